@@ -1,0 +1,93 @@
+#include "base/Globals.h"
+
+#include <new>
+
+#include "base/CodePage.h"
+#include "base/DString.h"
+#include "base/TMonitorProc.h"
+#include "base/TStringNomFitx.h"
+#include "base/TThreadOLM.h"
+#include "base/Vector.h"
+
+namespace {
+
+// Creates *P with the given constructor arguments, without throwing.
+template <class T, T*& P, auto... Args>
+void Crea()
+{
+    P = new (std::nothrow) T(Args...);
+}
+
+// Deletes *P and clears the pointer.
+template <class T, T*& P>
+void Borra()
+{
+    delete P;
+    P = nullptr;
+}
+
+// Empties a text and keeps the object.
+template <DString*& P>
+void Vacia()
+{
+    if (P) P->Deletea();
+}
+
+// A heap object that the facade's destructor deletes.
+template <class T, T*& P, auto... Args>
+constexpr TPasoGlobal De_Fachada(int paso)
+{
+    return {paso, Crea<T, P, Args...>, Borra<T, P>, nullptr};
+}
+
+// A heap object deleted by its exit handler at unload.
+template <class T, T*& P, auto... Args>
+constexpr TPasoGlobal Con_Salida(int paso)
+{
+    return {paso, Crea<T, P, Args...>, nullptr, Borra<T, P>};
+}
+
+// A text that the facade's destructor empties and its exit handler frees at unload.
+template <DString*& P>
+constexpr TPasoGlobal Texto(int paso)
+{
+    return {paso, Crea<DString, P>, Vacia<P>, Borra<DString, P>};
+}
+
+}  // namespace
+
+constexpr TPasoGlobal Tabla_Globales[] = {
+    De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
+    Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
+    Texto<TStringNomFitx::Path_Exe>(51),                             // program folder
+    Texto<TStringNomFitx::Path_AppData>(52),                         // data folder
+    Texto<TStringNomFitx::Path_Docs>(53),                            // documents folder
+};
+
+const int Num_Pasos_Globales = sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0]);
+
+namespace {
+
+// Exit handlers in the order of their registration.
+void (*Salidas[sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0])])() = {};
+int Num_Salidas = 0;
+
+// The library's load entry: every step in order, each exit handler registered with its step.
+__attribute__((constructor)) void Carga_Globales()
+{
+    for (const TPasoGlobal& paso : Tabla_Globales) {
+        paso.crea();
+        if (paso.salida) Salidas[Num_Salidas++] = paso.salida;
+    }
+}
+
+// The library's unload entry. The engine has no facade yet, so what its destructor ends is
+// ended here first, latest step first; then the exit handlers run, the latest registered first.
+__attribute__((destructor)) void Descarga_Globales()
+{
+    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
+        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
+    while (Num_Salidas > 0) Salidas[--Num_Salidas]();
+}
+
+}  // namespace
