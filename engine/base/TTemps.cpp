@@ -171,15 +171,19 @@ TTemps::TTemps(int y, int mo, int d, int h, int mi, float s)
         year += 1900;
 }
 
+void TTemps::Set_Calendario(const plat::CalendarTime& c)
+{
+    day = c.day;
+    month = c.month;
+    year = c.year;
+    hour = c.hour;
+    minute = c.minute;
+    seconds = float(c.second) + float(c.milliseconds) * 0.001f;
+}
+
 void TTemps::Set_Ahora()
 {
-    const plat::CalendarTime now = plat::CurrentClock().LocalNow();
-    day = now.day;
-    month = now.month;
-    year = now.year;
-    hour = now.hour;
-    minute = now.minute;
-    seconds = float(now.second) + float(now.milliseconds) * 0.001f;
+    Set_Calendario(plat::CurrentClock().LocalNow());
 }
 
 bool TTemps::is_NULL() const
@@ -528,13 +532,7 @@ bool TTemps::Parse_DateTime(const char* text, const char* separators)
 
 void TTempsUTC::Set_Ahora()
 {
-    const plat::CalendarTime now = plat::CurrentClock().UtcNow();
-    day = now.day;
-    month = now.month;
-    year = now.year;
-    hour = now.hour;
-    minute = now.minute;
-    seconds = float(now.second) + float(now.milliseconds) * 0.001f;
+    Set_Calendario(plat::CurrentClock().UtcNow());
 }
 
 bool TTempsUTC::Set_Hora_PC() const

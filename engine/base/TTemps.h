@@ -5,6 +5,9 @@
 #include <cstdint>
 
 class DString;
+namespace plat {
+struct CalendarTime;
+}
 
 // Month abbreviations by month number: 0 "NUL", 1 "JAN" ... 12 "DEC", 13 "XX1", 14 "XX2".
 extern const char* const Abrev_Meses[15];
@@ -46,6 +49,8 @@ public:
     virtual ~TTemps() {}
     // The current local date and time of the device.
     virtual void Set_Ahora();
+    // The fields of a calendar time of the platform's clock.
+    void Set_Calendario(const plat::CalendarTime& c);
 
     // True for the null time.
     bool is_NULL() const;

@@ -213,6 +213,14 @@ TEST(TMonitorProc, CopiesShareLinksWithoutBreakingThem) {
         EXPECT_EQ(copy.VersionFuncCancel(), 1);
     }
     EXPECT_DOUBLE_EQ(parent.Porcentaje(), 20.0) << "the copy's end left the original linked";
+    {
+        TMonitorProc copy(child);
+        EXPECT_FALSE(copy.HayStop());
+        parent.Cancelar();
+        EXPECT_TRUE(copy.HayStop()) << "a copy reports into the same parent";
+        parent.Start(10);
+    }
+    EXPECT_DOUBLE_EQ(parent.Porcentaje(), 20.0) << "the child's copy left the parent's link";
 }
 
 TEST(TMonitorProc, AssignedParentNoLongerTakesItsOldChildsSteps) {
@@ -232,7 +240,7 @@ TEST(TMonitorProc, AssignedParentNoLongerTakesItsOldChildsSteps) {
 }
 
 // A worker runs a chain of child monitors, renaming their texts all the time, while this thread
-// displays the chain. In its fourth piece the worker blocks as on a network read until the child's
+// displays the chain. In its 21st piece the worker blocks as on a network read until the child's
 // cancel callback wakes it; the display cancels when it sees that piece.
 TEST(TMonitorProc, DisplayThreadReadsAndCancelsAWorkersChain) {
     ASSERT_NE(CS_Monitores, nullptr);
@@ -267,7 +275,8 @@ TEST(TMonitorProc, DisplayThreadReadsAndCancelsAWorkersChain) {
                     child.Set_Texto(text.c_str());
                     child.Set_TextoDetalle(i % 2 ? "odd" : "");
                     child.SetNpasos(i + 1);
-                    if (piece == 3 && i == 5 && s->abort.Wait(5000) != plat::kWaitSignalled)
+                    plat::Sleep(0);
+                    if (piece == 20 && i == 5 && s->abort.Wait(5000) != plat::kWaitSignalled)
                         s->abortTimedOut = true;
                 }
                 ++s->pieces;
@@ -290,11 +299,10 @@ TEST(TMonitorProc, DisplayThreadReadsAndCancelsAWorkersChain) {
         EXPECT_LE(p, 100.0);
         EXPECT_TRUE(text.empty() || text.rfind("Reading", 0) == 0) << text;
         last = p;
-        if (!cancelled && text.find("piece 3 block 5") != std::string::npos) {
+        if (!cancelled && text.find("piece 20 block 5") != std::string::npos) {
             shared.top.Cancelar();
             cancelled = true;
         }
-        plat::Sleep(0);
     }
     while (worker.Get_Running() != 0) plat::Sleep(1);
     EXPECT_TRUE(cancelled);
@@ -302,8 +310,8 @@ TEST(TMonitorProc, DisplayThreadReadsAndCancelsAWorkersChain) {
     EXPECT_TRUE(shared.top.HayStop());
     EXPECT_EQ(shared.topCancels, 1);
     EXPECT_EQ(shared.childCancels, 1);
-    EXPECT_EQ(shared.pieces, 4);
-    EXPECT_EQ(shared.top.Get_Paso(), 4) << "every child counted once";
+    EXPECT_EQ(shared.pieces, 21);
+    EXPECT_EQ(shared.top.Get_Paso(), 21) << "every child counted once";
 }
 
 }  // namespace

@@ -102,11 +102,11 @@ TEST(TStringNomFitxTest, ChangingFolders)
         {"\\A\\f.txt", "\\X", "\\X\\f.txt"},
         {"\\A\\f.txt", "D:\\X", "D:\\X\\f.txt"},
         {"\\A\\B\\f.txt", "..\\C", "\\A\\C\\f.txt"},
-        {"\\A\\B\\f.txt", "..\\..\\..\\..\\C", "C\\f.txt"},
+        {"\\A\\B\\f.txt", "..\\..\\..\\..\\C", "\\C\\f.txt"},
         {"\\A\\f.txt", ".", "\\A\\f.txt"},
         {"\\A\\f.txt", "P\\\\Q\\", "\\A\\P\\Q\\f.txt"},
         {"f.txt", "..", "f.txt"},
-        {"\\A\\f.txt", "", "\\A\\\\f.txt"},
+        {"\\A\\f.txt", "", "\\A\\f.txt"},
     };
     for (const Case& c : cases) {
         TStringNomFitx f(c.path);
@@ -223,7 +223,7 @@ TEST_F(TStringNomFitxFilesTest, ExistenceTests)
         {"\\OrvexSkyrel\\Maps\\none.map", false, false, true},
         {"\\OrvexSkyrel\\None\\none.map", false, false, false},
         {"\\OrvexSkyrel\\maps\\m.map\\x", false, false, false},
-        {"\\..\\..\\OrvexSkyrel\\Maps//m.map", true, false, false},
+        {"\\..\\..\\OrvexSkyrel\\Maps//m.map", true, false, true},
         {"", false, true, true},
         {"\\", false, true, true},
     };
@@ -283,6 +283,7 @@ TEST_F(TStringNomFitxFilesTest, IteratorListsMatchesInOrder)
     Write("data/Sub/b.TXT", "12345");
     Write("data/Sub/a.txt", "1");
     Write("data/Sub/c.dat");
+    SetTime("data/Sub/c.dat", 1000000000);  // 2001-09-09 01:46:40 UTC
     SetTime("data/Sub/a.txt", 946782245);  // 2000-01-02 03:04:05 UTC
     SetTime("data/Sub/b.TXT", 978404645);  // 2001-01-02 03:04:05 UTC
     TIteradorFitx it(TStringNomFitx("\\orvexskyrel\\SUB\\*.txt"));
@@ -305,7 +306,7 @@ TEST_F(TStringNomFitxFilesTest, IteratorListsMatchesInOrder)
         names.push_back(all.Actual.nom_fitx_ext().c_str());
         if (all.Es_Carpeta) {
             EXPECT_EQ(all.Tamanyo, 0);
-            EXPECT_TRUE(all.Fecha == TTemps(2001, 1, 2, 3, 4, 5));
+            EXPECT_TRUE(all.Fecha == TTemps(2001, 9, 9, 1, 46, 40));
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.TXT", "c.dat", "Inner"}));

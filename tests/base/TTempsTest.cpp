@@ -14,33 +14,10 @@
 
 #include "base/DString.h"
 #include "platform/clock/ClockFake.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
-// Sets TZ for the life of the object and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadOld = old != nullptr;
-        if (hadOld) previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (hadOld)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadOld = false;
-    std::string previous;
-};
 
 // Output of a shell command built from the test's own constants.
 std::string RunCommand(const std::string& command)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock/ClockFake.h"
+#include "support/ScopedTimeZone.h"
 #include "platform/clock/FileTime.h"
 
 namespace {
@@ -34,29 +35,6 @@ std::string Text(const CalendarTime& c)
     return buf;
 }
 
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadOld = old != nullptr;
-        if (hadOld) previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (hadOld)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadOld = false;
-    std::string previous;
-};
 
 }  // namespace
 
