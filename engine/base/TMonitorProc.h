@@ -61,23 +61,32 @@ public:
     void Set_TextoDetalle(const char* text);
     // The callback Cancelar calls with context; null for none.
     void Set_FuncCancel(FuncCancel func, void* context);
+    // Steps done so far; negative when no progress is known.
     int32_t Get_Paso() const { return paso.load(); }
+    // The number of steps.
     int32_t Get_NumPasos() const { return num_pasos.load(); }
+    // Sets the number of steps, leaving the rest as it is.
     void Set_NumPasos(int32_t steps) { num_pasos = steps; }
     // Set by the slow-process worker when its task has returned.
     bool Get_Finalizado() const { return finalizado.load(); }
+    // Sets or clears the finished flag.
     void Set_Finalizado(bool finished) { finalizado = finished; }
 
 protected:
+    // Counters and flags are read and written without the lock; the texts, the links, the parent
+    // steps and the callback only under it.
     std::atomic<int32_t> paso;
     std::atomic<int32_t> num_pasos;
     std::atomic<bool> stop;
     DString texto;
     DString texto_detalle;
     std::atomic<bool> finalizado;
+    // The monitor this one reports into, and the one of the running sub-operation; not owned.
     TMonitorProc* padre;
     TMonitorProc* hijo;
+    // For a child: how many of the parent's steps it stands for.
     int32_t pasos_padre;
+    // kVersionFuncCancel from the constructor.
     int32_t version;
     void* contexto_cancel;
     FuncCancel func_cancel;

@@ -289,10 +289,7 @@ bool TStringNomFitx::Es_Solo_Lectura() const
 
 void TStringNomFitx::Anyade_Dir_Hija(const char*) {}
 
-void TStringNomFitx::Quita_Solo_Lectura()
-{
-    GetFileAttributes_Ansi(c_str());
-}
+void TStringNomFitx::Quita_Solo_Lectura() {}
 
 void TStringNomFitx::Set_Path_Exe(const char* exe_path)
 {

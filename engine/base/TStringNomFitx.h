@@ -93,7 +93,7 @@ public:
     bool Es_Solo_Lectura() const;
     // Child folders of the handheld's special folders: nothing here.
     void Anyade_Dir_Hija(const char*);
-    // Reads the attributes; clearing the read-only one does nothing here.
+    // Clearing the read-only attribute: nothing to clear here.
     void Quita_Solo_Lectura();
 
     // The program folder: set to the folder of exe_path, read as a copy (empty until set).

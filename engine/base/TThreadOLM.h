@@ -30,12 +30,15 @@ public:
     int32_t Get_Running() const { return running.load(); }
     // The kernel id of the thread, 0 until started.
     uint32_t Get_ThreadId() const { return thread_id; }
+    // The name given at construction.
     const DString& Get_Name() const { return name; }
 
 protected:
     DString name;
+    // The thread, null until started.
     plat::ThreadHandle handle;
     uint32_t thread_id;
+    // Written by the thread, read by its owner.
     std::atomic<int32_t> running;
 
 private:
@@ -73,7 +76,9 @@ public:
     void Unlock();
 
 private:
+    // The held section, null when none.
     TCriticalSection* section;
+    // Entries made through this lock and not yet left.
     int32_t entries;
 };
 

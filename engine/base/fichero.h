@@ -221,10 +221,15 @@ protected:
     void Vacia_Unget();
     // Writes n bytes of text and the separator (text mode).
     void Pon_Texto(const char* text, int n);
-    // The next text word into word (Algorithms of the text words).
+    // The next text word into word; throws "Error en get_dato_texto" unless the file is open
+    // for text reading.
     void Lee_Palabra_Texto(DString& word);
-    // The next character as the char operator reads it in the file's mode: 0-255, -1 at the end.
-    int Lee_Caracter();
+    // Moves the stream or the handle itself to pos (relative to the window), bypassing the cache.
+    void Posiciona_Fichero(int64_t pos);
+    // The stream's or the handle's own position relative to the window; 0 when neither is held.
+    int64_t Pos_Fichero();
+    // The size of the open stream or handle itself (not the window); 0 when neither is held.
+    int64_t Tamanyo_Fichero();
 
     // Binary forms of the tokens (little-endian memory images, no padding or separator).
     void Pon_Bin(const char* s);
@@ -280,13 +285,13 @@ protected:
     int64_t inicio_ventana;           // window start (a member of a container when above 0)
     int64_t long_ventana;             // window length; the file size at a plain handle open
     bool handle_prestado;             // stream and handle belong to the archive hook
-    uint8_t* cache_buffer;            // read cache, null when off
+    uint8_t* cache_buffer;            // read cache, null when off; byte 0 holds position cache_inicio
     int64_t cache_file_size;          // FileSize64 when the cache was switched on
     int32_t cache_capacidad;          // bytes of the cache buffer
     int64_t cache_pos;                // current position with the cache on
     int64_t cache_inicio;             // first position held by the cache
     int64_t cache_fin;                // position after the last one held
-    int64_t cache_limite;             // size bound of cached reads
+    int64_t cache_limite;             // size bound of cached reads (FileSize64)
     bool error_escritura;             // a write, flush or close of this open failed
 
 private:
@@ -295,6 +300,13 @@ private:
                       plat::Disposition disposition);
     // Closes the stream and the handle; false when a close failed.
     bool Cierra_Fichero();
-    // Puts the ".$$$" file in place over the target; false when the target was not replaced.
+    // Puts the ".$$$" file in place over the target (escrito: it was written and closed
+    // whole); false when the target was not replaced.
     bool Sustituye_Destino(bool escrito);
+    // Pushes text back followed by n bytes just read (0-255 or -1): those before the first NUL
+    // go to the unget buffer, a NUL and the bytes after it are read again from the file, and an
+    // end of stream that was read is forgotten.
+    void Devuelve_Leidos(const char* text, const int* bytes, int n);
+    // Writes v as a signed decimal text token.
+    void Pon_Decimal(int64_t v);
 };

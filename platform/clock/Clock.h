@@ -1,4 +1,5 @@
-// The device clock: UTC and local calendar time, the millisecond tick count and the time zone.
+// The device clock: UTC and local calendar time, the millisecond tick count, a 64-bit monotonic
+// millisecond count and the time zone.
 // The engine asks the installed clock; the host clock stands in until a test installs another.
 #pragma once
 
@@ -26,6 +27,8 @@ public:
     virtual bool SetUtc(const CalendarTime& utc) = 0;
     // Milliseconds counted from an arbitrary start; wraps at 2^32.
     virtual uint32_t TickCount() = 0;
+    // Milliseconds of monotonic time from an arbitrary start; never wraps, never moved by SetUtc.
+    virtual int64_t MonotonicMilliseconds() = 0;
     // The time zone for the current instant.
     virtual TimeZoneRecord TimeZone() = 0;
 

@@ -24,10 +24,16 @@ void ClockFake::SetTickCount(uint32_t t)
     ticks.store(t);
 }
 
+void ClockFake::SetMonotonicMilliseconds(int64_t ms)
+{
+    monotonic.store(ms);
+}
+
 void ClockFake::Advance(uint32_t ms)
 {
     now.fetch_add(ms);
     ticks.fetch_add(ms);
+    monotonic.fetch_add(ms);
 }
 
 CalendarTime ClockFake::UtcNow()
@@ -53,6 +59,11 @@ bool ClockFake::SetUtc(const CalendarTime& utc)
 uint32_t ClockFake::TickCount()
 {
     return ticks.load();
+}
+
+int64_t ClockFake::MonotonicMilliseconds()
+{
+    return monotonic.load();
 }
 
 TimeZoneRecord ClockFake::TimeZone()

@@ -1,5 +1,5 @@
 // The host clock: CLOCK_REALTIME plus the offset the device time was set to, CLOCK_MONOTONIC for
-// the tick count, and the host's TZ database through localtime_r.
+// the tick count and the monotonic count, and the host's TZ database through localtime_r.
 #include <time.h>
 
 #include <atomic>
@@ -56,6 +56,8 @@ public:
     }
 
     uint32_t TickCount() override { return uint32_t(HostMilliseconds(CLOCK_MONOTONIC)); }
+
+    int64_t MonotonicMilliseconds() override { return HostMilliseconds(CLOCK_MONOTONIC); }
 
     TimeZoneRecord TimeZone() override { return TimeZoneAt(Now()); }
 

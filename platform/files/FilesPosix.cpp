@@ -106,16 +106,16 @@ FindHandle FindFirstFile(const char16_t* pattern, FindData& data)
     const std::u16string folder(pattern, size_t(cut));
     const char16_t* namePattern = pattern + cut;
     if (!*namePattern) return nullptr;
+    auto matches = [namePattern](const char16_t* name) { return WildcardMatch(name, namePattern); };
     auto search = new FindSearch;
-    const bool listed = ListFolder(
-        folder.c_str(), [namePattern](const char16_t* name) { return WildcardMatch(name, namePattern); },
-        search->entries);
-    if (!listed || search->entries.empty()) {
+    if (!ListFolder(folder.c_str(), matches, search->entries) || search->entries.empty()) {
         delete search;
         return nullptr;
     }
     std::sort(search->entries.begin(), search->entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) { return CompareNames(a.name, b.name) < 0; });
+              [](const ListedEntry& a, const ListedEntry& b) {
+                  return CompareNames(a.name, b.name) < 0;
+              });
     FindNextFile(search, data);
     return search;
 }

@@ -366,7 +366,9 @@ bool ListFolder(const char16_t* folder, const std::function<bool(const char16_t*
     // of a mount hides the shipped copy.
     std::unordered_set<std::u16string> taken;
     for (const MountEntry& e : table->mounts) {
-        if (e.parts.size() != parts.size() + 1 || !HasPrefix(e.parts, parts)) continue;
+        if (e.parts.size() != parts.size() + 1 || !HasPrefix(e.parts, parts) ||
+            e.parts.back().size() >= size_t(kMaxPath))
+            continue;
         ListedEntry listed{e.parts.back(), HostEntry()};
         if (!Resolve(*table, e.parts, Access::Read, listed.host) || !listed.host.folder) continue;
         found = true;
@@ -425,7 +427,7 @@ std::u16string HostToEnginePath(const std::string& host)
     }
     if (!best) {
         const size_t start = host.find_first_not_of('/');
-        return u"\\" + (start == std::string::npos ? std::u16string() : Backslashed(host.substr(start)));
+        return start == std::string::npos ? u"\\" : u"\\" + Backslashed(host.substr(start));
     }
     std::u16string engine = best->mount.prefix;
     if (!rest.empty()) {

@@ -14,7 +14,13 @@ namespace {
 
 TEST(TStringNomFitxTest, PartsOfThePath)
 {
-    struct Case { const char* path; const char* ext_name; const char* bare; const char* ext; const char* folder; };
+    struct Case {
+        const char* path;
+        const char* ext_name;
+        const char* bare;
+        const char* ext;
+        const char* folder;
+    };
     const Case cases[] = {
         {"a\\b/c.txt", "c.txt", "c", "txt", "a"},
         {"a/b\\c.txt", "c.txt", "c", "txt", "a/b"},
@@ -53,7 +59,8 @@ TEST(TStringNomFitxTest, AbsolutePaths)
         {"\\A", true}, {"A:B", true}, {"D:\\x", true}, {"ab:c", true},
         {"A\\B", false}, {"\\", false}, {"A", false}, {"", false}, {"/A", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TStringNomFitx(c.path).Path_Absoluto(), c.absolute) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(TStringNomFitx(c.path).Path_Absoluto(), c.absolute) << c.path;
 }
 
 TEST(TStringNomFitxTest, ChangingNameAndExtension)
