@@ -4,10 +4,15 @@
 
 #include "base/CodePage.h"
 #include "base/DString.h"
+#include "base/TIdiomaDefGPS.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
+#include "base/TUnidades.h"
 #include "base/Vector.h"
+#include "base/pool.h"
+#include "base/registra.h"
+#include "base/tconfig.h"
 
 namespace {
 
@@ -57,7 +62,12 @@ constexpr TPasoGlobal Texto(int paso)
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
+    De_Fachada<TConfig, Config>(6),                                  // engine settings
+    De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
+    De_Fachada<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>(29),  // log velantis_log.txt
+    De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
+    {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool
     Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
     Texto<TStringNomFitx::Path_Exe>(51),                             // program folder
     Texto<TStringNomFitx::Path_AppData>(52),                         // data folder

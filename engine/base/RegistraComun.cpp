@@ -27,3 +27,8 @@ bool Set_Registro_Global_Si_Vacio(TRegistraBase* log)
     TRegistraBase* none = nullptr;
     return registro_global.compare_exchange_strong(none, log, std::memory_order_acq_rel);
 }
+
+bool Quita_Registro_Global_Si(TRegistraBase* log)
+{
+    return registro_global.compare_exchange_strong(log, nullptr, std::memory_order_acq_rel);
+}

@@ -21,3 +21,5 @@ TRegistraBase* Get_Registro_Global();
 void Set_Registro_Global(TRegistraBase* log);
 // Registers log only when none is registered; true when it became the global log.
 bool Set_Registro_Global_Si_Vacio(TRegistraBase* log);
+// Unregisters log when it is the global log; true when it was.
+bool Quita_Registro_Global_Si(TRegistraBase* log);

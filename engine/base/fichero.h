@@ -173,11 +173,11 @@ public:
     bool Lee_Str_Hasta(DString& out, char stop);
     // The same with a set of stop characters; found gets the one met.
     bool Lee_Str_Hasta_alguno(DString& out, const char* stops, char& found);
-    // Reads characters while they belong to set and pushes the first other one back.
+    // Passes over the characters that belong to set; the first other one stays to be read.
     void Skip(const char* set);
     // Reads the byte-order mark, once.
     void Lee3BytesCodepageTexto();
-    // Reads FileSize bytes from the current position into text.
+    // Reads the bytes from the current position to the end into text (empty when that fails).
     void Lee_Todo_Str(DString& text);
 
     // Text output.
@@ -216,7 +216,12 @@ public:
 
 protected:
     // The unget buffer's next character; empties the buffer after its last one.
-    int fgetc_unget();
+    int fgetc_unget()
+    {
+        const unsigned char c = static_cast<unsigned char>(*lectura_unget++);
+        if (!*lectura_unget) Vacia_Unget();
+        return c;
+    }
     // Empties the unget buffer.
     void Vacia_Unget();
     // Writes n bytes of text and the separator (text mode).
@@ -303,10 +308,14 @@ private:
     // Puts the ".$$$" file in place over the target (escrito: it was written and closed
     // whole); false when the target was not replaced.
     bool Sustituye_Destino(bool escrito);
-    // Pushes text back followed by n bytes just read (0-255 or -1): those before the first NUL
-    // go to the unget buffer, a NUL and the bytes after it are read again from the file, and an
-    // end of stream that was read is forgotten.
-    void Devuelve_Leidos(const char* text, const int* bytes, int n);
+    // The next character without taking it: 0-255, or -1 at the end.
+    int Mira_Siguiente();
+    // Moves the file back over the n bytes just read from it (an end read on a stream is
+    // forgotten too).
+    void Devuelve_Fichero(int n);
+    // Pushes back the rest of a line that a word was cut from, with an LF after it when
+    // line_end is set.
+    void Unget_Resto(const char* rest, bool line_end);
     // Writes v as a signed decimal text token.
     void Pon_Decimal(int64_t v);
 };

@@ -62,10 +62,12 @@ private:
     // offset only when primera_clave < 0, its keys from primera_clave on (all when negative),
     // and every later section whole.
     void Inserta_Texto(int32_t offset, int32_t n, int primera_seccion, int primera_clave);
+    // Appends a new section to the index.
+    TSeccionIni& Nueva_Seccion();
     // Marks the text changed and saves it when the last save is more than the interval old.
     void Modificado();
 
-    Vector<TSeccionIni> secciones;  // the index, in text order
+    VectorP<TSeccionIni> secciones; // the index, in text order (owned)
     DString texto;                  // the file's bytes as read, with every edit
     DString nombre_fichero;         // the path given to Lee
     bool modificado;                // the text holds changes not yet in the file

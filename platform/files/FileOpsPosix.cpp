@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -90,11 +91,24 @@ bool CopyFile(const char16_t* from, const char16_t* to, bool failIfExists)
 {
     HostEntry source, target;
     if (!Host(from, Access::Read, source) || !source.exists || source.folder) return false;
-    if (!Host(to, Access::Write, target)) return false;
+    if (!Host(to, Access::Write, target) || (target.exists && target.folder)) return false;
     const int in = open(source.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (in < 0) return false;
-    const int out = failIfExists ? OpenHost(target.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, false)
-                                 : OpenHost(target.path, O_WRONLY, true);
+    // Without failIfExists the copy is made under a new name beside the target and renamed over
+    // it, so that a failed copy leaves the old target whole and a link there is replaced, never
+    // followed.
+    std::string made = target.path;
+    int out = -1;
+    if (failIfExists) {
+        out = OpenHost(made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, false);
+    } else {
+        static std::atomic<unsigned> serial{0};
+        for (int attempt = 0; attempt < 8 && out < 0; ++attempt) {
+            made = target.path + ".~" + std::to_string(getpid()) + "." + std::to_string(serial++);
+            out = OpenHost(made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, false);
+            if (out < 0 && errno != EEXIST) break;
+        }
+    }
     if (out < 0) {
         close(in);
         return false;
@@ -113,8 +127,9 @@ bool CopyFile(const char16_t* from, const char16_t* to, bool failIfExists)
     }
     close(in);
     if (close(out) != 0) ok = false;
-    // A partial copy is not left behind under the target's name.
-    if (!ok) unlink(target.path.c_str());
+    if (ok && made != target.path) ok = rename(made.c_str(), target.path.c_str()) == 0;
+    // A partial copy is not left behind.
+    if (!ok) unlink(made.c_str());
     return ok;
 }
 

@@ -35,6 +35,8 @@ enum class Disposition {
 FILE* OpenStream(const char16_t* path, const char* mode, bool fresh = false);
 // The next byte of a stream, 0-255, or -1 at its end or on a failed read.
 inline int StreamGetc(FILE* stream) { return getc_unlocked(stream); }
+// Puts back the byte just read from the stream, so that it is read again.
+inline void StreamUngetc(FILE* stream, int c) { ungetc(c, stream); }
 // Reads up to n bytes; the bytes read.
 size_t StreamRead(FILE* stream, void* data, size_t n);
 // Writes n bytes; the bytes written (fewer on failure).

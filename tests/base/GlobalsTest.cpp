@@ -10,22 +10,36 @@
 
 namespace {
 
+// The row of a step, or null.
+const TPasoGlobal* Paso(int paso)
+{
+    for (int i = 0; i < Num_Pasos_Globales; ++i)
+        if (Tabla_Globales[i].paso == paso) return &Tabla_Globales[i];
+    return nullptr;
+}
+
 TEST(GlobalsTest, TheTableRunsInStepOrder)
 {
-    ASSERT_EQ(Num_Pasos_Globales, 5);
-    const int pasos[] = {37, 47, 51, 52, 53};
     for (int i = 0; i < Num_Pasos_Globales; ++i) {
-        EXPECT_EQ(Tabla_Globales[i].paso, pasos[i]);
         EXPECT_NE(Tabla_Globales[i].crea, nullptr);
+        if (i > 0) {
+            EXPECT_LT(Tabla_Globales[i - 1].paso, Tabla_Globales[i].paso);
+        }
     }
     // The code pages end with the facade, the lock at unload, the folder texts with both.
-    EXPECT_NE(Tabla_Globales[0].fin, nullptr);
-    EXPECT_EQ(Tabla_Globales[0].salida, nullptr);
-    EXPECT_EQ(Tabla_Globales[1].fin, nullptr);
-    EXPECT_NE(Tabla_Globales[1].salida, nullptr);
-    for (int i = 2; i < 5; ++i) {
-        EXPECT_NE(Tabla_Globales[i].fin, nullptr);
-        EXPECT_NE(Tabla_Globales[i].salida, nullptr);
+    struct Caso {
+        int paso;
+        bool fin;
+        bool salida;
+    };
+    const Caso casos[] = {{37, true, false}, {47, false, true}, {51, true, true},
+                          {52, true, true},  {53, true, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        const TPasoGlobal* fila = Paso(c.paso);
+        ASSERT_NE(fila, nullptr);
+        EXPECT_EQ(fila->fin != nullptr, c.fin);
+        EXPECT_EQ(fila->salida != nullptr, c.salida);
     }
 }
 
@@ -47,7 +61,7 @@ TEST(GlobalsTest, TheFacadeEndEmptiesTheFolderTexts)
 {
     TStringNomFitx::Set_Path_Exe("\\A\\prog.exe");
     ASSERT_STREQ(TStringNomFitx::Ret_Path_Exe().c_str(), "\\A");
-    Tabla_Globales[2].fin();
+    Paso(51)->fin();
     EXPECT_STREQ(TStringNomFitx::Ret_Path_Exe().c_str(), "");
     EXPECT_NE(TStringNomFitx::Path_Exe, nullptr);
 }

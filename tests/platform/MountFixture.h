@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/files/Mounts.h"
@@ -48,6 +49,22 @@ protected:
     void Write(const std::string& rel, const std::string& content = "x") const
     {
         std::ofstream(Host(rel), std::ios::binary) << content;
+    }
+
+    // The bytes of a host file below the top folder; empty when it cannot be read.
+    std::string Read(const std::string& rel) const
+    {
+        std::ifstream in(Host(rel), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Whether a host entry below the top folder exists (a link counts, not followed).
+    bool Exists(const std::string& rel) const
+    {
+        struct stat st;
+        return lstat(Host(rel).c_str(), &st) == 0;
     }
 
     void MakeDir(const std::string& rel) const { std::filesystem::create_directories(Host(rel)); }

@@ -1,0 +1,86 @@
+// The pool of short string buffers behind DStringTmp, the temporary string of the sentence
+// parsers, and the lists of key=value pairs read from parameter texts.
+#pragma once
+
+#include <cstdint>
+
+#include "base/DString.h"
+#include "base/Vector.h"
+
+class DStringTmp;
+class TCriticalSection;
+
+// Buffers of capacity up to this many bytes are kept for reuse; larger ones are freed.
+constexpr int32_t kCapacidadMaxPool = 256;
+// Buffers the pool holds at most.
+constexpr int32_t kBuffersPool = 256;
+
+// Released string buffers (header included), taken back last in, first out. Any thread may use
+// it: each step holds the pool's critical section.
+class TPoolDString {
+public:
+    // No buffer held, a new lock.
+    TPoolDString();
+    TPoolDString(const TPoolDString&) = delete;
+    TPoolDString& operator=(const TPoolDString&) = delete;
+    // Frees the buffers still held and the lock.
+    ~TPoolDString();
+
+    // Gives s, when it has no buffer, the buffer released last, with an empty text, code page 0
+    // and float precision 1; nothing when the pool holds none or is closed.
+    void Toma(DStringTmp& s);
+    // Keeps the buffer of s (capacity up to kCapacidadMaxPool) while fewer than kBuffersPool
+    // are held and the pool is open, and leaves s without buffer; otherwise s keeps it.
+    void Devuelve(DStringTmp& s);
+    // Frees every held buffer and closes the pool for good; the lock stays until destruction.
+    void Vacia();
+    // Number of buffers held.
+    int32_t Num() const;
+
+private:
+    // Fields, in order.
+    int32_t count;                   // buffers held, 0 to kBuffersPool
+    TCriticalSection* lock;          // guards every step; null when it could not be made
+    char* buffers[kBuffersPool];     // the held buffers; slots from count on are null
+    bool cerrado;                    // emptied (or without lock): takes get none, give-backs free
+};
+
+// The engine's pool: created at library load, emptied by the facade's end, freed at unload.
+extern TPoolDString* Pool_DString;
+// The facade's end of the engine's pool: Vacia when it exists.
+void Vacia_Pool_DString();
+
+// A DString whose buffer comes from the engine's pool and goes back to it.
+class DStringTmp : public DString {
+public:
+    // No buffer, then a buffer from the pool when it holds one.
+    DStringTmp();
+    // The buffer goes back to the pool; one the pool refuses is freed as by DString.
+    ~DStringTmp();
+    using DString::operator=;
+
+private:
+    friend class TPoolDString;
+};
+
+// One key=value pair.
+class TItemDicc {
+public:
+    DString key;
+    DString value;
+};
+
+// The pairs of a key=value text, in the order of the text; owns its pairs.
+class TKeyValueList : public VectorP<TItemDicc> {
+public:
+    TKeyValueList() : VectorP<TItemDicc>(0, 10, true) {}
+
+    // Replaces the pairs with those of text, split into words at any of seps (null: CR and
+    // LF). A word gives a pair when it has an "=" after at least one character and its key,
+    // trimmed of blanks and tabs, is not empty; the value is kept as it stands.
+    void Parse(const char* text, const char* seps = nullptr);
+    // The value of the first pair with exactly this key; false, value untouched, when none.
+    bool Get(const char* key, DString& value) const;
+    // The value of the first pair with this key; empty when none.
+    DString Get(const char* key) const;
+};

@@ -1,0 +1,99 @@
+#include "base/tconfig.h"
+
+#include "base/TStringNomFitx.h"
+#include "base/registra.h"
+#include "core/wrappers_ansi.h"
+#include "graphics/coloresig.h"
+#include "platform/files/Files.h"
+#include "platform/ui/UiHooks.h"
+
+namespace {
+
+// The documents folder of the handheld.
+constexpr char kCarpetaDocumentos[] = "\\My Documents";
+// The data folder's name in the documents folder.
+constexpr char kSubcarpetaDatos[] = "\\orvex-data";
+
+// True when path names an existing folder.
+bool Existe_Carpeta(const char* path)
+{
+    const uint32_t atributos = GetFileAttributes_Ansi(path);
+    return atributos != plat::kAttrInvalid && (atributos & plat::kAttrFolder) != 0;
+}
+
+}  // namespace
+
+TConfig* Config = nullptr;
+
+TConfig::TConfig() : TConfiguracion("gps.ini", 0), TConfigMiembros(this), Mostrar_Todas_Balizas(false), Log_NMEA(false)
+{
+}
+
+TConfig::~TConfig() = default;
+
+void TConfig::Inicializa()
+{
+    Init();
+    Servidor_Broadcast = kServidorBroadcast;
+    Servidor_Broadcast2 = kServidorBroadcast;
+    Mostrar_Todas_Balizas = false;
+    Log_NMEA = false;
+    TColoresIG::Lee_Predeterminados(DString(Colores.Basic__Colors).c_str());
+    Rutas.Algoritmo_Rutas = 1;
+    Coordenadas.Precision_Display = 0;
+    Flush();
+}
+
+void TConfig::Carpeta_Defecto(TstringConfig& ajuste, const char* nombre, int modo)
+{
+    if (DString(ajuste).c_str()[0] != '.') return;
+    DString carpeta;
+    if (modo == kCarpetaEnPrograma) {
+        TStringNomFitx ruta(nombre);
+        ruta.Set_Path_Exe();
+        carpeta = ruta;
+        carpeta += "\\";
+    } else if (modo == kCarpetaTalCual) {
+        carpeta = nombre;
+    }
+    if (Existe_Carpeta(carpeta.c_str()) || CreateDirectory_Ansi(carpeta.c_str(), nullptr) != 0)
+        ajuste = carpeta;
+    else
+        ajuste = "";
+}
+
+void TConfig::CreaCarpetaPuntos()
+{
+    int paso = 0;
+    try {
+        paso = 1;
+        Carpeta_Defecto(Directorios.IconosBalizas_Tot_2, "symbols", kCarpetaEnPrograma);
+
+        paso = 2;
+        DString datos(kCarpetaDocumentos);
+        datos += kSubcarpetaDatos;
+        Carpeta_Defecto(Directorios.Vuelos, datos.c_str(), kCarpetaTalCual);
+        Carpeta_Defecto(Directorios.Balizas, datos.c_str(), kCarpetaTalCual);
+        Carpeta_Defecto(Directorios.Rutas, datos.c_str(), kCarpetaTalCual);
+
+        paso = 3;
+        Directorios.Vuelos_moving_map.Alias_De(Directorios.Vuelos);
+        Directorios.Balizas.Alias_De(Directorios.Vuelos);
+        Directorios.Rutas.Alias_De(Directorios.Vuelos);
+
+        paso = 5;
+        Carpeta_Defecto(Directorios.Temporal, "temp", kCarpetaEnPrograma);
+        paso = 6;
+        const TStringNomFitx temporal(DString(Directorios.Temporal).c_str());
+        if (!temporal.Verifica_Existencia_Carpeta(true)) {
+            paso = 7;
+            Directorios.Temporal = ".";
+            paso = 8;
+            Carpeta_Defecto(Directorios.Temporal, "temp", kCarpetaEnPrograma);
+        }
+    } catch (...) {
+        DString texto("CreaCarpetaPuntos tr=");
+        texto << paso;
+        MessageBox_Ansi(nullptr, texto.c_str(), "catch(...) ", plat::MB_OK);
+    }
+}

@@ -1,0 +1,54 @@
+// The engine's settings object: the store over gps.ini in the program folder with every setting
+// of the engine as a member (one member object per section of gps.ini), the start-up step that
+// loads the file, the default folders, and the few plain fields beside the settings.
+#pragma once
+
+#include <atomic>
+
+#include "base/DString.h"
+#include "base/config.h"
+#include "base/tconfig_members.h"
+
+// Host name of the position-broadcast server. No server exists for it, so it is empty, and the
+// broadcast refuses to start on an empty host.
+inline constexpr char kServidorBroadcast[] = "";
+
+// How Carpeta_Defecto builds a default folder from a name.
+enum TModoCarpeta {
+    kCarpetaEnPrograma = 0,  // the program folder, the name, a backslash
+    kCarpetaTalCual = 1,     // the name unchanged
+    kCarpetaVacia = 2,       // no folder (the setting becomes empty)
+};
+
+class TConfig : public TConfiguracion, public TConfigMiembros {
+public:
+    // The store over "gps.ini", then every member with its default, nothing read yet.
+    TConfig();
+    TConfig(const TConfig&) = delete;
+    TConfig& operator=(const TConfig&) = delete;
+    // The members in reverse order, then the store, which saves gps.ini.
+    ~TConfig() override;
+
+    // The start-up step: loads gps.ini, sets the plain fields and the default colour cycle,
+    // starts the route algorithm and the UTM precision afresh, and saves.
+    void Inicializa();
+    // Completes the default folders: the symbols, data and temporary folders, and makes the
+    // moving-map track, waypoint and route folders stand for the flights folder. A failure
+    // stops it after a message box that names the step reached.
+    void CreaCarpetaPuntos();
+    // Only when the setting's text begins with '.': the folder built by modo from nombre when it
+    // exists or can be created, else the empty text.
+    void Carpeta_Defecto(TstringConfig& ajuste, const char* nombre, int modo);
+
+    // Every waypoint is shown whatever its own zoom threshold; false at start.
+    std::atomic<bool> Mostrar_Todas_Balizas;
+    // The NMEA reader logs every block it receives; false at start.
+    std::atomic<bool> Log_NMEA;
+    // Host of the live-position server.
+    DString Servidor_Broadcast;
+    // Host of the live-tracking service's server, for its error reports.
+    DString Servidor_Broadcast2;
+};
+
+// The engine's settings: created at library load with every default, ended by the facade.
+extern TConfig* Config;

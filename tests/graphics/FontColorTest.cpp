@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/coloresig.h"
+#include "graphics/fontig.h"
+
+namespace {
+
+// A description with every field set, so copies can be told from defaults.
+LOGFONTW Descripcion()
+{
+    LOGFONTW lf;
+    std::memset(&lf, 0, sizeof lf);
+    lf.lfHeight = 14;
+    lf.lfWidth = 6;
+    lf.lfEscapement = 900;
+    lf.lfOrientation = 450;
+    lf.lfWeight = 700;
+    lf.lfItalic = 1;
+    lf.lfUnderline = 1;
+    lf.lfStrikeOut = 1;
+    lf.lfCharSet = 178;
+    lf.lfOutPrecision = 3;
+    lf.lfClipPrecision = 2;
+    lf.lfQuality = 5;
+    lf.lfPitchAndFamily = 34;
+    const char16_t face[] = u"Tahoma";
+    std::memcpy(lf.lfFaceName, face, sizeof face);
+    return lf;
+}
+
+bool Iguales(const LOGFONTW& a, const LOGFONTW& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(FontIGTest, LayoutIsTheHandheldOne)
+{
+    EXPECT_EQ(sizeof(LOGFONTW), 92u);
+    EXPECT_EQ(offsetof(LOGFONTW, lfWeight), 16u);
+    EXPECT_EQ(offsetof(LOGFONTW, lfPitchAndFamily), 27u);
+    EXPECT_EQ(offsetof(LOGFONTW, lfFaceName), 28u);
+    EXPECT_EQ(sizeof(LOGFONTW::lfFaceName), 64u);
+    EXPECT_EQ(offsetof(TFontIG, lf), 0u);
+    EXPECT_EQ(offsetof(TFontIG, factor), 92u);
+    EXPECT_LT(offsetof(TFontIG, factor), offsetof(TFontIG, creado));
+    EXPECT_LT(offsetof(TFontIG, creado), offsetof(TFontIG, crecimiento));
+    EXPECT_LT(offsetof(TFontIG, crecimiento), offsetof(TFontIG, hfont));
+}
+
+TEST(FontIGTest, DefaultIsEmptyAndNotCreated)
+{
+    const TFontIG f;
+    LOGFONTW ceros;
+    std::memset(&ceros, 0, sizeof ceros);
+    EXPECT_TRUE(Iguales(f.lf, ceros));
+    EXPECT_EQ(f.lf.lfFaceName[0], u'\0');
+    EXPECT_EQ(f.factor, 1);
+    EXPECT_FALSE(f.creado);
+    EXPECT_EQ(f.crecimiento, 1.0);
+    EXPECT_EQ(f.hfont, nullptr);
+}
+
+TEST(FontIGTest, CopiesTakeDescriptionFactorAndGrowthButNoPlatformFont)
+{
+    TFontIG a;
+    a.lf = Descripcion();
+    a.factor = 3;
+    a.crecimiento = 0.5;
+
+    const TFontIG copia(a);
+    EXPECT_TRUE(Iguales(copia.lf, a.lf));
+    EXPECT_EQ(copia.factor, 3);
+    EXPECT_EQ(copia.crecimiento, 0.5);
+    EXPECT_FALSE(copia.creado);
+    EXPECT_EQ(copia.hfont, nullptr);
+
+    TFontIG b;
+    b.creado = true;  // as the drawing code leaves a font it has made
+    b = a;
+    EXPECT_TRUE(Iguales(b.lf, a.lf));
+    EXPECT_EQ(b.factor, 3);
+    EXPECT_EQ(b.crecimiento, 0.5);
+    EXPECT_FALSE(b.creado);
+    EXPECT_EQ(b.hfont, nullptr);
+
+    // The source is left as it was.
+    EXPECT_TRUE(Iguales(a.lf, Descripcion()));
+
+    b = b;
+    EXPECT_TRUE(Iguales(b.lf, a.lf));
+}
+
+TEST(FontIGTest, DeleteAndRecreateKeepTheDescription)
+{
+    TFontIG f;
+    f.lf = Descripcion();
+    f.factor = 2;
+
+    f.Recreate();  // nothing made yet: nothing happens
+    EXPECT_FALSE(f.creado);
+    EXPECT_EQ(f.factor, 2);
+    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
+
+    f.creado = true;
+    f.Recreate();  // released; the drawing code makes it again at the same factor
+    EXPECT_FALSE(f.creado);
+    EXPECT_EQ(f.hfont, nullptr);
+    EXPECT_EQ(f.factor, 2);
+    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
+
+    f.creado = true;
+    f.Delete();
+    EXPECT_FALSE(f.creado);
+    EXPECT_EQ(f.hfont, nullptr);
+    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
+    f.Delete();  // twice is harmless
+    EXPECT_FALSE(f.creado);
+}
+
+TEST(ColoresIGTest, StockGreyAndColourWord)
+{
+    EXPECT_EQ(TColoresIG::F_Gray().color, 0x777777u);
+    EXPECT_EQ(TColorIG().color, 0u);
+    EXPECT_EQ(TColorIG(0x00FF8000).color, 0x00FF8000u);
+    EXPECT_EQ(TColorIG(-1).color, 0xFFFFFFFFu);
+    static_assert(sizeof(TColorIG) == 4, "a colour is one 32-bit word");
+}
+
+// The cycle starts zeroed; this runs first in its suite, before any test loads a list.
+TEST(ColoresIGTest, CycleIsZeroAtLoad)
+{
+    EXPECT_EQ(TColoresIG::num_colores_predeterminados, 0);
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 0);
+    for (int i = 0; i < TColoresIG::kMaxPredeterminados; ++i)
+        ASSERT_EQ(TColoresIG::predeterminados[i].color, 0u) << i;
+    EXPECT_EQ(TColoresIG::kMaxPredeterminados, 128);
+}
+
+TEST(ColoresIGTest, ReadsTheListAsStoredWords)
+{
+    struct Caso {
+        const char* texto;
+        std::vector<uint32_t> colores;
+    };
+    const Caso casos[] = {
+        // The built-in list of the settings: BBGGRR words, FF0000 is blue.
+        {"000000,FFFFFF,FF0000,00FF00,0000FF,FFFF00,FF00FF,00FFFF,770000,007700,000077,777700,"
+         "770077,007777",
+         {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+          0x770000, 0x007700, 0x000077, 0x777700, 0x770077, 0x007777}},
+        {"ff8000", {0xFF8000}},
+        // Empty parts are dropped.
+        {"12,,34,", {0x12, 0x34}},
+        {",,", {}},
+        {",,FF,", {0xFF}},
+        {"", {}},
+        // Every character counts as a digit; others as 0.
+        {"1G", {0x10}},
+        // Only the last eight digits are kept.
+        {"123456789", {0x23456789}},
+    };
+    for (const Caso& c : casos) {
+        TColoresIG::Lee_Predeterminados(c.texto);
+        ASSERT_EQ(TColoresIG::num_colores_predeterminados, static_cast<int>(c.colores.size()))
+            << c.texto;
+        for (size_t i = 0; i < c.colores.size(); ++i)
+            EXPECT_EQ(TColoresIG::predeterminados[i].color, c.colores[i]) << c.texto << " " << i;
+    }
+    TColoresIG::Lee_Predeterminados(nullptr);
+    EXPECT_EQ(TColoresIG::num_colores_predeterminados, 0);
+}
+
+TEST(ColoresIGTest, KeepsAtMostSixteenAndTheNextIndex)
+{
+    TColoresIG::num_predeterminado_select = 5;
+    std::string lista;
+    for (int i = 1; i <= 20; ++i) lista += std::to_string(i) + ",";
+    TColoresIG::Lee_Predeterminados(lista.c_str());
+    EXPECT_EQ(TColoresIG::num_colores_predeterminados, 16);
+    EXPECT_EQ(TColoresIG::predeterminados[0].color, 0x1u);
+    EXPECT_EQ(TColoresIG::predeterminados[15].color, 0x16u);
+    EXPECT_EQ(TColoresIG::predeterminados[16].color, 0u);  // slots past 16 never written
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 5);
+    TColoresIG::num_predeterminado_select = 0;
+}
+
+}  // namespace
