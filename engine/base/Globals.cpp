@@ -13,6 +13,7 @@
 #include "base/pool.h"
 #include "base/registra.h"
 #include "base/tconfig.h"
+#include "geodesy/TDatum.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ constexpr TPasoGlobal Texto(int paso)
 
 constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TConfig, Config>(6),                                  // engine settings
+    De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     De_Fachada<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>(29),  // log velantis_log.txt
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)

@@ -4,7 +4,6 @@
 #include "base/registra.h"
 #include "core/wrappers_ansi.h"
 #include "graphics/coloresig.h"
-#include "platform/files/Files.h"
 #include "platform/ui/UiHooks.h"
 
 namespace {
@@ -13,13 +12,6 @@ namespace {
 constexpr char kCarpetaDocumentos[] = "\\My Documents";
 // The data folder's name in the documents folder.
 constexpr char kSubcarpetaDatos[] = "\\orvex-data";
-
-// True when path names an existing folder.
-bool Existe_Carpeta(const char* path)
-{
-    const uint32_t atributos = GetFileAttributes_Ansi(path);
-    return atributos != plat::kAttrInvalid && (atributos & plat::kAttrFolder) != 0;
-}
 
 }  // namespace
 
@@ -56,7 +48,8 @@ void TConfig::Carpeta_Defecto(TstringConfig& ajuste, const char* nombre, int mod
     } else if (modo == kCarpetaTalCual) {
         carpeta = nombre;
     }
-    if (Existe_Carpeta(carpeta.c_str()) || CreateDirectory_Ansi(carpeta.c_str(), nullptr) != 0)
+    if (TStringNomFitx(carpeta.c_str()).Verifica_Existencia_Carpeta(false) ||
+        CreateDirectory_Ansi(carpeta.c_str(), nullptr) != 0)
         ajuste = carpeta;
     else
         ajuste = "";

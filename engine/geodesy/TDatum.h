@@ -27,7 +27,7 @@ public:
     TDatum& operator=(const TDatum&) = delete;
 
     // Reads one record in the order of the datum file (the second name from version 2 on);
-    // false, with error set, when the file ends inside the record.
+    // false when the file ends inside the record (error is left to the caller to word).
     bool Lee(TFicheroOLM& f, DString& error, int version);
     // Derives b, e'^2, e, n, e^2 and c from a and 1/f and splits the alias text at ";". Throws the
     // text "Error de sqrt en TDatum::Calcula()" when a or 1/f is not finite, a <= 0 or 1/f <= 1.
@@ -62,8 +62,11 @@ public:
     // its message in error, keeps what it read, and the result stays true.
     bool Carga(DString& error);
     // Reads one datum file and appends its records; false, with error set, on any failure
-    // (the records read before it are kept).
+    // (the records read before it are kept). A record cut short gives "Error reading datum
+    // <n> in <file>", n counted from 0 in the file.
     bool Lee_Fichero(const char* fichero, DString& error);
+    // The datum number a datum argument stands for in this table (see Resuelve_Datum).
+    int Resuelve(int datum) const;
 
     // The datum of number index (any negative value: the current datum). An index outside the
     // table is a container error.

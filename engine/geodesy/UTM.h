@@ -1,0 +1,54 @@
+// The ellipsoidal Transverse Mercator series (meridian arc, footpoint latitude, forward and
+// inverse projection) on the ellipsoid of any datum of the table, and the UTM system built on
+// them: zone parameters and conversion between latitude/longitude and TPuntoUTM with an optional
+// datum shift. Datum arguments below 0 stand for the current datum. Conversions never throw; a
+// failure is a false result that leaves the output as it was (UTM conversions may already have
+// written the altitude, and Grados_a_UTM the zone).
+#pragma once
+
+#include "base/DString.h"
+#include "base/vector2D.h"
+#include "geodesy/TPuntoCoord.h"
+
+// The parameters of one Transverse Mercator system.
+struct TParamTM {
+    double lon0;         // central meridian, degrees
+    double lat0;         // latitude of origin, degrees
+    double falso_norte;  // false northing, metres
+    double falso_este;   // false easting, metres
+    double k0;           // scale factor on the central meridian
+};
+
+// Meridian arc from the equator to latitude phi (radians), metres; 0 when |phi| < 1e-10.
+double Arco_Meridiano(double phi, int datum);
+// Radius of curvature in the prime vertical a / sqrt(1 - e^2 sin^2 phi) into n; false, n not
+// written, when the radicand is not positive.
+bool Radio_Primer_Vertical(double phi, double& n, int datum);
+// The rectifying latitude mu of a meridian arc m, radians.
+double Mu_Arco(double m, int datum);
+// The footpoint latitude of mu, radians.
+double Latitud_Pie(double mu, int datum);
+
+// Projects in (x longitude, y latitude, degrees) to out (x easting, y northing, metres); the
+// longitude difference to the central meridian is taken in -180..180. False for a coordinate or
+// result that is not finite.
+bool Grados_a_TM(const TPuntoGrados& in, vector2D& out, int datum, const TParamTM& p);
+// The inverse of Grados_a_TM; out's altitude is untouched. False for a coordinate or result that
+// is not finite.
+bool TM_a_Grados(const vector2D& in, TPuntoGrados& out, int datum, const TParamTM& p);
+
+// The UTM parameters of a zone: central meridian number * 6 - 183, origin at the equator, false
+// northing 10,000,000 for bands 'A' to 'M' (else 0), false easting 500,000, scale 0.9996.
+void Meridiano_Central(TParamTM& out, const TZonaUTM& zona);
+
+// Latitude/longitude on datum `from` to UTM on datum `to`, in the zone of the longitude (1..60)
+// and the band of the latitude, or in the forced zone and band when forzada is not null. False,
+// error set, when the shift fails, the forced zone lies outside 1..60 ("utm zone out of range")
+// or a coordinate is not finite.
+bool Grados_a_UTM(const TPuntoGrados& in, TPuntoUTM& out, int from, int to, DString& error,
+                  const TZonaUTM* forzada);
+// UTM on datum `datum` to latitude/longitude on datum `wanted`. False, error set, for a zone
+// outside 1..60 ("utm zone out of range"), a northing farther than 9,886,785 m from its false
+// northing ("utm.y superior a 9886785"), an easting beyond 40,000,000 ("utm.x big out of domail
+// value"), a failed inverse ("error in TM_a_Grados") or a failed shift.
+bool UTM_a_Grados(const TPuntoUTM& in, TPuntoGrados& out, int datum, int wanted, DString& error);
