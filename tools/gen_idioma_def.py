@@ -150,13 +150,13 @@ def conversions(text):
                 j += 1
         while j < len(text) and text[j] in 'hlLqjzt':
             j += 1
-        spec = text[i:j + 1]
-        if spec == '%%':
+        conversion = text[i:j + 1]
+        if conversion == '%%':
             pass
-        elif spec in ('%s', '%d', '%i'):
-            found.append('s' if spec == '%s' else 'd')
+        elif conversion in ('%s', '%d', '%i'):
+            found.append('s' if conversion == '%s' else 'd')
         else:
-            found.append(spec)
+            found.append(conversion)
         i = j + 1
 
 

@@ -4,7 +4,9 @@
 
 #include "base/CodePage.h"
 #include "base/DString.h"
+#include "base/ProcesosLentos.h"
 #include "base/TIdiomaDefGPS.h"
+#include "base/TArchivoMultipleRead.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
@@ -14,6 +16,9 @@
 #include "base/registra.h"
 #include "base/tconfig.h"
 #include "geodesy/TDatum.h"
+#include "geodesy/TListaProyecciones.h"
+#include "gps/TDescPuertoSerie.h"
+#include "gps/TProtocolo.h"
 
 namespace {
 
@@ -65,12 +70,18 @@ constexpr TPasoGlobal Texto(int paso)
 constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
+    De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
+    De_Fachada<VectorP<TProtocolo>, Lista_Protocolos, 5, 5, true>(16),  // protocols (not yet filled)
+    De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
+    {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     De_Fachada<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>(29),  // log velantis_log.txt
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool
     Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
+    {48, Crea<VectorP<TArchivoMultipleRead>, Lista_Archivos_Multiples, 3, 3, true>,
+     TArchivoMultipleReadR::Destruye_Global, nullptr},                // packed containers, with the registered reader
     Texto<TStringNomFitx::Path_Exe>(51),                             // program folder
     Texto<TStringNomFitx::Path_AppData>(52),                         // data folder
     Texto<TStringNomFitx::Path_Docs>(53),                            // documents folder

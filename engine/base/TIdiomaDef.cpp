@@ -263,7 +263,7 @@ void TIdiomaSeccion::Publica()
     bool igual = actual && actual->num == n;
     for (int i = 0; igual && i < n; ++i) igual = actual->lineas[i] == (lineas.Existe(i) ? &lineas[i] : nullptr);
     if (igual) return;
-    std::unique_ptr<TVistaLineas> nueva(new TVistaLineas{n, n > 0 ? new TIdiomaLinea*[n] : nullptr});
+    std::unique_ptr<TVistaLineas> nueva(new TVistaLineas(n));
     for (int i = 0; i < n; ++i) nueva->lineas[i] = lineas.Existe(i) ? &lineas[i] : nullptr;
     if (actual) vistas_retiradas.Inserta_En(actual);
     vista.store(nueva.release(), std::memory_order_release);
@@ -493,13 +493,13 @@ bool TIdiomaDef::Lee_Fast(bool trust)
         for (int s = 0; s < secciones.Num(); ++s) {
             int n = 0;
             if (!prueba.Lee_Lineas(n)) return false;
-            const char* t;
-            int largo_t;
+            const char* t = nullptr;
+            int largo_t = 0;
             for (int i = 0; i < 2 * n; ++i)
                 if (!prueba.Lee_Texto(t, largo_t)) return false;
         }
-        const char* fin;
-        int largo_fin;
+        const char* fin = nullptr;
+        int largo_fin = 0;
         if (!prueba.Lee_Texto(fin, largo_fin) || largo_fin != 8 || std::memcmp(fin, kFinCacheIdioma, 8) != 0)
             return false;
 
@@ -510,9 +510,9 @@ bool TIdiomaDef::Lee_Fast(bool trust)
             // skipped like any other when it is null.
             TIdiomaSeccion* seccion = secciones.Existe(s) ? &secciones[s] : nullptr;
             for (int i = 0; i < n; ++i) {
-                const char* texto;
-                const char* clave;
-                int largo_texto, largo_clave;
+                const char* texto = nullptr;
+                const char* clave = nullptr;
+                int largo_texto = 0, largo_clave = 0;
                 lector.Lee_Texto(texto, largo_texto);
                 lector.Lee_Texto(clave, largo_clave);
                 if (!seccion) continue;

@@ -53,8 +53,6 @@ public:
     void Sustituye(const char* from, const char* to);
     // Keeps the alternatives of the sub-language (see Expande_SubIdioma) and publishes.
     void Sustituye_SubIdioma(int sublanguage);
-    // The key ("%" starts a macro name); null when there is none.
-    const DString& Clave() const { return clave; }
 
     // Expands the alternatives "<" digit "/" text ">" (digit "/" for the default) of text:
     // the one numbered sublanguage is kept, else the first default not preceded by a taken one.
@@ -71,16 +69,21 @@ private:
     void Publica();
 
     DString texto;                     // the working text of the loader
-    DString clave;                     // the key
+    DString clave;                     // the key; "%" starts a macro name
     std::atomic<DString*> publicado;   // the text readers see; null for the empty text
     TIdiomaSeccion* seccion;           // the section that holds the line
 };
 
 // What readers see of a section's lines: a fixed array, replaced whole and never changed.
 struct TVistaLineas {
+    // Room for n lines, all null.
+    explicit TVistaLineas(int32_t n) : num(n), lineas(n > 0 ? new TIdiomaLinea*[n]() : nullptr) {}
+    TVistaLineas(const TVistaLineas&) = delete;
+    TVistaLineas& operator=(const TVistaLineas&) = delete;
+    ~TVistaLineas() { delete[] lineas; }
+
     int32_t num;
     TIdiomaLinea** lineas;
-    ~TVistaLineas() { delete[] lineas; }
 };
 
 // A named section of numbered lines.
@@ -102,10 +105,6 @@ public:
     void Modifica_Linea(int n, const char* text);
     // Lines readers see.
     int Num_Lineas() const;
-    // The title in idioma.def.
-    const char* Nombre() const { return nombre; }
-    // The letter shown in the missing-line box.
-    char Letra() const { return letra; }
 
 protected:
     // Reads and checks the title "[" name "]".

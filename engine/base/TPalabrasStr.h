@@ -27,6 +27,8 @@ public:
     int Lee(DString& text, const char* seps, int max, bool keep_empty);
     // Word i; an index outside the count raises container error 7.
     CDString operator[](int i) const;
+    // The word count of the last split (-1 before the first).
+    int Num() const { return num; }
     // Count 0; the heap array is freed.
     void Vacia();
 

@@ -70,9 +70,9 @@ private:
     class Lector;
 
     // Writes the declaration line and the tree of root.
-    void Guarda_Documento(TFicheroOLM& file, const TItemXML& root);
+    static void Guarda_Documento(TFicheroOLM& file, const TItemXML& root);
     // Writes node and its subtree at a depth (two blanks of indentation per level).
-    void Guarda_Item(TFicheroOLM& file, const TItemXML& node, int depth);
+    static void Guarda_Item(TFicheroOLM& file, const TItemXML& node, int depth);
 
     int32_t codepage;             // the document's code page
     bool codepage_fijado;         // set by the caller: the declaration does not choose

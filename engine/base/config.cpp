@@ -123,6 +123,13 @@ void TConfiguracion::WritePrivateProfileString2(const char* seccion, const char*
     if (FuncEscritura hook = Hook_Escritura.load()) hook(seccion, clave, valor, nombre.c_str());
 }
 
+void TConfiguracion::Retira_Copia_Clara()
+{
+    TLock cierre(&lock, true);
+    if (ini && !ini->Graba_Sin_Copia())
+        RegistraComun("Settings: the backup of the settings file could not be replaced", true);
+}
+
 bool TConfiguracion::Flush()
 {
     TLock cierre(&lock, true);
@@ -221,40 +228,45 @@ void TvarConfig::GetValorStr(DString&) {}
 
 void TvarConfig::ResetValor() {}
 
-void TvarConfig::ReadVal3()
+void TvarConfig::ReadVal3() const
 {
+    // Slot 1 fills only what is mutable.
+    TvarConfig* self = const_cast<TvarConfig*>(this);
     TLock cierre(Lock(), true);
     if (leido.load(std::memory_order_relaxed) || leyendo) return;
     leyendo = true;
     DString texto;
     if (GetPrivateProfileString(texto)) {
         if (!secreto) {
-            SetValorStr(texto.c_str(), false);
+            self->SetValorStr(texto.c_str(), false);
         } else if (plat::IsProtected(texto.c_str())) {
             std::string claro;
             if (plat::Unprotect(seccion, clave, texto.c_str(), claro)) {
-                SetValorStr(claro.c_str(), false);
+                self->SetValorStr(claro.c_str(), false);
             } else {
                 Registra_Ajuste("Settings: the protected value of ", seccion, clave,
                                 " cannot be read; it reads as empty");
-                SetValorStr("", false);
+                self->SetValorStr("", false);
             }
         } else {
             // A secret found in clear text is read, and stored protected at once.
-            SetValorStr(texto.c_str(), false);
-            if (!texto.IsEmpty()) WritePrivateProfileString(texto.c_str());
+            self->SetValorStr(texto.c_str(), false);
+            if (!texto.IsEmpty()) {
+                WritePrivateProfileString(texto.c_str());
+                store->Retira_Copia_Clara();
+            }
         }
     }
     leido.store(true, std::memory_order_release);
     leyendo = false;
 }
 
-bool TvarConfig::GetPrivateProfileString(DString& valor)
+bool TvarConfig::GetPrivateProfileString(DString& valor) const
 {
     return store && store->GetPrivateProfileString2(valor, seccion, clave);
 }
 
-void TvarConfig::WritePrivateProfileString(const char* valor)
+void TvarConfig::WritePrivateProfileString(const char* valor) const
 {
     if (!store) return;
     if (!secreto || !valor || !*valor) {
@@ -311,7 +323,7 @@ int TintConfig::operator--()
     return valor.load();
 }
 
-DString TintConfig::Str_Inf()
+DString TintConfig::Str_Inf() const
 {
     DString texto(clave);
     texto << " = " << GetValor();
@@ -370,7 +382,7 @@ TfloatConfig& TfloatConfig::operator=(double v)
     return *this;
 }
 
-DString TfloatConfig::Str_Inf()
+DString TfloatConfig::Str_Inf() const
 {
     DString texto(clave);
     texto << " = " << static_cast<double>(*this);
@@ -474,28 +486,28 @@ TstringConfig& TstringConfig::operator=(const TstringConfig& o)
     return *this;
 }
 
-const char* TstringConfig::c_str()
+const char* TstringConfig::c_str() const
 {
     TstringConfig& r = Real();
     TLock cierre(r.Lock(), true);
     return r.Texto_Actual();
 }
 
-TstringConfig::operator DString()
+TstringConfig::operator DString() const
 {
     TstringConfig& r = Real();
     TLock cierre(r.Lock(), true);
     return DString(r.Texto_Actual());
 }
 
-bool TstringConfig::operator==(const char* texto)
+bool TstringConfig::operator==(const char* texto) const
 {
     TstringConfig& r = Real();
     TLock cierre(r.Lock(), true);
     return std::strcmp(r.Texto_Actual(), texto ? texto : "") == 0;
 }
 
-bool TstringConfig::Readed()
+bool TstringConfig::Readed() const
 {
     return Real().leido.load(std::memory_order_acquire);
 }
@@ -559,7 +571,7 @@ void TstringConfig::Grava()
     WritePrivateProfileString(copia.c_str());
 }
 
-const char* TstringConfig::Texto_Actual()
+const char* TstringConfig::Texto_Actual() const
 {
     ReadVal();
     return actual_defecto ? actual_defecto : valor.c_str();
@@ -577,7 +589,7 @@ TFontConfig::~TFontConfig()
     delete fuente;
 }
 
-LOGFONTW TFontConfig::f()
+LOGFONTW TFontConfig::f() const
 {
     TLock cierre(Lock(), true);
     ReadFont();
@@ -607,12 +619,12 @@ TFontConfig& TFontConfig::operator=(const LOGFONTW& lf)
     return *this;
 }
 
-void TFontConfig::AllocFont()
+void TFontConfig::AllocFont() const
 {
     if (!fuente) fuente = new TFontIG;
 }
 
-void TFontConfig::ReadFont()
+void TFontConfig::ReadFont() const
 {
     AllocFont();
     if (fuente_leida) return;
@@ -679,7 +691,7 @@ TTempsConfig::TTempsConfig(bool ligar, const char* seccion, const char* clave, T
 {
 }
 
-TTempsConfig::operator TTemps()
+TTempsConfig::operator TTemps() const
 {
     TLock cierre(Lock(), true);
     ReadValT();
@@ -697,7 +709,7 @@ TTempsConfig& TTempsConfig::operator=(const TTemps& t)
     return *this;
 }
 
-void TTempsConfig::ReadValT()
+void TTempsConfig::ReadValT() const
 {
     if (tiempo_leido) return;
     const char* texto = Texto_Actual();
@@ -720,7 +732,7 @@ TDifTempsConfig::TDifTempsConfig(const TDifTemps& defecto)
 {
 }
 
-TDifTempsConfig::operator TDifTemps()
+TDifTempsConfig::operator TDifTemps() const
 {
     TLock cierre(Lock(), true);
     ReadValT();
@@ -738,7 +750,7 @@ TDifTempsConfig& TDifTempsConfig::operator=(const TDifTemps& d)
     return *this;
 }
 
-void TDifTempsConfig::ReadValT()
+void TDifTempsConfig::ReadValT() const
 {
     if (diferencia_leida) return;
     const char* texto = Texto_Actual();

@@ -45,6 +45,9 @@ public:
     void WritePrivateProfileString2(const char* seccion, const char* clave, const char* valor);
     // Saves the INI text now; true when the file holds it (also before Init).
     bool Flush();
+    // Saves the INI text now and drops the backup of the previous save; used once a secret found in
+    // clear has been stored protected, so no file keeps the clear text.
+    void Retira_Copia_Clara();
     // Sets the first bound setting of that section and key (case-sensitive) from text and
     // writes it; false when no bound setting has them.
     bool SetValorStr(const char* seccion, const char* clave, const char* valor);
@@ -53,6 +56,10 @@ public:
     // True when the first bound setting of that section and key is a secret.
     bool Es_Secreto(const char* seccion, const char* clave);
 
+    // Number of settings in the list.
+    int Num_Variables() const { return variables.Num(); }
+    // The i-th setting of the list, in construction order.
+    TvarConfig* Variable(int i) const { return &variables[i]; }
     // Installs the write hook (null removes it); for tests only.
     static void Set_Hook_Escritura(FuncEscritura hook);
 
@@ -99,28 +106,29 @@ protected:
     // otherwise in memory only.
     TvarConfig(bool ligar, const char* seccion, const char* clave, TConfiguracion* store);
 
-    // Looks the stored value up unless that has been done.
-    void ReadVal()
+    // Looks the stored value up unless that has been done. The read accesses are const; what
+    // the lookup fills is mutable.
+    void ReadVal() const
     {
         if (!leido.load(std::memory_order_acquire)) ReadVal3();
     }
     // The lookup: at most once, under the store lock; a value found goes to slot 1 unwritten.
-    void ReadVal3();
+    void ReadVal3() const;
     // The stored text through the store; false without store.
-    bool GetPrivateProfileString(DString& valor);
+    bool GetPrivateProfileString(DString& valor) const;
     // Writes the text through the store (protected for a secret); nothing without store.
-    void WritePrivateProfileString(const char* valor);
+    void WritePrivateProfileString(const char* valor) const;
     // The store lock; null without store.
     TCriticalSection* Lock() const { return store ? &store->lock : nullptr; }
 
     const char* seccion;
     const char* clave;
-    std::atomic<bool> leido;
+    mutable std::atomic<bool> leido;
     TConfiguracion* store;
 
 private:
     bool secreto;              // stored protected
-    bool leyendo;              // the lookup is running (under the store lock)
+    mutable bool leyendo;      // the lookup is running (under the store lock)
     TConfiguracion* lista;     // the store whose list holds this setting; null for copies
 };
 
@@ -132,8 +140,8 @@ public:
     TintConfig(const TintConfig& o);
     TintConfig& operator=(const TintConfig& o);
 
-    operator int() { return GetValor(); }
-    int GetValor()
+    operator int() const { return GetValor(); }
+    int GetValor() const
     {
         ReadVal();
         return valor.load(std::memory_order_relaxed);
@@ -144,7 +152,7 @@ public:
     int operator++();
     int operator--();
     // Key, " = ", value.
-    DString Str_Inf();
+    DString Str_Inf() const;
 
     void SetValorStr(const char* texto, bool escribe) override;
     void GetValorStr(DString& texto) override;
@@ -152,7 +160,7 @@ public:
 private:
     void Asigna(int32_t v);
 
-    std::atomic<int32_t> valor;
+    mutable std::atomic<int32_t> valor;
 };
 
 class TfloatConfig : public TvarConfig {
@@ -162,7 +170,7 @@ public:
     TfloatConfig(const TfloatConfig& o);
     TfloatConfig& operator=(const TfloatConfig& o);
 
-    operator double()
+    operator double() const
     {
         ReadVal();
         return valor.load(std::memory_order_relaxed);
@@ -170,14 +178,14 @@ public:
     // Writes the value as "%lf" prints it when v differs from the stored value.
     TfloatConfig& operator=(double v);
     // Key, " = ", value in the float precision of a new string.
-    DString Str_Inf();
+    DString Str_Inf() const;
 
     void SetValorStr(const char* texto, bool escribe) override;
     // The value with float precision 8.
     void GetValorStr(DString& texto) override;
 
 private:
-    std::atomic<double> valor;
+    mutable std::atomic<double> valor;
 };
 
 class TboolConfig : public TvarConfig {
@@ -187,7 +195,7 @@ public:
     TboolConfig(const TboolConfig& o);
     TboolConfig& operator=(const TboolConfig& o);
 
-    operator bool()
+    operator bool() const
     {
         ReadVal();
         return valor.load(std::memory_order_relaxed);
@@ -201,7 +209,7 @@ public:
     void GetValorStr(DString& texto) override;
 
 private:
-    std::atomic<bool> valor;
+    mutable std::atomic<bool> valor;
 };
 
 // A text setting. Its current text is the default text until another value is set.
@@ -214,12 +222,12 @@ public:
     TstringConfig& operator=(const TstringConfig& o);
 
     // The current text; valid until the next assignment of this setting.
-    const char* c_str();
+    const char* c_str() const;
     // A copy of the current text, taken under the store lock.
-    operator DString();
-    bool operator==(const char* texto);
+    operator DString() const;
+    bool operator==(const char* texto) const;
     // True once the stored value has been looked up.
-    bool Readed();
+    bool Readed() const;
     TstringConfig& operator=(const char* texto);
     TstringConfig& operator=(const DString& texto);
 
@@ -238,18 +246,18 @@ protected:
     // or section. Under the store lock.
     void Grava();
     // The current text after the lookup. Under the store lock.
-    const char* Texto_Actual();
+    const char* Texto_Actual() const;
 
 private:
     // The setting that holds the value: the alias's target, else this one.
-    TstringConfig& Real()
+    TstringConfig& Real() const
     {
         TstringConfig* a = alias.load(std::memory_order_acquire);
-        return a ? *a : *this;
+        return a ? *a : const_cast<TstringConfig&>(*this);
     }
 
-    DString valor;
-    const char* actual_defecto;  // the default text while no other value has been set
+    mutable DString valor;
+    mutable const char* actual_defecto;  // the default text while no other value has been set
     const char* defecto;
     std::atomic<TstringConfig*> alias;  // the setting this one stands for; null for none
 };
@@ -264,7 +272,7 @@ public:
     ~TFontConfig() override;
 
     // A copy of the font's LOGFONTW.
-    LOGFONTW f();
+    LOGFONTW f() const;
     // The font object itself.
     TFontIG& f2();
     operator LOGFONTW&();
@@ -273,14 +281,14 @@ public:
 
 private:
     // Makes the font object when missing.
-    void AllocFont();
+    void AllocFont() const;
     // Makes the font object and fills it from the text on first use.
-    void ReadFont();
+    void ReadFont() const;
     // Writes the font's text form.
     void Grava_Fuente();
 
-    TFontIG* fuente;
-    bool fuente_leida;  // the font has been filled from the text or assigned
+    mutable TFontIG* fuente;
+    mutable bool fuente_leida;  // the font has been filled from the text or assigned
 };
 
 // A date and time kept as its text form (01-JAN-2000 00:00:00).
@@ -290,17 +298,17 @@ public:
     TTempsConfig(bool ligar, const char* seccion, const char* clave, TConfiguracion* store,
                  const TTemps& defecto);
 
-    operator TTemps();
+    operator TTemps() const;
     // Copies the fields of t and writes t's text form.
     TTempsConfig& operator=(const TTemps& t);
 
 protected:
     // Fills the time from the text on first use; a text that is no valid date keeps it.
-    void ReadValT();
+    void ReadValT() const;
 
 private:
-    TTemps tiempo;
-    bool tiempo_leido;
+    mutable TTemps tiempo;
+    mutable bool tiempo_leido;
 };
 
 // A time difference kept as its text form ([-]HH:MM:SS).
@@ -312,15 +320,15 @@ public:
     // Store-less.
     explicit TDifTempsConfig(const TDifTemps& defecto);
 
-    operator TDifTemps();
+    operator TDifTemps() const;
     // Takes d and writes its text form.
     TDifTempsConfig& operator=(const TDifTemps& d);
 
 protected:
     // Fills the difference from the text on first use; a text that is not H:M:S keeps it.
-    void ReadValT();
+    void ReadValT() const;
 
 private:
-    TDifTemps diferencia;
-    bool diferencia_leida;
+    mutable TDifTemps diferencia;
+    mutable bool diferencia_leida;
 };

@@ -85,7 +85,7 @@ TFicheroOLM::TFicheroOLM()
     : separador(' '), long_str_bin(2), version(0), flags(0), codepage_texto(-1), observador(nullptr),
       contexto_observador(nullptr), separadores(" \t\n"), lectura_unget(nullptr), num_linea(0),
       stream(nullptr), handle(nullptr), char_anterior(0), escritura_temporal(false), inicio_ventana(0),
-      long_ventana(0), handle_prestado(false), cache_buffer(nullptr), cache_file_size(0),
+      long_ventana(0), handle_prestado(false), pos_prestado(0), cache_buffer(nullptr), cache_file_size(0),
       cache_capacidad(0), cache_pos(0), cache_inicio(0), cache_fin(0), cache_limite(0),
       error_escritura(false)
 {
@@ -304,6 +304,8 @@ bool TFicheroOLM::CreateDuplicate(const TFicheroOLM& source, const TStringNomFit
     stream = source.stream;
     handle = source.handle;
     handle_prestado = true;
+    const int64_t pos = handle ? plat::GetFilePointer64(handle) : stream ? plat::StreamTell(stream) : 0;
+    pos_prestado = pos < 0 ? 0 : pos;
     nombre_destino = name;
     return true;
 }
@@ -331,12 +333,15 @@ bool TFicheroOLM::Flush()
 
 void TFicheroOLM::Posiciona_Fichero(int64_t pos)
 {
-    if (handle) plat::SetFilePointer64(handle, pos + inicio_ventana, SEEK_SET);
+    // A borrower only moves its own position: the next read takes the shared file there.
+    if (handle_prestado) pos_prestado = pos + inicio_ventana;
+    else if (handle) plat::SetFilePointer64(handle, pos + inicio_ventana, SEEK_SET);
     else if (stream) plat::StreamSeek(stream, pos + inicio_ventana, SEEK_SET);
 }
 
 int64_t TFicheroOLM::Pos_Fichero()
 {
+    if (handle_prestado) return pos_prestado - inicio_ventana;
     if (handle) return plat::GetFilePointer64(handle) - inicio_ventana;
     if (stream) return plat::StreamTell(stream) - inicio_ventana;
     return 0;
@@ -383,20 +388,20 @@ int64_t TFicheroOLM::PosActual64()
 
 uint32_t TFicheroOLM::FileSize()
 {
-    if (inicio_ventana > 0 && long_ventana > 0) return uint32_t(long_ventana);
+    if (inicio_ventana > 0) return uint32_t(long_ventana);
     return uint32_t(Tamanyo_Fichero());
 }
 
 int64_t TFicheroOLM::FileSize64()
 {
-    if (inicio_ventana > 0 && long_ventana > 0) return long_ventana;
+    if (inicio_ventana > 0) return long_ventana;
     if (handle || stream) return Tamanyo_Fichero();
     return FileSize();
 }
 
 bool TFicheroOLM::eof()
 {
-    if (inicio_ventana > 0 || handle) return PosActual64() >= long_ventana;
+    if (inicio_ventana > 0 || handle || handle_prestado) return PosActual64() >= long_ventana;
     if (cache_buffer) return cache_pos >= cache_limite;
     if (stream) return plat::StreamEof(stream);
     return true;
@@ -405,8 +410,8 @@ bool TFicheroOLM::eof()
 void TFicheroOLM::Skip(int32_t n)
 {
     if (cache_buffer) Mueve_Cache(cache_pos + n);
-    else if (stream) plat::StreamSeek(stream, n, SEEK_CUR);
-    else if (handle) Posiciona_Fichero(Pos_Fichero() + n);
+    else if (stream && !handle_prestado) plat::StreamSeek(stream, n, SEEK_CUR);
+    else if (handle || stream) Posiciona_Fichero(Pos_Fichero() + n);
     else Posicionate(PosActual() + n);
 }
 
@@ -417,7 +422,7 @@ int TFicheroOLM::fgetc_dir()
     if (cache_buffer) {
         if (cache_pos >= cache_inicio && cache_pos < cache_fin) return cache_buffer[cache_pos++ - cache_inicio];
         if (cache_pos >= cache_limite) return -1;
-    } else if (stream && inicio_ventana <= 0) {
+    } else if (stream && inicio_ventana <= 0 && !handle_prestado) {
         return plat::StreamGetc(stream);
     }
     // Byte reads end where a window ends.
@@ -478,7 +483,8 @@ int TFicheroOLM::Mira_Siguiente()
 {
     if (lectura_unget) return static_cast<unsigned char>(*lectura_unget);
     const int c = fgetc_dir();
-    if (stream && !cache_buffer && inicio_ventana <= 0 && c >= 0) plat::StreamUngetc(stream, c);
+    if (stream && !cache_buffer && inicio_ventana <= 0 && !handle_prestado && c >= 0)
+        plat::StreamUngetc(stream, c);
     else Devuelve_Fichero(c >= 0 ? 1 : 0);
     return c;
 }

@@ -98,7 +98,8 @@ public:
     // True while a stream or a handle is held.
     bool Abierto() const { return stream != nullptr || handle != nullptr; }
     // Borrows the source's stream and handle under name (the container reader's loan); false when
-    // this object is open.
+    // this object is open. The borrower keeps its own position, starting at the source's, and
+    // moves the shared file there before every read.
     bool CreateDuplicate(const TFicheroOLM& source, const TStringNomFitx& name);
     // Sets the window: positions relative to start, size length.
     void SetOffsets(int64_t start, int64_t length);
@@ -139,7 +140,8 @@ public:
     // Positions: relative to the window when there is one.
     void Posicionate64(int64_t pos);
     int64_t PosActual64();
-    // The size: the window length when start and length are above 0, else the file's size.
+    // The size: the window length on a window (start above 0; an empty member is 0), else the
+    // file's size.
     int64_t FileSize64();
     // Moves n bytes from the current position (negative moves back).
     void Skip(int32_t n);
@@ -290,6 +292,7 @@ protected:
     int64_t inicio_ventana;           // window start (a member of a container when above 0)
     int64_t long_ventana;             // window length; the file size at a plain handle open
     bool handle_prestado;             // stream and handle belong to the archive hook
+    int64_t pos_prestado;             // a borrower's own position in the lent file (from its start)
     uint8_t* cache_buffer;            // read cache, null when off; byte 0 holds position cache_inicio
     int64_t cache_file_size;          // FileSize64 when the cache was switched on
     int32_t cache_capacidad;          // bytes of the cache buffer

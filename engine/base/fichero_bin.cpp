@@ -175,7 +175,19 @@ bool TFicheroOLM::LeeTokenBin(void* data, int32_t n, TMonitorProc* monitor, int3
         }
     }
     bool ok = false;
-    if (handle) {
+    if (handle_prestado) {
+        // Other borrowers move the shared file: it is taken to this one's position first.
+        int64_t leidos = 0;
+        if (handle && plat::SetFilePointer64(handle, pos_prestado, SEEK_SET)) {
+            uint32_t n_leidos = 0;
+            ok = plat::ReadFile(handle, out, uint32_t(n), n_leidos) && n_leidos == uint32_t(n);
+            leidos = n_leidos;
+        } else if (stream && plat::StreamSeek(stream, pos_prestado, SEEK_SET)) {
+            leidos = int64_t(plat::StreamRead(stream, out, size_t(n)));
+            ok = leidos == n;
+        }
+        pos_prestado += leidos;
+    } else if (handle) {
         uint32_t leidos = 0;
         ok = plat::ReadFile(handle, out, uint32_t(n), leidos) && leidos == uint32_t(n);
     } else if (stream) {

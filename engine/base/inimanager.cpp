@@ -244,3 +244,14 @@ bool TSymbianIniManager::Graba()
     ultima_grabacion = Ahora();
     return true;
 }
+
+bool TSymbianIniManager::Graba_Sin_Copia()
+{
+    TLock bloqueo(&lock, true);
+    if (!Graba()) return false;
+    DString copia(nombre_fichero);
+    copia << ".BAK";
+    const TStringNomFitx nombre(copia.c_str());
+    return !nombre.Verifica_Existencia_Archivo() || nombre.Borrate();
+}
+

@@ -48,6 +48,9 @@ public:
     // file holds the text; on failure the old file stays whole, the changes stay pending and one
     // line is logged.
     bool Graba();
+    // Saves now and deletes the backup of the previous save, which may hold a value in clear that
+    // the text no longer holds; true when the file holds the text and the backup is gone.
+    bool Graba_Sin_Copia();
 
 private:
     // Index of the first section of that name; -1 when none.

@@ -12,12 +12,16 @@ namespace {
 constexpr char kCarpetaDocumentos[] = "\\My Documents";
 // The data folder's name in the documents folder.
 constexpr char kSubcarpetaDatos[] = "\\orvex-data";
+// The maps folder's name in the documents folder.
+constexpr char kSubcarpetaMapas[] = "\\maps";
 
 }  // namespace
 
 TConfig* Config = nullptr;
 
-TConfig::TConfig() : TConfiguracion("gps.ini", 0), TConfigMiembros(this), Mostrar_Todas_Balizas(false), Log_NMEA(false)
+TConfig::TConfig()
+    : TConfiguracion("gps.ini", 0), TConfigMiembros(this), Mostrar_Todas_Balizas(false), Log_NMEA(false),
+      Puertos(this), Recent_Cities(true, "Recent_Cities", this), Recent(this), Carpetas_Mapas(this)
 {
 }
 
@@ -30,6 +34,8 @@ void TConfig::Inicializa()
     Servidor_Broadcast2 = kServidorBroadcast;
     Mostrar_Todas_Balizas = false;
     Log_NMEA = false;
+    Carpetas_Mapas.Lee();
+    Puertos.Lee();
     TColoresIG::Lee_Predeterminados(DString(Colores.Basic__Colors).c_str());
     Rutas.Algoritmo_Rutas = 1;
     Coordenadas.Precision_Display = 0;
@@ -63,6 +69,13 @@ void TConfig::CreaCarpetaPuntos()
         Carpeta_Defecto(Directorios.IconosBalizas_Tot_2, "symbols", kCarpetaEnPrograma);
 
         paso = 2;
+        if (Carpetas_Mapas.Num() == 0) {
+            Carpetas_Mapas.Anyade_Tarjetas();
+            DString mapas(kCarpetaDocumentos);
+            mapas += kSubcarpetaMapas;
+            Carpetas_Mapas.Insert(mapas);
+            Carpetas_Mapas.Guarda();
+        }
         DString datos(kCarpetaDocumentos);
         datos += kSubcarpetaDatos;
         Carpeta_Defecto(Directorios.Vuelos, datos.c_str(), kCarpetaTalCual);
@@ -70,6 +83,7 @@ void TConfig::CreaCarpetaPuntos()
         Carpeta_Defecto(Directorios.Rutas, datos.c_str(), kCarpetaTalCual);
 
         paso = 3;
+        if (Carpetas_Mapas.Existe(0)) Directorios.Relieves = Carpetas_Mapas[0];
         Directorios.Vuelos_moving_map.Alias_De(Directorios.Vuelos);
         Directorios.Balizas.Alias_De(Directorios.Vuelos);
         Directorios.Rutas.Alias_De(Directorios.Vuelos);

@@ -6,6 +6,9 @@
 #include <atomic>
 
 #include "base/DString.h"
+#include "base/TConfigPuertos.h"
+#include "base/TConfigRecent.h"
+#include "base/TListaCarpetasMapas.h"
 #include "base/config.h"
 #include "base/tconfig_members.h"
 
@@ -29,12 +32,15 @@ public:
     // The members in reverse order, then the store, which saves gps.ini.
     ~TConfig() override;
 
-    // The start-up step: loads gps.ini, sets the plain fields and the default colour cycle,
-    // starts the route algorithm and the UTM precision afresh, and saves.
+    // The start-up step: loads gps.ini, sets the plain fields, reads the map folders and the
+    // port records, sets the default colour cycle, starts the route algorithm and the UTM
+    // precision afresh, and saves.
     void Inicializa();
-    // Completes the default folders: the symbols, data and temporary folders, and makes the
-    // moving-map track, waypoint and route folders stand for the flights folder. A failure
-    // stops it after a message box that names the step reached.
+    // Completes the default folders: the symbols folder, an empty map-folder list (the storage
+    // cards and "\My Documents\maps"), the data folders, the relief folder (the first map
+    // folder) and the temporary folder, and makes the moving-map track, waypoint and route
+    // folders stand for the flights folder. A failure stops it after a message box that names
+    // the step reached.
     void CreaCarpetaPuntos();
     // Only when the setting's text begins with '.': the folder built by modo from nombre when it
     // exists or can be created, else the empty text.
@@ -48,6 +54,15 @@ public:
     DString Servidor_Broadcast;
     // Host of the live-tracking service's server, for its error reports.
     DString Servidor_Broadcast2;
+
+    // The serial-port records of section Com and the settings of the set.
+    TConfigPuertos Puertos;
+    // Recent places (Files/Recent_Cities).
+    TConfigRecent Recent_Cities;
+    // Recent data files (Files/Recent) and the last one opened of each kind.
+    TConfigRecentGPS Recent;
+    // The folders searched for maps (Directorios/Maps2).
+    TListaCarpetasMapas Carpetas_Mapas;
 };
 
 // The engine's settings: created at library load with every default, ended by the facade.

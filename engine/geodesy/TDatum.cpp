@@ -76,7 +76,8 @@ bool TDatum::Lee(TFicheroOLM& f, DString&, int version)
 
 void TDatum::Calcula()
 {
-    // Also refuses what would give no ellipsoid: a flattening of 1 or more, or none finite.
+    // A negative flattening has no square root; nor has an ellipsoid that cannot be: a or 1/f
+    // not finite, a <= 0, or a flattening of 1 or more.
     if (!std::isfinite(a) || !std::isfinite(inv_f) || a <= 0 || inv_f <= 1) throw kErrorSqrt;
     const double f = 1 / inv_f;
     e = std::sqrt(2 * f - f * f);

@@ -13,6 +13,8 @@
 #include "base/vector2D.h"
 
 class TFicheroOLM;
+class TPalabrasStr;
+class TPuntoUTM;
 
 // Longitude of a stored position that holds no position.
 constexpr double kSinPosicion = 200;
@@ -39,6 +41,43 @@ public:
     bool Lee(TFicheroOLM& f);
     // Writes double x, y and altitude; false when the write failed.
     bool Guarda(TFicheroOLM& f) const;
+
+    // Distance in metres from a to b (x longitude, y latitude, degrees of the current datum) by
+    // mode: 1 or 2 great circle on a sphere of 6,371,000 m (the equirectangular value below
+    // 10 m), 3 the short-line formula on the ellipsoid of datum 0 (the great circle for nearly
+    // antipodal points), 4 equirectangular at 111,194.92664455874 m per degree, 5 the sum of
+    // 0.7 times the longitude difference and the latitude difference in those metres; any other
+    // mode 0. Longitude differences are taken the short way round.
+    static double Distancia(const TPuntoGrados& a, const TPuntoGrados& b, int mode);
+    // Bearing from `from` to `to` in radians clockwise from north: mode 0 the ellipsoidal
+    // azimuth (Distancia_Elipsoide; -1 when it fails), any other mode the flat bearing of the
+    // longitude difference scaled by cos(latitude of from) against the latitude difference, in
+    // 0..2pi (-1 for points closer than 1e-8 degrees on both axes).
+    static float Rumbo(const TPuntoGrados& from, const TPuntoGrados& to, int mode);
+    // The azimuth from `from` to `to` on the current datum's ellipsoid, radians in (0, 2pi]
+    // (2pi due north; 0 for coincident points); false, azimuth -1, when the formula fails.
+    static bool Distancia_Elipsoide(const TPuntoGrados& from, const TPuntoGrados& to, double& azimuth);
+
+    // 'N' when the latitude is 0 or more, else 'S'.
+    char Letra_NS() const;
+    // 'E' when the longitude is 0 or more, else 'W'.
+    char Letra_EW() const;
+    // The minutes of |latitude| with their fraction: |y|*60 - trunc(|y|)*60.
+    double Minutos_Lat() const;
+    // The minutes of |longitude| with their fraction.
+    double Minutos_Lon() const;
+    // Appends the latitude in format (0-4, see Texto_Grados; negative: the configured format).
+    void Texto_Lat(DString& out, int format) const;
+    // Appends the longitude in format (as Texto_Lat).
+    void Texto_Lon(DString& out, int format) const;
+    // Appends the latitude text, a TAB (tabs) or a blank, and the longitude text.
+    void Texto(DString& out, bool tabs, int format) const;
+    // out = the 17-character IGC form DDMMmmmNDDDMMmmmE (minutes truncated to thousandths);
+    // empty when a coordinate is not finite or out of range.
+    void Texto_IGC(DString& out) const;
+    // Reads the IGC form; false, the point unchanged, for a text shorter than 17 characters or
+    // with a non-digit among characters 0-6 and 8-15.
+    bool Set_IGC(const char* text);
 
     double altitud;  // metres
 };
@@ -73,6 +112,60 @@ public:
     bool operator==(const TPuntoCoord& o) const;
     // sqrt(dz^2 + horizontal^2), dz the altitude difference taken in single precision.
     double Distancia_3D(const TPuntoCoord& o, double horizontal) const;
+    // Distance in metres to other by mode: 0 planar in UTM (each in its automatic zone on the
+    // current datum; see TPuntoUTM::Distancia), -1 when a conversion fails; other modes as
+    // TPuntoGrados::Distancia.
+    double Distancia(const TPuntoCoord& other, int mode) const;
+    // TPuntoGrados::Rumbo from this position to other.
+    float Rumbo(const TPuntoCoord& other, int mode) const;
+    // q - p in metres of p's UTM grid (easting and northing differences; both in their automatic
+    // zones on the current datum, q re-zoned into p's zone). False, out (0, 0), when either is
+    // not Valido or a conversion fails.
+    static bool Diferencia_UTM(const TPuntoCoord& p, const TPuntoCoord& q, vector2D& out);
+
+    // Longitude and latitude from u (zone and band of u, current datum, no shift); altitude
+    // u's. When u does not convert: no position (longitude 200, latitude 0).
+    void Set_UTM(const TPuntoUTM& u);
+    // The position in UTM in its automatic zone on the ellipsoid of datum (-1 current), no
+    // shift; out's altitude the position's. False, out unchanged, when it does not convert.
+    bool A_UTM(TPuntoUTM& out, int datum = -1) const;
+    // Reads the binary form: a TPuntoGrados when degrees is set, else a TPuntoUTM (through
+    // Set_UTM). False, the position unchanged, when the file ends first.
+    bool Lee(TFicheroOLM& f, bool degrees);
+    // Writes the binary form: a TPuntoGrados when degrees is set, else a TPuntoUTM (A_UTM on the
+    // current datum). False when the write or the conversion failed.
+    bool Guarda(TFicheroOLM& f, bool degrees) const;
+    // The field form of the text files: system 1 longitude x, latitude y, altitude 0; system 0
+    // UTM easting x, northing y (10,000,000 more for bands 'A' to 'M') in zone text, altitude
+    // -9999. False, the position unchanged, for other systems; false, no position, when the UTM
+    // point does not convert.
+    bool Set_Sistema(int system, const char* zone, double x, double y);
+    // Writes the field form (see Set_Sistema): system 1 zone "A"; system 0 the zone text and
+    // the UTM values on the current datum. False for other systems or a failed conversion.
+    bool Get_Sistema(int system, DString& zone, double& x, double& y) const;
+
+    // out = the position in the configured system (setting Coordenadas/Sistema).
+    void Texto(DString& out, bool tabs) const;
+    // out = the position in system: UTM zone, x and y; latitude/longitude in the configured
+    // format; a listed projection's reference form ("---" when it has none). Empty when the
+    // position is not Definido.
+    void Texto_Sistema(int system, DString& out, bool tabs) const;
+    // The first coordinate for element fields: the longitude text appended, or in UTM the zone
+    // number, two blanks and the easting "%06d".
+    void Texto_X(DString& out) const;
+    // The second coordinate: the latitude text appended, or in UTM out = the northing "%07d".
+    void Texto_Y(DString& out) const;
+    // out += the field form in system 0 or 1: zone text, separator, the two numbers separated by
+    // the first character of separator.
+    void Graba_Texto(DString& out, const char* separator, int system) const;
+    // Reads the field form from words first (zone), first + 1 and first + 2; false for fewer
+    // than three words, a system other than 0 and 1, or a UTM point that does not convert.
+    bool Set_Palabras(const TPalabrasStr& words, int first, int system);
+    // The same over a vector of fields.
+    bool Set_Palabras(const VecDString& words, int first, int system);
+    // Splits text at any of separators into at most three words and reads them (Set_Palabras
+    // from word 0).
+    bool Set_Texto(const char* text, const char* separators, int system);
 
     float altitud;    // metres
     double longitud;  // degrees, positive east
@@ -111,6 +204,7 @@ public:
     int8_t huso;  // zone number, 1..60 for real zones
     char banda;   // band letter
 };
+static_assert(sizeof(TZonaUTM) == 2, "a zone is two bytes");
 
 // UTM point: x easting (with the false easting of 500,000 m), y northing (with the false northing
 // of 10,000,000 m for bands 'A' to 'M', none otherwise).
@@ -132,6 +226,42 @@ public:
     // datum; true and no change when the zone numbers are already equal. False, error set, when
     // a conversion fails.
     static bool Cambia_Zona(TPuntoUTM& u, const TZonaUTM& zona, DString& error);
+
+    // The northing in the false-northing form of band ref: 10,000,000 m added or taken away when
+    // one of the two bands is southern ('A' to 'M') and the other is not.
+    double Norte_En(const TZonaUTM& ref) const;
+    // q - p in p's grid: q re-zoned into p's zone and band when the zone numbers differ, its
+    // northing taken in p's form. False, out (0, 0), when the re-zoning fails.
+    static bool Diferencia(const TPuntoUTM& p, const TPuntoUTM& q, vector2D& out);
+    // Grid distance in metres: within a zone or between neighbouring zones (q re-zoned into p's
+    // zone) the Euclidean distance, northings in one form; zones farther apart the great circle
+    // between the positions on the current datum. -1 when a conversion fails.
+    static double Distancia(const TPuntoUTM& p, const TPuntoUTM& q);
+    // -1, 0 or 1: by zone number, then by easting.
+    static int Compara(const TPuntoUTM& a, const TPuntoUTM& b);
+    // -1, 0 or 1: by northing, a's taken in b's form (Norte_En).
+    static int Compara_Y(const TPuntoUTM& a, const TPuntoUTM& b);
+    // a, with b's zone and easting when a compares above b (Compara); northing and altitude a's.
+    static TPuntoUTM Min_X(const TPuntoUTM& a, const TPuntoUTM& b);
+    // a, with b's zone and easting when a compares below b; northing and altitude a's.
+    static TPuntoUTM Max_X(const TPuntoUTM& a, const TPuntoUTM& b);
+
+    // Re-expresses the point in zona's zone and band when the zone number differs; a failed
+    // conversion leaves the point as it was.
+    void Set_Zona(const TZonaUTM& zona);
+
+    // Appends the easting: two decimals with Coordenadas/Precision_Display 2, else the nearest
+    // whole metre (floor(x + 0.5)).
+    void Texto_X(DString& out) const;
+    // Appends the northing, as Texto_X.
+    void Texto_Y(DString& out) const;
+    // Easting and northing from decimal texts, the zone number, band 'T' for hemisphere 'N' or
+    // 'n' and 'G' otherwise; true.
+    bool Set_Textos(const DString& x, const DString& y, int zone, char hemisphere);
+    // Easting, northing and zone (TZonaUTM::Set) from typed texts, checked: band a letter,
+    // northing within 9,886,785 m of its false northing, easting 50,000 to 950,000. False with
+    // the error text at the first check that fails (the point is then partly set).
+    bool Set_Textos_Validados(const DString& x, const DString& y, const char* zone, DString& error);
 
     TZonaUTM zona;
     float altitud;  // metres; -9999 none
@@ -163,6 +293,46 @@ public:
     // Type 1: longitude clamped to -180..180. Type 0: a zone number below 1 becomes zone 1 with
     // easting 250,000, one above 60 zone 60 with easting 750,000. Other types unchanged.
     void Limita_X();
+
+    // -1, 0 or 1 by x: between latitude/longitude points, or points of one projection type, by x
+    // as held; b of type 1: a converted to type 1 first; any other pair by UTM (TPuntoUTM::Compara).
+    static int Compara_X(const TPuntoProy& a, const TPuntoProy& b);
+    // -1, 0 or 1 by y: points of one type other than UTM by y as held; otherwise both in UTM
+    // (TPuntoUTM::Compara_Y).
+    static int Compara_Y(const TPuntoProy& a, const TPuntoProy& b);
+    // For points of one type: UTM through TPuntoUTM::Min_X, as a type-0 point; other types the
+    // point of smaller x (b when equal).
+    static TPuntoProy Min_X(const TPuntoProy& a, const TPuntoProy& b);
+    // For points of one type: UTM through TPuntoUTM::Max_X; other types the point of larger x
+    // (b when equal).
+    static TPuntoProy Max_X(const TPuntoProy& a, const TPuntoProy& b);
+    // The smaller y.
+    static double Min_Y(const TPuntoProy& a, const TPuntoProy& b);
+    // The larger y.
+    static double Max_Y(const TPuntoProy& a, const TPuntoProy& b);
+
+    // The point as latitude/longitude on datum (-1 current): type 1 copied, type 0 through UTM,
+    // other types through the listed projection of that type. False, out unchanged, when none
+    // is listed or the inverse fails; out's altitude the point's.
+    bool A_Grados(TPuntoGrados& out, int datum) const;
+    // The point in UTM: type 0 copied; other types through A_Grados on datum, then the automatic
+    // zone on that datum. False, out unchanged, when a step fails.
+    bool A_UTM(TPuntoUTM& out, int datum) const;
+    // Into system type: without convert only the type changes; with it the point is converted
+    // through latitude/longitude on datum (altitude kept). False, the point unchanged, when no
+    // projection has that identifier or a step fails.
+    bool Cambia_Tipo(int type, bool convert, int datum);
+    // Without reproject only the zone changes; with it the point becomes a type-0 point in zona's
+    // zone and band (unchanged when a conversion fails).
+    void Set_Zona(const TZonaUTM& zona, bool reproject);
+    // Shifts the point from datum `from` to datum `to` (-1 current) keeping its system; nothing
+    // when equal, beyond 89.9 degrees of latitude, or when a step fails.
+    void Cambia_Datum(int from, int to);
+    // The point as a position on datum (x, y of the latitude/longitude form, the point's
+    // altitude); no position (longitude 200, latitude 0) when it does not convert. Returns out.
+    TPuntoCoord& A_Coord(TPuntoCoord& out, int datum) const;
+    // The same; false when the point does not convert.
+    bool A_Coord(TPuntoCoord* out, int datum) const;
 
     float altitud;  // metres
     int8_t tipo;    // coordinate-system identifier

@@ -55,7 +55,8 @@ bool StreamSync(FILE* stream);
 bool CloseStream(FILE* stream);
 
 // Opens path as a handle file with the access and share bits and the disposition; fresh as for
-// OpenStream. Null when it cannot be opened.
+// OpenStream. Null when it cannot be opened. A last part "Vol:" names a volume: it opens (with
+// any access, nothing to read or write) only in the folder of a storage card mount.
 FileHandle CreateFile(const char16_t* path, uint32_t access, uint32_t share, Disposition disposition,
                       bool fresh = false);
 // Reads up to n bytes into data; read gets the bytes read; false on a failed read (the end of

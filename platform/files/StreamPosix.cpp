@@ -11,6 +11,7 @@
 #include "platform/files/FaultSwitch.h"
 #include "platform/files/HostCreate.h"
 #include "platform/files/Mounts.h"
+#include "platform/files/Names.h"
 
 namespace plat {
 
@@ -43,6 +44,30 @@ int OpenFile(const std::string& host, int flags, bool fresh)
         return -1;
     }
     return fd;
+}
+
+// Length of the volume name "Vol:".
+constexpr size_t kVolumeLength = 4;
+
+// True when the last part of path is the volume name "Vol:" (ignoring case); folder then gets
+// the path before it.
+bool VolumeName(const char16_t* path, std::u16string& folder)
+{
+    const std::u16string p(path);
+    if (p.size() <= kVolumeLength || p[p.size() - kVolumeLength - 1] != u'\\') return false;
+    if (!SameName(p.substr(p.size() - kVolumeLength), u"Vol:")) return false;
+    folder = p.substr(0, p.size() - kVolumeLength - 1);
+    return true;
+}
+
+// Opens the volume of the folder: only a storage card's folder has one.
+FileHandle OpenVolume(const std::u16string& folder)
+{
+    HostEntry entry;
+    if (!ResolvePath(folder.c_str(), Access::Read, entry) || !entry.card) return nullptr;
+    const int fd = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return new HandleFile{fd};
 }
 
 }  // namespace
@@ -105,6 +130,8 @@ bool CloseStream(FILE* stream) { return std::fclose(stream) == 0; }
 FileHandle CreateFile(const char16_t* path, uint32_t access, uint32_t /*share*/, Disposition disposition,
                       bool fresh)
 {
+    std::u16string folder;
+    if (path && VolumeName(path, folder)) return OpenVolume(folder);
     const bool reads = access & kAccessRead;
     const bool writes = access & kAccessWrite;
     if (!reads && !writes) return nullptr;

@@ -1,4 +1,5 @@
-// Threads: creation with a chosen stack size, join, detach, sleep and the current thread's id.
+// Threads: creation with a chosen stack size, join, detach, a replaceable sleep and the current
+// thread's id.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,22 @@ bool JoinThread(ThreadHandle handle, uint32_t* exitCode = nullptr);
 bool DetachThread(ThreadHandle handle);
 // The kernel id of the calling thread.
 uint32_t CurrentThreadId();
-// Suspends the calling thread for at least ms milliseconds.
+// For tests: makes the next CreateThread fail as when the system has no room for a thread.
+void ArmThreadCreationFault();
+// Suspends the calling thread for at least ms milliseconds, through the installed sleeper.
 void Sleep(uint32_t ms);
+
+// What Sleep does: the host's sleep unless a test installs its own.
+class Sleeper {
+public:
+    // Suspends the calling thread for at least ms milliseconds; may be called from any thread.
+    virtual void Sleep(uint32_t ms) = 0;
+
+protected:
+    ~Sleeper() = default;
+};
+
+// Installs sleeper (null: the host's sleep again); returns the one installed before.
+Sleeper* InstallSleeper(Sleeper* sleeper);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // Threads over pthreads; ids are the kernel's thread ids.
 #include "platform/threads/Thread.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <new>
@@ -39,6 +40,9 @@ void* Trampoline(void* p) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(routine(arg)));
 }
 
+// Armed by ArmThreadCreationFault for the next creation.
+std::atomic<bool> creationFault{false};
+
 std::size_t RoundedStackSize(std::size_t size) {
     const long page = sysconf(_SC_PAGESIZE);
     const std::size_t pageSize = page > 0 ? static_cast<std::size_t>(page) : 4096;
@@ -51,6 +55,7 @@ std::size_t RoundedStackSize(std::size_t size) {
 
 bool CreateThread(ThreadRoutine routine, void* arg, std::size_t stackSize, ThreadHandle* handle,
                   uint32_t* id) {
+    if (creationFault.exchange(false)) return false;
     ThreadObject* object = new (std::nothrow) ThreadObject;
     if (object == nullptr) return false;
     StartBlock block{routine, arg, object, handle, id, {}};
@@ -97,10 +102,36 @@ uint32_t CurrentThreadId() {
     return static_cast<uint32_t>(gettid());
 }
 
-void Sleep(uint32_t ms) {
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+void ArmThreadCreationFault() {
+    creationFault = true;
+}
+
+namespace {
+
+// The host's sleep: nanosleep, resumed after a signal.
+class HostSleeper final : public Sleeper {
+public:
+    constexpr HostSleeper() = default;
+
+    void Sleep(uint32_t ms) override {
+        timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
     }
+};
+
+HostSleeper hostSleeper;
+std::atomic<Sleeper*> installedSleeper{nullptr};
+
+}  // namespace
+
+void Sleep(uint32_t ms) {
+    Sleeper* sleeper = installedSleeper.load();
+    (sleeper != nullptr ? *sleeper : static_cast<Sleeper&>(hostSleeper)).Sleep(ms);
+}
+
+Sleeper* InstallSleeper(Sleeper* sleeper) {
+    return installedSleeper.exchange(sleeper);
 }
 
 }  // namespace plat

@@ -495,7 +495,8 @@ TEST_F(ConfigTest, ASecretFoundInClearIsProtectedAtOnce)
     EXPECT_EQ(Ini().find("viejo-claro"), std::string::npos);
     EXPECT_NE(Ini().find("vacio=\r\n"), std::string::npos);
     EXPECT_EQ(Registro("GPRS", "pw").find(u"viejo-claro"), std::u16string::npos);
-    // gps.ini.BAK holds the save before, the clear one, until the next save.
+    // The backup of the clear save is gone too: no file keeps the clear text.
+    EXPECT_FALSE(En_Algun_Fichero("viejo-claro"));
     TConfiguracion store("gps.ini", 0);
     store.Init();
     TintConfig otro(true, "GPRS", "otro", &store, 0);

@@ -70,8 +70,8 @@ TEST_F(TConfigTest, FirstRunMakesTheDefaultFolders)
     EXPECT_TRUE(Carpeta("data/temp"));
     for (TstringConfig* alias : {&c.Directorios.Balizas, &c.Directorios.Rutas, &c.Directorios.Vuelos_moving_map})
         EXPECT_STREQ(alias->c_str(), "\\My Documents\\orvex-data");
-    // The other folders that default to "." stay as they are.
-    EXPECT_STREQ(c.Directorios.Relieves.c_str(), ".");
+    // The relief folder becomes the first map folder, the storage card of the fixture.
+    EXPECT_STREQ(c.Directorios.Relieves.c_str(), "\\Storage Card");
     EXPECT_TRUE(plat::HeadlessUi().Boxes().empty());
 
     c.Flush();

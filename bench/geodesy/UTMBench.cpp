@@ -1,0 +1,178 @@
+// Grados_a_UTM and UTM_a_Grados (automatic zone, datum 0) on 1,000,000 points within 3 degrees of
+// the central meridian of UTM zone 31, latitudes -80..84, against PROJ's proj_trans with
+// "+proj=utm +zone=31 +ellps=WGS84" both ways, point by point. The PROJ runs also report the worst
+// difference between the two on those points: forward in metres, inverse in ground metres.
+#include <benchmark/benchmark.h>
+
+#include <proj.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "base/DString.h"
+#include "base/TStringNomFitx.h"
+#include "geodesy/TDatum.h"
+#include "geodesy/UTM.h"
+#include "platform/files/Mounts.h"
+
+namespace {
+
+constexpr int kPuntos = 1000000;
+constexpr double kGradARad = 0.017453292519943295;
+constexpr char kUtmProj[] = "+proj=utm +zone=31 +ellps=WGS84";
+
+// Loads the shipped datum table into the engine's table, unless it holds one already.
+void Datums_Enviados()
+{
+    if (Lista_Datums->Num() > 0) return;
+    plat::SetMounts({{u"\\OrvexSkyrel", ORVEX_SHIPPED_DATA_DIR, "", false}});
+    TStringNomFitx::Set_Path_Exe("\\OrvexSkyrel\\orvex.exe");
+    DString error;
+    const bool ok = Lista_Datums->Carga(error);
+    TStringNomFitx::DeleteGlobals();
+    plat::ResetMounts();
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(1);
+    }
+}
+
+// The points: longitude 0..6, latitude -80..84, from a fixed sequence.
+const std::vector<TPuntoGrados>& Grados()
+{
+    static const std::vector<TPuntoGrados> puntos = [] {
+        std::vector<TPuntoGrados> v(kPuntos);
+        uint64_t s = 0x2545F4914F6CDD1Du;
+        auto azar = [&s] {
+            s = s * 6364136223846793005u + 1442695040888963407u;
+            return static_cast<double>(s >> 11) / 9007199254740992.0;
+        };
+        for (TPuntoGrados& p : v) {
+            p.x = 6 * azar();
+            p.y = -80 + 164 * azar();
+        }
+        return v;
+    }();
+    return puntos;
+}
+
+// The same points in UTM, as Grados_a_UTM gives them.
+const std::vector<TPuntoUTM>& Utm()
+{
+    static const std::vector<TPuntoUTM> puntos = [] {
+        Datums_Enviados();
+        std::vector<TPuntoUTM> v(kPuntos);
+        DString error;
+        const auto& g = Grados();
+        for (int i = 0; i < kPuntos; ++i)
+            if (!Grados_a_UTM(g[i], v[i], 0, 0, error, nullptr)) std::exit(1);
+        return v;
+    }();
+    return puntos;
+}
+
+// Northing with no false northing, as PROJ's zone without +south gives it.
+double Norte_Sin_Falso(const TPuntoUTM& u) { return u.zona.Es_Sur() ? u.y - kFalsoNorteSur : u.y; }
+
+void BM_Grados_a_UTM(benchmark::State& state)
+{
+    Datums_Enviados();
+    const auto& puntos = Grados();
+    DString error;
+    for (auto _ : state) {
+        double suma = 0;
+        TPuntoUTM u;
+        for (const TPuntoGrados& g : puntos) {
+            Grados_a_UTM(g, u, 0, 0, error, nullptr);
+            suma += u.x + u.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+}
+BENCHMARK(BM_Grados_a_UTM)->Unit(benchmark::kMillisecond);
+
+void BM_UTM_a_Grados(benchmark::State& state)
+{
+    const auto& puntos = Utm();
+    DString error;
+    for (auto _ : state) {
+        double suma = 0;
+        TPuntoGrados g;
+        for (const TPuntoUTM& u : puntos) {
+            UTM_a_Grados(u, g, 0, 0, error);
+            suma += g.x + g.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+}
+BENCHMARK(BM_UTM_a_Grados)->Unit(benchmark::kMillisecond);
+
+void BM_Proj_UTM_Directa(benchmark::State& state)
+{
+    const auto& puntos = Grados();
+    const auto& utm = Utm();
+    PJ* P = proj_create(PJ_DEFAULT_CTX, kUtmProj);
+    if (P == nullptr) {
+        state.SkipWithError("proj_create failed");
+        return;
+    }
+    for (auto _ : state) {
+        double suma = 0;
+        for (const TPuntoGrados& g : puntos) {
+            const PJ_COORD c = proj_trans(P, PJ_FWD, proj_coord(g.x * kGradARad, g.y * kGradARad, 0, 0));
+            suma += c.xy.x + c.xy.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+
+    double peor = 0;
+    for (int i = 0; i < kPuntos; ++i) {
+        const PJ_COORD c = proj_trans(P, PJ_FWD, proj_coord(puntos[i].x * kGradARad, puntos[i].y * kGradARad, 0, 0));
+        peor = std::fmax(peor, std::hypot(utm[i].x - c.xy.x, Norte_Sin_Falso(utm[i]) - c.xy.y));
+    }
+    state.counters["worst_m"] = peor;
+    proj_destroy(P);
+}
+BENCHMARK(BM_Proj_UTM_Directa)->Unit(benchmark::kMillisecond);
+
+void BM_Proj_UTM_Inversa(benchmark::State& state)
+{
+    const auto& utm = Utm();
+    PJ* P = proj_create(PJ_DEFAULT_CTX, kUtmProj);
+    if (P == nullptr) {
+        state.SkipWithError("proj_create failed");
+        return;
+    }
+    for (auto _ : state) {
+        double suma = 0;
+        for (const TPuntoUTM& u : utm) {
+            const PJ_COORD c = proj_trans(P, PJ_INV, proj_coord(u.x, Norte_Sin_Falso(u), 0, 0));
+            suma += c.lp.lam + c.lp.phi;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+
+    double peor = 0;
+    DString error;
+    const double a = Lista_Datums->GetDatum(0)->a;
+    for (const TPuntoUTM& u : utm) {
+        TPuntoGrados g;
+        UTM_a_Grados(u, g, 0, 0, error);
+        const PJ_COORD c = proj_trans(P, PJ_INV, proj_coord(u.x, Norte_Sin_Falso(u), 0, 0));
+        const double dlat = (g.y - proj_todeg(c.lp.phi)) * kGradARad * a;
+        const double dlon = (g.x - proj_todeg(c.lp.lam)) * kGradARad * a * std::cos(g.y * kGradARad);
+        peor = std::fmax(peor, std::hypot(dlat, dlon));
+    }
+    state.counters["worst_m"] = peor;
+    proj_destroy(P);
+}
+BENCHMARK(BM_Proj_UTM_Inversa)->Unit(benchmark::kMillisecond);
+
+}  // namespace

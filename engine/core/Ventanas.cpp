@@ -1,0 +1,4 @@
+#include "core/Ventanas.h"
+
+void* hWndPrincipal = nullptr;
+void* hWndPadreDialogos = nullptr;

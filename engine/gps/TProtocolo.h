@@ -1,0 +1,37 @@
+// Protocols of GPS devices and services, and the protocol list: one instance of every protocol,
+// in the order of the protocol choice; a port record picks its protocol from it by name.
+#pragma once
+
+#include "base/DString.h"
+#include "base/Vector.h"
+
+// Short id of a protocol whose constructor gets none.
+inline constexpr char kIdProtocoloDefecto[] = "XXX";
+
+class TProtocolo {
+public:
+    // The display name and the short id ("XXX" when null); the received texts empty.
+    explicit TProtocolo(const char* nombre, const char* id = nullptr);
+    TProtocolo(const TProtocolo&) = delete;
+    TProtocolo& operator=(const TProtocolo&) = delete;
+    virtual ~TProtocolo();
+
+    // Display name, shown in the protocol choice and used to find the protocol by name.
+    DString Nombre_Protocolo;
+    // Short id (three or four letters).
+    DString Id_Protocolo;
+    // Last line received.
+    DString Ultimo_Texto;
+    // Last received line that the protocol failed to read.
+    DString Ultimo_Texto_Erroneo;
+};
+
+// Fills the list with every protocol in the order of the protocol choice; a list that holds
+// any protocol is left as it is.
+void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista);
+// Index of the first protocol whose name equals nombre ignoring case; -1 when none.
+int Busca_Protocolo(const VectorP<TProtocolo>& lista, const char* nombre);
+
+// The engine's protocol list (owning, capacity 5, growth 5): created empty at library load,
+// filled at start-up, ended by the facade.
+extern VectorP<TProtocolo>* Lista_Protocolos;
