@@ -13,30 +13,13 @@
 #include <vector>
 
 #include "base/DString.h"
-#include "base/TStringNomFitx.h"
 #include "geodesy/TDatum.h"
+#include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
-#include "platform/files/Mounts.h"
 
 namespace {
 
 constexpr int kPuntos = 1000000;
-
-// Loads the shipped datum table into the engine's table (once).
-void Carga_Datums()
-{
-    if (Lista_Datums->Num() > 0) return;
-    plat::SetMounts({{u"\\OrvexSkyrel", ORVEX_SHIPPED_DATA_DIR, "", false}});
-    TStringNomFitx::Set_Path_Exe("\\OrvexSkyrel\\orvex.exe");
-    DString error;
-    const bool ok = Lista_Datums->Carga(error);
-    TStringNomFitx::DeleteGlobals();
-    plat::ResetMounts();
-    if (!ok) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-}
 
 // The points: longitude 0..6, latitude -80..84, from a fixed sequence.
 const std::vector<TPuntoGrados>& Puntos()
@@ -59,7 +42,7 @@ const std::vector<TPuntoGrados>& Puntos()
 
 int Ed50()
 {
-    Carga_Datums();
+    Carga_Datums_Enviados();
     return Lista_Datums->Busca_Nombre("European 1950");
 }
 

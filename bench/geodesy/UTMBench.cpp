@@ -13,32 +13,15 @@
 #include <vector>
 
 #include "base/DString.h"
-#include "base/TStringNomFitx.h"
 #include "geodesy/TDatum.h"
+#include "DatumsEnviados.h"
 #include "geodesy/UTM.h"
-#include "platform/files/Mounts.h"
 
 namespace {
 
 constexpr int kPuntos = 1000000;
 constexpr double kGradARad = 0.017453292519943295;
 constexpr char kUtmProj[] = "+proj=utm +zone=31 +ellps=WGS84";
-
-// Loads the shipped datum table into the engine's table, unless it holds one already.
-void Datums_Enviados()
-{
-    if (Lista_Datums->Num() > 0) return;
-    plat::SetMounts({{u"\\OrvexSkyrel", ORVEX_SHIPPED_DATA_DIR, "", false}});
-    TStringNomFitx::Set_Path_Exe("\\OrvexSkyrel\\orvex.exe");
-    DString error;
-    const bool ok = Lista_Datums->Carga(error);
-    TStringNomFitx::DeleteGlobals();
-    plat::ResetMounts();
-    if (!ok) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::exit(1);
-    }
-}
 
 // The points: longitude 0..6, latitude -80..84, from a fixed sequence.
 const std::vector<TPuntoGrados>& Grados()
@@ -63,7 +46,7 @@ const std::vector<TPuntoGrados>& Grados()
 const std::vector<TPuntoUTM>& Utm()
 {
     static const std::vector<TPuntoUTM> puntos = [] {
-        Datums_Enviados();
+        Carga_Datums_Enviados();
         std::vector<TPuntoUTM> v(kPuntos);
         DString error;
         const auto& g = Grados();
@@ -79,7 +62,7 @@ double Norte_Sin_Falso(const TPuntoUTM& u) { return u.zona.Es_Sur() ? u.y - kFal
 
 void BM_Grados_a_UTM(benchmark::State& state)
 {
-    Datums_Enviados();
+    Carga_Datums_Enviados();
     const auto& puntos = Grados();
     DString error;
     for (auto _ : state) {

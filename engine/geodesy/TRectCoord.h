@@ -31,7 +31,8 @@ public:
     // outside them. With strict set, a position that is not Valido is refused and the corners
     // pass Limita_Y. False, nothing changed, when refused or a conversion fails.
     bool Incluye(const TPuntoCoord& p, double margin, bool strict);
-    // The same for a point of any system, taken as a position on the current datum.
+    // The same for a point of any system, taken as a position on the current datum; false when
+    // it does not convert.
     bool Incluye(const TPuntoProy& p, double margin, bool strict);
     // Includes other's corners (margin 0, strict) when it is valid; other's valid flag.
     bool Incluye_Rect(const TRectCoord& other);

@@ -1,6 +1,8 @@
-// The power status of the device: whether it runs on external power and how full its battery is,
-// read from the host's power-supply class unless a test installs another source. The function is
-// found by name, as the handheld's system library offers it.
+// The power status of the device: whether it runs on external power and how full its battery is.
+// The host's comes from its power-supply class: a Mains supply online gives AC online, the first
+// system Battery's capacity the percent, and with no battery AC is online and the percent unknown;
+// it cannot be read when the power-supply folder cannot. Tests install another source. The function
+// is found by name, as the handheld's system library offers it.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +21,12 @@ struct SystemPowerStatusEx {
     uint8_t batteryLifePercent;  // 0 to 100, or kBatteryPercentUnknown
 };
 
-// The type of the power-status function: fills status (update asks for a fresh reading, which
-// the host always gives); false when the status cannot be read.
+// The power-status function: fills status (update: a fresh reading, which the host always gives).
 using GetSystemPowerStatusExProc = bool (*)(SystemPowerStatusEx* status, bool update);
 
-// The power-status function of the system: "GetSystemPowerStatusEx" gives it; null for any other
-// name and while the installed source says the system has none.
+// "GetSystemPowerStatusEx" gives the function; null for another name or while the source has none.
 GetSystemPowerStatusExProc FindPowerFunction(const char* name);
-// The power status from the installed source. The host's: a Mains supply online gives AC online,
-// the first system Battery's capacity the percent; with no battery AC online and unknown percent;
-// false when the power-supply folder cannot be read. False for a null status.
+// The status from the installed source; false when it cannot be read or status is null.
 bool GetSystemPowerStatusEx(SystemPowerStatusEx* status, bool update);
 // The host folder read in place of /sys/class/power_supply (null: that one again).
 void SetPowerSupplyRoot(const char* hostFolder);

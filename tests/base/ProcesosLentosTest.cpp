@@ -425,6 +425,7 @@ TEST_F(ProcesosLentosTest, AGivenUpWorkerRunsOnAndIsEndedOnceFinished)
         plat::SleepFake sueno;
         TMonitorProc* compartido = Slot_Procesos_Lentos->monitor;
         EXPECT_FALSE(Corre(t, propio));
+        t.empezada.Wait(plat::kWaitInfinite);
         EXPECT_STREQ(error.c_str(), "The thread does not respond");
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].text, "The thread does not respond");

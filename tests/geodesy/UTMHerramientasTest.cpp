@@ -17,7 +17,7 @@
 
 #include "geodesy/TDatum.h"
 #include "geodesy/UTM.h"
-#include "support/RunCommand.h"
+#include "support/RunTool.h"
 
 namespace {
 
@@ -56,29 +56,6 @@ const Sistema kSistemas[] = {
      {-2, 49, -100000, 400000, 0.9996012717}},
 };
 
-// Runs a tool on a temporary file of input lines and answers its output lines.
-std::vector<std::string> Ejecuta(const std::string& orden, const std::string& entrada)
-{
-    char nombre[] = "/tmp/orvex-tm-XXXXXX";
-    const int fd = mkstemp(nombre);
-    EXPECT_GE(fd, 0);
-    if (fd < 0) return {};
-    close(fd);
-    std::ofstream(nombre) << entrada;
-    const std::string salida = RunCommand(orden + " < " + nombre);
-    std::remove(nombre);
-    std::vector<std::string> lineas;
-    std::istringstream in(salida);
-    for (std::string l; std::getline(in, l);) lineas.push_back(l);
-    return lineas;
-}
-
-bool Existe_Herramienta(const char* herramienta)
-{
-    const std::string orden = std::string("command -v ") + herramienta + " >/dev/null 2>&1";
-    return std::system(orden.c_str()) == 0;
-}
-
 std::string Num(double v)
 {
     char b[64];
@@ -93,8 +70,8 @@ struct Punto {
 
 TEST(UTMHerramientas, AgreesWithProjAndGeographicLib)
 {
-    if (!Existe_Herramienta("proj")) FAIL() << "proj is missing: install the Debian package proj-bin";
-    if (!Existe_Herramienta("TransverseMercatorProj"))
+    if (!ToolExists("proj")) FAIL() << "proj is missing: install the Debian package proj-bin";
+    if (!ToolExists("TransverseMercatorProj"))
         FAIL() << "TransverseMercatorProj is missing: install the Debian package geographiclib-tools";
 
     const double dls[] = {0, 0.5, -0.5, 1, -1.5, 2, -2.5, 3, -3, 3.5, -3.5, 4.5, -4.5, 6, -6, 7.5, -7.5, 9, -9};
@@ -129,11 +106,11 @@ TEST(UTMHerramientas, AgreesWithProjAndGeographicLib)
         // GeographicLib gives the projection with no false easting or northing, from the equator;
         // its last line is the origin, whose northing is the arc to the latitude of origin.
         entrada_geo += Num(norte.lat0) + " " + Num(norte.lon0) + "\n";
-        const std::vector<std::string> proj_norte = Ejecuta(proj_base, entrada_norte);
+        const std::vector<std::string> proj_norte = RunTool(proj_base, entrada_norte);
         const std::vector<std::string> proj_sur = entrada_sur.empty() ? std::vector<std::string>()
-                                                                       : Ejecuta(proj_base + " +south", entrada_sur);
+                                                                       : RunTool(proj_base + " +south", entrada_sur);
         const std::vector<std::string> geo =
-            Ejecuta("TransverseMercatorProj -p 7 -l " + Num(norte.lon0) + " -k " + Num(norte.k0) + " -e " + Num(s.a) +
+            RunTool("TransverseMercatorProj -p 7 -l " + Num(norte.lon0) + " -k " + Num(norte.k0) + " -e " + Num(s.a) +
                         " 1/" + Num(s.rf),
                     entrada_geo);
         ASSERT_EQ(geo.size(), puntos.size() + 1) << s.nombre;

@@ -1,0 +1,129 @@
+// The Transverse Mercator grid of any parameters (TProyeccionTransversalMercator, type 3) and
+// its two fixed national grids with their letter references: the British National Grid
+// (TProyeccion_TM_BNG, type 6) and the Irish Grid (TProyeccion_TM_Irish, type 7). They compute
+// with the ellipsoidal series of UTM.h on the datum each operation is given; none of them shifts
+// datums.
+#pragma once
+
+#include <cstdint>
+
+#include "geodesy/TProyeccionVirtual.h"
+#include "geodesy/UTM.h"
+
+class TProyeccionTransversalMercator : public TProyeccionVirtual {
+public:
+    // Type 3, metric, the parameters of UTM zone 31: central meridian 3, origin at the equator,
+    // no false northing, false easting 500,000, scale 0.9996.
+    TProyeccionTransversalMercator();
+
+    // A new grid of the default parameters, for the projection list.
+    static TProyeccionVirtual* Crea();
+
+    // Sets out's float precision to 8 and appends the central meridian, the latitude of origin,
+    // the false northing, the false easting and the scale, each followed by ",".
+    void Parametros_a_Texto(DString& out) const override;
+    // Words 1 to 5: central meridian, latitude of origin, false northing, false easting, scale.
+    // False, nothing changed, with fewer than 6 words or parameters that Parametros_Validos
+    // refuses.
+    bool Texto_a_Parametros(const Vector<DString>& words) override;
+    // The same from an OziExplorer MAP "Projection Setup" line, whose words 1 to 5 are the
+    // latitude of origin, the central meridian, the scale, the false easting and the false
+    // northing.
+    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
+    // Grados_a_TM of in on datum, z the altitude. False when the datum is not in the table, the
+    // parameters are not valid or Grados_a_TM fails.
+    bool Grados_a_Proy(const TPuntoGrados& in, vector3D& out, int datum) override;
+    // TM_a_Grados of in on datum, the altitude in.z; false as Grados_a_Proy.
+    bool Proy_a_Grados(const vector3D& in, TPuntoGrados& out, int datum) override;
+    // A new object of this class with the same parameters.
+    TProyeccionVirtual* Clona() const override;
+    // "Transversal Mercator".
+    const char* Nombre() const override;
+    // "Transversal Mercator".
+    const char* Nombre_Largo() const override;
+    // Computes nothing; true when the parameters are valid.
+    bool Inicializa() override;
+    // True for every use.
+    bool Admite_Uso(int use) const override;
+    // Clamps the corners' longitudes into the central meridian -90.5 .. +90.5.
+    void Recorta_Rect(TRectCoord& r) const override;
+
+    // True when the five parameters are finite and the scale is not 0.
+    static bool Parametros_Validos(const TParamTM& p);
+
+    TParamTM param;  // the grid's parameters
+
+protected:
+    // A grid of type id on p, for the fixed grids and the user projection files.
+    TProyeccionTransversalMercator(int32_t id, const TParamTM& p);
+};
+
+// The British National Grid on the Airy ellipsoid of "Ord Srvy Grt Britn" (its preferred datum):
+// central meridian -2, latitude of origin 49, false northing -100,000, false easting 400,000,
+// scale 0.9996013. Its parameters are fixed: text and MAP lines are not read. Its references are
+// two letters (the 500 km and the 100 km square) and the easting and northing within the square.
+class TProyeccion_TM_BNG : public TProyeccionTransversalMercator {
+public:
+    // Type 6, the fixed parameters, the preferred datum looked up by name (-1 when missing).
+    TProyeccion_TM_BNG();
+
+    // A new British grid, for the projection list.
+    static TProyeccionVirtual* Crea();
+
+    // Appends nothing.
+    void Parametros_a_Texto(DString& out) const override;
+    // Reads nothing; true.
+    bool Texto_a_Parametros(const Vector<DString>& words) override;
+    // Reads nothing; true.
+    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
+    TProyeccionVirtual* Clona() const override;
+    // "BGN (British National Grid)".
+    const char* Nombre() const override;
+    // "BGN (British National Grid)".
+    const char* Nombre_Largo() const override;
+    // True.
+    bool Usable_Coordenadas() const override;
+    // The letters of v's squares as out's zone text ("--" outside the lettered area, v kept),
+    // the easting and northing within them, the north flag set (z untouched); true.
+    bool Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const override;
+    // The easting and northing of a reference: its x and y plus the offsets of its first two
+    // letters; a letter outside the table adds nothing (z untouched); true.
+    bool Referencia_a_Proy(const TPuntoProyZona& ref, vector3D& out) const override;
+    // True.
+    bool Tiene_Zona() const override;
+};
+
+// The Irish Grid on the modified Airy ellipsoid of "Ireland 1965" (its preferred datum): central
+// meridian -8, latitude of origin 53.5, false northing 250,000, false easting 200,000, scale
+// 1.000035. Its parameters are fixed: text and MAP lines are not read. Its references are one
+// letter (the 100 km square) and the easting and northing within the square.
+class TProyeccion_TM_Irish : public TProyeccionTransversalMercator {
+public:
+    // Type 7, the fixed parameters, the preferred datum looked up by name (-1 when missing).
+    TProyeccion_TM_Irish();
+
+    // A new Irish grid, for the projection list.
+    static TProyeccionVirtual* Crea();
+
+    // Appends nothing.
+    void Parametros_a_Texto(DString& out) const override;
+    // Reads nothing; true.
+    bool Texto_a_Parametros(const Vector<DString>& words) override;
+    // Reads nothing; true.
+    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
+    TProyeccionVirtual* Clona() const override;
+    // "Irish Grid".
+    const char* Nombre() const override;
+    // "Irish Grid".
+    const char* Nombre_Largo() const override;
+    // True.
+    bool Usable_Coordenadas() const override;
+    // The letter of v's 100 km square as out's zone text ("--" outside the lettered area, v
+    // kept), the easting and northing within it, the north flag set (z untouched); true.
+    bool Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const override;
+    // The easting and northing of a reference: its x and y plus the offsets of its letter; a
+    // letter outside the grid's four columns adds nothing (z untouched); true.
+    bool Referencia_a_Proy(const TPuntoProyZona& ref, vector3D& out) const override;
+    // True.
+    bool Tiene_Zona() const override;
+};
