@@ -155,7 +155,7 @@ void BM_Cambia_Tipo_0_a_1(benchmark::State& state)
 }
 BENCHMARK(BM_Cambia_Tipo_0_a_1)->Unit(benchmark::kMillisecond);
 
-void BM_Proj_UTM_Directa(benchmark::State& state)
+void BM_Proj_UTM_Husos_Directa(benchmark::State& state)
 {
     const auto& p = Posiciones();
     const auto& u = Utm();
@@ -183,9 +183,9 @@ void BM_Proj_UTM_Directa(benchmark::State& state)
     }
     state.counters["worst_m"] = peor;
 }
-BENCHMARK(BM_Proj_UTM_Directa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proj_UTM_Husos_Directa)->Unit(benchmark::kMillisecond);
 
-void BM_Proj_UTM_Inversa(benchmark::State& state)
+void BM_Proj_UTM_Husos_Inversa(benchmark::State& state)
 {
     const auto& u = Utm();
     Husos h;
@@ -216,6 +216,6 @@ void BM_Proj_UTM_Inversa(benchmark::State& state)
     }
     state.counters["worst_m"] = peor;
 }
-BENCHMARK(BM_Proj_UTM_Inversa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Proj_UTM_Husos_Inversa)->Unit(benchmark::kMillisecond);
 
 }  // namespace

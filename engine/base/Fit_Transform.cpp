@@ -133,8 +133,12 @@ bool LeastSquares(const vector2D* p, const vector2D* q, int n, TMatriz3& out)
     (at * a).A_Matriz3(nv);
     TMatriz3 normal;
     for (int r = 0; r < 3; ++r) normal.SetRow(r, vector3D(nv[3 * r], nv[3 * r + 1], nv[3 * r + 2]));
+    // Solved as the mean of the equations: the same solution, and for normalised points a
+    // determinant between 0 and 1/4 whatever n is, so collinear points are singular for
+    // every n.
+    const double media = 1.0 / n;
     TMatriz3 inv;
-    if (!normal.Invert(inv)) return false;
+    if (!normal.MultiplyScalar(media).Invert(inv)) return false;
 
     vectorN bx(n);
     vectorN by(n);
@@ -146,8 +150,8 @@ bool LeastSquares(const vector2D* p, const vector2D* q, int n, TMatriz3& out)
     vector3D uy;
     (at * bx).Asigna_A(ux);
     (at * by).Asigna_A(uy);
-    out.SetRow(0, inv.Transform3(ux));
-    out.SetRow(1, inv.Transform3(uy));
+    out.SetRow(0, inv.Transform3(ux * media));
+    out.SetRow(1, inv.Transform3(uy * media));
     out.SetRow(2, vector3D(0, 0, 1));
     return true;
 }

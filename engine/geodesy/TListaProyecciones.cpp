@@ -2,14 +2,47 @@
 
 #include "base/RegistraComun.h"
 #include "base/tconfig.h"
+#include "geodesy/TProyeccionAlbers.h"
+#include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionLambert.h"
+#include "geodesy/TProyeccionMercator.h"
+#include "geodesy/TProyeccionSuiza.h"
+#include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccion_TM_File.h"
 
 TListaProyecciones* Lista_Proyecciones = nullptr;
 
-// The projection classes enter the engine here: the built-in ones in list order (automatic, UTM,
-// latitude/longitude, Mercator, Transverse Mercator, Lambert 2SP and 1SP, British and Irish grids,
-// France Lambert I to IV and II etendu, Swiss grid, Lambert ALPS, polyconic, Albers) and the
-// reader of the user Transverse Mercator files.
-const TFabricasProyecciones Fabricas_Proyecciones = {nullptr, 0, nullptr};
+namespace {
+
+// The built-in classes in list order; the order is the order of the settings pages' lists.
+constexpr TCreaProyeccion kClasesProyecciones[] = {
+    TProyeccionDefault::Crea,              // automatic (19)
+    TProyeccionUTM::Crea,                  // UTM (0), zone 0, northern hemisphere
+    TProyeccionLatLon::Crea,               // latitude/longitude (1)
+    TProyeccionMercator::Crea,             // Mercator (2)
+    TProyeccionTransversalMercator::Crea,  // Transverse Mercator (3)
+    Crea_Lambert_2SP,                      // Lambert 2SP (4)
+    Crea_Lambert_1SP,                      // Lambert 1SP (5)
+    TProyeccion_TM_BNG::Crea,              // British National Grid (6)
+    TProyeccion_TM_Irish::Crea,            // Irish Grid (7)
+    Crea_Lambert_I,                        // France Lambert I (8)
+    Crea_Lambert_II,                       // France Lambert II (9)
+    Crea_Lambert_III,                      // France Lambert III (10)
+    Crea_Lambert_IV,                       // France Lambert IV (11)
+    Crea_Lambert_II_etendu,                // France Lambert II etendu (12)
+    TProyeccionSuiza::Crea,                // Swiss grid (14)
+    Crea_Lambert_Alps,                     // Lambert ALPS (21)
+    TProyeccionPolyconic::Crea,            // polyconic (18)
+    Crea_Albers,                           // Albers (25)
+};
+
+}  // namespace
+
+// The projection classes enter the engine here: the built-in ones in list order and the reader
+// of the user Transverse Mercator files.
+const TFabricasProyecciones Fabricas_Proyecciones = {
+    kClasesProyecciones, static_cast<int32_t>(sizeof(kClasesProyecciones) / sizeof(kClasesProyecciones[0])),
+    TProyeccion_TM_File::Crea_De_Fichero};
 
 namespace {
 

@@ -59,7 +59,7 @@ public:
     bool Admite_Uso(int use) const override;
 
     // m = cos phi / sqrt(1 - (e sin phi)^2).
-    static double Calcula_m(double e, double sen, double cos);
+    static double Calcula_m(double e, double sen, double coseno);
     // q = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) - ln((1 - e sin phi) / (1 + e sin phi)) / (2e));
     // 2 sin phi for e up to 1e-7.
     static double Calcula_q(double e, double e2, double sen);

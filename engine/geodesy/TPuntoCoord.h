@@ -150,13 +150,14 @@ public:
     // format; a listed projection's reference form ("---" when it has none). Empty when the
     // position is not Definido.
     void Texto_Sistema(int system, DString& out, bool tabs) const;
-    // The first coordinate for element fields: the longitude text appended, or in UTM the zone
-    // number, two blanks and the easting "%06d".
+    // The first coordinate for element fields, by Coordenadas/Sistema: the longitude text
+    // appended, or in UTM (0) the zone number, two blanks and the easting "%06d" appended.
     void Texto_X(DString& out) const;
     // The second coordinate: the latitude text appended, or in UTM out = the northing "%07d".
     void Texto_Y(DString& out) const;
-    // out += the field form in system 0 or 1: zone text, separator, the two numbers separated by
-    // the first character of separator.
+    // out += the field form in system 0 or 1 (Get_Sistema): zone text and the two numbers, each
+    // after the first character of separator (a blank when empty). Nothing for other systems or
+    // a position with no UTM form.
     void Graba_Texto(DString& out, const char* separator, int system) const;
     // Reads the field form from words first (zone), first + 1 and first + 2; false for fewer
     // than three words, a system other than 0 and 1, or a UTM point that does not convert.

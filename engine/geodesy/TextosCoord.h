@@ -26,6 +26,6 @@ void Texto_Grados(bool latitude, DString& out, double value, char letter, int fo
 // has no N, S, E or W ("Error in format lat/lon NO quadrant leter found: (N,S,E,W)") or no digit
 // ("Error in format lat/lon ").
 bool Lee_Grados(const char* text, bool& latitude, double& value, DString& error);
-// The number at the start of word (a leading blank, sign, digits, point and exponent); negative
-// when 'S' or 'W' occurs at its second character or later.
+// The decimal number at the start of word (Datof); negative when 'S' or 'W' occurs at its
+// second character or later.
 double Valor_Palabra(const CDString& word);
