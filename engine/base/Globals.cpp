@@ -17,6 +17,7 @@
 #include "base/tconfig.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
+#include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
 
@@ -74,6 +75,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     De_Fachada<VectorP<TProtocolo>, Lista_Protocolos, 5, 5, true>(16),  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
+    De_Fachada<TRegistroProyecciones, Registro_Proyecciones>(19),    // projection registry, three entries
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     De_Fachada<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>(29),  // log velantis_log.txt
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)

@@ -129,6 +129,7 @@ const char* TProyeccionAlbers::Nombre_Largo() const { return "Albers"; }
 
 bool TProyeccionAlbers::Inicializa()
 {
+    otros.Vacia();
     const TDatum* d = Datum_Proyeccion(-1);
     inicializado = d != nullptr && Calcula_Cono(*d, cono);
     return inicializado;
@@ -200,7 +201,7 @@ const TConoAlbers* TProyeccionAlbers::Cono(int datum, TConoAlbers& otro) const
     const TDatum* d = Datum_Proyeccion(datum);
     if (d == nullptr) return nullptr;
     if (d->a == cono.a && d->b == cono.b) return &cono;
-    return Calcula_Cono(*d, otro) ? &otro : nullptr;
+    return otros.Busca(*d, otro, [this](const TDatum& x, TConoAlbers& c) { return Calcula_Cono(x, c); });
 }
 
 TProyeccionVirtual* Crea_Albers() { return new TProyeccionAlbers; }

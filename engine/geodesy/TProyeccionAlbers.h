@@ -3,12 +3,13 @@
 // It computes on the ellipsoid of the datum argument of each operation (-1, -2 or any negative
 // value: the current datum, resolved at each call); it shifts no datum. Inicializa makes the
 // constants for the current datum of that moment and keeps them; an operation on a datum of
-// another ellipsoid makes constants of its own for that call, so that conversions never change
-// the object and one object may serve several threads at once.
+// another ellipsoid takes that ellipsoid's constants from a cache filled once per ellipsoid under
+// a lock (TCacheConos), so that one object may serve several threads at once.
 #pragma once
 
 #include "base/DString.h"
 #include "base/Vector.h"
+#include "geodesy/TCacheConos.h"
 #include "geodesy/TProyeccionVirtual.h"
 
 class TDatum;
@@ -51,9 +52,9 @@ public:
     const char* Nombre() const override;
     // "Albers".
     const char* Nombre_Largo() const override;
-    // Makes the constants for the current datum; false when there is no datum or no cone (the
-    // parallels symmetric about the equator give n = 0) and for an origin beyond the apex. Equal
-    // parallels give n = sin lat1.
+    // Makes the constants for the current datum and forgets those of other ellipsoids; false when
+    // there is no datum or no cone (the parallels symmetric about the equator give n = 0) and for
+    // an origin beyond the apex. Equal parallels give n = sin lat1.
     bool Inicializa() override;
     // True for every use.
     bool Admite_Uso(int use) const override;
@@ -79,12 +80,14 @@ private:
     // The constants of these parameters on ellipsoid d into c; false when they cannot be formed.
     bool Calcula_Cono(const TDatum& d, TConoAlbers& c) const;
     // The constants for a datum argument: the object's own when that datum's ellipsoid is the one
-    // of the last Inicializa, otherwise made into otro for this call. Null when the last
-    // Inicializa failed, the datum is not in the table or no cone forms on it.
+    // of the last Inicializa, otherwise the cached ones of that ellipsoid (made into otro when the
+    // cache is full). Null when the last Inicializa failed, the datum is not in the table or no
+    // cone forms on it.
     const TConoAlbers* Cono(int datum, TConoAlbers& otro) const;
 
     TConoAlbers cono;   // the constants of the last Inicializa
     bool inicializado;  // the last Inicializa succeeded
+    mutable TCacheConos<TConoAlbers> otros;  // the constants on other ellipsoids
 };
 
 // The projection list's factory: a new Albers projection with its default parameters.

@@ -69,6 +69,7 @@ bool TBaseLambert::Calcula_t(double phi, double e, double& t)
 
 bool TBaseLambert::Inicializa_Cono()
 {
+    otros.Vacia();
     const TDatum* d = Datum_Proyeccion(-1);
     inicializado = d != nullptr && Calcula_Cono(*d, cono);
     return inicializado;
@@ -80,7 +81,7 @@ const TConoLambert* TBaseLambert::Cono(int datum, TConoLambert& otro) const
     const TDatum* d = Datum_Proyeccion(datum);
     if (d == nullptr) return nullptr;
     if (d->a == cono.a && d->e == cono.e) return &cono;
-    return Calcula_Cono(*d, otro) ? &otro : nullptr;
+    return otros.Busca(*d, otro, [this](const TDatum& x, TConoLambert& c) { return Calcula_Cono(x, c); });
 }
 
 bool TBaseLambert::Directa(const TPuntoGrados& in, vector3D& out, int datum, double t_min) const
@@ -141,10 +142,17 @@ bool TBaseLambert::Inversa(double x, double y, TPuntoGrados& out, int datum, dou
 
 // ---- TProyeccionLambert_2SP
 
-TProyeccionLambert_2SP::TProyeccionLambert_2SP() : lat0(15), lat1(10), lat2(20)
+TProyeccionLambert_2SP::TProyeccionLambert_2SP() : TProyeccionLambert_2SP(kProyLambert_2SP, 15, 10, 20, 0, 0, 0) {}
+
+TProyeccionLambert_2SP::TProyeccionLambert_2SP(int32_t id, double lat0, double lat1, double lat2, double lon0,
+                                               double falso_este, double falso_norte)
+    : lat0(lat0), lat1(lat1), lat2(lat2)
 {
-    tipo = kProyLambert_2SP;
+    tipo = id;
     metrico = true;
+    this->lon0 = lon0;
+    this->falso_este = falso_este;
+    this->falso_norte = falso_norte;
     Inicializa();
 }
 
@@ -335,17 +343,9 @@ bool TProyeccionLambert_1SP::Calcula_Cono(const TDatum& d, TConoLambert& c) cons
 
 TProyeccionLambert_Fija::TProyeccionLambert_Fija(int32_t id, const char* nombre, double lat0, double lat1,
                                                  double lat2, double lon0, double falso_este, double falso_norte)
-    : nombre(nombre)
+    : TProyeccionLambert_2SP(id, lat0, lat1, lat2, lon0, falso_este, falso_norte), nombre(nombre)
 {
-    tipo = id;
     datum_preferido = Lista_Datums != nullptr ? Lista_Datums->Busca_Nombre(kDatumFrances) : -1;
-    this->lat0 = lat0;
-    this->lat1 = lat1;
-    this->lat2 = lat2;
-    this->lon0 = lon0;
-    this->falso_este = falso_este;
-    this->falso_norte = falso_norte;
-    Inicializa();
 }
 
 void TProyeccionLambert_Fija::Parametros_a_Texto(DString&) const {}

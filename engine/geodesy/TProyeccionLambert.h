@@ -6,14 +6,16 @@
 // Every Lambert projection computes on the ellipsoid of the datum argument of each operation
 // (-1, -2 or any negative value: the current datum, resolved at each call); no projection shifts
 // datums. Inicializa makes the cone constants for the current datum of that moment and keeps
-// them; an operation on a datum of another ellipsoid makes constants of its own for that call,
-// so that conversions never change the object and one object may serve several threads at once.
+// them; an operation on a datum of another ellipsoid takes that ellipsoid's constants from a
+// cache filled once per ellipsoid under a lock (TCacheConos), so that one object may serve
+// several threads at once.
 #pragma once
 
 #include <cstdint>
 
 #include "base/DString.h"
 #include "base/Vector.h"
+#include "geodesy/TCacheConos.h"
 #include "geodesy/TProyeccionVirtual.h"
 
 class TDatum;
@@ -33,6 +35,7 @@ struct TConoLambert {
 class TBaseLambert {
 public:
     TBaseLambert();
+    TBaseLambert(const TBaseLambert&) = delete;
     virtual ~TBaseLambert();
 
     // rho = a F t^n on cone c.
@@ -51,12 +54,14 @@ protected:
     // The cone constants of the class's parameters on ellipsoid d into c; false when the cone
     // cannot be formed there.
     virtual bool Calcula_Cono(const TDatum& d, TConoLambert& c) const = 0;
-    // Makes the constants for the current datum into cono; false, and the forward and inverse
-    // answering false until the next success, when there is no datum or no cone.
+    // Makes the constants for the current datum into cono and forgets those of other ellipsoids;
+    // false, and the forward and inverse answering false until the next success, when there is
+    // no datum or no cone.
     bool Inicializa_Cono();
     // The cone for a datum argument: the object's own when that datum's ellipsoid is the one of
-    // the last Inicializa, otherwise made into otro for this call. Null when the last Inicializa
-    // failed, the datum is not in the table or the cone cannot be formed on it.
+    // the last Inicializa, otherwise the cached one of that ellipsoid (made into otro when the
+    // cache is full). Null when the last Inicializa failed, the datum is not in the table or the
+    // cone cannot be formed on it.
     const TConoLambert* Cono(int datum, TConoLambert& otro) const;
     // The forward formulas; the longitude difference is taken in -180..180 and z is untouched.
     // False for a position that is not finite or beyond 90 degrees of latitude, for t below
@@ -70,6 +75,7 @@ protected:
 
     TConoLambert cono;  // the constants of the last Inicializa
     bool inicializado;  // the last Inicializa succeeded
+    mutable TCacheConos<TConoLambert> otros;  // the constants on other ellipsoids
 };
 
 // The Lambert Conformal Conic with two standard parallels, type 4.
@@ -121,6 +127,10 @@ public:
     double lat2;  // second standard parallel, degrees
 
 protected:
+    // Type id with these parameters (degrees and metres); initialised.
+    TProyeccionLambert_2SP(int32_t id, double lat0, double lat1, double lat2, double lon0, double falso_este,
+                           double falso_norte);
+
     bool Calcula_Cono(const TDatum& d, TConoLambert& c) const override;
 };
 

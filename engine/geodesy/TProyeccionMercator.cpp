@@ -4,7 +4,7 @@
 
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
-#include "geodesy/TDatum.h"
+#include "geodesy/DatumProyeccion.h"
 
 namespace {
 
@@ -19,17 +19,6 @@ constexpr double kMinTangente = 1e-9;
 constexpr double kMaxNorteRadio = 500;
 constexpr char kNombre[] = "Mercator";
 
-// The semi-major axis of a datum argument (any negative value: the current datum); false when
-// the table holds no such datum.
-bool Radio_Datum(int datum, double& a)
-{
-    if (Lista_Datums == nullptr) return false;
-    const int d = Resuelve_Datum(datum);
-    if (!Lista_Datums->datums.Existe(d)) return false;
-    a = Lista_Datums->datums[d].a;
-    return true;
-}
-
 }  // namespace
 
 TProyeccionMercator::TProyeccionMercator()
@@ -42,8 +31,9 @@ TProyeccionVirtual* TProyeccionMercator::Crea() { return new TProyeccionMercator
 
 bool TProyeccionMercator::Grados_a_Proy(const TPuntoGrados& in, vector3D& out, int datum)
 {
-    double a;
-    if (!Radio_Datum(datum, a)) return false;
+    const TDatum* d = Datum_Proyeccion(datum);
+    if (d == nullptr) return false;
+    const double a = d->a;
     // Across the antimeridian the longitude is taken the short way round.
     double lon = in.x;
     if (lon > 180 || lon < -180) lon = std::remainder(lon, 360.0);
@@ -60,8 +50,9 @@ bool TProyeccionMercator::Grados_a_Proy(const TPuntoGrados& in, vector3D& out, i
 
 bool TProyeccionMercator::Proy_a_Grados(const vector3D& in, TPuntoGrados& out, int datum)
 {
-    double a;
-    if (!Radio_Datum(datum, a)) return false;
+    const TDatum* d = Datum_Proyeccion(datum);
+    if (d == nullptr) return false;
+    const double a = d->a;
     const double v = in.y / a;
     if (!(std::fabs(v) <= kMaxNorteRadio)) return false;
     const double lon = in.x / a * kRadAGrad;

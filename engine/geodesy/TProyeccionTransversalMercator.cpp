@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geodesy/TDatum.h"
+#include "geodesy/DatumProyeccion.h"
 #include "geodesy/TRectCoord.h"
 
 namespace {
@@ -45,15 +45,6 @@ constexpr double kMaxColumnaIrish = 3;
 constexpr double kMaxFilaIrish = 4;
 // The text of a point outside the lettered area.
 constexpr char kFueraDeRejilla[] = "--";
-
-// The datum number of a datum argument (any negative value: the current datum); -1 when the
-// table holds no such datum.
-int Datum_Existente(int datum)
-{
-    if (Lista_Datums == nullptr) return -1;
-    const int d = Resuelve_Datum(datum);
-    return Lista_Datums->datums.Existe(d) ? d : -1;
-}
 
 int Datum_Por_Nombre(const char* name) { return Lista_Datums != nullptr ? Lista_Datums->Busca_Nombre(name) : -1; }
 
@@ -141,10 +132,10 @@ bool TProyeccionTransversalMercator::Lee_Parametros_MAP(const Vector<DString>& w
 
 bool TProyeccionTransversalMercator::Grados_a_Proy(const TPuntoGrados& in, vector3D& out, int datum)
 {
-    const int d = Datum_Existente(datum);
-    if (d < 0 || !Parametros_Validos(param)) return false;
+    // The series resolve a negative datum again, to the same table entry.
+    if (Datum_Proyeccion(datum) == nullptr || !Parametros_Validos(param)) return false;
     vector2D xy;
-    if (!Grados_a_TM(in, xy, d, param)) return false;
+    if (!Grados_a_TM(in, xy, datum, param)) return false;
     out.x = xy.x;
     out.y = xy.y;
     out.z = in.altitud;
@@ -153,10 +144,9 @@ bool TProyeccionTransversalMercator::Grados_a_Proy(const TPuntoGrados& in, vecto
 
 bool TProyeccionTransversalMercator::Proy_a_Grados(const vector3D& in, TPuntoGrados& out, int datum)
 {
-    const int d = Datum_Existente(datum);
-    if (d < 0 || !Parametros_Validos(param)) return false;
+    if (Datum_Proyeccion(datum) == nullptr || !Parametros_Validos(param)) return false;
     TPuntoGrados g;
-    if (!TM_a_Grados(vector2D(in.x, in.y), g, d, param)) return false;
+    if (!TM_a_Grados(vector2D(in.x, in.y), g, datum, param)) return false;
     out.x = g.x;
     out.y = g.y;
     out.altitud = in.z;

@@ -425,14 +425,18 @@ TEST_F(ProcesosLentosTest, AGivenUpWorkerRunsOnAndIsEndedOnceFinished)
         plat::SleepFake sueno;
         TMonitorProc* compartido = Slot_Procesos_Lentos->monitor;
         EXPECT_FALSE(Corre(t, propio));
-        t.empezada.Wait(plat::kWaitInfinite);
+        // The display gave the task up at once, so the run may return before the worker has even
+        // begun it: what the task records is read only once it has said it started.
+        EXPECT_EQ(t.empezada.Wait(plat::kWaitInfinite), plat::kWaitSignalled);
         EXPECT_STREQ(error.c_str(), "The thread does not respond");
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].text, "The thread does not respond");
         EXPECT_FALSE(Hay_Proceso_Lento());
         EXPECT_EQ(Num_Procesos_Abandonados(), 1);
         EXPECT_FALSE(t.terminada.load());
-        if (!propio) {
+        if (propio) {
+            EXPECT_NE(t.monitor.load(), compartido) << "a private slot's run has a monitor of its own";
+        } else {
             EXPECT_EQ(t.monitor.load(), compartido);
             EXPECT_NE(Slot_Procesos_Lentos->monitor, compartido) << "the shared slot takes a fresh monitor";
         }

@@ -46,8 +46,8 @@ TEST(TProyeccionMercator, FieldsAndSlots)
     EXPECT_NEAR(kx, 0.5, 1e-15);
     EXPECT_EQ(ky, kx);
 
-    std::unique_ptr<TProyeccionVirtual> copia(TProyeccionMercator::Crea());
-    EXPECT_EQ(copia->tipo, kProyMercator);
+    std::unique_ptr<TProyeccionVirtual> nuevo(TProyeccionMercator::Crea());
+    EXPECT_EQ(nuevo->tipo, kProyMercator);
     std::unique_ptr<TProyeccionVirtual> clon(m.Clona());
     EXPECT_EQ(clon->tipo, kProyMercator);
     EXPECT_NE(dynamic_cast<TProyeccionMercator*>(clon.get()), nullptr);

@@ -1,0 +1,167 @@
+// The conic projections: 1,000,000 forward and 1,000,000 inverse conversions per class over
+// 5 degrees either side of its origin, on the datum whose constants the object keeps (WGS 84, the
+// current datum), and for the Lambert 2SP and Albers also on NTF France, whose constants each
+// call makes for itself. PROJ's lcc and aea on the same points give a reference.
+#include <benchmark/benchmark.h>
+
+#include <proj.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "DatumsEnviados.h"
+#include "geodesy/TProyeccionAlbers.h"
+#include "geodesy/TProyeccionLambert.h"
+
+namespace {
+
+constexpr int kPuntos = 1000000;
+constexpr double kGradARad = 0.017453292519943295;
+
+// 1,000,000 positions within 5 degrees of (lon0, lat0), from a fixed sequence.
+std::vector<TPuntoGrados> Grados(double lon0, double lat0)
+{
+    std::vector<TPuntoGrados> v(kPuntos);
+    uint64_t s = 0x2545F4914F6CDD1Du;
+    auto azar = [&s] {
+        s = s * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(s >> 11) / 9007199254740992.0;
+    };
+    for (TPuntoGrados& p : v) {
+        p.x = lon0 - 5 + 10 * azar();
+        p.y = lat0 - 5 + 10 * azar();
+    }
+    return v;
+}
+
+// The points and their projected values for one object and datum.
+struct Datos {
+    std::vector<TPuntoGrados> grados;
+    std::vector<vector3D> proy;
+};
+
+Datos Prepara(TProyeccionVirtual& p, double lon0, double lat0, int datum)
+{
+    Datos d;
+    d.grados = Grados(lon0, lat0);
+    d.proy.resize(kPuntos);
+    for (int i = 0; i < kPuntos; ++i)
+        if (!p.Grados_a_Proy(d.grados[i], d.proy[i], datum)) {
+            std::fprintf(stderr, "%s: forward failed\n", p.Nombre());
+            std::exit(1);
+        }
+    return d;
+}
+
+int Datum_NTF()
+{
+    const int ntf = Lista_Datums->Busca_Nombre("NTF France");
+    if (ntf < 0) {
+        std::fprintf(stderr, "NTF France is not in the datum table\n");
+        std::exit(1);
+    }
+    return ntf;
+}
+
+void Directa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, bool ntf)
+{
+    Carga_Datums_Enviados();
+    std::unique_ptr<TProyeccionVirtual> p(crea());
+    const int datum = ntf ? Datum_NTF() : -1;
+    const Datos d = Prepara(*p, lon0, lat0, datum);
+    for (auto _ : state) {
+        double suma = 0;
+        vector3D v;
+        for (const TPuntoGrados& g : d.grados) {
+            p->Grados_a_Proy(g, v, datum);
+            suma += v.x + v.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+}
+
+void Inversa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, bool ntf)
+{
+    Carga_Datums_Enviados();
+    std::unique_ptr<TProyeccionVirtual> p(crea());
+    const int datum = ntf ? Datum_NTF() : -1;
+    const Datos d = Prepara(*p, lon0, lat0, datum);
+    for (auto _ : state) {
+        double suma = 0;
+        TPuntoGrados g;
+        for (const vector3D& v : d.proy) {
+            p->Proy_a_Grados(v, g, datum);
+            suma += g.x + g.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+}
+
+constexpr double kParis = 2.337229166666667;
+
+BENCHMARK_CAPTURE(Directa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_I, Crea_Lambert_I, kParis, 49.5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_I, Crea_Lambert_I, kParis, 49.5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_II, Crea_Lambert_II, kParis, 46.8, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_II, Crea_Lambert_II, kParis, 46.8, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_III, Crea_Lambert_III, kParis, 44.1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_III, Crea_Lambert_III, kParis, 44.1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Albers, Crea_Albers, 0, 37.5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Albers, Crea_Albers, 0, 37.5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Albers_NTF, Crea_Albers, 0, 37.5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Albers_NTF, Crea_Albers, 0, 37.5, true)->Unit(benchmark::kMillisecond);
+
+// PROJ on the default parameters of the Lambert 2SP and of Albers, on WGS 84.
+void Proj(benchmark::State& state, const char* operacion, double lon0, double lat0, bool inversa)
+{
+    PJ* P = proj_create(PJ_DEFAULT_CTX, operacion);
+    if (P == nullptr) {
+        state.SkipWithError("proj_create failed");
+        return;
+    }
+    const std::vector<TPuntoGrados> grados = Grados(lon0, lat0);
+    std::vector<PJ_COORD> entrada(kPuntos);
+    for (int i = 0; i < kPuntos; ++i) {
+        entrada[i] = proj_coord(grados[i].x * kGradARad, grados[i].y * kGradARad, 0, 0);
+        if (inversa) entrada[i] = proj_trans(P, PJ_FWD, entrada[i]);
+    }
+    const PJ_DIRECTION dir = inversa ? PJ_INV : PJ_FWD;
+    for (auto _ : state) {
+        double suma = 0;
+        for (const PJ_COORD& c : entrada) {
+            const PJ_COORD r = proj_trans(P, dir, c);
+            suma += r.xy.x + r.xy.y;
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(state.iterations() * kPuntos);
+    proj_destroy(P);
+}
+
+constexpr char kProjLcc[] = "+proj=lcc +lat_1=10 +lat_2=20 +lat_0=15 +lon_0=0 +ellps=WGS84";
+constexpr char kProjAea[] = "+proj=aea +lat_1=30 +lat_2=45 +lat_0=30 +lon_0=0 +ellps=WGS84";
+
+BENCHMARK_CAPTURE(Proj, lcc_directa, kProjLcc, 0, 15, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Proj, lcc_inversa, kProjLcc, 0, 15, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Proj, aea_directa, kProjAea, 0, 37.5, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Proj, aea_inversa, kProjAea, 0, 37.5, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
