@@ -1,7 +1,9 @@
 // The conic projections: 1,000,000 forward and 1,000,000 inverse conversions per class over
 // 5 degrees either side of its origin, on the datum whose constants the object keeps (WGS 84, the
-// current datum), and for the Lambert 2SP and Albers also on NTF France, whose constants each
-// call makes for itself. PROJ's lcc and aea on the same points give a reference.
+// current datum); for the Lambert 2SP and Albers also on NTF France, whose constants the object
+// caches at the first call, and on South American 1969 after four other ellipsoids have filled
+// that cache, so that each call makes its constants. PROJ's lcc and aea on the same points give a
+// reference.
 #include <benchmark/benchmark.h>
 
 #include <proj.h>
@@ -56,21 +58,45 @@ Datos Prepara(TProyeccionVirtual& p, double lon0, double lat0, int datum)
     return d;
 }
 
-int Datum_NTF()
+int Datum(const char* nombre)
 {
-    const int ntf = Lista_Datums->Busca_Nombre("NTF France");
-    if (ntf < 0) {
-        std::fprintf(stderr, "NTF France is not in the datum table\n");
+    const int datum = Lista_Datums->Busca_Nombre(nombre);
+    if (datum < 0) {
+        std::fprintf(stderr, "%s is not in the datum table\n", nombre);
         std::exit(1);
     }
-    return ntf;
+    return datum;
 }
 
-void Directa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, bool ntf)
+// The datums the conversions run on.
+enum Caso {
+    kPropio,    // the current datum, whose constants the object keeps
+    kCacheado,  // NTF France, cached at the first call
+    kSinCache,  // South American 1969, with the cache full
+};
+
+// A new object of crea and the datum argument of caso; with kSinCache four other ellipsoids
+// first fill the object's cache.
+int Objeto(TProyeccionVirtual* (*crea)(), Caso caso, std::unique_ptr<TProyeccionVirtual>& p)
 {
     Carga_Datums_Enviados();
-    std::unique_ptr<TProyeccionVirtual> p(crea());
-    const int datum = ntf ? Datum_NTF() : -1;
+    p.reset(crea());
+    if (caso == kPropio) return -1;
+    if (caso == kCacheado) return Datum("NTF France");
+    for (const char* otro : {"European 1950", "Ord Srvy Grt Britn", "North American 1927", "CH-1903"}) {
+        vector3D v;
+        TPuntoGrados g;
+        g.x = 0;
+        g.y = 45;
+        p->Grados_a_Proy(g, v, Datum(otro));
+    }
+    return Datum("South American 1969");
+}
+
+void Directa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, Caso caso)
+{
+    std::unique_ptr<TProyeccionVirtual> p;
+    const int datum = Objeto(crea, caso, p);
     const Datos d = Prepara(*p, lon0, lat0, datum);
     for (auto _ : state) {
         double suma = 0;
@@ -84,11 +110,10 @@ void Directa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0
     state.SetItemsProcessed(state.iterations() * kPuntos);
 }
 
-void Inversa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, bool ntf)
+void Inversa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0, double lat0, Caso caso)
 {
-    Carga_Datums_Enviados();
-    std::unique_ptr<TProyeccionVirtual> p(crea());
-    const int datum = ntf ? Datum_NTF() : -1;
+    std::unique_ptr<TProyeccionVirtual> p;
+    const int datum = Objeto(crea, caso, p);
     const Datos d = Prepara(*p, lon0, lat0, datum);
     for (auto _ : state) {
         double suma = 0;
@@ -104,30 +129,34 @@ void Inversa(benchmark::State& state, TProyeccionVirtual* (*crea)(), double lon0
 
 constexpr double kParis = 2.337229166666667;
 
-BENCHMARK_CAPTURE(Directa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_I, Crea_Lambert_I, kParis, 49.5, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_I, Crea_Lambert_I, kParis, 49.5, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_II, Crea_Lambert_II, kParis, 46.8, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_II, Crea_Lambert_II, kParis, 46.8, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_III, Crea_Lambert_III, kParis, 44.1, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_III, Crea_Lambert_III, kParis, 44.1, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, false)
+BENCHMARK_CAPTURE(Directa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_2SP, Crea_Lambert_2SP, 0, 15, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, kCacheado)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_2SP_NTF, Crea_Lambert_2SP, 0, 15, kCacheado)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_2SP_SAD69, Crea_Lambert_2SP, 0, 15, kSinCache)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_2SP_SAD69, Crea_Lambert_2SP, 0, 15, kSinCache)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_1SP, Crea_Lambert_1SP, -77, 18, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_I, Crea_Lambert_I, kParis, 49.5, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_I, Crea_Lambert_I, kParis, 49.5, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_II, Crea_Lambert_II, kParis, 46.8, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_II, Crea_Lambert_II, kParis, 46.8, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_III, Crea_Lambert_III, kParis, 44.1, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_III, Crea_Lambert_III, kParis, 44.1, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_IV, Crea_Lambert_IV, kParis, 42.165, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, kPropio)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, false)
+BENCHMARK_CAPTURE(Inversa, Lambert_II_etendu, Crea_Lambert_II_etendu, kParis, 46.8, kPropio)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Albers, Crea_Albers, 0, 37.5, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Albers, Crea_Albers, 0, 37.5, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Directa, Albers_NTF, Crea_Albers, 0, 37.5, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Inversa, Albers_NTF, Crea_Albers, 0, 37.5, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Lambert_Alps, Crea_Lambert_Alps, 12, 46.8, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Albers, Crea_Albers, 0, 37.5, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Albers, Crea_Albers, 0, 37.5, kPropio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Albers_NTF, Crea_Albers, 0, 37.5, kCacheado)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Albers_NTF, Crea_Albers, 0, 37.5, kCacheado)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Directa, Albers_SAD69, Crea_Albers, 0, 37.5, kSinCache)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Inversa, Albers_SAD69, Crea_Albers, 0, 37.5, kSinCache)->Unit(benchmark::kMillisecond);
 
 // PROJ on the default parameters of the Lambert 2SP and of Albers, on WGS 84.
 void Proj(benchmark::State& state, const char* operacion, double lon0, double lat0, bool inversa)

@@ -222,11 +222,6 @@ bool TProyeccion::Lee_IMP(const DString& text, DString& err)
         return false;
     }
     if (con_tipo) palabras.Delete_At(0);
-    // Nothing but separators.
-    if (palabras.Num() == 0) {
-        err = kProyeccionNoEncontrada;
-        return false;
-    }
 
     const DString nombre(palabras[0]);
     if (!Set_Por_Nombre(nombre)) {
@@ -336,7 +331,12 @@ bool TProyeccion::Lee_PRJ(const TStringNomFitx& file, DString& err, int& datum)
             DString valor(palabras[1]);
             valor.Saca_Espacios_AntesDespues();
             if (clave == "Projection") {
-                if (!Lee_Proyeccion_DEM(valor, err) && !(valor.strchr(',') >= 0 && Lee_IMP(valor, err))) return false;
+                // A full description is accepted too; its success leaves err as it was.
+                const DString antes(err);
+                if (!Lee_Proyeccion_DEM(valor, err)) {
+                    if (valor.strchr(',') < 0 || !Lee_IMP(valor, err)) return false;
+                    err = antes;
+                }
                 con_proyeccion = true;
             } else if (clave == "Datum") {
                 const int d = Lista_Datums != nullptr ? Lista_Datums->Busca_Nombre(valor.c_str()) : -1;

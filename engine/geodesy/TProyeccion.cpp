@@ -1,6 +1,7 @@
 #include "geodesy/TProyeccion.h"
 
 #include <cmath>
+#include <memory>
 
 #include "base/Fit_Transform.h"
 #include "base/RegistraComun.h"
@@ -79,6 +80,20 @@ bool De_Unidad(const TAjusteProy& t, vector3D& v)
         v.x = Unidades->Convierte(v.x, TM_DISTANCIA, u, UNI_METRO);
         v.y = Unidades->Convierte(v.y, TM_DISTANCIA, u, UNI_METRO);
     }
+    return true;
+}
+
+// The listed parameters (mode 0) of a and b pairwise equal; their texts are compared apart.
+bool Mismos_Listados(const TProyeccionVirtual& a, const TProyeccionVirtual& b)
+{
+    // The entries point into the objects but are only read here.
+    VectorP<TParamProy> pa(5, 5, true);
+    VectorP<TParamProy> pb(5, 5, true);
+    const_cast<TProyeccionVirtual&>(a).Obten_Parametros(pa, 0);
+    const_cast<TProyeccionVirtual&>(b).Obten_Parametros(pb, 0);
+    if (pa.Num() != pb.Num()) return false;
+    for (int i = 0; i < pa.Num(); ++i)
+        if (!TParamProy::Igual(pa[pa.First_Index() + i], pb[pb.First_Index() + i])) return false;
     return true;
 }
 
@@ -405,9 +420,9 @@ uint16_t TRegistroProyecciones::Busca_o_Anyade(const TProyeccionVirtual* p, cons
     TLock lock(&cs, true);
     for (int i = 1; i < Num(); ++i) {
         const TProyeccionVirtualyOffset& e = (*this)[i];
-        // The kept text rules out nearly every entry; the listed parameters confirm the one left.
+        // TProyeccionVirtual::Mismos_Parametros, with the entry's text kept from its append.
         if (e.proyeccion->tipo == p->tipo && TAjusteProy::Igual(e.ajuste, ajuste) && e.parametros == texto &&
-            TProyeccionVirtual::Mismos_Parametros(*e.proyeccion, *p))
+            Mismos_Listados(*e.proyeccion, *p))
             return static_cast<uint16_t>(i);
     }
     if (Num() >= kMaxRegistroProyecciones) {
@@ -417,8 +432,11 @@ uint16_t TRegistroProyecciones::Busca_o_Anyade(const TProyeccionVirtual* p, cons
         }
         return 0;
     }
-    TProyeccionVirtual* copia = p->Clona();
-    Anyade(copia, &ajuste);
+    std::unique_ptr<TProyeccionVirtual> copia(p->Clona());
+    TProyeccionVirtualyOffset& e = Insert_New();
+    e.proyeccion = copia.release();
+    e.ajuste = ajuste;
+    e.parametros = texto;
     return static_cast<uint16_t>(Num() - 1);
 }
 

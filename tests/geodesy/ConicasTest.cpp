@@ -320,7 +320,7 @@ TEST_F(ConicasTest, TheMapReaderTakesTheMidpointOfTheParallelsAsOrigin)
     EXPECT_EQ(p.lat0, 46.5);
     EXPECT_FALSE(p.Lee_Parametros_MAP(Palabras({"Projection Setup", "0", "5", "1", "1", "2", "30"})));
     EXPECT_EQ(p.lon0, 3);
-    // Parallels that make no cone: false, and the object projects nothing until it is mended.
+    // Parallels that make no cone: false, and the object projects nothing until new ones make one.
     EXPECT_FALSE(p.Lee_Parametros_MAP(Palabras({"Projection Setup", "0", "3", "1", "0", "0", "45", "45"})));
     vector3D v;
     EXPECT_FALSE(p.Grados_a_Proy(G(3, 45), v, 0));

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DatumActualFixture.h"
-#include "ProyeccionPrueba.h"
+#include "ListaPruebaFixture.h"
 #include "base/fichero.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TPuntoCoord.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The identifier of the test grid in the fixture's list, and one no projection has.
-constexpr int kTipoPrueba = 3;
 constexpr int kTipoAusente = 77;
 
 TPuntoCoord Coord(double lon, double lat, float alt = 0)
@@ -48,32 +46,7 @@ void Iguales(const TPuntoProy& a, const TPuntoProy& b)
     EXPECT_EQ(a.zona.banda, b.zona.banda);
 }
 
-// The settings of a temporary folder, and a projection list of its own in place of the engine's
-// holding one test grid (x = (longitude - 2) * 1000, y = latitude * 1000).
-class Conversiones : public DatumActualFixture {
-protected:
-    void SetUp() override
-    {
-        DatumActualFixture::SetUp();
-        previa = Lista_Proyecciones;
-        lista = std::make_unique<TListaProyecciones>();
-        prueba = new TProyeccionPrueba(kTipoPrueba);
-        prueba->meridiano = 2;
-        prueba->escala = 1000;
-        lista->Inserta_En(prueba);
-        Lista_Proyecciones = lista.get();
-    }
-    void TearDown() override
-    {
-        Lista_Proyecciones = previa;
-        lista.reset();
-        DatumActualFixture::TearDown();
-    }
-
-    TListaProyecciones* previa = nullptr;
-    std::unique_ptr<TListaProyecciones> lista;
-    TProyeccionPrueba* prueba = nullptr;  // owned by lista
-};
+class Conversiones : public ListaPruebaFixture {};
 
 // The field form: southern northings carry a second 10,000,000; the zone text gives the band.
 TEST_F(Conversiones, FieldFormRoundTrip)

@@ -7,8 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "DatumActualFixture.h"
-#include "ProyeccionPrueba.h"
+#include "ListaPruebaFixture.h"
 #include "base/TPalabrasStr.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TPuntoCoord.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr int kTipoPrueba = 3;
 constexpr int kTipoAusente = 77;
 
 TPuntoCoord Coord(double lon, double lat, float alt = 0)
@@ -39,32 +37,7 @@ TPuntoGrados Grados(double lon, double lat)
 
 std::string S(const DString& d) { return d.c_str(); }
 
-// The settings of a temporary folder, and a projection list of its own holding one test grid
-// (x = (longitude - 2) * 1000, y = latitude * 1000).
-class TextosCoord : public DatumActualFixture {
-protected:
-    void SetUp() override
-    {
-        DatumActualFixture::SetUp();
-        previa = Lista_Proyecciones;
-        lista = std::make_unique<TListaProyecciones>();
-        prueba = new TProyeccionPrueba(kTipoPrueba);
-        prueba->meridiano = 2;
-        prueba->escala = 1000;
-        lista->Inserta_En(prueba);
-        Lista_Proyecciones = lista.get();
-    }
-    void TearDown() override
-    {
-        Lista_Proyecciones = previa;
-        lista.reset();
-        DatumActualFixture::TearDown();
-    }
-
-    TListaProyecciones* previa = nullptr;
-    std::unique_ptr<TListaProyecciones> lista;
-    TProyeccionPrueba* prueba = nullptr;  // owned by lista
-};
+class TextosCoord : public ListaPruebaFixture {};
 
 // The five formats, their rounding carries, and the grads of longitude from the Paris meridian.
 TEST_F(TextosCoord, AngleFormats)
