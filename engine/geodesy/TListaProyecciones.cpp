@@ -2,6 +2,7 @@
 
 #include "base/RegistraComun.h"
 #include "base/tconfig.h"
+#include "geodesy/DescripcionProy.h"
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionLambert.h"
@@ -84,6 +85,7 @@ void TListaProyecciones::Inicializa(const TFabricasProyecciones& f)
         Inserta_En(p);
         ++id;
     }
+    Avisa_Nombres_Capturados(*this);
 }
 
 int TListaProyecciones::Tipo(int position) const { return (*this)[position].tipo; }

@@ -112,7 +112,9 @@ TEST_F(DescripcionProyHerramientas, KeyValueFilesAgreeWithGdal)
         EXPECT_EQ(m.zona, c.motor.zona);
         EXPECT_EQ(m.sur, c.motor.sur);
         EXPECT_DOUBLE_EQ(x, c.x);
-        if (!m.proj.empty()) EXPECT_EQ(datum, 0);
+        if (!m.proj.empty()) {
+            EXPECT_EQ(datum, 0);
+        }
     }
 }
 
