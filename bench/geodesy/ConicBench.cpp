@@ -8,12 +8,12 @@
 
 #include <proj.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionLambert.h"
@@ -27,11 +27,7 @@ constexpr double kGradARad = 0.017453292519943295;
 std::vector<TPuntoGrados> Grados(double lon0, double lat0)
 {
     std::vector<TPuntoGrados> v(kPuntos);
-    uint64_t s = 0x2545F4914F6CDD1Du;
-    auto azar = [&s] {
-        s = s * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    };
+    Azar azar(0x2545F4914F6CDD1Du);
     for (TPuntoGrados& p : v) {
         p.x = lon0 - 5 + 10 * azar();
         p.y = lat0 - 5 + 10 * azar();

@@ -9,12 +9,12 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 
@@ -30,11 +30,7 @@ const std::vector<TPuntoCoord>& Posiciones()
 {
     static const std::vector<TPuntoCoord> v = [] {
         std::vector<TPuntoCoord> p(kPosiciones);
-        uint64_t s = 0x9E3779B97F4A7C15u;
-        auto azar = [&s] {
-            s = s * 6364136223846793005u + 1442695040888963407u;
-            return static_cast<double>(s >> 11) / 9007199254740992.0;
-        };
+        Azar azar(0x9E3779B97F4A7C15u);
         for (TPuntoCoord& c : p) {
             c.longitud = -180 + 360 * azar();
             c.latitud = -80 + 164 * azar();

@@ -7,13 +7,13 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "base/DString.h"
 #include "geodesy/TDatum.h"
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 
@@ -26,11 +26,7 @@ const std::vector<TPuntoGrados>& Puntos()
 {
     static const std::vector<TPuntoGrados> puntos = [] {
         std::vector<TPuntoGrados> v(kPuntos);
-        uint64_t s = 0x9E3779B97F4A7C15u;
-        auto azar = [&s] {
-            s = s * 6364136223846793005u + 1442695040888963407u;
-            return static_cast<double>(s >> 11) / 9007199254740992.0;
-        };
+        Azar azar(0x9E3779B97F4A7C15u);
         for (TPuntoGrados& p : v) {
             p.x = 6 * azar();
             p.y = -80 + 164 * azar();

@@ -9,9 +9,9 @@
 #include <geodesic.h>
 
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 
@@ -28,11 +28,7 @@ const std::vector<TPuntoGrados>& Posiciones()
 {
     static const std::vector<TPuntoGrados> v = [] {
         std::vector<TPuntoGrados> p(kPosiciones);
-        uint64_t s = 0xD1B54A32D192ED03u;
-        auto azar = [&s] {
-            s = s * 6364136223846793005u + 1442695040888963407u;
-            return static_cast<double>(s >> 11) / 9007199254740992.0;
-        };
+        Azar azar(0xD1B54A32D192ED03u);
         double lon = 179, lat = 10;
         for (TPuntoGrados& g : p) {
             g.x = lon;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "base/TUnidades.h"
 #include "geodesy/TProyeccion.h"
@@ -66,11 +67,7 @@ const std::vector<TPuntoCoord>& Posiciones()
 {
     static const std::vector<TPuntoCoord> v = [] {
         std::vector<TPuntoCoord> r(kLlamadas);
-        uint64_t s = 0x2545F4914F6CDD1Du;
-        auto azar = [&s] {
-            s = s * 6364136223846793005u + 1442695040888963407u;
-            return static_cast<double>(s >> 11) / 9007199254740992.0;
-        };
+        Azar azar(0x2545F4914F6CDD1Du);
         for (TPuntoCoord& p : r) {
             p.longitud = -6 + 6 * azar();
             p.latitud = 36 + 8 * azar();

@@ -7,13 +7,13 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "base/DString.h"
 #include "geodesy/TDatum.h"
+#include "Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/UTM.h"
 
@@ -28,11 +28,7 @@ const std::vector<TPuntoGrados>& Grados()
 {
     static const std::vector<TPuntoGrados> puntos = [] {
         std::vector<TPuntoGrados> v(kPuntos);
-        uint64_t s = 0x2545F4914F6CDD1Du;
-        auto azar = [&s] {
-            s = s * 6364136223846793005u + 1442695040888963407u;
-            return static_cast<double>(s >> 11) / 9007199254740992.0;
-        };
+        Azar azar(0x2545F4914F6CDD1Du);
         for (TPuntoGrados& p : v) {
             p.x = 6 * azar();
             p.y = -80 + 164 * azar();

@@ -5,13 +5,10 @@
 // the datum record under test, and the datum argument names that record while WGS 84 is the
 // current datum.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -19,9 +16,9 @@
 #include <vector>
 
 #include "DatumActualFixture.h"
+#include "HerramientasProj.h"
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionLambert.h"
-#include "support/RunCommand.h"
 
 namespace {
 
@@ -30,43 +27,6 @@ constexpr double kGradARad = kPi / 180;
 // A grid of 25 by 20 points over each area.
 constexpr int kColumnas = 25;
 constexpr int kFilas = 20;
-
-// Runs a tool on a temporary file of input lines and answers its output lines.
-std::vector<std::string> Ejecuta(const std::string& orden, const std::string& entrada)
-{
-    char nombre[] = "/tmp/orvex-conic-XXXXXX";
-    const int fd = mkstemp(nombre);
-    EXPECT_GE(fd, 0);
-    if (fd < 0) return {};
-    close(fd);
-    std::ofstream(nombre) << entrada;
-    const std::string salida = RunCommand(orden + " < " + nombre);
-    std::remove(nombre);
-    std::vector<std::string> lineas;
-    std::istringstream in(salida);
-    for (std::string l; std::getline(in, l);) lineas.push_back(l);
-    return lineas;
-}
-
-bool Existe_Herramienta(const char* herramienta)
-{
-    const std::string orden = std::string("command -v ") + herramienta + " >/dev/null 2>&1";
-    return std::system(orden.c_str()) == 0;
-}
-
-std::string Num(double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
-}
-
-// Reads two numbers of a tool's output line.
-bool Lee_Par(const std::string& linea, double& a, double& b)
-{
-    std::istringstream in(linea);
-    return static_cast<bool>(in >> a >> b);
-}
 
 // Ground metres between two positions near lat on ellipsoid d.
 double Metros(const TDatum& d, double lat, double dlon, double dlat)
@@ -164,7 +124,7 @@ protected:
     void SetUp() override
     {
         DatumActualFixture::SetUp();
-        if (!Existe_Herramienta("proj")) FAIL() << "proj is missing: install the Debian package proj-bin";
+        if (!ToolExists("proj")) FAIL() << "proj is missing: install the Debian package proj-bin";
         // Every check runs with WGS 84 current: the datum argument alone chooses the ellipsoid.
         Actual(0);
     }
@@ -190,11 +150,10 @@ TEST_F(ConicasHerramientasTest, AgreesWithProj)
                 entrada += Num(g.x) + " " + Num(g.y) + "\n";
             }
         const std::string operacion = std::string(s.proj) + " +a=" + Num(d.a) + " +rf=" + Num(d.inv_f);
-        const std::vector<std::string> directa = Ejecuta("proj -f %.10f " + operacion, entrada);
+        const IdaVuelta r = Ida_Y_Vuelta("proj -f %.10f " + operacion, "proj -I -f %.12f " + operacion, entrada);
+        const std::vector<std::string>& directa = r.directa;
+        const std::vector<std::string>& inversa = r.inversa;
         ASSERT_EQ(directa.size(), puntos.size());
-        std::string rejilla;
-        for (const std::string& l : directa) rejilla += l + "\n";
-        const std::vector<std::string> inversa = Ejecuta("proj -I -f %.12f " + operacion, rejilla);
         ASSERT_EQ(inversa.size(), puntos.size());
 
         double peor_directa = 0, peor_inversa = 0;
@@ -222,7 +181,7 @@ TEST_F(ConicasHerramientasTest, AgreesWithProj)
 
 TEST_F(ConicasHerramientasTest, TheFrenchZonesAgreeWithTheirEpsgDefinitions)
 {
-    if (!Existe_Herramienta("cs2cs")) FAIL() << "cs2cs is missing: install the Debian package proj-bin";
+    if (!ToolExists("cs2cs")) FAIL() << "cs2cs is missing: install the Debian package proj-bin";
     struct Zona {
         std::function<TProyeccionVirtual*()> crea;
         const char* epsg;
@@ -252,7 +211,7 @@ TEST_F(ConicasHerramientasTest, TheFrenchZonesAgreeWithTheirEpsgDefinitions)
                 // EPSG:4275, NTF on Greenwich, takes latitude first.
                 entrada += Num(g.y) + " " + Num(g.x) + "\n";
             }
-        const std::vector<std::string> epsg = Ejecuta(std::string("cs2cs -f %.10f EPSG:4275 ") + z.epsg, entrada);
+        const std::vector<std::string> epsg = RunTool(std::string("cs2cs -f %.10f EPSG:4275 ") + z.epsg, entrada);
         ASSERT_EQ(epsg.size(), puntos.size());
         double peor = 0;
         for (size_t i = 0; i < puntos.size(); ++i) {
@@ -270,7 +229,7 @@ TEST_F(ConicasHerramientasTest, TheFrenchZonesAgreeWithTheirEpsgDefinitions)
 
 TEST_F(ConicasHerramientasTest, ProjAgreesWithTheWorkedExamples)
 {
-    if (!Existe_Herramienta("gie")) FAIL() << "gie is missing: install the Debian package proj-bin";
+    if (!ToolExists("gie")) FAIL() << "gie is missing: install the Debian package proj-bin";
     const std::string salida = RunCommand("gie " ORVEX_SOURCE_DIR "/tests/geodesy/conic.gie");
     EXPECT_NE(salida.find(" 0 tests failed"), std::string::npos) << salida;
 }

@@ -19,19 +19,13 @@
 
 #include "DatumActualFixture.h"
 #include "geodesy/TPuntoCoord.h"
-#include "support/RunCommand.h"
+#include "support/RunTool.h"
 
 namespace {
 
 constexpr double kGradARad = 0.017453292519943295;
 constexpr double kMetrosGrado = 111319.49079327357;  // on the WGS 84 equator
 constexpr double kToleranciaUTM = 0.002;              // metres
-
-bool Existe_Herramienta(const char* herramienta)
-{
-    const std::string orden = std::string("command -v ") + herramienta + " >/dev/null 2>&1";
-    return std::system(orden.c_str()) == 0;
-}
 
 // A temporary file with content; removed with the object.
 class Temporal {
@@ -71,7 +65,7 @@ using ConversionesHerramientas = DatumActualFixture;
 // carries PROJ's southern northing plus 10,000,000 and reads back.
 TEST_F(ConversionesHerramientas, UtmAgainstProj)
 {
-    if (!Existe_Herramienta("proj")) FAIL() << "proj not found: install the Debian package proj-bin";
+    if (!ToolExists("proj")) FAIL() << "proj not found: install the Debian package proj-bin";
     Actual(0);
     std::mt19937_64 azar(20240811);
     std::uniform_real_distribution<double> lon(-180, 180), lat(-80, 84);
@@ -147,7 +141,7 @@ TEST_F(ConversionesHerramientas, UtmAgainstProj)
 // states GPSBabel's value or one thousandth of a minute less (GPSBabel rounds, Texto_IGC cuts).
 TEST_F(ConversionesHerramientas, IgcAgainstGpsbabel)
 {
-    if (!Existe_Herramienta("gpsbabel")) FAIL() << "gpsbabel not found: install the Debian package gpsbabel";
+    if (!ToolExists("gpsbabel")) FAIL() << "gpsbabel not found: install the Debian package gpsbabel";
     std::mt19937_64 azar(77031);
     std::uniform_real_distribution<double> lon(-180, 180), lat(-89.9, 89.9);
     std::vector<std::pair<double, double>> puntos;  // latitude, longitude as the GPX states them

@@ -5,63 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "HerramientasProj.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TProyeccionMercator.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
-#include "support/RunTool.h"
 
 namespace {
 
 constexpr double kGradARad = 0.017453292519943295;
-constexpr int kPuntos = 500;
-
-std::string Num(double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
-}
-
-// A value as the tools read it: printed with 12 decimals and read back.
-double Redondeado(double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.12f", v);
-    return std::strtod(b, nullptr);
-}
-
-// A fixed sequence in [0, 1).
-class Azar {
-public:
-    explicit Azar(uint64_t semilla) : s(semilla) {}
-    double operator()()
-    {
-        s = s * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    }
-
-private:
-    uint64_t s;
-};
-
-// One band of points and its tolerances, metres.
-struct Banda {
-    const char* nombre;
-    double directa, inversa;
-};
-
-struct Punto {
-    double lon, lat;
-    int banda;
-};
 
 // A class checked against one PROJ operation on one datum.
 struct Caso {
@@ -74,11 +30,6 @@ struct Caso {
     std::vector<Punto> puntos;
 };
 
-std::vector<std::string> Proj(const std::string& opciones, const std::string& entrada)
-{
-    return RunTool("proj " + opciones, entrada);
-}
-
 void Comprueba(Caso& c)
 {
     ASSERT_GE(c.datum, 0) << c.nombre;
@@ -87,11 +38,10 @@ void Comprueba(Caso& c)
 
     std::string entrada;
     for (const Punto& p : c.puntos) entrada += Num(p.lon) + " " + Num(p.lat) + "\n";
-    const std::vector<std::string> xy = Proj("-f %.10f " + op, entrada);
+    const IdaVuelta r = Ida_Y_Vuelta("proj -f %.10f " + op, "proj -I -f %.12f " + op, entrada);
+    const std::vector<std::string>& xy = r.directa;
+    const std::vector<std::string>& ll = r.inversa;
     ASSERT_EQ(xy.size(), c.puntos.size()) << c.nombre;
-    std::string entrada_inv;
-    for (const std::string& l : xy) entrada_inv += l + "\n";
-    const std::vector<std::string> ll = Proj("-I -f %.12f " + op, entrada_inv);
     ASSERT_EQ(ll.size(), c.puntos.size()) << c.nombre;
 
     std::vector<double> peor_directa(c.bandas.size()), peor_inversa(c.bandas.size());
@@ -118,19 +68,7 @@ void Comprueba(Caso& c)
         peor_inversa[p.banda] = std::fmax(peor_inversa[p.banda], inversa);
         EXPECT_LE(inversa, b.inversa) << c.nombre << " inverse at " << xy[i];
     }
-    for (size_t k = 0; k < c.bandas.size(); ++k)
-        std::printf("[ errors   ] %s, %s: forward %.2g m, inverse %.2g m\n", c.nombre, c.bandas[k].nombre,
-                    peor_directa[k], peor_inversa[k]);
-}
-
-// kPuntos points in the box, all in band 0.
-std::vector<Punto> Caja(uint64_t semilla, double lon1, double lon2, double lat1, double lat2)
-{
-    Azar azar(semilla);
-    std::vector<Punto> v;
-    for (int i = 0; i < kPuntos; ++i)
-        v.push_back({Redondeado(lon1 + (lon2 - lon1) * azar()), Redondeado(lat1 + (lat2 - lat1) * azar()), 0});
-    return v;
+    Imprime_Peores(c.nombre, c.bandas, peor_directa, peor_inversa);
 }
 
 class MercatorHerramientas : public ::testing::Test {
@@ -162,14 +100,8 @@ TEST_F(MercatorHerramientas, TransverseMercatorAgreesWithProj)
     tm->param = {9, 30, 250000, 300000, 0.9995};
     Caso c{"Transverse Mercator on European 1950", std::move(tm), Lista_Datums->Busca_Nombre("European 1950"),
            "+proj=tmerc +lat_0=30 +lon_0=9 +k_0=0.9995 +x_0=300000 +y_0=250000", false,
-           {{"up to 3 degrees from the meridian", 0.002, 0.002}, {"3 to 6 degrees", 0.06, 0.06}}, {}};
-    Azar azar(23);
-    for (int i = 0; i < kPuntos; ++i) {
-        const int banda = i % 2;
-        const double dl = banda == 0 ? 3 * azar() : 3 + 3 * azar();
-        const double lon = 9 + (i % 4 < 2 ? dl : -dl);
-        c.puntos.push_back({Redondeado(lon), Redondeado(-80 + 164 * azar()), banda});
-    }
+           {{"up to 3 degrees from the meridian", 0.002, 0.002}, {"3 to 6 degrees", 0.06, 0.06}},
+           Bandas_TM(23, 9, -80, 84)};
     Comprueba(c);
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "AyudasProyeccion.h"
 #include "IdiomaProyeccionesFixture.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
@@ -17,15 +18,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kA = 6378137;  // WGS 84, datum 0
 constexpr double kRf = 298.257223563;
 
-TPuntoGrados Punto(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
-
 TPuntoCoord Posicion(double lon, double lat)
 {
     TPuntoCoord p;
@@ -33,16 +25,6 @@ TPuntoCoord Posicion(double lon, double lat)
     p.latitud = lat;
     return p;
 }
-
-// A word list, as the description readers hand it to the projections.
-struct Palabras {
-    Palabras(std::initializer_list<const char*> textos)
-    {
-        for (const char* t : textos) v.Insert(DString(t));
-    }
-    operator const Vector<DString>&() const { return v; }
-    Vector<DString> v;
-};
 
 TPuntoUTM Utm(double x, double y, int huso, char banda)
 {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "AyudasProyeccion.h"
 #include "DatumActualFixture.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
@@ -15,25 +16,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kA = 6378137;  // WGS 84, datum 0
-
-TPuntoGrados Punto(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
-
-// A word list, as the description readers hand it to the projections.
-struct Palabras {
-    Palabras(std::initializer_list<const char*> textos)
-    {
-        for (const char* t : textos) v.Insert(DString(t));
-    }
-    operator const Vector<DString>&() const { return v; }
-    Vector<DString> v;
-};
 
 // A rectangle of latitude/longitude corners, and its corners after clipping.
 TRectCoord Rect(double lon1, double lat1, double lon2, double lat2)

@@ -7,67 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DatumActualFixture.h"
+#include "HerramientasProj.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionSuiza.h"
 #include "geodesy/TProyeccion_TM_File.h"
-#include "support/RunTool.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGradARad = 0.017453292519943295;
-constexpr int kPuntos = 500;
-
-std::string Num(double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
-}
-
-// A value as the tools read it: printed with 12 decimals and read back.
-double Redondeado(double v)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.12f", v);
-    return std::strtod(b, nullptr);
-}
-
-// A fixed sequence in [0, 1).
-class Azar {
-public:
-    explicit Azar(uint64_t semilla) : s(semilla) {}
-    double operator()()
-    {
-        s = s * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    }
-
-private:
-    uint64_t s;
-};
-
-// One band of points and its tolerances, metres.
-struct Banda {
-    const char* nombre;
-    double directa, inversa;
-};
-
-struct Punto {
-    double lon, lat, h;
-    int banda;
-};
-
 // A class checked against one PROJ operation.
 struct Caso {
     const char* nombre;
@@ -96,11 +51,10 @@ void Comprueba(Caso& c)
     for (const Punto& p : c.puntos) entrada += Num(p.lon) + " " + Num(p.lat) + (c.cartesiano ? " " + Num(p.h) : "") + "\n";
     const std::string directa = c.cartesiano ? "cct -d 10 " : "proj -f %.10f ";
     const std::string inversa = c.cartesiano ? "cct -I -d 12 " : "proj -I -f %.12f ";
-    const std::vector<std::string> xy = RunTool(directa + c.operacion, entrada);
+    const IdaVuelta r = Ida_Y_Vuelta(directa + c.operacion, inversa + c.operacion, entrada);
+    const std::vector<std::string>& xy = r.directa;
+    const std::vector<std::string>& ll = r.inversa;
     ASSERT_EQ(xy.size(), c.puntos.size()) << c.nombre;
-    std::string entrada_inv;
-    for (const std::string& l : xy) entrada_inv += l + "\n";
-    const std::vector<std::string> ll = RunTool(inversa + c.operacion, entrada_inv);
     ASSERT_EQ(ll.size(), c.puntos.size()) << c.nombre;
 
     std::vector<double> peor_directa(c.bandas.size()), peor_inversa(c.bandas.size());
@@ -138,34 +92,7 @@ void Comprueba(Caso& c)
         peor_inversa[p.banda] = std::fmax(peor_inversa[p.banda], error_inversa);
         EXPECT_LE(error_inversa, b.inversa) << c.nombre << " inverse at " << xy[i];
     }
-    for (size_t k = 0; k < c.bandas.size(); ++k)
-        std::printf("[ errors   ] %s, %s: forward %.2g m, inverse %.2g m\n", c.nombre, c.bandas[k].nombre,
-                    peor_directa[k], peor_inversa[k]);
-}
-
-// kPuntos points in the box, all in band 0, at height 0.
-std::vector<Punto> Caja(uint64_t semilla, double lon1, double lon2, double lat1, double lat2)
-{
-    Azar azar(semilla);
-    std::vector<Punto> v;
-    for (int i = 0; i < kPuntos; ++i)
-        v.push_back({Redondeado(lon1 + (lon2 - lon1) * azar()), Redondeado(lat1 + (lat2 - lat1) * azar()), 0, 0});
-    return v;
-}
-
-// kPuntos points of a Transverse Mercator system around meridian lon0, latitudes lat1..lat2:
-// band 0 within 3 degrees of it, band 1 3 to 6 degrees from it.
-std::vector<Punto> Bandas_TM(uint64_t semilla, double lon0, double lat1, double lat2)
-{
-    Azar azar(semilla);
-    std::vector<Punto> v;
-    for (int i = 0; i < kPuntos; ++i) {
-        const int banda = i % 2;
-        const double dl = banda == 0 ? 3 * azar() : 3 + 3 * azar();
-        const double lon = lon0 + (i % 4 < 2 ? dl : -dl);
-        v.push_back({Redondeado(lon), Redondeado(lat1 + (lat2 - lat1) * azar()), 0, banda});
-    }
-    return v;
+    Imprime_Peores(c.nombre, c.bandas, peor_directa, peor_inversa);
 }
 
 const std::vector<Banda> kBandasTM = {{"up to 3 degrees from the meridian", 0.002, 0.002},
