@@ -189,8 +189,16 @@ bool Ejecuta_Proceso_Lento(TFuncProcesoLento tarea, void* contexto, DString& err
             Espera_Tarea(*trabajador, display ? kEsperasRapidasDisplay : kEsperasRapidasSinDisplay);
         bool no_responde = false;
         bool esperado = false;
-        if (display && (!trabajador->Get_Finalizado() || !slot_propio))
-            esperado = Callback_Display(Contexto_Display, *slot->monitor, titulo, texto, no_responde, PL_Modal);
+        if (display && (!trabajador->Get_Finalizado() || !slot_propio)) {
+            // A display that throws has shown nothing to wait with: the run waits for the worker.
+            try {
+                esperado = Callback_Display(Contexto_Display, *slot->monitor, titulo, texto, no_responde, PL_Modal);
+            } catch (...) {
+                RegistraComun("Slow process: the progress display failed", true);
+                esperado = false;
+                no_responde = false;
+            }
+        }
         if (!esperado) Espera_Tarea(*trabajador, -1);
         if (no_responde) {
             trabajador.release();

@@ -285,6 +285,26 @@ TEST_F(ProcesosLentosTest, TheQuickWaitTakesThreeRoundsWithoutADisplayAndNoneWhe
     EXPECT_EQ(llamadas.size(), 1u);
 }
 
+TEST_F(ProcesosLentosTest, ADisplayThatThrowsLeavesTheCallerWaitingForTheWorker)
+{
+    for (bool propio : {true, false}) {
+        SCOPED_TRACE(propio ? "private slot" : "shared slot");
+        Tarea t;
+        guion = [](TMonitorProc&, bool& no_responde) -> bool {
+            no_responde = true;
+            throw "display gone";
+        };
+        plat::SleepFake sueno([&t](int call, uint32_t) {
+            if (call == 1) t.suelta.Set();
+        });
+        EXPECT_TRUE(Corre(t, propio, true));
+        EXPECT_STREQ(error.c_str(), "done");
+        EXPECT_TRUE(t.terminada.load());
+        EXPECT_FALSE(Hay_Proceso_Lento());
+        EXPECT_EQ(Num_Procesos_Abandonados(), 0);
+    }
+}
+
 TEST_F(ProcesosLentosTest, ADisplayThatGivesUpAtOnceLeavesTheCallerWaiting)
 {
     Tarea t;
