@@ -174,28 +174,35 @@ bool TProyeccionTransversalMercator::Parametros_Validos(const TParamTM& p)
            std::isfinite(p.falso_este) && std::isfinite(p.k0) && p.k0 != 0;
 }
 
+// ---- Fixed national grids
+
+TProyeccion_TM_Rejilla::TProyeccion_TM_Rejilla(int32_t id, const TParamTM& p, const char* nombre, const char* datum)
+    : TProyeccionTransversalMercator(id, p), nombre(nombre)
+{
+    datum_preferido = Datum_Por_Nombre(datum);
+}
+
+void TProyeccion_TM_Rejilla::Parametros_a_Texto(DString&) const {}
+
+bool TProyeccion_TM_Rejilla::Texto_a_Parametros(const Vector<DString>&) { return true; }
+
+bool TProyeccion_TM_Rejilla::Lee_Parametros_MAP(const Vector<DString>&) { return true; }
+
+const char* TProyeccion_TM_Rejilla::Nombre() const { return nombre; }
+
+const char* TProyeccion_TM_Rejilla::Nombre_Largo() const { return nombre; }
+
+bool TProyeccion_TM_Rejilla::Usable_Coordenadas() const { return true; }
+
+bool TProyeccion_TM_Rejilla::Tiene_Zona() const { return true; }
+
 // ---- British National Grid
 
-TProyeccion_TM_BNG::TProyeccion_TM_BNG() : TProyeccionTransversalMercator(kProyTM_BNG, kParamBNG)
-{
-    datum_preferido = Datum_Por_Nombre(kDatumBNG);
-}
+TProyeccion_TM_BNG::TProyeccion_TM_BNG() : TProyeccion_TM_Rejilla(kProyTM_BNG, kParamBNG, kNombreBNG, kDatumBNG) {}
 
 TProyeccionVirtual* TProyeccion_TM_BNG::Crea() { return new TProyeccion_TM_BNG; }
 
-void TProyeccion_TM_BNG::Parametros_a_Texto(DString&) const {}
-
-bool TProyeccion_TM_BNG::Texto_a_Parametros(const Vector<DString>&) { return true; }
-
-bool TProyeccion_TM_BNG::Lee_Parametros_MAP(const Vector<DString>&) { return true; }
-
 TProyeccionVirtual* TProyeccion_TM_BNG::Clona() const { return new TProyeccion_TM_BNG(*this); }
-
-const char* TProyeccion_TM_BNG::Nombre() const { return kNombreBNG; }
-
-const char* TProyeccion_TM_BNG::Nombre_Largo() const { return kNombreBNG; }
-
-bool TProyeccion_TM_BNG::Usable_Coordenadas() const { return true; }
 
 bool TProyeccion_TM_BNG::Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const
 {
@@ -238,30 +245,16 @@ bool TProyeccion_TM_BNG::Referencia_a_Proy(const TPuntoProyZona& ref, vector3D& 
     return true;
 }
 
-bool TProyeccion_TM_BNG::Tiene_Zona() const { return true; }
-
 // ---- Irish Grid
 
-TProyeccion_TM_Irish::TProyeccion_TM_Irish() : TProyeccionTransversalMercator(kProyTM_Irish, kParamIrish)
+TProyeccion_TM_Irish::TProyeccion_TM_Irish()
+    : TProyeccion_TM_Rejilla(kProyTM_Irish, kParamIrish, kNombreIrish, kDatumIrish)
 {
-    datum_preferido = Datum_Por_Nombre(kDatumIrish);
 }
 
 TProyeccionVirtual* TProyeccion_TM_Irish::Crea() { return new TProyeccion_TM_Irish; }
 
-void TProyeccion_TM_Irish::Parametros_a_Texto(DString&) const {}
-
-bool TProyeccion_TM_Irish::Texto_a_Parametros(const Vector<DString>&) { return true; }
-
-bool TProyeccion_TM_Irish::Lee_Parametros_MAP(const Vector<DString>&) { return true; }
-
 TProyeccionVirtual* TProyeccion_TM_Irish::Clona() const { return new TProyeccion_TM_Irish(*this); }
-
-const char* TProyeccion_TM_Irish::Nombre() const { return kNombreIrish; }
-
-const char* TProyeccion_TM_Irish::Nombre_Largo() const { return kNombreIrish; }
-
-bool TProyeccion_TM_Irish::Usable_Coordenadas() const { return true; }
 
 bool TProyeccion_TM_Irish::Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const
 {
@@ -291,5 +284,3 @@ bool TProyeccion_TM_Irish::Referencia_a_Proy(const TPuntoProyZona& ref, vector3D
     }
     return true;
 }
-
-bool TProyeccion_TM_Irish::Tiene_Zona() const { return true; }

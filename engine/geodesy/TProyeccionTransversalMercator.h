@@ -1,8 +1,8 @@
 // The Transverse Mercator grid of any parameters (TProyeccionTransversalMercator, type 3) and
 // its two fixed national grids with their letter references: the British National Grid
-// (TProyeccion_TM_BNG, type 6) and the Irish Grid (TProyeccion_TM_Irish, type 7). They compute
-// with the ellipsoidal series of UTM.h on the datum each operation is given; none of them shifts
-// datums.
+// (TProyeccion_TM_BNG, type 6) and the Irish Grid (TProyeccion_TM_Irish, type 7), over their
+// common base TProyeccion_TM_Rejilla. They compute with the ellipsoidal series of UTM.h on the
+// datum each operation is given; none of them shifts datums.
 #pragma once
 
 #include <cstdint>
@@ -58,11 +58,38 @@ protected:
     TProyeccionTransversalMercator(int32_t id, const TParamTM& p);
 };
 
+// A national grid of fixed parameters with letter references: text and MAP lines are not read,
+// and the grid's one name is both its short and its long name.
+class TProyeccion_TM_Rejilla : public TProyeccionTransversalMercator {
+public:
+    // Appends nothing.
+    void Parametros_a_Texto(DString& out) const override;
+    // Reads nothing; true.
+    bool Texto_a_Parametros(const Vector<DString>& words) override;
+    // Reads nothing; true.
+    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
+    // The grid's name.
+    const char* Nombre() const override;
+    // The grid's name.
+    const char* Nombre_Largo() const override;
+    // True.
+    bool Usable_Coordenadas() const override;
+    // True.
+    bool Tiene_Zona() const override;
+
+protected:
+    // Type id on p, named nombre, its preferred datum looked up by the name datum (-1 when missing).
+    TProyeccion_TM_Rejilla(int32_t id, const TParamTM& p, const char* nombre, const char* datum);
+
+private:
+    const char* nombre;  // a constant text
+};
+
 // The British National Grid on the Airy ellipsoid of "Ord Srvy Grt Britn" (its preferred datum):
 // central meridian -2, latitude of origin 49, false northing -100,000, false easting 400,000,
-// scale 0.9996013. Its parameters are fixed: text and MAP lines are not read. Its references are
-// two letters (the 500 km and the 100 km square) and the easting and northing within the square.
-class TProyeccion_TM_BNG : public TProyeccionTransversalMercator {
+// scale 0.9996013, named "BGN (British National Grid)". Its references are two letters (the
+// 500 km and the 100 km square) and the easting and northing within the square.
+class TProyeccion_TM_BNG : public TProyeccion_TM_Rejilla {
 public:
     // Type 6, the fixed parameters, the preferred datum looked up by name (-1 when missing).
     TProyeccion_TM_BNG();
@@ -70,34 +97,20 @@ public:
     // A new British grid, for the projection list.
     static TProyeccionVirtual* Crea();
 
-    // Appends nothing.
-    void Parametros_a_Texto(DString& out) const override;
-    // Reads nothing; true.
-    bool Texto_a_Parametros(const Vector<DString>& words) override;
-    // Reads nothing; true.
-    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
     TProyeccionVirtual* Clona() const override;
-    // "BGN (British National Grid)".
-    const char* Nombre() const override;
-    // "BGN (British National Grid)".
-    const char* Nombre_Largo() const override;
-    // True.
-    bool Usable_Coordenadas() const override;
     // The letters of v's squares as out's zone text ("--" outside the lettered area, v kept),
     // the easting and northing within them, the north flag set (z untouched); true.
     bool Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const override;
     // The easting and northing of a reference: its x and y plus the offsets of its first two
     // letters; a letter outside the table adds nothing (z untouched); true.
     bool Referencia_a_Proy(const TPuntoProyZona& ref, vector3D& out) const override;
-    // True.
-    bool Tiene_Zona() const override;
 };
 
 // The Irish Grid on the modified Airy ellipsoid of "Ireland 1965" (its preferred datum): central
 // meridian -8, latitude of origin 53.5, false northing 250,000, false easting 200,000, scale
-// 1.000035. Its parameters are fixed: text and MAP lines are not read. Its references are one
-// letter (the 100 km square) and the easting and northing within the square.
-class TProyeccion_TM_Irish : public TProyeccionTransversalMercator {
+// 1.000035, named "Irish Grid". Its references are one letter (the 100 km square) and the
+// easting and northing within the square.
+class TProyeccion_TM_Irish : public TProyeccion_TM_Rejilla {
 public:
     // Type 7, the fixed parameters, the preferred datum looked up by name (-1 when missing).
     TProyeccion_TM_Irish();
@@ -105,25 +118,12 @@ public:
     // A new Irish grid, for the projection list.
     static TProyeccionVirtual* Crea();
 
-    // Appends nothing.
-    void Parametros_a_Texto(DString& out) const override;
-    // Reads nothing; true.
-    bool Texto_a_Parametros(const Vector<DString>& words) override;
-    // Reads nothing; true.
-    bool Lee_Parametros_MAP(const Vector<DString>& words) override;
     TProyeccionVirtual* Clona() const override;
-    // "Irish Grid".
-    const char* Nombre() const override;
-    // "Irish Grid".
-    const char* Nombre_Largo() const override;
-    // True.
-    bool Usable_Coordenadas() const override;
     // The letter of v's 100 km square as out's zone text ("--" outside the lettered area, v
     // kept), the easting and northing within it, the north flag set (z untouched); true.
     bool Proy_a_Referencia(const vector3D& v, TPuntoProyZona& out) const override;
     // The easting and northing of a reference: its x and y plus the offsets of its letter; a
     // letter outside the grid's four columns adds nothing (z untouched); true.
     bool Referencia_a_Proy(const TPuntoProyZona& ref, vector3D& out) const override;
-    // True.
-    bool Tiene_Zona() const override;
 };
+
