@@ -14,8 +14,8 @@
 #include "base/DString.h"
 #include "base/CodePage.h"
 #include "base/TStringNomFitx.h"
-#include "base/inimanager.h"
-#include "base/tconfig.h"
+#include "base/TSymbianIniManager.h"
+#include "base/TConfig.h"
 #include "platform/files/Mounts.h"
 #include "platform/registry/Registry.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "platform/files/Mounts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/TMonitorProc.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/DString.h"
-#include "base/pool.h"
+#include "base/TPoolDString.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/LineasIdioma.h"
 #include "base/RegistraComun.h"
 #include "base/TIdiomaDefGPS.h"
-#include "base/registra.h"
+#include "base/TRegistra.h"
 #include "core/Ventanas.h"
 #include "platform/threads/Thread.h"
 

@@ -16,7 +16,7 @@
 #include "base/TMIndexFile.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 // The header text of a container file (followed by a NUL in the file).
 inline constexpr char kTextoArchivoMultiple[] = "Velantis File Packet file";

@@ -5,7 +5,7 @@
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/DString.h"
 #include "base/Vector.h"
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 
 // Records the set holds at most: config0 to config63.
 constexpr int kMaxPuertos = 64;

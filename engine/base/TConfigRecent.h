@@ -8,7 +8,7 @@
 #include "base/DString.h"
 #include "base/TVecConfig.h"
 #include "base/Vector.h"
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 #include "platform/menu/Menu.h"
 
 // Entries of a recent list.

@@ -5,7 +5,7 @@
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 // Code units of the line buffer; a token keeps at most one less, the rest of its line is dropped.
 constexpr int kLineaIdioma = 2000;

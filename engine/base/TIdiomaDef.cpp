@@ -8,7 +8,7 @@
 #include "base/RegistraComun.h"
 #include "base/TFicheroIdioma.h"
 #include "base/TTemps.h"
-#include "base/registra.h"
+#include "base/TRegistra.h"
 #include "platform/clock/Clock.h"
 #include "platform/crt/Crt.h"
 #include "platform/ui/UiHooks.h"

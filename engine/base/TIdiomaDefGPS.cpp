@@ -1,6 +1,6 @@
 #include "base/TIdiomaDefGPS.h"
 
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 
 TIdiomaDefGPS* Idioma_GPS = nullptr;
 

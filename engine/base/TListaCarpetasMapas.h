@@ -3,7 +3,7 @@
 
 #include "base/DString.h"
 #include "base/Vector.h"
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 
 class TListaCarpetasMapas : public Vector<DString> {
 public:

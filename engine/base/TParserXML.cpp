@@ -13,7 +13,7 @@
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMonitorProc.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "platform/codepage/CodePageConv.h"
 #include "platform/codepage/Utf8.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/RegistraComun.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 
 TUnidades* Unidades = nullptr;
 

@@ -1,7 +1,7 @@
 #include "base/TVecConfig.h"
 
 #include "base/TPalabrasStr.h"
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 
 namespace {
 

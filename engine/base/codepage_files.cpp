@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/Vector.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 namespace {
 

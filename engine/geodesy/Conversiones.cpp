@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccionVirtual.h"

@@ -10,7 +10,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TUnidades.h"
 #include "base/Vector.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TProyeccionGeografica.h"
 

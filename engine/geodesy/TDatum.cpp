@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/TStringNomFitx.h"
-#include "base/fichero.h"
-#include "base/tconfig.h"
+#include "base/TFicheroOLM.h"
+#include "base/TConfig.h"
 #include "geodesy/TPuntoCoord.h"
 
 TListaDatums* Lista_Datums = nullptr;

@@ -1,7 +1,7 @@
 #include "geodesy/TListaProyecciones.h"
 
 #include "base/RegistraComun.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "geodesy/DescripcionProy.h"
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionGeografica.h"

@@ -1,7 +1,7 @@
 #include "geodesy/TProyeccion_TM_File.h"
 
 #include "base/Vector.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 
 namespace {

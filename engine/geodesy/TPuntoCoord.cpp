@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 #include "platform/crt/Crt.h"
 

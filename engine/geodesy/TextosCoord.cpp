@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/TPalabrasStr.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccionVirtual.h"
 #include "geodesy/TPuntoCoord.h"

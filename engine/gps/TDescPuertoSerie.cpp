@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/CodePage.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "platform/serial/SerialDevices.h"
 
 VectorP<TDescPuertoSerie>* Lista_Puertos_Serie = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Globals.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "platform/MountFixture.h"
 #include "support/RunCommand.h"
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/tconfig.h"
-#include "graphics/coloresig.h"
+#include "base/TConfig.h"
+#include "graphics/TColoresIG.h"
 #include "platform/MountFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/TIdiomaDefGPS.h"
 #include "base/TStringNomFitx.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "gps/TProtocolo.h"
 #include "platform/MountFixture.h"
 

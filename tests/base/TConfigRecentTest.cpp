@@ -10,7 +10,7 @@
 
 #include "base/TStringNomFitx.h"
 #include "base/TVecConfig.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "platform/MountFixture.h"
 #include "platform/menu/Menu.h"
 

@@ -1,4 +1,4 @@
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/TStringNomFitx.h"
-#include "graphics/coloresig.h"
+#include "graphics/TColoresIG.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/ui/MessageBoxFake.h"

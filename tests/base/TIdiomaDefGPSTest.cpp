@@ -10,7 +10,7 @@
 #include "base/IdiomaPruebas.h"
 #include "base/LineasIdioma.h"
 #include "base/RecordingLog.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 
 using namespace idioma_pruebas;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/TStringNomFitx.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "platform/MountFixture.h"
 #include "platform/ui/MessageBoxFake.h"
 

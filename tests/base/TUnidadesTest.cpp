@@ -12,7 +12,7 @@
 
 #include "RecordingLog.h"
 #include "base/TStringNomFitx.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "support/RunCommand.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "ListaPruebaFixture.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/UTM.h"

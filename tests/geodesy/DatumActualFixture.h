@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/TStringNomFitx.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "geodesy/TDatum.h"
 #include "platform/MountFixture.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/TStringNomFitx.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/DatumActualFixture.h"
 #include "platform/MountFixture.h"

@@ -10,7 +10,7 @@
 #include "ProyeccionPrueba.h"
 #include "base/Globals.h"
 #include "base/RecordingLog.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 namespace {
 

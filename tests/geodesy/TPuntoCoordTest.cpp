@@ -8,7 +8,7 @@
 #include <string>
 
 #include "DatumActualFixture.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/UTM.h"
 

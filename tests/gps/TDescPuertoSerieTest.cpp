@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/TStringNomFitx.h"
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 #include "platform/MountFixture.h"
 #include "platform/serial/SerialDevices.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/coloresig.h"
-#include "graphics/fontig.h"
+#include "graphics/TColoresIG.h"
+#include "graphics/TFontIG.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/RecordingLog.h"
-#include "base/fichero_datos.h"
+#include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
 #include "platform/files/FaultSwitch.h"
 

@@ -1,4 +1,4 @@
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 
 #include <gtest/gtest.h>
 

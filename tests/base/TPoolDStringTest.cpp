@@ -1,4 +1,4 @@
-#include "base/pool.h"
+#include "base/TPoolDString.h"
 
 #include <gtest/gtest.h>
 

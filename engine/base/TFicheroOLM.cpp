@@ -1,4 +1,4 @@
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 #include <atomic>
 #include <cerrno>

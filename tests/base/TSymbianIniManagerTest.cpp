@@ -12,7 +12,7 @@
 
 #include "base/DString.h"
 #include "base/RecordingLog.h"
-#include "base/inimanager.h"
+#include "base/TSymbianIniManager.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/files/FaultSwitch.h"

@@ -8,7 +8,7 @@
 #include "base/DString.h"
 #include "base/RegistraComun.h"
 #include "base/TStringNomFitx.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 class TCriticalSection;
 

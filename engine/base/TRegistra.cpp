@@ -1,4 +1,4 @@
-#include "base/registra.h"
+#include "base/TRegistra.h"
 
 #include <cstdio>
 #include <new>

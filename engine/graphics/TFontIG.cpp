@@ -1,4 +1,4 @@
-#include "graphics/fontig.h"
+#include "graphics/TFontIG.h"
 
 TFontIG::TFontIG() : lf(), factor(1), creado(false), crecimiento(1.0), hfont(nullptr) {}
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "base/TMonitorProc.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 namespace {
 

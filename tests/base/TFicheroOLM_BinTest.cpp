@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/TMonitorProc.h"
-#include "base/fichero.h"
-#include "base/fichero_datos.h"
+#include "base/TFicheroOLM.h"
+#include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
 #include "platform/files/FaultSwitch.h"
 #include "support/RunCommand.h"

@@ -9,7 +9,7 @@
 #include "base/TConfigPuertos.h"
 #include "base/TConfigRecent.h"
 #include "base/TListaCarpetasMapas.h"
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 #include "base/tconfig_members.h"
 
 // Host name of the position-broadcast server. No server exists for it, so it is empty, and the

@@ -1,4 +1,4 @@
-#include "base/fichero_datos.h"
+#include "base/TFicheroOLMdatos.h"
 
 #include <gtest/gtest.h>
 

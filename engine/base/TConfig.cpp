@@ -1,9 +1,9 @@
-#include "base/tconfig.h"
+#include "base/TConfig.h"
 
 #include "base/TStringNomFitx.h"
-#include "base/registra.h"
+#include "base/TRegistra.h"
 #include "core/wrappers_ansi.h"
-#include "graphics/coloresig.h"
+#include "graphics/TColoresIG.h"
 #include "platform/ui/UiHooks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/config.h"
+#include "base/TConfiguracion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "base/CodePage.h"
 #include "base/RegistraComun.h"
 #include "base/TStringNomFitx.h"
-#include "base/inimanager.h"
+#include "base/TSymbianIniManager.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 
 // A token file whose bytes live in a buffer. The stream, handle, window and cache of the base
 // stay idle and the write observer is not called. Owned buffers are allocated with new char[]

@@ -1,4 +1,4 @@
-#include "graphics/coloresig.h"
+#include "graphics/TColoresIG.h"
 
 #include "base/DString.h"
 

@@ -16,7 +16,7 @@
 #include "base/TTemps.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
-#include "graphics/fontig.h"
+#include "graphics/TFontIG.h"
 
 class TSymbianIniManager;
 class TvarConfig;

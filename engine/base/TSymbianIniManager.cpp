@@ -1,4 +1,4 @@
-#include "base/inimanager.h"
+#include "base/TSymbianIniManager.h"
 
 #include <cstring>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include "base/RegistraComun.h"
 #include "base/TStringNomFitx.h"
-#include "base/fichero.h"
+#include "base/TFicheroOLM.h"
 #include "platform/clock/Clock.h"
 
 namespace {
