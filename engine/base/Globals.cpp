@@ -20,6 +20,7 @@
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "graphics/TexturasPendientes.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool
+    De_Fachada<TTexturasPendientes, Texturas_Pendientes>(45),       // queue of GL textures to delete
     Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
     {48, Crea<VectorP<TArchivoMultipleRead>, Lista_Archivos_Multiples, 3, 3, true>,
      TArchivoMultipleReadR::Destruye_Global, nullptr},                // packed containers, with the registered reader
