@@ -6,6 +6,7 @@
 
 #include "graphics/TColoresIG.h"
 #include "graphics/TFontIG.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -99,21 +100,25 @@ TEST(FontIGTest, DeleteAndRecreateKeepTheDescription)
 
     f.Recreate();  // nothing made yet: nothing happens
     EXPECT_FALSE(f.creado);
-    EXPECT_EQ(f.factor, 2);
-    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
-
-    f.creado = true;
-    f.Recreate();  // released; the drawing code makes it again at the same factor
-    EXPECT_FALSE(f.creado);
     EXPECT_EQ(f.hfont, nullptr);
     EXPECT_EQ(f.factor, 2);
     EXPECT_TRUE(Iguales(f.lf, Descripcion()));
 
-    f.creado = true;
+    f.Prepare(2.0);
+    ASSERT_TRUE(f.creado);
+    f.lf.lfHeight = 10;
+    f.Recreate();  // made again from the new description at the same factor
+    ASSERT_TRUE(f.creado);
+    ASSERT_NE(f.hfont, nullptr);
+    LOGFONTW hecho;
+    ASSERT_GT(plat::GetObjectW(f.hfont, sizeof hecho, &hecho), 0);
+    EXPECT_EQ(hecho.lfHeight, 20);
+    EXPECT_EQ(f.factor, 2);
+
     f.Delete();
     EXPECT_FALSE(f.creado);
     EXPECT_EQ(f.hfont, nullptr);
-    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
+    EXPECT_EQ(f.lf.lfHeight, 10);
     f.Delete();  // twice is harmless
     EXPECT_FALSE(f.creado);
 }
