@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,6 +189,71 @@ TEST(ColoresIGTest, KeepsAtMostSixteenAndTheNextIndex)
     EXPECT_EQ(TColoresIG::predeterminados[16].color, 0u);  // slots past 16 never written
     EXPECT_EQ(TColoresIG::num_predeterminado_select, 5);
     TColoresIG::num_predeterminado_select = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The cycle as loaded by a test, put back to empty afterwards.
+struct Ciclo {
+    explicit Ciclo(const char* lista)
+    {
+        TColoresIG::Lee_Predeterminados(lista);
+        TColoresIG::num_predeterminado_select = 0;
+    }
+    ~Ciclo()
+    {
+        TColoresIG::Lee_Predeterminados("");
+        TColoresIG::num_predeterminado_select = 0;
+    }
+};
+
+TEST(ColoresIGTest, TheDefaultCycleHandsOutColoursInTurn)
+{
+    const Ciclo c("000000,FFFFFF,FF0000,00FF00,0000FF,FFFF00,FF00FF,00FFFF,770000,007700,000077,777700,770077,"
+                  "007777");
+    // Black, white, blue, green, red, cyan, magenta, yellow, then the dark ones, then black again.
+    const uint32_t esperado[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+                                 0x770000, 0x007700, 0x000077, 0x777700, 0x770077, 0x007777, 0x000000};
+    for (uint32_t e : esperado) EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, e);
+    EXPECT_EQ(TColoresIG::F_DarkBlue().color, 0x770000u);
+    EXPECT_EQ(TColoresIG::F_LtCyan().color, 0xFFFF00u);
+    EXPECT_EQ(TColoresIG::F_Magenta().color, 0xFF00FFu);
+
+    // The variant without white skips it.
+    TColoresIG::num_predeterminado_select = 0;
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0x000000u);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0xFF0000u);
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 3);
+}
+
+TEST(ColoresIGTest, NoWhiteRetriesOnceAndAnEmptyCycleIsRandom)
+{
+    {
+        const Ciclo dos_blancos("FFFFFF,FFFFFF");
+        EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0xFFFFFFu);
+        EXPECT_EQ(TColoresIG::num_predeterminado_select, 0);
+    }
+    const Ciclo vacio("");
+    EXPECT_EQ(TColoresIG::num_colores_predeterminados, 0);
+    TColoresIG::num_predeterminado_select = 4;
+    // Blue, green, then red from rand.
+    std::srand(11);
+    const int b = std::rand() % 255, g = std::rand() % 255, r = std::rand() % 255;
+    std::srand(11);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, TColorIG(r, g, b).color);
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 4);  // the cycle untouched
+}
+
+TEST(ColoresIGTest, AShorterListRestartsTheCycle)
+{
+    const Ciclo largo("1,2,3,4,5,6");
+    for (int i = 0; i < 5; ++i) TColoresIG::Siguiente_Color_Predeterminado();
+    TColoresIG::Lee_Predeterminados("A,B");  // the next index (5) is kept, past the new list
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xAu);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xBu);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xAu);
 }
 
 }  // namespace
