@@ -35,7 +35,7 @@ struct TPointIG {
 // Truncates d toward zero into the 32-bit range (NaN gives 0).
 int32_t Trunca_Int32(double d);
 
-// dx*dx + dy*dy of two points, in integers.
+// dx*dx + dy*dy of two points, in 64-bit integers (exact for differences below 2^31).
 int64_t Distancia2_PointIG(const TPointIG& a, const TPointIG& b);
 // Squared distance of (x1, y1) and (x2, y2): differences in float, squares summed in double.
 double Distancia2_Float(float x1, float y1, float x2, float y2);
