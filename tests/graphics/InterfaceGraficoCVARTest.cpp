@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "graphics/AyudasTransformada.h"
 #include "graphics/InterfaceGraficoCVAR.h"
 
 namespace {
@@ -15,25 +16,6 @@ public:
     double escala = 1;
     double Escala() override { return escala; }
 };
-
-// A plane matrix of the given rows.
-TMatriz3 Matriz(double a, double b, double c, double d, double e, double f, double g = 0, double h = 0, double i = 1)
-{
-    TMatriz3 m;
-    m.SetRow(0, vector3D(a, b, c));
-    m.SetRow(1, vector3D(d, e, f));
-    m.SetRow(2, vector3D(g, h, i));
-    return m;
-}
-
-// Sets M2 and its inverse.
-void Pon_M2(TInterfaceGraficoCVAR& t, const TMatriz3& m)
-{
-    TPar_Matriz2D par;
-    par.m = m;
-    ASSERT_TRUE(m.Invert(par.inv));
-    t.Set_Matriz2D(par);
-}
 
 TEST(A_Entero, RoundsTruncatesSaturatesAndMarksNaN)
 {
