@@ -677,21 +677,30 @@ bool TDibIG::StretchDIBits(const TRectIG& d, const TRectIG& s, const TDibIG& ima
     const bool alphas = alpha != nullptr && image.alpha != nullptr;
     const int64_t fin_y = std::min<int64_t>(d.top + dh, AHeight()), fin_x = std::min<int64_t>(d.left + dw, Width());
     const int b = depth / 8, ultima_x = image.Width() - 1, ultima_y = image.AHeight() - 1;
+    // The source column of each destination column inside this image: from the source left,
+    // fx more per destination column, each truncated.
+    const int64_t x0 = std::max<int64_t>(d.left, 0);
+    std::vector<int> columnas(size_t(std::max<int64_t>(fin_x - x0, 0)));
+    double xs = s.left;
+    for (int64_t x = d.left; x < fin_x; ++x, xs += fx)
+        if (x >= x0) columnas[size_t(x - x0)] = std::min(A_Entero(xs, false), ultima_x);
     for (int64_t y = std::max<int64_t>(d.top, 0); y < fin_y; ++y) {
         const int sr = std::min(A_Entero(double(y - d.top) * fy + s.top, false), ultima_y);
         const int yi = int(y);
         uint8_t* destino = Fila(yi);
         const uint8_t* fuente = image.Fila(sr);
-        double xs = s.left;
-        for (int64_t x = d.left; x < fin_x; ++x, xs += fx) {
-            if (x < 0) continue;
-            const int sc = std::min(A_Entero(xs, false), ultima_x);
-            const int xi = int(x);
+        if (misma && b == 2 && !alphas &&
+            (reinterpret_cast<uintptr_t>(destino) | reinterpret_cast<uintptr_t>(fuente)) % 2 == 0) {  // the common case
+            uint16_t* d16 = reinterpret_cast<uint16_t*>(destino) + x0;
+            const uint16_t* s16 = reinterpret_cast<const uint16_t*>(fuente);
+            for (size_t k = 0; k < columnas.size(); ++k) d16[k] = s16[columnas[k]];
+            continue;
+        }
+        for (size_t k = 0; k < columnas.size(); ++k) {
+            const int sc = columnas[k];
+            const int xi = int(x0 + int64_t(k));
             if (misma && depth >= 8) {
-                if (b == 2)  // the common case, copied by a fixed size
-                    std::memcpy(destino + 2 * int64_t(xi), fuente + 2 * int64_t(sc), 2);
-                else
-                    std::memcpy(destino + int64_t(xi) * b, fuente + int64_t(sc) * b, size_t(b));
+                std::memcpy(destino + int64_t(xi) * b, fuente + int64_t(sc) * b, size_t(b));
                 if (alphas) alpha[Indice_Alpha(xi, yi)] = image.alpha[image.Indice_Alpha(sc, sr)];
             } else if (misma) {
                 SetPixel(xi, yi, int(image.GetPixelIndex(sc, sr)));

@@ -1,25 +1,8 @@
 #include "graphics/InterfaceGraficoCVAR.h"
 
 #include <cmath>
-#include <limits>
 
 #include "base/TLine2D.h"
-
-int A_Entero(double v, bool redondea)
-{
-    if (std::isnan(v)) return kCvarCentinela;
-    if (redondea) v += 0.5;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int>(v);  // truncation toward zero
-}
-
-int Satura_Entero(int64_t v)
-{
-    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int>(v);
-}
 
 namespace {
 
@@ -110,22 +93,25 @@ TInterfaceGraficoCVAR::TInterfaceGraficoCVAR()
 
 TInterfaceGraficoCVAR::~TInterfaceGraficoCVAR() = default;
 
-double TInterfaceGraficoCVAR::M2_Dividida(double x, double y, vector2D& out) const
+bool TInterfaceGraficoCVAR::Plano(double x, double y, double& X, double& Y) const
 {
-    const vector3D h = m2.Transform3(vector3D(x, y, 1));
-    out.x = h.x / h.z;
-    out.y = h.y / h.z;
-    return h.z;
+    const double(&m)[3][3] = m2.m;
+    X = m[0][0] * x + m[0][1] * y + m[0][2];
+    Y = m[1][0] * x + m[1][1] * y + m[1][2];
+    if (modo == 0) return true;
+    const double w = m[2][0] * x + m[2][1] * y + m[2][2];
+    X /= w;
+    Y /= w;
+    return w > 0;
 }
 
 double TInterfaceGraficoCVAR::M4_Dividida(double x, double y, double z, vector2D& out) const
 {
-    const double in[4] = {x, y, z, 1};
-    double h[4];
-    m4.Transform4(in, h);
-    out.x = h[0] / h[3];
-    out.y = h[1] / h[3];
-    return h[3];
+    const double(&m)[4][4] = m4.m;
+    const double w = m[3][0] * x + m[3][1] * y + m[3][2] * z + m[3][3];
+    out.x = (m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]) / w;
+    out.y = (m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]) / w;
+    return w;
 }
 
 double TInterfaceGraficoCVAR::M2i_Dividida(double x, double y, vector2D& out) const
@@ -161,56 +147,41 @@ bool TInterfaceGraficoCVAR::cvar(const vector3D& p, vector2D& out)
         return M4_Dividida(p.x, p.y, p.z, out) > 0;
     }
     if (!Finitos(p.x, p.y)) return Centinela(out);
-    if (modo == 0) {
-        out = m2 * vector2D(p.x, p.y);
-        return true;
-    }
-    return M2_Dividida(p.x, p.y, out) > 0;
+    return Plano(p.x, p.y, out.x, out.y);
 }
 
 bool TInterfaceGraficoCVAR::cvar(const vector3D& p, TPointIG& out)
 {
-    vector2D v;
     if (modo == 2) {
         if (!Finitos(p.x, p.y) || !std::isfinite(p.z)) return Centinela(out);
+        vector2D v;
         const double w = M4_Dividida(p.x, p.y, p.z, v);
         A_Pixel(v, out, false);
         return w > 0;
     }
-    if (!Finitos(p.x, p.y)) return Centinela(out);
-    bool ok = true;
-    if (modo == 0)
-        v = m2 * vector2D(p.x, p.y);
-    else
-        ok = M2_Dividida(p.x, p.y, v) > 0;
-    A_Pixel(v, out, true);
-    return ok;
+    return TInterfaceGraficoCVAR::cvar(vector2D(p.x, p.y), out);
 }
 
 bool TInterfaceGraficoCVAR::cvar(const vector2D& p, vector2D& out)
 {
     if (!Finitos(p.x, p.y)) return Centinela(out);
-    if (modo == 0) {
-        out = m2 * p;
-        return true;
-    }
-    return M2_Dividida(p.x, p.y, out) > 0;
+    return Plano(p.x, p.y, out.x, out.y);
 }
 
 bool TInterfaceGraficoCVAR::cvar(const vector2D& p, TPointIG& out)
 {
     if (!Finitos(p.x, p.y)) return Centinela(out);
-    vector2D v;
-    const bool ok = TInterfaceGraficoCVAR::cvar(p, v);
-    A_Pixel(v, out, true);
+    double X, Y;
+    const bool ok = Plano(p.x, p.y, X, Y);
+    out.x = A_Entero(X, true);
+    out.y = A_Entero(Y, true);
     return ok;
 }
 
 bool TInterfaceGraficoCVAR::cvar(float x, float y, vector2D& out)
 {
-    const vector2D p = vector2D::FromFloats(x, y);
-    if (!Finitos(p.x, p.y)) return Centinela(out);
-    TInterfaceGraficoCVAR::cvar(p, out);
+    if (!Finitos(x, y)) return Centinela(out);
+    Plano(x, y, out.x, out.y);
     return true;
 }
 
@@ -226,21 +197,18 @@ bool TInterfaceGraficoCVAR::cvar(const TPointIG& p, TPointIG& out, int limit)
 {
     const int64_t x = p.x, y = p.y;
     const int32_t* m = m2_entera;
-    if (modo == 0) {
-        if (m2_entera_valida) {
-            out.x = Satura_Entero((m[0] * x + m[1] * y + m[2]) >> shift_m2);
-            out.y = Satura_Entero((m[3] * x + m[4] * y + m[5]) >> shift_m2);
-            return true;
-        }
-        A_Pixel(m2 * vector2D(p.x, p.y), out, true);
+    if (modo == 0 && m2_entera_valida) {
+        out.x = Satura_Entero((m[0] * x + m[1] * y + m[2]) >> shift_m2);
+        out.y = Satura_Entero((m[3] * x + m[4] * y + m[5]) >> shift_m2);
         return true;
     }
-    if (m2_entera_valida && En_Guarda(x, y, limit))
+    if (modo != 0 && m2_entera_valida && En_Guarda(x, y, limit))
         return Cociente(m[0] * x + m[1] * y + m[2], m[3] * x + m[4] * y + m[5], m[6] * x + m[7] * y + m[8], out);
-    vector2D v;
-    const double w = M2_Dividida(p.x, p.y, v);
-    A_Pixel(v, out, true);
-    return w > 0;
+    double X, Y;
+    const bool ok = Plano(p.x, p.y, X, Y);
+    out.x = A_Entero(X, true);
+    out.y = A_Entero(Y, true);
+    return ok;
 }
 
 bool TInterfaceGraficoCVAR::cvar_inv(const vector2D& d, vector2D& out)

@@ -17,9 +17,19 @@ constexpr int kCvarCentinela = -10000;
 
 // The one double-to-int conversion of the transforms: rounded (v + 0.5, then truncated toward
 // zero) or truncated toward zero, saturated to the 32-bit range; kCvarCentinela for NaN.
-int A_Entero(double v, bool redondea);
+inline int A_Entero(double v, bool redondea)
+{
+    if (v != v) return kCvarCentinela;
+    if (redondea) v += 0.5;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(v);  // truncation toward zero
+}
 // A 64-bit integer saturated to the 32-bit range.
-int Satura_Entero(int64_t v);
+inline int Satura_Entero(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
 
 // A plane matrix and its inverse, as Set_Matriz2D and Get_Matriz2D exchange them.
 struct TPar_Matriz2D {
@@ -122,8 +132,8 @@ public:
     int32_t fila_horizonte;           // first screen row below the horizon in perspective
 
 private:
-    // (X/W, Y/W) of M2 (x, y, 1) into out; W.
-    double M2_Dividida(double x, double y, vector2D& out) const;
+    // X, Y := M2 (x, y): affine in mode 0 (true), else divided by W (W > 0).
+    bool Plano(double x, double y, double& X, double& Y) const;
     // (X/W, Y/W) of M4 (x, y, z, 1) into out; W.
     double M4_Dividida(double x, double y, double z, vector2D& out) const;
     // out := (X/W, Y/W) of M2i (x, y, 1); W.
