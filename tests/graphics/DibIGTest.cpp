@@ -119,6 +119,27 @@ TEST(TDibIG, DefaultTablesAreGreyRamps)
     EXPECT_EQ(p[2], 0x123456);
 }
 
+// A table longer than the depth reaches (as a GIF reader asks): all entries are kept, the pixels
+// reach the first 2^depth.
+TEST(TDibIG, TablesLongerThanTheDepthAreKept)
+{
+    std::vector<int> pal(256);
+    for (int i = 0; i < 256; ++i) pal[size_t(i)] = 0x010000 * (255 - i);  // red 255 - i
+    TDibIG d;
+    ASSERT_TRUE(d.Crea(9, 2, 1, 256, pal.data()));
+    EXPECT_EQ(d.long_paleta, 256);
+    EXPECT_EQ(d.GetInfo()->biClrUsed, 256u);
+    EXPECT_EQ(Tabla(d)[200], (RGB{55, 0, 0}));
+    d.SetAllBytes(0);
+    d.SetPixel(8, 1, 1);
+    EXPECT_EQ(De(d.GetPixel(8, 1)), (RGB{254, 0, 0}));
+    EXPECT_EQ(De(d.GetPixel(7, 1)), (RGB{255, 0, 0}));
+    int n = 0;
+    std::unique_ptr<int[]> copia(d.GetPalete(n));
+    EXPECT_EQ(n, 256);
+    EXPECT_EQ(copia[255], 0);
+}
+
 TEST(TDibIG, CreaWithTheSameSizeAndDepthKeepsEverything)
 {
     TDibIG d;
