@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
         h = alto;
         return true;
     }
+    // Labels drawn in this painting level.
+    int Dibujadas() const { return etiquetas.Num(); }
 
 private:
     int ancho, alto;
@@ -42,18 +45,20 @@ struct Etiqueta {
 };
 
 // 2,000 labels on a grid of cells one pixel larger than the widest text: every second label
-// lands two pixels off the one before it and is refused.
+// lands two pixels off one drawn earlier (picked at random) and is refused.
 std::vector<Etiqueta> Etiquetas(IDC& dc)
 {
     const TSizeIG celda = dc.GetTextExtent("000");
     const int columnas = kAncho / (celda.cx + 1);
     std::vector<Etiqueta> lista;
     char texto[8];
+    uint32_t azar = 12345;
     for (int i = 0; i < kEtiquetas / 2; ++i) {
         std::snprintf(texto, sizeof texto, "%03d", i % 1000);
-        const int x = (i % columnas) * (celda.cx + 1), y = (i / columnas) * (celda.cy + 1);
-        lista.push_back({texto, x, y});
-        lista.push_back({texto, x + 2, y + 2});
+        lista.push_back({texto, (i % columnas) * (celda.cx + 1), (i / columnas) * (celda.cy + 1)});
+        azar = azar * 1103515245u + 12345u;
+        const Etiqueta antes = lista[2 * ((azar >> 8) % (i + 1))];
+        lista.push_back({texto, antes.x + 2, antes.y + 2});
     }
     return lista;
 }
@@ -69,6 +74,7 @@ void BM_TextOutLabels(benchmark::State& state)
         for (const Etiqueta& e : lista) dc.TextOut(e.x, e.y, e.texto.c_str());
     }
     state.SetItemsProcessed(state.iterations() * kEtiquetas);
+    state.counters["drawn"] = dc.Dibujadas();
     dc.EndPaint();
 }
 BENCHMARK(BM_TextOutLabels)->Unit(benchmark::kMillisecond);
