@@ -32,6 +32,7 @@ inline DibInfo MakeDibInfo(int width, int height, int bpp, const std::vector<pla
         const uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
         std::memcpy(info.colours, masks, sizeof masks);
     }
+    if (bpp > 8) return info;
     info.header.biClrUsed = uint32_t(palette.size());
     for (size_t i = 0; i < palette.size(); ++i)
         info.colours[i] = plat::RGBQUAD{plat::GetBValue(palette[i]), plat::GetGValue(palette[i]),
