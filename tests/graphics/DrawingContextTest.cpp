@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "../base/RecordingLog.h"
 #include "IDCPrueba.h"
+#include "base/RecordingLog.h"
 #include "base/DString.h"
 #include "graphics/IDCdir.h"
 #include "graphics/TContadoresIG.h"
