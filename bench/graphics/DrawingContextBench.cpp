@@ -1,15 +1,15 @@
 // The drawing context beside cairo: labels into a 565 back buffer (half of them refused as
-// overlapping) against cairo_show_text of the labels drawn, and a 565 frame copy against
-// cairo_paint; without a peer, the table measure of skin text and a double-buffered paint.
+// overlapping) against cairo_show_text of the labels drawn; without a peer, the table measure
+// of skin text and a double-buffered paint of polylines.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "graphics/IDC.h"
-#include "graphics/TImagenIG.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -30,6 +30,8 @@ public:
         h = alto;
         return true;
     }
+    // Labels drawn in this painting level.
+    int Dibujadas() const { return etiquetas.Num(); }
 
 private:
     int ancho, alto;
@@ -42,18 +44,20 @@ struct Etiqueta {
 };
 
 // 2,000 labels on a grid of cells one pixel larger than the widest text: every second label
-// lands two pixels off the one before it and is refused.
+// lands two pixels off one drawn earlier (picked at random) and is refused.
 std::vector<Etiqueta> Etiquetas(IDC& dc)
 {
     const TSizeIG celda = dc.GetTextExtent("000");
     const int columnas = kAncho / (celda.cx + 1);
     std::vector<Etiqueta> lista;
     char texto[8];
+    uint32_t azar = 12345;
     for (int i = 0; i < kEtiquetas / 2; ++i) {
         std::snprintf(texto, sizeof texto, "%03d", i % 1000);
-        const int x = (i % columnas) * (celda.cx + 1), y = (i / columnas) * (celda.cy + 1);
-        lista.push_back({texto, x, y});
-        lista.push_back({texto, x + 2, y + 2});
+        lista.push_back({texto, (i % columnas) * (celda.cx + 1), (i / columnas) * (celda.cy + 1)});
+        azar = azar * 1103515245u + 12345u;
+        const Etiqueta antes = lista[2 * ((azar >> 8) % (i + 1))];
+        lista.push_back({texto, antes.x + 2, antes.y + 2});
     }
     return lista;
 }
@@ -69,6 +73,7 @@ void BM_TextOutLabels(benchmark::State& state)
         for (const Etiqueta& e : lista) dc.TextOut(e.x, e.y, e.texto.c_str());
     }
     state.SetItemsProcessed(state.iterations() * kEtiquetas);
+    state.counters["drawn"] = dc.Dibujadas();
     dc.EndPaint();
 }
 BENCHMARK(BM_TextOutLabels)->Unit(benchmark::kMillisecond);
@@ -107,34 +112,6 @@ void BM_CairoShowTextLabels(benchmark::State& state)
     cairo_surface_destroy(s);
 }
 BENCHMARK(BM_CairoShowTextLabels)->Unit(benchmark::kMillisecond);
-
-void BM_BitBlt565(benchmark::State& state)
-{
-    TImagenIG fuente, destino;
-    fuente.CreaCompatible(kAncho, -kAlto, 16);
-    destino.CreaCompatible(kAncho, -kAlto, 16);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            plat::BitBlt(destino.RetornaHDC(), 0, 0, kAncho, kAlto, fuente.RetornaHDC(), 0, 0, plat::SRCCOPY));
-}
-BENCHMARK(BM_BitBlt565)->Unit(benchmark::kMicrosecond);
-
-void BM_CairoPaint565(benchmark::State& state)
-{
-    cairo_surface_t* fuente = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kAncho, kAlto);
-    cairo_surface_t* destino = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kAncho, kAlto);
-    cairo_t* cr = cairo_create(destino);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, fuente, 0, 0);
-    for (auto _ : state) {
-        cairo_paint(cr);
-        cairo_surface_flush(destino);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(destino);
-    cairo_surface_destroy(fuente);
-}
-BENCHMARK(BM_CairoPaint565)->Unit(benchmark::kMicrosecond);
 
 void BM_GetTextExtentFast(benchmark::State& state)
 {

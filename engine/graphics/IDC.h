@@ -93,8 +93,9 @@ public:
 
     // ---- Double buffer ----
     // Opens a painting level on hdc and another on the back buffer (16 bits, top-down, the size
-    // of GetClientRect, kept while the view keeps its size); modes 2 to 4 ask for OpenGL.
-    void BeginPaintDBuffer(plat::HDC hdc, plat::HWND window, int mode);
+    // of GetClientRect, kept while the view keeps its size); modes 2 to 4 ask for OpenGL, the
+    // others (1 by default) draw with the rasteriser or the platform.
+    void BeginPaintDBuffer(plat::HDC hdc, plat::HWND window, int mode = 1);
     // Closes both levels and copies the back buffer onto the window device, at area when given,
     // else at the back buffer's rectangle.
     void EndPaintDBuffer(TRectIG* area = nullptr);

@@ -41,8 +41,9 @@ int32_t Limita_Int32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t
 
 bool IDC::InsertLabel(TRectIG& r)
 {
+    // Newest first: a label mostly meets one drawn just before it.
     TRectIG comun;
-    for (int i = 0; i < etiquetas.Num(); ++i)
+    for (int i = etiquetas.Num() - 1; i >= 0; --i)
         if (TRectIG::Interseccion(r, etiquetas[i], comun)) return false;
     etiquetas.Insert(r);
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "graphics/RectComun.h"
 #include "graphics/TRectIGd.h"
 
 TRectIG::TRectIG(const TPointIG& a, const TPointIG& b)
@@ -84,11 +83,6 @@ bool TRectIG::Touches(const TRectIG& r) const
     if (r.top < top && r.bottom < top) return false;
     if (r.top > bottom && r.bottom > bottom) return false;
     return true;
-}
-
-bool TRectIG::Interseccion(const TRectIG& a, const TRectIG& b, TRectIG& out)
-{
-    return rect_comun::Interseccion(a, b, out);
 }
 
 TRectIG RectCuadradoInscrito(const TRectIG& r)

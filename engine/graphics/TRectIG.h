@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "graphics/RectComun.h"
 #include "graphics/TPointIG.h"
 #include "graphics/TSizeIG.h"
 #include "platform/gdi/GdiTypes.h"
@@ -86,7 +87,10 @@ struct TRectIG {
 
     // out = the overlap of a and b; true when it is not empty (a shared border counts). When the
     // horizontal test already fails, out's top and bottom are not written.
-    static bool Interseccion(const TRectIG& a, const TRectIG& b, TRectIG& out);
+    static bool Interseccion(const TRectIG& a, const TRectIG& b, TRectIG& out)
+    {
+        return rect_comun::Interseccion(a, b, out);
+    }
 
 private:
     // (a + b) / 2 without overflow.
