@@ -146,7 +146,7 @@ bool Polyline(HDC hdc, const POINT* points, int count);
 // pen, closed. False for fewer than 2 points.
 bool Polygon(HDC hdc, const POINT* points, int count);
 // Outline in the pen and inside in the brush of [left, right) x [top, bottom); one pixel smaller
-// on the right and bottom with the null pen.
+// on the right and bottom with the null pen. A wide pen's outline lies inside the rectangle.
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom);
 // The same with corners of ellipses width x height.
 bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
@@ -170,8 +170,9 @@ bool TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int 
 // Liberation Sans, other names fontconfig's match, then DejaVu Sans; weight >= 600 is bold.
 // A positive height is the cell height (winAscent + winDescent), a negative one the em height.
 // Advances are unhinted and rounded, without kerning; glyphs are grey antialiased in the text
-// colour, the cell filled first in OPAQUE mode. With no font file, text measures 0 x 0 and one
-// line is logged.
+// colour, the cell filled first in OPAQUE mode; the raster operation does not apply. Width,
+// angles, underline and strike-out of a description are kept but not drawn. With no font file,
+// text measures 0 x 0 and one line is logged.
 // Draws count units of text at (x, y) after the DC's alignment; options ETO_OPAQUE, ETO_CLIPPED
 // with r; dx (optional) gives each character's advance. Null text or count 0 draws nothing.
 bool ExtTextOutW(HDC hdc, int x, int y, uint32_t options, const RECT* r, const char16_t* text,

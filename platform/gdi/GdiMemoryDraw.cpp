@@ -118,28 +118,37 @@ bool CapsuleRow(double ax, double ay, double bx, double by, double radius, doubl
 void WideLine(const Target& t, const POINT* p, int count, int width, uint32_t raw)
 {
     const double radius = width / 2.0, offset = (width % 2) ? 0.0 : 0.5;
+    const int64_t reach = width / 2 + 1;
     int64_t top = p[0].y, bottom = p[0].y;
     for (int i = 1; i < count; ++i) {
         top = std::min<int64_t>(top, p[i].y);
         bottom = std::max<int64_t>(bottom, p[i].y);
     }
-    const int64_t reach = width / 2 + 1;
     const int64_t y0 = std::max(top - reach, t.clip.top), y1 = std::min(bottom + reach + 1, t.clip.bottom);
-    std::vector<std::pair<int64_t, int64_t>> spans;
-    for (int64_t y = y0; y < y1; ++y) {
-        spans.clear();
-        const double sy = double(y) + offset;
-        for (int i = 0; i + 1 < count; ++i) {
+    if (y0 >= y1) return;
+    // Each segment adds its reach to the rows it crosses; then each row's reaches are joined.
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> rows(size_t(y1 - y0));
+    for (int i = 0; i + 1 < count; ++i) {
+        const POINT& a = p[i];
+        const POINT& b = p[i + 1];
+        if (std::min<int64_t>(a.x, b.x) - reach >= t.clip.right || std::max<int64_t>(a.x, b.x) + reach < t.clip.left)
+            continue;
+        const int64_t from = std::max(std::min<int64_t>(a.y, b.y) - reach, y0);
+        const int64_t to = std::min(std::max<int64_t>(a.y, b.y) + reach + 1, y1);
+        for (int64_t y = from; y < to; ++y) {
             double lo, hi;
-            if (!CapsuleRow(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, radius, sy, lo, hi)) continue;
-            const int64_t a = int64_t(std::ceil(lo - offset)), b = int64_t(std::floor(hi - offset));
-            if (a <= b) spans.emplace_back(a, b + 1);
+            if (!CapsuleRow(a.x, a.y, b.x, b.y, radius, double(y) + offset, lo, hi)) continue;
+            const int64_t l = int64_t(std::ceil(lo - offset)), r = int64_t(std::floor(hi - offset));
+            if (l <= r) rows[size_t(y - y0)].emplace_back(l, r + 1);
         }
+    }
+    for (int64_t y = y0; y < y1; ++y) {
+        auto& spans = rows[size_t(y - y0)];
         std::sort(spans.begin(), spans.end());
         for (size_t i = 0; i < spans.size();) {
-            int64_t a = spans[i].first, b = spans[i].second;
-            for (++i; i < spans.size() && spans[i].first <= b; ++i) b = std::max(b, spans[i].second);
-            Span(t, y, a, b, raw);
+            int64_t l = spans[i].first, r = spans[i].second;
+            for (++i; i < spans.size() && spans[i].first <= r; ++i) r = std::max(r, spans[i].second);
+            Span(t, y, l, r, raw);
         }
     }
 }
