@@ -49,6 +49,9 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
         smin = s < smin ? s : smin;
         smax = s > smax ? s : smax;
     }
+    // The last line of the fill also takes the edges that end on it, closing the polygon's
+    // bottom; when the polygon reaches beyond the bitmap its last line is not in the bitmap.
+    const bool cierra = smax <= extension - 1;
     if (smin < 0)
         smin = 0;
     if (smax > extension - 1)
@@ -75,7 +78,7 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
     const int64_t desde = smin > s0 ? smin : s0, hasta = smax < s1 - 1 ? smax : s1 - 1;
     const int64_t lo = -kMargenCorte * 1024, hi = (cruce + kMargenCorte) * 1024;
     for (int64_t s = desde; s <= hasta; ++s) {
-        const bool ultima = s == smax;
+        const bool ultima = cierra && s == smax;
         int32_t k = 0;
         for (int32_t i = 0; i < n; ++i) {
             const TPointIG& a = Origen(puntos, n, i);
@@ -146,6 +149,7 @@ bool TAdvRenderizer::AlphaBlend_Polygon(const TPointIG* puntos, int32_t n, int32
         ymin = puntos[i].y < ymin ? puntos[i].y : ymin;
         ymax = puntos[i].y > ymax ? puntos[i].y : ymax;
     }
+    const bool cierra = ymax <= alto - 1;
     if (ymin < 0)
         ymin = 0;
     if (ymax > alto - 1)
@@ -153,7 +157,7 @@ bool TAdvRenderizer::AlphaBlend_Polygon(const TPointIG* puntos, int32_t n, int32
     const TPremul565 p = Premultiply565(brush_color, alpha);
     const int64_t desde = ymin > ClipT() ? ymin : ClipT(), hasta = ymax < ClipB() - 1 ? ymax : ClipB() - 1;
     for (int64_t y = desde; y <= hasta; ++y) {
-        const bool ultima = y == ymax;
+        const bool ultima = cierra && y == ymax;
         int32_t k = 0;
         for (int32_t i = 0; i < n; ++i) {
             const TPointIG& a = Origen(puntos, n, i);

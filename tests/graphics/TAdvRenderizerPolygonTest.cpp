@@ -87,6 +87,23 @@ TEST(TAdvRenderizerPolygon, StartsAtRowZeroWhenAbove)
                           }));
 }
 
+TEST(TAdvRenderizerPolygon, ClosingRuleOnlyOnThePolygonsOwnLastRow)
+{
+    // The left side bends at (2, 5), on the bitmap's last row, and goes on below it.
+    const TPointIG abajo[] = {{1, 0}, {6, 0}, {6, 9}, {1, 9}, {2, 5}};
+    LienzoRaster c(8, 6);
+    c.r.Polygon(abajo, 5, kBlanco, false);
+    EXPECT_EQ(c.Fila(5), "2 3 4 5 6");
+    LienzoRaster a(8, 6);
+    a.r.AlphaBlend_Polygon(abajo, 5, 255);
+    EXPECT_EQ(a.Fila(5), "2 3 4 5");
+    // The same shape by columns, turned: the bend on the last column.
+    const TPointIG derecha[] = {{0, 1}, {0, 6}, {9, 6}, {9, 1}, {5, 2}};
+    LienzoRaster k(6, 8);
+    k.r.PolygonColumns(derecha, 5, kBlanco, false);
+    EXPECT_EQ(k.Columna(5), "2 3 4 5 6");
+}
+
 TEST(TAdvRenderizerPolygon, AntialiasedSpanEnds)
 {
     // Row 1 crosses the sides at 10.25 and 20.75.
