@@ -283,20 +283,6 @@ void TAdvRenderizer::HLineAlphaColor(int64_t x1, int64_t x2, int64_t y, uint16_t
     HLineAlpha(x1, x2, y, Premultiply565(color, alpha), 256 - alpha);
 }
 
-void TAdvRenderizer::PonPixel(int64_t x, int64_t y, uint16_t color)
-{
-    if (EnClip(x, y))
-        pixels[y * stride + x] = color;
-}
-
-void TAdvRenderizer::PonPixelAlpha(int64_t x, int64_t y, uint16_t color, int32_t alpha)
-{
-    if (!EnClip(x, y))
-        return;
-    uint16_t& pixel = pixels[y * stride + x];
-    pixel = BlendConst565(pixel, Premultiply565(color, alpha), 256 - alpha);
-}
-
 void TAdvRenderizer::SetPixel(TPointIG p, uint16_t color)
 {
     PonPixel(p.x, p.y, color);

@@ -184,11 +184,13 @@ private:
         uint8_t estilo_;
     };
 
-    // Clip rectangle ∩ bitmap.
-    int32_t ClipL() const { return clip_left > 0 ? clip_left : 0; }
-    int32_t ClipT() const { return clip_top > 0 ? clip_top : 0; }
-    int32_t ClipR() const { return clip_right < ancho ? clip_right : ancho; }
-    int32_t ClipB() const { return clip_bottom < alto ? clip_bottom : alto; }
+    // Clip rectangle ∩ bitmap: the clip rectangle itself, since binding and SelectClipRect keep
+    // its left and top at 0 or more and its right and bottom within the bitmap (a clip beyond
+    // the bitmap is empty either way).
+    int32_t ClipL() const { return clip_left; }
+    int32_t ClipT() const { return clip_top; }
+    int32_t ClipR() const { return clip_right; }
+    int32_t ClipB() const { return clip_bottom; }
     // One dash test: whether the pixel is drawn; the phase advances.
     bool Dash()
     {
@@ -202,10 +204,22 @@ private:
         return x >= ClipL() && x < ClipR() && y >= ClipT() && y < ClipB();
     }
     // Pixel setters on wide coordinates, checked against the clip rectangle.
-    void PonPixel(int64_t x, int64_t y, uint16_t color);
-    void PonPixelAlpha(int64_t x, int64_t y, uint16_t color, int32_t alpha);
-    // Rows of the row fill, with or without antialiasing; columns of the column fill.
-    bool Rellena(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias, bool columnas);
+    void PonPixel(int64_t x, int64_t y, uint16_t color)
+    {
+        if (EnClip(x, y))
+            pixels[y * stride + x] = color;
+    }
+    void PonPixelAlpha(int64_t x, int64_t y, uint16_t color, int32_t alpha)
+    {
+        // Alpha 0 keeps the pixel exactly (weight 256).
+        if (alpha == 0 || !EnClip(x, y))
+            return;
+        uint16_t& pixel = pixels[y * stride + x];
+        pixel = BlendConst565(pixel, Premultiply565(color, alpha), 256 - alpha);
+    }
+    // The scan-line fill by rows, or by columns, with or without antialiasing.
+    template <bool Columnas>
+    bool RellenaEje(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias);
     // The midpoint circle of radius r: calls paso (x, y, new_row) for every step.
     template <class Paso>
     static void CirculoPuntoMedio(int64_t r, Paso paso);

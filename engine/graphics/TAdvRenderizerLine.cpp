@@ -235,8 +235,12 @@ bool TAdvRenderizer::Cuadrilatero(TPointIG p1, TPointIG p2, int64_t wa, int64_t 
     const int64_t len = Raiz_Entera(static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy);
     if (len == 0)
         return false;
-    // d·w / len rounded to the nearest integer (halves away from zero).
+    // d·w / len rounded to the nearest integer (halves away from zero), in 64 bits while the
+    // product fits.
     const auto redondea = [len](int64_t d, int64_t w) {
+        constexpr int64_t k = int64_t{1} << 31;
+        if (d > -k && d < k && w > -k && w < k)
+            return (d > 0 ? d * w + len / 2 : d * w - len / 2) / len;
         const __int128 num = static_cast<__int128>(d) * w;
         return static_cast<int64_t>((d > 0 ? num + len / 2 : num - len / 2) / len);
     };

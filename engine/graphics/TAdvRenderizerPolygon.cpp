@@ -1,6 +1,8 @@
 // Scan-line polygon fills of the rasteriser: rows, columns, antialiased edges and alpha.
 #include "graphics/TAdvRenderizer.h"
 
+#include <algorithm>
+
 namespace {
 
 // Inserts v into the ascending list l of n entries.
@@ -30,19 +32,29 @@ constexpr int64_t kMargenCorte = 4;
 
 }  // namespace
 
-bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias,
-                             bool columnas)
+template <bool Columnas>
+bool TAdvRenderizer::RellenaEje(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias)
 {
     if (n < 1)
         return false;
-    int64_t* buf = Buffer_Enteros(2 * int64_t{n});
+    // The intersections of the current line, then for each edge its first and last line, its
+    // start across the scan in 22.10, its slope, the edges in order of first line and the
+    // edges crossing the current line.
+    int64_t* buf = Buffer_Enteros(7 * int64_t{n});
     if (buf == nullptr)
         return false;
+    int64_t* cortes = buf;
+    int64_t* primera = buf + n;
+    int64_t* ultima_linea = buf + 2 * int64_t{n};
+    int64_t* base = buf + 3 * int64_t{n};
+    int64_t* pendiente = buf + 4 * int64_t{n};
+    int64_t* orden = buf + 5 * int64_t{n};
+    int64_t* activas = buf + 6 * int64_t{n};
     // s runs along the scan (y of the row fill, x of the column fill), c across it.
-    const auto S = [columnas](const TPointIG& p) -> int64_t { return columnas ? p.x : p.y; };
-    const auto C = [columnas](const TPointIG& p) -> int64_t { return columnas ? p.y : p.x; };
-    const int64_t extension = columnas ? ancho : alto;
-    const int64_t cruce = columnas ? alto : ancho;
+    const auto S = [](const TPointIG& p) -> int64_t { return Columnas ? p.x : p.y; };
+    const auto C = [](const TPointIG& p) -> int64_t { return Columnas ? p.y : p.x; };
+    const int64_t extension = Columnas ? ancho : alto;
+    const int64_t cruce = Columnas ? alto : ancho;
     int64_t smin = S(puntos[0]), smax = smin;
     for (int32_t i = 1; i < n; ++i) {
         const int64_t s = S(puntos[i]);
@@ -59,9 +71,9 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
     if (smin > smax)
         return true;
 
-    // Each edge's slope in 22.10 fixed point, computed once for the whole fill.
-    int64_t* cortes = buf;
-    int64_t* pendientes = buf + n;
+    // Each edge's slope in 22.10 fixed point, computed once for the whole fill; horizontal
+    // edges (along the scan) take no part.
+    int64_t m = 0;
     for (int32_t i = 0; i < n; ++i) {
         const TPointIG& a = Origen(puntos, n, i);
         const TPointIG& b = puntos[i];
@@ -69,35 +81,44 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
             continue;
         const TPointIG& t = S(a) < S(b) ? a : b;
         const TPointIG& u = S(a) < S(b) ? b : a;
-        pendientes[i] = (C(u) - C(t)) * 1024 / (S(u) - S(t));
+        primera[m] = S(t);
+        ultima_linea[m] = S(u);
+        base[m] = C(t) * 1024;
+        pendiente[m] = (C(u) - C(t)) * 1024 / (S(u) - S(t));
+        orden[m] = m;
+        ++m;
     }
+    std::sort(orden, orden + m, [primera](int64_t a, int64_t b) { return primera[a] < primera[b]; });
 
     // Only the scan lines inside the clip rectangle can draw; the last line of the fill stays
     // the last of the bitmap.
-    const int64_t s0 = columnas ? ClipL() : ClipT(), s1 = columnas ? ClipR() : ClipB();
+    const int64_t s0 = Columnas ? ClipL() : ClipT(), s1 = Columnas ? ClipR() : ClipB();
     const int64_t desde = smin > s0 ? smin : s0, hasta = smax < s1 - 1 ? smax : s1 - 1;
     const int64_t lo = -kMargenCorte * 1024, hi = (cruce + kMargenCorte) * 1024;
+    int64_t siguiente = 0, num_activas = 0;
     for (int64_t s = desde; s <= hasta; ++s) {
         const bool ultima = cierra && s == smax;
+        // An edge crosses line s when its first line ≤ s < its last, or on the last line of the
+        // fill also when first < s ≤ last.
+        while (siguiente < m && primera[orden[siguiente]] <= s)
+            activas[num_activas++] = orden[siguiente++];
         int32_t k = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            const TPointIG& a = Origen(puntos, n, i);
-            const TPointIG& b = puntos[i];
-            const int64_t sa = S(a), sb = S(b);
-            if (sa == sb)
+        for (int64_t j = 0; j < num_activas;) {
+            const int64_t e = activas[j];
+            if (ultima_linea[e] < s) {
+                activas[j] = activas[--num_activas];
                 continue;
-            const int64_t st = sa < sb ? sa : sb, su = sa < sb ? sb : sa;
-            if ((st <= s && s < su) || (ultima && st < s && s <= su)) {
-                const int64_t ct = sa < sb ? C(a) : C(b);
-                Inserta(cortes, k, Limita(pendientes[i] * (s - st) + ct * 1024, lo, hi));
             }
+            if (s < ultima_linea[e] || (ultima && primera[e] < s))
+                Inserta(cortes, k, Limita(pendiente[e] * (s - primera[e]) + base[e], lo, hi));
+            ++j;
         }
         for (int32_t j = 0; j + 1 < k; j += 2) {
             int64_t cl = cortes[j] >> 10, cr = cortes[j + 1] >> 10;
             if (antialias && cr - cl > 2) {
                 const int32_t f = static_cast<int32_t>((cortes[j] >> 2) & 255);
                 const int32_t g = static_cast<int32_t>((cortes[j + 1] >> 2) & 255);
-                if (columnas) {
+                if (Columnas) {
                     PonPixelAlpha(s, cl, color, 255 - f);
                     PonPixelAlpha(s, cl + 1, color, f);
                     PonPixelAlpha(s, cr, color, g);
@@ -111,7 +132,7 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
                 ++cl;
                 --cr;
             }
-            if (columnas)
+            if (Columnas)
                 VLine(s, cl, cr + 1, color, 0);
             else
                 HLine(cl, cr + 1, s, color, true, 0);
@@ -122,19 +143,19 @@ bool TAdvRenderizer::Rellena(const TPointIG* puntos, int32_t n, uint16_t color, 
 
 bool TAdvRenderizer::Polygon(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias)
 {
-    return Rellena(puntos, n, color, antialias, false);
+    return RellenaEje<false>(puntos, n, color, antialias);
 }
 
 bool TAdvRenderizer::PolygonAA(const TPointIG* puntos, int32_t n, uint16_t color)
 {
     if (n < 3)
         return false;
-    return Rellena(puntos, n, color, true, false);
+    return RellenaEje<false>(puntos, n, color, true);
 }
 
 bool TAdvRenderizer::PolygonColumns(const TPointIG* puntos, int32_t n, uint16_t color, bool antialias)
 {
-    return Rellena(puntos, n, color, antialias, true);
+    return RellenaEje<true>(puntos, n, color, antialias);
 }
 
 bool TAdvRenderizer::AlphaBlend_Polygon(const TPointIG* puntos, int32_t n, int32_t alpha)
