@@ -7,6 +7,7 @@
 // rectangle or nothing (Clear alone ignores the clip) and never writes outside the bitmap.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "graphics/Color565.h"
@@ -135,6 +136,13 @@ public:
 
     // The casing border of a pen of width ancho and style estilo.
     static int32_t Ancho_Borde(int32_t ancho, int32_t estilo);
+    // A wide value held in the int range.
+    static int32_t Satura32(int64_t v)
+    {
+        return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+    }
+    // |v|.
+    static int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
     // Fields, in their fixed order.
     int64_t* buffer_enteros;    // scratch buffer of the polygon fills (owned)

@@ -3,16 +3,6 @@
 
 #include <climits>
 
-namespace {
-
-// A wide value held in the int range.
-inline int32_t Satura32(int64_t v)
-{
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-}
-
-}  // namespace
-
 template <class Paso>
 void TAdvRenderizer::CirculoPuntoMedio(int64_t r, Paso paso)
 {

@@ -7,24 +7,6 @@
 
 namespace {
 
-// A double converted toward zero and held in the int range (NaN gives 0).
-int32_t Satura(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-// A wide value held in the int range.
-inline int32_t Satura32(int64_t v)
-{
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-}
-
 // A half-open rectangle of wide edges: the clip rectangle, perhaps widened.
 struct RectClip {
     int64_t L, T, R, B;
@@ -45,31 +27,26 @@ void ClipExtremo(const RectClip& r, TPointIG a, TPointIG& p, int32_t wa, int32_t
         const double m = (double(p.y) - a.y) / (double(p.x) - a.x);
         const double c = a.y - a.x * m;
         if (p.x > r.R - 1) {
-            p.x = Satura32(r.R - 1);
-            p.y = Satura(derecha * m + c);
+            p.x = TAdvRenderizer::Satura32(r.R - 1);
+            p.y = Trunca_Int32(derecha * m + c);
         } else if (p.x < r.L) {
-            p.x = Satura32(r.L);
-            p.y = Satura(double(r.L) * m + c);
+            p.x = TAdvRenderizer::Satura32(r.L);
+            p.y = Trunca_Int32(double(r.L) * m + c);
         }
         if (p.y > r.B - 1) {
-            p.y = Satura32(r.B - 1);
-            p.x = Satura((abajo - c) / m);
+            p.y = TAdvRenderizer::Satura32(r.B - 1);
+            p.x = Trunca_Int32((abajo - c) / m);
         } else if (p.y < r.T) {
-            p.y = Satura32(r.T);
-            p.x = Satura((double(r.T) - c) / m);
+            p.y = TAdvRenderizer::Satura32(r.T);
+            p.x = Trunca_Int32((double(r.T) - c) / m);
         }
     } else if (p.y > r.B - 1) {
-        p.y = Satura32(r.B - 1);
+        p.y = TAdvRenderizer::Satura32(r.B - 1);
     } else if (p.y < r.T) {
-        p.y = Satura32(r.T);
+        p.y = TAdvRenderizer::Satura32(r.T);
     }
     if (wa >= 1)
-        wp = Satura(p.y * k + c0);
-}
-
-inline int64_t Abs(int64_t v)
-{
-    return v < 0 ? -v : v;
+        wp = Trunca_Int32(p.y * k + c0);
 }
 
 // Rounds a quarter-pixel value to pixels: (v >> 2) + ((v >> 1) AND 1).

@@ -6,18 +6,13 @@
 
 namespace {
 
-inline int64_t Abs(int64_t v)
-{
-    return v < 0 ? -v : v;
-}
-
 // One side of a trapezoid: it travels from v0 to v1 over adu major steps by the accumulator
 // rule, or stays where it is without travel.
 struct Borde {
     int64_t v, paso, acc, dir;
     bool mueve;
     Borde(int64_t v0, int64_t v1, int64_t adu)
-        : v(v0), paso(v1 != v0 ? 256 * adu / Abs(v1 - v0) : 0), acc(paso), dir(v1 < v0 ? -1 : 1),
+        : v(v0), paso(v1 != v0 ? 256 * adu / TAdvRenderizer::Abs(v1 - v0) : 0), acc(paso), dir(v1 < v0 ? -1 : 1),
           mueve(v1 != v0)
     {
     }
