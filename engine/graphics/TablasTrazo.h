@@ -1,0 +1,32 @@
+// The dash patterns of the pen styles and the hatch patterns of the brush styles, shared by the
+// software rasteriser and the platform's device pens. Depends on nothing but <cstdint>.
+#pragma once
+
+#include <cstdint>
+
+// Dash pattern of one pen style: a pixel at phase p is drawn when bit (p AND mask) of bits is 1.
+struct TGuionTrazo {
+    uint8_t bits;
+    uint8_t mascara;
+};
+
+// Pen styles 0..5: solid, dash, dot, dash-dot, dash-dot-dot, null.
+inline constexpr int kNumEstilosGuion = 6;
+inline constexpr TGuionTrazo kTablaGuiones[kNumEstilosGuion] = {
+    {0xFF, 7}, {0xEE, 7}, {0xAA, 7}, {0x3A, 7}, {0xEA, 7}, {0x00, 7},
+};
+
+// Brush styles 0..7, eight row bytes each, first row first: a pixel is drawn where its bit is 0.
+// 0 hollow, 1 solid, 2 diagonal rising, 3 diagonal falling, 4 diagonal cross, 5 horizontal,
+// 6 vertical, 7 cross.
+inline constexpr int kNumEstilosTrama = 8;
+inline constexpr uint8_t kTablaTramas[kNumEstilosTrama][8] = {
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+    {0xFE, 0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD},
+    {0xFE, 0xFD, 0xFB, 0xF7, 0xEF, 0xDF, 0xBF, 0x7F},
+    {0xFE, 0x7D, 0xBB, 0xD7, 0xEF, 0xD7, 0xBB, 0x7D},
+    {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+    {0x00, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+};
