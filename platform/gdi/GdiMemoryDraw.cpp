@@ -263,7 +263,20 @@ bool Copy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         return false;
     }
     Surface& d = *to->surface;
-    const Surface& sf = *from->surface;
+    // A copy within one surface reads from a snapshot, so that overlapping areas copy whole.
+    Surface snapshot;
+    if (from->surface == to->surface) {
+        snapshot.bpp = d.bpp;
+        snapshot.format = d.format;
+        snapshot.topDown = d.topDown;
+        snapshot.palette = d.palette;
+        if (!snapshot.Allocate(d.width, d.height)) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+        }
+        std::memcpy(snapshot.store.get(), d.store.get(), size_t(d.stride * d.height));
+    }
+    const Surface& sf = from->surface == to->surface ? snapshot : *from->surface;
     const Box clip = ClipOf(*to);
     const int64_t i0 = std::max<int64_t>(0, clip.left - x), i1 = std::min<int64_t>(w, clip.right - x);
     const int64_t j0 = std::max<int64_t>(0, clip.top - y), j1 = std::min<int64_t>(h, clip.bottom - y);

@@ -426,6 +426,26 @@ TEST(GdiPixelsTest, CopiesAcrossDepths)
     EXPECT_TRUE(BitBlt(small.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, big.dc, 0, 0, SRCCOPY));
 }
 
+// A copy onto an overlapping area of the same bitmap moves the picture whole.
+TEST(GdiPixelsTest, OverlappingCopyWithinOneBitmap)
+{
+    for (int bpp : {4, 16}) {
+        Canvas c(6, 6, bpp, false, {0, 0xFFFFFF});
+        SetPixel(c.dc, 0, 0, 0xFFFFFF);
+        SetPixel(c.dc, 2, 3, 0xFFFFFF);
+        EXPECT_TRUE(BitBlt(c.dc, 0, 1, 6, 5, c.dc, 0, 0, SRCCOPY));  // down one row
+        EXPECT_TRUE(BitBlt(c.dc, 1, 0, 5, 6, c.dc, 0, 0, SRCCOPY));  // right one column
+        EXPECT_EQ(c.Picture(0, 0, 6, 6),
+                  "##....\n"
+                  "##....\n"
+                  "......\n"
+                  "......\n"
+                  "...#..\n"
+                  "......\n")
+            << bpp;
+    }
+}
+
 // TransparentImage leaves out the key: exactly at 24 bits, as packed at 16 bits.
 TEST(GdiPixelsTest, TransparentKey)
 {
