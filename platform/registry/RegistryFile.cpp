@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/codepage/Utf8.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultHook.h"
 #include "platform/files/HostCreate.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/Names.h"

@@ -17,7 +17,7 @@
 #include "base/TStringNomFitx.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
 

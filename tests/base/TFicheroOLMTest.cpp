@@ -15,7 +15,7 @@
 #include "base/RecordingLog.h"
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "support/RunCommand.h"
 
 namespace {

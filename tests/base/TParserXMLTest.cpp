@@ -14,7 +14,7 @@
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
 #include "platform/codepage/Utf8.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "support/RunCommand.h"
 
 namespace {
