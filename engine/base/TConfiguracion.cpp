@@ -589,7 +589,7 @@ TFontConfig::~TFontConfig()
     delete fuente;
 }
 
-LOGFONTW TFontConfig::f() const
+plat::LOGFONTW TFontConfig::f() const
 {
     TLock cierre(Lock(), true);
     ReadFont();
@@ -603,12 +603,12 @@ TFontIG& TFontConfig::f2()
     return *fuente;
 }
 
-TFontConfig::operator LOGFONTW&()
+TFontConfig::operator plat::LOGFONTW&()
 {
     return f2().lf;
 }
 
-TFontConfig& TFontConfig::operator=(const LOGFONTW& lf)
+TFontConfig& TFontConfig::operator=(const plat::LOGFONTW& lf)
 {
     TLock cierre(Lock(), true);
     AllocFont();
@@ -629,8 +629,8 @@ void TFontConfig::ReadFont() const
     AllocFont();
     if (fuente_leida) return;
     const char* texto = Texto_Actual();
-    LOGFONTW& lf = fuente->lf;
-    lf = LOGFONTW{};
+    plat::LOGFONTW& lf = fuente->lf;
+    lf = plat::LOGFONTW{};
     fuente_leida = true;
     if (texto[0] == '@') {
         // The built-in font.
@@ -670,7 +670,7 @@ void TFontConfig::ReadFont() const
 
 void TFontConfig::Grava_Fuente()
 {
-    const LOGFONTW& lf = fuente->lf;
+    const plat::LOGFONTW& lf = fuente->lf;
     char16_t cara[plat::kLfFaceSize];
     std::memcpy(cara, lf.lfFaceName, sizeof cara);
     cara[plat::kLfFaceSize - 1] = 0;

@@ -7,8 +7,10 @@
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionLambert.h"
 #include "geodesy/TProyeccionMercator.h"
+#include "geodesy/TProyeccionPolyconic.h"
 #include "geodesy/TProyeccionSuiza.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TProyeccion_TM_File.h"
 
 TListaProyecciones* Lista_Proyecciones = nullptr;

@@ -19,6 +19,7 @@
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionMercator.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TRectCoord.h"
 #include "support/RunTool.h"
 

@@ -10,9 +10,9 @@
 namespace {
 
 // A description with every field set, so copies can be told from defaults.
-LOGFONTW Descripcion()
+plat::LOGFONTW Descripcion()
 {
-    LOGFONTW lf;
+    plat::LOGFONTW lf;
     std::memset(&lf, 0, sizeof lf);
     lf.lfHeight = 14;
     lf.lfWidth = 6;
@@ -32,15 +32,15 @@ LOGFONTW Descripcion()
     return lf;
 }
 
-bool Iguales(const LOGFONTW& a, const LOGFONTW& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Iguales(const plat::LOGFONTW& a, const plat::LOGFONTW& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(FontIGTest, LayoutIsTheHandheldOne)
 {
-    EXPECT_EQ(sizeof(LOGFONTW), 92u);
-    EXPECT_EQ(offsetof(LOGFONTW, lfWeight), 16u);
-    EXPECT_EQ(offsetof(LOGFONTW, lfPitchAndFamily), 27u);
-    EXPECT_EQ(offsetof(LOGFONTW, lfFaceName), 28u);
-    EXPECT_EQ(sizeof(LOGFONTW::lfFaceName), 64u);
+    EXPECT_EQ(sizeof(plat::LOGFONTW), 92u);
+    EXPECT_EQ(offsetof(plat::LOGFONTW, lfWeight), 16u);
+    EXPECT_EQ(offsetof(plat::LOGFONTW, lfPitchAndFamily), 27u);
+    EXPECT_EQ(offsetof(plat::LOGFONTW, lfFaceName), 28u);
+    EXPECT_EQ(sizeof(plat::LOGFONTW::lfFaceName), 64u);
     EXPECT_EQ(offsetof(TFontIG, lf), 0u);
     EXPECT_EQ(offsetof(TFontIG, factor), 92u);
     EXPECT_LT(offsetof(TFontIG, factor), offsetof(TFontIG, creado));
@@ -51,7 +51,7 @@ TEST(FontIGTest, LayoutIsTheHandheldOne)
 TEST(FontIGTest, DefaultIsEmptyAndNotCreated)
 {
     const TFontIG f;
-    LOGFONTW ceros;
+    plat::LOGFONTW ceros;
     std::memset(&ceros, 0, sizeof ceros);
     EXPECT_TRUE(Iguales(f.lf, ceros));
     EXPECT_EQ(f.lf.lfFaceName[0], u'\0');

@@ -1,4 +1,4 @@
-#include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionUTM.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kA = 6378137;  // WGS 84, datum 0
-constexpr double kRf = 298.257223563;
 
 TPuntoCoord Posicion(double lon, double lat)
 {
@@ -33,87 +31,6 @@ TPuntoUTM Utm(double x, double y, int huso, char banda)
     u.y = y;
     u.zona = TZonaUTM(huso, banda);
     return u;
-}
-
-class ProyeccionLatLonTest : public IdiomaProyeccionesFixture {};
-
-TEST_F(ProyeccionLatLonTest, DegreesPassThroughAndMetresAreAnEquirectangularGrid)
-{
-    TProyeccionLatLon p;
-    EXPECT_EQ(p.tipo, kProyLatLon);
-    EXPECT_FALSE(p.metrico);
-    EXPECT_STREQ(p.Nombre(), "Lat/Long");
-    EXPECT_STREQ(p.Nombre_Largo(), "Latitude/Longitude");
-    EXPECT_TRUE(p.Usable_Coordenadas());
-    EXPECT_TRUE(p.Admite_Uso(3));
-    DString d;
-    EXPECT_STREQ(p.Descripcion(d).c_str(), "Latitude/Longitude degrees");
-
-    vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2.5, -41.25, 800), v, 0));
-    EXPECT_EQ(v.x, 2.5);
-    EXPECT_EQ(v.y, -41.25);
-    EXPECT_EQ(v.z, 800);
-
-    p.Set_Metros(true);
-    EXPECT_TRUE(p.metrico);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1, 5), v, 0));
-    EXPECT_NEAR(v.x, 111319.49, 0.005);
-    EXPECT_NEAR(v.y, 111319.49, 0.005);
-    TPuntoGrados g;
-    ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
-    EXPECT_DOUBLE_EQ(g.x, 1);
-    EXPECT_DOUBLE_EQ(g.y, 1);
-    EXPECT_EQ(g.altitud, 5);
-    // On the current datum's axis.
-    Actual(ed50);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1), v, -1));
-    EXPECT_DOUBLE_EQ(v.x, 6378388 * 3.14159265358979323846 / 180);
-
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(1, 1), v, 999));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 1), v, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, kNaN, 0), g, 0));
-}
-
-TEST_F(ProyeccionLatLonTest, ScaleFactors)
-{
-    TProyeccionLatLon p;
-    double kx = 0, ky = 0;
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
-    EXPECT_NEAR(kx, 55661.94, 0.005);
-    EXPECT_EQ(ky, 111323.87156969607);
-    p.Set_Metros(true);
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
-    EXPECT_NEAR(kx, 0.5, 1e-15);
-    EXPECT_EQ(ky, 1);
-}
-
-TEST_F(ProyeccionLatLonTest, TheTwinClonesAsTheLatLonClassAndParametersListTheMetres)
-{
-    TProyeccionLatLonGrados twin;
-    EXPECT_EQ(twin.tipo, kProyLatLon);
-    twin.Set_Metros(true);
-    twin.datum_preferido = 4;
-    std::unique_ptr<TProyeccionVirtual> c(twin.Clona());
-    EXPECT_EQ(c->tipo, kProyLatLon);
-    EXPECT_EQ(dynamic_cast<TProyeccionLatLonGrados*>(c.get()), nullptr);
-    ASSERT_NE(dynamic_cast<TProyeccionLatLon*>(c.get()), nullptr);
-    EXPECT_TRUE(c->metrico);
-    EXPECT_EQ(c->datum_preferido, 4);
-
-    VectorP<TParamProy> params(5, 5, true);
-    twin.Obten_Parametros(params, 1);
-    EXPECT_EQ(params.Num(), 0);
-    twin.Obten_Parametros(params, 0);
-    ASSERT_EQ(params.Num(), 1);
-    EXPECT_EQ(params[0].tipo, kParamBool);
-    EXPECT_EQ(params[0].booleano, &twin.metrico);
-    EXPECT_STREQ(params[0].nombre.c_str(), "Meters");
-
-    TProyeccionLatLon grados;
-    EXPECT_FALSE(TProyeccionVirtual::Mismos_Parametros(twin, grados));
-    grados.Set_Metros(true);
-    EXPECT_TRUE(TProyeccionVirtual::Mismos_Parametros(twin, grados));
 }
 
 class ProyeccionUTMTest : public IdiomaProyeccionesFixture {};
@@ -423,88 +340,6 @@ TEST_F(ProyeccionDefaultTest, AUTMWhoseZoneItsUserSets)
     ASSERT_TRUE(d->Grados_a_Proy(Punto(151.2, -33.9), w, -1));
     EXPECT_EQ(w.y, v.y);
     EXPECT_TRUE(TProyeccionVirtual::Mismos_Parametros(p, *d));
-}
-
-class ProyeccionECEFTest : public IdiomaProyeccionesFixture {};
-
-TEST_F(ProyeccionECEFTest, TheEllipsoidOfDatum0WhateverTheArgument)
-{
-    TProyeccionECEF p;
-    EXPECT_EQ(p.tipo, kProyECEF);
-    EXPECT_TRUE(p.metrico);
-    EXPECT_FALSE(p.esfera);
-    EXPECT_STREQ(p.Nombre(), "ECEF");
-    EXPECT_STREQ(p.Nombre_Largo(), "Earth Centered Proyection, XYZ");
-    EXPECT_TRUE(p.Usable_Coordenadas());
-    EXPECT_TRUE(p.Admite_Uso(1));
-
-    vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(0, 0, 0), v, ed50));
-    EXPECT_EQ(v.x, kA);
-    EXPECT_EQ(v.y, 0);
-    EXPECT_EQ(v.z, 0);
-    TPuntoGrados g = Punto(5, 5, 5);
-    ASSERT_TRUE(p.Proy_a_Grados(v, g, 999));
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.altitud, 0);
-
-    TProyeccionECEF s(true);
-    EXPECT_EQ(s.tipo, kProyECEF_Esfera);
-    ASSERT_TRUE(s.Grados_a_Proy(Punto(30, 90, 0), v, 0));
-    EXPECT_EQ(v.z, kA);
-    EXPECT_NEAR(v.x, 0, 1e-6);
-
-    std::unique_ptr<TProyeccionVirtual> c(s.Clona());
-    EXPECT_EQ(c->tipo, kProyECEF_Esfera);
-    EXPECT_TRUE(static_cast<TProyeccionECEF*>(c.get())->esfera);
-}
-
-TEST_F(ProyeccionECEFTest, HeightsNearAndAtThePoles)
-{
-    const double b = kA * (1 - 1 / kRf);
-    TProyeccionECEF p;
-    struct Caso {
-        double x, y, z;
-        double lat;
-    };
-    const Caso casos[] = {
-        {0, 0, b, 90},
-        {0, 0, -b, -90},
-        {0.001, 0, b, 90},
-        {0, -0.001, -b, -90},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.z);
-        TPuntoGrados g;
-        ASSERT_TRUE(p.Proy_a_Grados(vector3D(c.x, c.y, c.z), g, 0));
-        // 1 mm from the axis is 9e-9 degrees from the pole.
-        EXPECT_NEAR(g.y, c.lat, 1e-8);
-        EXPECT_NEAR(g.altitud, 0, 1e-4);
-    }
-    // Both ways, on either side of 45 degrees.
-    for (double lat : {44.9, 45.0, 45.1, 89.99999})
-        for (double h : {-100.0, 0.0, 20000.0}) {
-            SCOPED_TRACE(testing::Message() << lat << " " << h);
-            vector3D v;
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(-70, lat, h), v, 0));
-            TPuntoGrados g;
-            ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
-            EXPECT_NEAR(g.x, -70, 1e-9);
-            EXPECT_NEAR(g.y, lat, 1e-9);
-            EXPECT_NEAR(g.altitud, h, 1e-4);
-        }
-}
-
-TEST_F(ProyeccionECEFTest, NonFiniteValuesAnswerFalse)
-{
-    TProyeccionECEF p;
-    vector3D v;
-    TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 0), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(0, 0, kNaN), v, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 0, 0), g, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(1e6, 0, std::numeric_limits<double>::infinity()), g, 0));
 }
 
 }  // namespace
