@@ -35,8 +35,8 @@ DString Ruta_Registro(const char* seccion)
 // The value named clave of the section's registry key, converted to 8-bit text.
 bool Lee_Registro(DString& valor, const char* seccion, const char* clave)
 {
-    const DUString ruta(Ruta_Registro(seccion).c_str(), -1, 0);
-    const DUString nombre(clave, -1, 0);
+    const DUString ruta = Ancho(Ruta_Registro(seccion).c_str());
+    const DUString nombre = Ancho(clave);
     plat::RegKey key = plat::RegOpenKey(ruta.c_str());
     if (!key) return false;
     uint32_t bytes = 0;
@@ -57,11 +57,11 @@ bool Lee_Registro(DString& valor, const char* seccion, const char* clave)
 // Sets the value named clave of the section's registry key; failures are ignored.
 void Escribe_Registro(const char* seccion, const char* clave, const char* valor)
 {
-    const DUString ruta(Ruta_Registro(seccion).c_str(), -1, 0);
+    const DUString ruta = Ancho(Ruta_Registro(seccion).c_str());
     plat::RegKey key = plat::RegCreateKey(ruta.c_str());
     if (!key) return;
-    const DUString nombre(clave, -1, 0);
-    const DUString texto(valor, -1, 0);
+    const DUString nombre = Ancho(clave);
+    const DUString texto = Ancho(valor);
     plat::RegSetValue(key, nombre.c_str(), texto.c_str());
     plat::RegCloseKey(key);
 }
