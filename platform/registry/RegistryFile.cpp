@@ -236,20 +236,6 @@ Read ReadKeyFile(const std::string& file, Values& values)
     return Read::Done;
 }
 
-// Writes all n bytes to fd; false on failure.
-bool WriteAll(int fd, const char* data, size_t n)
-{
-    if (TakeFault(Fault::Write)) return false;
-    while (n > 0) {
-        const ssize_t put = write(fd, data, n);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        n -= size_t(put);
-    }
-    return true;
-}
-
 // Puts a new key file with the values in place of the old one; false, the old file unchanged,
 // on failure.
 bool WriteKeyFile(const std::string& folder, const std::string& file, const Values& values)
