@@ -1,5 +1,5 @@
-// Small helpers of the projection class tests: a point in degrees, a rectangle of degree corners
-// and a word list as the description readers hand it to the projections.
+// Small helpers of the projection class tests: a rectangle of degree corners and a word list as
+// the description readers hand it to the projections (the point builders are support/Puntos.h).
 #pragma once
 
 #include <initializer_list>
@@ -8,16 +8,7 @@
 #include "base/Vector.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
-
-// A point in degrees, metres of height.
-inline TPuntoGrados Punto(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
+#include "support/Puntos.h"
 
 // A rectangle of latitude/longitude corners, as the clipping takes it.
 inline TRectCoord Rect(double lon1, double lat1, double lon2, double lat2)

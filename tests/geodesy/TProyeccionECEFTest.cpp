@@ -30,11 +30,11 @@ TEST_F(ProyeccionECEFTest, TheEllipsoidOfDatum0WhateverTheArgument)
     EXPECT_TRUE(p.Admite_Uso(1));
 
     vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(0, 0, 0), v, ed50));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(0, 0, 0), v, ed50));
     EXPECT_EQ(v.x, kA);
     EXPECT_EQ(v.y, 0);
     EXPECT_EQ(v.z, 0);
-    TPuntoGrados g = Punto(5, 5, 5);
+    TPuntoGrados g = Grados(5, 5, 5);
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 999));
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
@@ -42,7 +42,7 @@ TEST_F(ProyeccionECEFTest, TheEllipsoidOfDatum0WhateverTheArgument)
 
     TProyeccionECEF s(true);
     EXPECT_EQ(s.tipo, kProyECEF_Esfera);
-    ASSERT_TRUE(s.Grados_a_Proy(Punto(30, 90, 0), v, 0));
+    ASSERT_TRUE(s.Grados_a_Proy(Grados(30, 90, 0), v, 0));
     EXPECT_EQ(v.z, kA);
     EXPECT_NEAR(v.x, 0, 1e-6);
 
@@ -78,7 +78,7 @@ TEST_F(ProyeccionECEFTest, HeightsNearAndAtThePoles)
         for (double h : {-100.0, 0.0, 20000.0}) {
             SCOPED_TRACE(testing::Message() << lat << " " << h);
             vector3D v;
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(-70, lat, h), v, 0));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(-70, lat, h), v, 0));
             TPuntoGrados g;
             ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
             EXPECT_NEAR(g.x, -70, 1e-9);
@@ -92,8 +92,8 @@ TEST_F(ProyeccionECEFTest, NonFiniteValuesAnswerFalse)
     TProyeccionECEF p;
     vector3D v;
     TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 0), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(0, 0, kNaN), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 0), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(0, 0, kNaN), v, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 0, 0), g, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(1e6, 0, std::numeric_limits<double>::infinity()), g, 0));
 }

@@ -9,18 +9,11 @@
 #include "AyudasProyeccion.h"
 #include "IdiomaProyeccionesFixture.h"
 #include "geodesy/TDatum.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TPuntoCoord Posicion(double lon, double lat)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    return p;
-}
 
 class ProyeccionLatLonTest : public IdiomaProyeccionesFixture {};
 
@@ -37,14 +30,14 @@ TEST_F(ProyeccionLatLonTest, DegreesPassThroughAndMetresAreAnEquirectangularGrid
     EXPECT_STREQ(p.Descripcion(d).c_str(), "Latitude/Longitude degrees");
 
     vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2.5, -41.25, 800), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(2.5, -41.25, 800), v, 0));
     EXPECT_EQ(v.x, 2.5);
     EXPECT_EQ(v.y, -41.25);
     EXPECT_EQ(v.z, 800);
 
     p.Set_Metros(true);
     EXPECT_TRUE(p.metrico);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1, 5), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(1, 1, 5), v, 0));
     EXPECT_NEAR(v.x, 111319.49, 0.005);
     EXPECT_NEAR(v.y, 111319.49, 0.005);
     TPuntoGrados g;
@@ -54,11 +47,11 @@ TEST_F(ProyeccionLatLonTest, DegreesPassThroughAndMetresAreAnEquirectangularGrid
     EXPECT_EQ(g.altitud, 5);
     // On the current datum's axis.
     Actual(ed50);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1), v, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(1, 1), v, -1));
     EXPECT_DOUBLE_EQ(v.x, 6378388 * 3.14159265358979323846 / 180);
 
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(1, 1), v, 999));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 1), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(1, 1), v, 999));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 1), v, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, kNaN, 0), g, 0));
 }
 
@@ -66,11 +59,11 @@ TEST_F(ProyeccionLatLonTest, ScaleFactors)
 {
     TProyeccionLatLon p;
     double kx = 0, ky = 0;
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
+    ASSERT_TRUE(p.Factor_Escala(Coord(10, 60), kx, ky));
     EXPECT_NEAR(kx, 55661.94, 0.005);
     EXPECT_EQ(ky, 111323.87156969607);
     p.Set_Metros(true);
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
+    ASSERT_TRUE(p.Factor_Escala(Coord(10, 60), kx, ky));
     EXPECT_NEAR(kx, 0.5, 1e-15);
     EXPECT_EQ(ky, 1);
 }

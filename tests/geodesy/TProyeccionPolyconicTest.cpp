@@ -28,17 +28,17 @@ TEST_F(ProyeccionPolyconicTest, TheEquatorAtTheCentralMeridianLiesAtPiTimesA)
     EXPECT_STREQ(p.Nombre(), "Polyconic");
     p.lon0 = -20;
     vector3D v(0, 0, 7);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-20, 0), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-20, 0), v, 0));
     EXPECT_EQ(v.x, 0);
     EXPECT_DOUBLE_EQ(v.y, kPi * kA);
     EXPECT_EQ(v.z, 7);
-    TPuntoGrados g = Punto(1, 1, 9);
+    TPuntoGrados g = Grados(1, 1, 9);
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.x, -20);
     EXPECT_EQ(g.altitud, 9);
     // The second example of misc.gie.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(10, 50), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(10, 50), v, 0));
     EXPECT_NEAR(v.x, 2089545.834855, 1e-6);
     EXPECT_NEAR(v.y, 26028251.327358, 1e-6);
 }
@@ -53,9 +53,9 @@ TEST_F(ProyeccionPolyconicTest, RoundTripsOnTheDatumsSphere)
         for (double dl : {-75.0, -20.0, 0.0, 5.0, 75.0}) {
             SCOPED_TRACE(testing::Message() << lat << " " << dl);
             vector3D v, w;
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(10 + dl, lat), v, -1));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(10 + dl, lat), v, -1));
             // The current datum's radius: the same grid as datum ed50 scaled from WGS 84's.
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(10 + dl, lat), w, 0));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(10 + dl, lat), w, 0));
             EXPECT_NEAR(v.x, w.x * a_ed50 / kA, 1e-6);
             EXPECT_NEAR(v.y, w.y * a_ed50 / kA, 1e-6);
             TPuntoGrados g;
@@ -70,13 +70,13 @@ TEST_F(ProyeccionPolyconicTest, LongitudeDifferencesAreTakenTheShortWayRound)
     TProyeccionPolyconic p;
     p.lon0 = 170;
     vector3D a, b;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-175, 40), a, 0));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(185, 40), b, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-175, 40), a, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(185, 40), b, 0));
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     // A difference inside -180..180 is taken as it stands.
     p.lon0 = 0;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(179.99, 40), a, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(179.99, 40), a, 0));
     const double e = 179.99 * 0.017453292519943295 * std::sin(40 * 0.017453292519943295);
     EXPECT_EQ(a.x, std::sin(e) / std::tan(40 * 0.017453292519943295) * kA);
 }
@@ -86,14 +86,14 @@ TEST_F(ProyeccionPolyconicTest, FailuresAnswerFalse)
     TProyeccionPolyconic p;
     vector3D v;
     TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 10), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(10, kNaN), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 10), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(10, kNaN), v, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 1e7, 0), g, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, kNaN, 0), g, 0));
     // Far outside the grid the arcsine has no value.
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(3e7, kPi * kA + 1e6, 0), g, 0));
     // A datum the table does not hold.
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(1, 1), v, 999));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(1, 1), v, 999));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, 2e7, 0), g, 999));
 }
 

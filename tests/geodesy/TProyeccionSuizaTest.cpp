@@ -30,13 +30,13 @@ TEST_F(ProyeccionSuizaTest, TheOriginOfTheSeriesIsTheGridOrigin)
     EXPECT_TRUE(p.Usable_Coordenadas());
 
     vector3D v(0, 0, 123);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2.67825 / 0.36, 16.902866 / 0.36), v, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(2.67825 / 0.36, 16.902866 / 0.36), v, -1));
     // Exact but for the rounding of degrees to units of 10,000 arc-seconds.
     EXPECT_NEAR(v.x, 600000, 1e-9);
     EXPECT_NEAR(v.y, 200000, 1e-9);
     EXPECT_EQ(v.z, 123);
 
-    TPuntoGrados g = Punto(0, 0, 55);
+    TPuntoGrados g = Grados(0, 0, 55);
     ASSERT_TRUE(p.Proy_a_Grados(vector3D(600000, 200000, 0), g, -1));
     EXPECT_DOUBLE_EQ(g.y, 16.902866 * 2.7777777777777777);
     EXPECT_DOUBLE_EQ(g.x, 2.67825 * 2.7777777777777777);
@@ -47,7 +47,7 @@ TEST_F(ProyeccionSuizaTest, ForwardAndInverseAreSeparateSeriesThatAgreeWithinACe
 {
     TProyeccionSuiza p;
     vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(8.5, 47.5), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(8.5, 47.5), v, 0));
     EXPECT_NEAR(v.x, 679887.09, 0.01);
     EXPECT_NEAR(v.y, 261413.32, 0.01);
     TPuntoGrados g;
@@ -62,9 +62,9 @@ TEST_F(ProyeccionSuizaTest, TheSeriesIgnoreTheDatumArgument)
 {
     TProyeccionSuiza p;
     vector3D a, b, c;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), a, 0));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), b, ed50));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), c, 999));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(7, 46.5), a, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(7, 46.5), b, ed50));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(7, 46.5), c, 999));
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.x, c.x);
@@ -75,8 +75,8 @@ TEST_F(ProyeccionSuizaTest, NonFiniteInputIsRefused)
     TProyeccionSuiza p;
     vector3D v;
     TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 46), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(7, std::numeric_limits<double>::infinity()), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 46), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(7, std::numeric_limits<double>::infinity()), v, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 200000, 0), g, 0));
 }
 

@@ -11,27 +11,11 @@
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
 #include "geodesy/UTM.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-TPuntoCoord Posicion(double lon, double lat)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    return p;
-}
-
-TPuntoUTM Utm(double x, double y, int huso, char banda)
-{
-    TPuntoUTM u;
-    u.x = x;
-    u.y = y;
-    u.zona = TZonaUTM(huso, banda);
-    return u;
-}
 
 class ProyeccionUTMTest : public IdiomaProyeccionesFixture {};
 
@@ -117,16 +101,16 @@ TEST_F(ProyeccionUTMTest, ProjectsInItsZoneAndBand)
     p.Inicializa();
     vector3D v(0, 0, 77);
     // A point west of the zone stays in zone 31.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-1, 45), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-1, 45), v, 0));
     TPuntoUTM u;
     DString error;
     const TZonaUTM z31(31, 'T');
-    ASSERT_TRUE(Grados_a_UTM(Punto(-1, 45), u, 0, 0, error, &z31));
+    ASSERT_TRUE(Grados_a_UTM(Grados(-1, 45), u, 0, 0, error, &z31));
     EXPECT_EQ(v.x, u.x);
     EXPECT_EQ(v.y, u.y);
     EXPECT_EQ(v.z, 77);
 
-    TPuntoGrados g = Punto(0, 0, 123);
+    TPuntoGrados g = Grados(0, 0, 123);
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.x, -1, 1e-7);
     EXPECT_NEAR(g.y, 45, 1e-7);
@@ -136,21 +120,21 @@ TEST_F(ProyeccionUTMTest, ProjectsInItsZoneAndBand)
     // The southern hemisphere carries the false northing.
     TProyeccionUTM s(31, false);
     s.Inicializa();
-    ASSERT_TRUE(s.Grados_a_Proy(Punto(3, -10), v, 0));
+    ASSERT_TRUE(s.Grados_a_Proy(Grados(3, -10), v, 0));
     EXPECT_GT(v.y, 8000000);
     ASSERT_TRUE(s.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.y, -10, 1e-8);
 
     // On the datum given: no datum shift.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2, 45), v, ed50));
-    ASSERT_TRUE(Grados_a_UTM(Punto(2, 45), u, ed50, ed50, error, &z31));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(2, 45), v, ed50));
+    ASSERT_TRUE(Grados_a_UTM(Grados(2, 45), u, ed50, ed50, error, &z31));
     EXPECT_EQ(v.y, u.y);
 
     // No zone, no projection.
     TProyeccionUTM sin(0, true);
-    EXPECT_FALSE(sin.Grados_a_Proy(Punto(2, 45), v, 0));
+    EXPECT_FALSE(sin.Grados_a_Proy(Grados(2, 45), v, 0));
     EXPECT_FALSE(sin.Proy_a_Grados(vector3D(500000, 5000000, 0), g, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 45), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 45), v, 0));
 }
 
 TEST_F(ProyeccionUTMTest, ZonesAndBands)
@@ -172,16 +156,16 @@ TEST_F(ProyeccionUTMTest, ZonesAndBands)
     p.Get_Zona(z);
     EXPECT_EQ(z.banda, 'T');
 
-    p.Set_Zona_Auto(Posicion(2.35, 48.85));
+    p.Set_Zona_Auto(Coord(2.35, 48.85));
     EXPECT_EQ(p.zona.huso, 31);
     EXPECT_EQ(p.zona.banda, 'U');
     EXPECT_TRUE(p.norte);
-    p.Set_Zona_Auto(Posicion(-58.4, -34.6));
+    p.Set_Zona_Auto(Coord(-58.4, -34.6));
     EXPECT_EQ(p.zona.huso, 21);
     EXPECT_EQ(p.zona.banda, 'H');
     EXPECT_FALSE(p.norte);
     // A position that does not convert changes nothing.
-    p.Set_Zona_Auto(Posicion(kNaN, 10));
+    p.Set_Zona_Auto(Coord(kNaN, 10));
     EXPECT_EQ(p.zona.huso, 21);
 
     // The band of a projected point follows its northing and the hemisphere.
@@ -197,7 +181,7 @@ TEST_F(ProyeccionUTMTest, ZonesAndBands)
     EXPECT_EQ(q.altitud, 12);
 
     TRectCoord r;
-    TPuntoCoord a = Posicion(-170, 10), b = Posicion(170, 20);
+    TPuntoCoord a = Coord(-170, 10), b = Coord(170, 20);
     r.p1 = TPuntoProy(a);
     r.p2 = TPuntoProy(b);
     r.valido = 1;
@@ -279,10 +263,10 @@ TEST_F(ProyeccionUTMTest, UTMPointsOnTheCurrentDatumSkipLatitudeAndLongitude)
     EXPECT_FALSE(sin.PuntoProy_a_Proy(q, v, -1));
 
     // Latitude/longitude points go through slot 5.
-    TPuntoProy g(Posicion(-1, 45));
+    TPuntoProy g(Coord(-1, 45));
     ASSERT_TRUE(p.PuntoProy_a_Proy(g, v, -1));
     vector3D w;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-1, 45), w, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-1, 45), w, -1));
     EXPECT_EQ(v.x, w.x);
 }
 
@@ -321,11 +305,11 @@ TEST_F(ProyeccionDefaultTest, AUTMWhoseZoneItsUserSets)
     p.Obten_Parametros(params, 0);
     EXPECT_EQ(params.Num(), 2);
 
-    p.Set_Zona_Auto(Posicion(151.2, -33.9));
+    p.Set_Zona_Auto(Coord(151.2, -33.9));
     EXPECT_EQ(p.zona.huso, 56);
     EXPECT_FALSE(p.norte);
     vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(151.2, -33.9), v, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(151.2, -33.9), v, -1));
     EXPECT_GT(v.y, 6000000);
 
     // The copy keeps the zone and the hemisphere, so that it projects as the original does.
@@ -337,7 +321,7 @@ TEST_F(ProyeccionDefaultTest, AUTMWhoseZoneItsUserSets)
     EXPECT_FALSE(d->norte);
     EXPECT_TRUE(d->zona.Es_Sur());
     vector3D w;
-    ASSERT_TRUE(d->Grados_a_Proy(Punto(151.2, -33.9), w, -1));
+    ASSERT_TRUE(d->Grados_a_Proy(Grados(151.2, -33.9), w, -1));
     EXPECT_EQ(w.y, v.y);
     EXPECT_TRUE(TProyeccionVirtual::Mismos_Parametros(p, *d));
 }

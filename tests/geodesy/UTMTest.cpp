@@ -7,31 +7,13 @@
 
 #include "DatumActualFixture.h"
 #include "geodesy/TDatum.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
-
-TPuntoGrados Grados(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
-
-TPuntoUTM Utm(double x, double y, int huso, char banda, float alt = 0)
-{
-    TPuntoUTM u;
-    u.x = x;
-    u.y = y;
-    u.zona = TZonaUTM(huso, banda);
-    u.altitud = alt;
-    return u;
-}
 
 // Ground distance in metres between two nearby latitude/longitude points.
 double Metros(const TPuntoGrados& a, const TPuntoGrados& b)
