@@ -63,7 +63,7 @@ constexpr char kNombreUsuario[] = "User TM";
 TProyeccionVirtual* Lee_Usuario(const TStringNomFitx& file, int32_t id)
 {
     TFicheroOLM f;
-    if (!f.Abre(file, 1)) return nullptr;
+    if (!f.Abre(file, kFichLee)) return nullptr;
     const uint32_t n = f.FileSize();
     if (n == 0) return nullptr;
     std::string bytes(n, '\0');
