@@ -1,6 +1,8 @@
-// The point builders of the geodesy tests: a point in degrees, a stored position and a UTM point
-// from their numbers.
+// The point builders of the geodesy tests (a point in degrees, a stored position and a UTM point
+// from their numbers) and the ground distance of two nearby points.
 #pragma once
+
+#include <cmath>
 
 #include "geodesy/TPuntoCoord.h"
 
@@ -34,4 +36,12 @@ inline TPuntoUTM Utm(double x, double y, int huso, char banda, float alt = kSinA
     u.zona = TZonaUTM(huso, banda);
     u.altitud = alt;
     return u;
+}
+
+// Ground distance in metres between two nearby latitude/longitude points, on a sphere of the
+// WGS 84 semi-major axis.
+inline double Metros(const TPuntoGrados& a, const TPuntoGrados& b)
+{
+    const double r = 6378137 * 3.14159265358979323846 / 180;
+    return std::hypot((a.y - b.y) * r, (a.x - b.x) * r * std::cos(a.y * 3.14159265358979323846 / 180));
 }
