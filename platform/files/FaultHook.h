@@ -1,6 +1,7 @@
-// The hook through which a test makes file operations fail, so that a full disk or a failing
-// device can be shown without one. The file implementations ask it before each write, sync,
-// creation and rename; in the program it stays empty, and the fault switch of the test library
+// The hook through which a test makes platform operations fail, so that a full disk, a failing
+// device or a system without room for a thread can be shown without one. The file
+// implementations ask it before each write, sync, creation and rename, the threads before each
+// creation; in the program it stays empty, and the fault switch of the test library
 // (FaultSwitchFake.h) installs itself into it.
 #pragma once
 
@@ -8,12 +9,13 @@
 
 namespace plat {
 
-// The kinds of file operation a test can make fail.
+// The kinds of operation a test can make fail.
 enum class Fault {
-    Write,   // a write of bytes (streams, handle files, copies) or a stream flush
-    Sync,    // an fsync of a file or a folder
-    Create,  // the creation of a file or a folder
-    Rename,  // a rename, replace or move
+    Write,         // a write of bytes (streams, handle files, copies) or a stream flush
+    Sync,          // an fsync of a file or a folder
+    Create,        // the creation of a file or a folder
+    Rename,        // a rename, replace or move
+    ThreadCreate,  // the creation of a thread
 };
 
 // True, with errno set, when the operation of that kind is to fail.

@@ -8,7 +8,7 @@ namespace plat {
 namespace {
 
 // The armed error of each kind; 0 when disarmed.
-std::atomic<int> armed[4];
+std::atomic<int> armed[5];
 
 std::atomic<int>& Slot(Fault kind) { return armed[static_cast<int>(kind)]; }
 
@@ -33,5 +33,7 @@ void ClearFaults()
 {
     for (auto& slot : armed) slot.store(0);
 }
+
+void ArmThreadCreationFault() { ArmFault(Fault::ThreadCreate, EAGAIN); }
 
 }  // namespace plat

@@ -16,6 +16,7 @@
 #include "core/Ventanas.h"
 #include "platform/MountFixture.h"
 #include "platform/threads/SleepFake.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/ui/MessageBoxFake.h"
 
 namespace {
