@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TProyeccionVirtual.h"
 

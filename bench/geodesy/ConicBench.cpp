@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionLambert.h"

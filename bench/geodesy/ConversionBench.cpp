@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 

@@ -13,7 +13,7 @@
 
 #include "base/DString.h"
 #include "geodesy/TDatum.h"
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "geodesy/TPuntoCoord.h"
 

@@ -6,8 +6,11 @@
 
 #include "ClaseBench.h"
 #include "geodesy/TDatum.h"
+#include "geodesy/TProyeccionECEF.h"
 #include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionPolyconic.h"
 #include "geodesy/TProyeccionSuiza.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TProyeccion_TM_File.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Azar.h"
+#include "support/Azar.h"
 #include "DatumsEnviados.h"
 #include "base/TUnidades.h"
 #include "geodesy/TProyeccion.h"

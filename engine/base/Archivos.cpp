@@ -52,7 +52,7 @@ DString A_Defecto(const std::u16string& ancho)
 }
 
 // An engine path as the platform takes it.
-DUString Ruta(const TStringNomFitx& path) { return DUString(path.c_str(), -1, 0); }
+DUString Ruta(const TStringNomFitx& path) { return Ancho(path.c_str()); }
 
 // ---- Zip ----
 

@@ -53,3 +53,7 @@ private:
     char16_t* str;
     int32_t capacidad;
 };
+
+// The 8-bit text (null: the empty text) as wide text through the process code page: the one step
+// by which every 8-bit path or text reaches a wide platform call.
+inline DUString Ancho(const char* texto) { return DUString(texto, -1, 0); }

@@ -1,3 +1,6 @@
+// The load table of the engine's globals is the engine's composition root: it creates the globals
+// of every subsystem and connects the seams through which lower folders reach higher ones, so it
+// alone may include every folder (README's dependency map names it).
 #include "base/Globals.h"
 
 #include <new>
@@ -15,6 +18,7 @@
 #include "base/TPoolDString.h"
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
+#include "base/TConfigPuertos.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccion.h"
@@ -60,6 +64,13 @@ constexpr TPasoGlobal Con_Salida(int paso)
     return {paso, Crea<T, P, Args...>, nullptr, Borra<T, P>};
 }
 
+// The protocol list, empty, and the names the port settings take from the GPS code.
+void Crea_Protocolos()
+{
+    Crea<VectorP<TProtocolo>, Lista_Protocolos, 5, 5, true>();
+    Set_Nombres_GPS({Nombre_Protocolo_Lista, Nombre_COM});
+}
+
 // A text that the facade's destructor empties and its exit handler frees at unload.
 template <DString*& P>
 constexpr TPasoGlobal Texto(int paso)
@@ -74,7 +85,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
-    De_Fachada<VectorP<TProtocolo>, Lista_Protocolos, 5, 5, true>(16),  // protocols (not yet filled)
+    {16, Crea_Protocolos, Borra<VectorP<TProtocolo>, Lista_Protocolos>, nullptr},  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
     De_Fachada<TRegistroProyecciones, Registro_Proyecciones>(19),    // projection registry, three entries
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot

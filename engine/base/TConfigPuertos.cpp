@@ -6,8 +6,6 @@
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TConfig.h"
-#include "gps/TDescPuertoSerie.h"
-#include "gps/TProtocolo.h"
 
 namespace {
 
@@ -25,7 +23,12 @@ DString Clave(int index)
     return clave;
 }
 
+// The names installed by the GPS code.
+TNombresGPS Nombres_GPS = {nullptr, nullptr};
+
 }  // namespace
+
+void Set_Nombres_GPS(const TNombresGPS& nombres) { Nombres_GPS = nombres; }
 
 // ---- TConfigPuerto
 
@@ -81,8 +84,7 @@ void TConfigPuerto::Guarda(int index)
 DString TConfigPuerto::Descripcion() const
 {
     DString protocolo = Nombre_Protocolo;
-    if (protocolo.IsEmpty() && Lista_Protocolos && Lista_Protocolos->Existe(Indice_Protocolo))
-        protocolo = (*Lista_Protocolos)[Indice_Protocolo].Nombre_Protocolo;
+    if (protocolo.IsEmpty() && Nombres_GPS.Protocolo) protocolo = Nombres_GPS.Protocolo(Indice_Protocolo);
     const char* formato = Idioma_GPS ? Idioma_GPS->Texto(kIdiProtocoloEnPuerto) : "%s";
     DString texto = Formatea_Idioma(formato, {protocolo});
     texto << " ";
@@ -90,7 +92,9 @@ DString TConfigPuerto::Descripcion() const
     case kPuertoUSB: texto << "USB"; break;
     case kPuertoBusqueda: texto << (Idioma_GPS ? Idioma_GPS->Texto(kIdiPuertoBusqueda) : ""); break;
     case kPuertoInternet: texto << "Internet"; break;
-    default: texto << Nombre_COM(Puerto); break;
+    default:
+        if (Nombres_GPS.Puerto) texto << Nombres_GPS.Puerto(Puerto);
+        break;
     }
     return texto;
 }

@@ -17,6 +17,18 @@ constexpr int32_t kPuertoBusqueda = -101;  // scan the ports for a device
 constexpr int32_t kPuertoUSB = -102;       // USB: the protocol talks by its own means
 constexpr int32_t kPuertoInternet = -103;  // Internet
 
+// What a port record's text needs of the GPS code, which installs it at start-up (the load table
+// of the engine's globals), so that the settings do not depend on the GPS folder.
+struct TNombresGPS {
+    // The name of the protocol at an index of the engine's protocol list; empty when there is none.
+    DString (*Protocolo)(int indice);
+    // The name of a serial port number.
+    DString (*Puerto)(int32_t puerto);
+};
+
+// Installs the names the port records' texts use; until then they read an empty name for both.
+void Set_Nombres_GPS(const TNombresGPS& nombres);
+
 // One port record.
 class TConfigPuerto {
 public:

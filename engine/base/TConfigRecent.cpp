@@ -118,12 +118,12 @@ void TConfigRecent::Actu_Menu()
         if (mostrada[i].IsEmpty()) continue;
         DString texto("&");
         texto << i + 1 << " " << TStringNomFitx(mostrada[i].c_str()).nom_fitx_ext();
-        const DUString ancho(texto.c_str(), -1, 0);
+        const DUString ancho = Ancho(texto.c_str());
         plat::AppendMenu(menu, uint32_t(primer_id + i), ancho.c_str());
         alguno = true;
     }
     if (!alguno) {
-        const DUString ancho("--", -1, 0);
+        const DUString ancho = Ancho("--");
         plat::AppendMenu(menu, uint32_t(primer_id), ancho.c_str());
     }
 }

@@ -35,8 +35,8 @@ DString Ruta_Registro(const char* seccion)
 // The value named clave of the section's registry key, converted to 8-bit text.
 bool Lee_Registro(DString& valor, const char* seccion, const char* clave)
 {
-    const DUString ruta(Ruta_Registro(seccion).c_str(), -1, 0);
-    const DUString nombre(clave, -1, 0);
+    const DUString ruta = Ancho(Ruta_Registro(seccion).c_str());
+    const DUString nombre = Ancho(clave);
     plat::RegKey key = plat::RegOpenKey(ruta.c_str());
     if (!key) return false;
     uint32_t bytes = 0;
@@ -57,11 +57,11 @@ bool Lee_Registro(DString& valor, const char* seccion, const char* clave)
 // Sets the value named clave of the section's registry key; failures are ignored.
 void Escribe_Registro(const char* seccion, const char* clave, const char* valor)
 {
-    const DUString ruta(Ruta_Registro(seccion).c_str(), -1, 0);
+    const DUString ruta = Ancho(Ruta_Registro(seccion).c_str());
     plat::RegKey key = plat::RegCreateKey(ruta.c_str());
     if (!key) return;
-    const DUString nombre(clave, -1, 0);
-    const DUString texto(valor, -1, 0);
+    const DUString nombre = Ancho(clave);
+    const DUString texto = Ancho(valor);
     plat::RegSetValue(key, nombre.c_str(), texto.c_str());
     plat::RegCloseKey(key);
 }
@@ -589,7 +589,7 @@ TFontConfig::~TFontConfig()
     delete fuente;
 }
 
-LOGFONTW TFontConfig::f() const
+plat::LOGFONTW TFontConfig::f() const
 {
     TLock cierre(Lock(), true);
     ReadFont();
@@ -603,12 +603,12 @@ TFontIG& TFontConfig::f2()
     return *fuente;
 }
 
-TFontConfig::operator LOGFONTW&()
+TFontConfig::operator plat::LOGFONTW&()
 {
     return f2().lf;
 }
 
-TFontConfig& TFontConfig::operator=(const LOGFONTW& lf)
+TFontConfig& TFontConfig::operator=(const plat::LOGFONTW& lf)
 {
     TLock cierre(Lock(), true);
     AllocFont();
@@ -629,8 +629,8 @@ void TFontConfig::ReadFont() const
     AllocFont();
     if (fuente_leida) return;
     const char* texto = Texto_Actual();
-    LOGFONTW& lf = fuente->lf;
-    lf = LOGFONTW{};
+    plat::LOGFONTW& lf = fuente->lf;
+    lf = plat::LOGFONTW{};
     fuente_leida = true;
     if (texto[0] == '@') {
         // The built-in font.
@@ -670,7 +670,7 @@ void TFontConfig::ReadFont() const
 
 void TFontConfig::Grava_Fuente()
 {
-    const LOGFONTW& lf = fuente->lf;
+    const plat::LOGFONTW& lf = fuente->lf;
     char16_t cara[plat::kLfFaceSize];
     std::memcpy(cara, lf.lfFaceName, sizeof cara);
     cara[plat::kLfFaceSize - 1] = 0;

@@ -272,12 +272,12 @@ public:
     ~TFontConfig() override;
 
     // A copy of the font's LOGFONTW.
-    LOGFONTW f() const;
+    plat::LOGFONTW f() const;
     // The font object itself.
     TFontIG& f2();
-    operator LOGFONTW&();
+    operator plat::LOGFONTW&();
     // Copies lf into the font, re-creates a system font made from it and writes the text.
-    TFontConfig& operator=(const LOGFONTW& lf);
+    TFontConfig& operator=(const plat::LOGFONTW& lf);
 
 private:
     // Makes the font object when missing.

@@ -10,6 +10,7 @@
 
 #include "base/CodePage.h"
 #include "base/RegistraComun.h"
+#include "core/wrappers_ansi.h"
 #include "platform/crt/Crt.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/Files.h"
@@ -25,16 +26,6 @@ constexpr int32_t kMaxLinea = 20000;
 constexpr int kBufferFprintf = 2000;
 // Characters get_linea gathers before it appends them to the line.
 constexpr int kTrozoLinea = 256;
-
-// The path as wide text through the process code page.
-class NombreAncho {
-public:
-    explicit NombreAncho(const char* name) : texto(name, -1, 0) {}
-    const char16_t* c_str() const { return texto.c_str(); }
-
-private:
-    DUString texto;
-};
 
 bool Existe(const char* name) { return TStringNomFitx(name).Verifica_Existencia_Archivo(); }
 
@@ -52,7 +43,7 @@ void Copia_Seguridad(const char* name, const char* backup)
 {
     if (!Existe(name)) return;
     errno = 0;
-    if (!plat::CopyFile(NombreAncho(name).c_str(), NombreAncho(backup).c_str(), false))
+    if (!CopyFile_Ansi(name, backup, false))
         Registra_Fallo("cannot make the backup", backup);
 }
 
@@ -218,7 +209,7 @@ bool TFicheroOLM::Abre(const TStringNomFitx& name, int flags_abrir)
 bool TFicheroOLM::Abre_Fichero(const TStringNomFitx& name, const char* mode, uint32_t access, uint32_t share,
                                plat::Disposition disposition)
 {
-    const NombreAncho ancho(name.c_str());
+    const DUString ancho = Ancho(name.c_str());
     if (flags & (kFichHandle | kFichCache)) {
         handle = plat::CreateFile(ancho.c_str(), access, share, disposition, escritura_temporal);
         if (!handle) return false;
@@ -271,7 +262,7 @@ bool TFicheroOLM::Cierra()
 bool TFicheroOLM::Sustituye_Destino(bool escrito)
 {
     const DString temporal = nombre_destino + ".$$$";
-    const NombreAncho ancho_temporal(temporal.c_str());
+    const DUString ancho_temporal = Ancho(temporal.c_str());
     if (!Existe(temporal.c_str())) {
         errno = 0;
         Registra_Fallo("the temporary file is missing:", temporal.c_str());
@@ -284,7 +275,7 @@ bool TFicheroOLM::Sustituye_Destino(bool escrito)
         return false;
     }
     Copia_Seguridad(nombre_destino.c_str(), (nombre_destino + ".BAK").c_str());
-    const NombreAncho ancho_destino(nombre_destino.c_str());
+    const DUString ancho_destino = Ancho(nombre_destino.c_str());
     errno = 0;
     if (!plat::ReplaceFile(ancho_temporal.c_str(), ancho_destino.c_str())) {
         Registra_Fallo("cannot put the temporary file in place of", nombre_destino.c_str());

@@ -8,7 +8,7 @@
 
 TFicheroTemporal::TFicheroTemporal(const TStringNomFitx& target) : stream(nullptr), error(false)
 {
-    const DUString ancho(target.c_str(), -1, 0);
+    const DUString ancho = Ancho(target.c_str());
     destino = ancho.c_str();
     // The folder part up to its backslash; the root for a name right under it.
     DString carpeta = target.npath();
@@ -16,7 +16,7 @@ TFicheroTemporal::TFicheroTemporal(const TStringNomFitx& target) : stream(nullpt
         if (target.c_str()[0] != '\\') return;
         carpeta = "\\";
     }
-    const DUString ancho_carpeta(carpeta.c_str(), -1, 0);
+    const DUString ancho_carpeta = Ancho(carpeta.c_str());
     stream = plat::CreateUniqueFile(ancho_carpeta.c_str(), u"~", u"tmp", temporal);
 }
 

@@ -222,7 +222,5 @@ int MessageBox_Ansi(void* window, const char* text, const char* caption, uint32_
         RegistraComun(entry.c_str(), true);
     } catch (...) {
     }
-    const DUString ancho_texto(text, -1, 0);
-    const DUString ancho_titulo(caption, -1, 0);
-    return plat::MessageBox(window, ancho_texto.c_str(), ancho_titulo.c_str(), flags);
+    return plat::MessageBox(window, Ancho(text).c_str(), Ancho(caption).c_str(), flags);
 }

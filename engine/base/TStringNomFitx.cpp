@@ -13,8 +13,7 @@ DString* TStringNomFitx::Path_Docs = nullptr;
 uint32_t GetFileAttributes_Ansi(const char* path)
 {
     if (!path) return plat::kAttrInvalid;
-    const DUString wide(path, -1, 0);
-    return plat::GetFileAttributes(wide.c_str());
+    return plat::GetFileAttributes(Ancho(path).c_str());
 }
 
 TStringNomFitx& TStringNomFitx::operator=(const char* s)
@@ -330,7 +329,7 @@ bool TStringNomFitx::Verifica_Existencia_Carpeta(bool of_folder) const
 
 bool TStringNomFitx::Obten_Fecha(TTemps& t) const
 {
-    const DUString wide(c_str(), -1, 0);
+    const DUString wide = Ancho(c_str());
     plat::FileInfo info;
     plat::CalendarTime fecha;
     if (!plat::GetFileInfo(wide.c_str(), info) || !plat::FileTimeToCalendar(info.lastWrite, fecha))
@@ -346,14 +345,14 @@ bool TStringNomFitx::Obten_Fecha(TTemps& t) const
 
 int64_t TStringNomFitx::Tamanyo_Archivo_b() const
 {
-    const DUString wide(c_str(), -1, 0);
+    const DUString wide = Ancho(c_str());
     plat::FileInfo info;
     return plat::GetFileInfo(wide.c_str(), info) ? int64_t(info.size) : 0;
 }
 
 bool TStringNomFitx::Borrate() const
 {
-    const DUString wide(c_str(), -1, 0);
+    const DUString wide = Ancho(c_str());
     return plat::DeleteFile(wide.c_str());
 }
 
@@ -370,7 +369,7 @@ TIteradorFitx::~TIteradorFitx()
 bool TIteradorFitx::Siguiente()
 {
     if (!Handle_Find) {
-        const DUString wide(Patron.c_str(), -1, 0);
+        const DUString wide = Ancho(Patron.c_str());
         Handle_Find = plat::FindFirstFile(wide.c_str(), Datos_Find);
         if (!Handle_Find) return false;
     } else if (!plat::FindNextFile(Handle_Find, Datos_Find)) {

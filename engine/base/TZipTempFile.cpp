@@ -17,8 +17,8 @@ TZipTempFile::TZipTempFile(const TStringNomFitx& requested, bool add_zip) : Extr
     // The name is made exclusively, so that extractions running at the same time never share it.
     TStringNomFitx carpeta("temp");
     carpeta.Set_Path_Exe();
-    const DUString ancho_carpeta(carpeta.c_str(), -1, 0);
-    const DUString extension(requested.extension().c_str(), -1, 0);
+    const DUString ancho_carpeta = Ancho(carpeta.c_str());
+    const DUString extension = Ancho(requested.extension().c_str());
     std::u16string temporal;
     FILE* reservado = plat::CreateUniqueFile(ancho_carpeta.c_str(), u"temp", extension.c_str(), temporal);
     if (!reservado) return;

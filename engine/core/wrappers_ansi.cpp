@@ -4,20 +4,6 @@
 #include "platform/files/FileOps.h"
 #include "platform/files/Files.h"
 
-namespace {
-
-// The wide form of an 8-bit path; null reads as the empty path, which no call accepts.
-class Ancho {
-public:
-    explicit Ancho(const char* path) : texto(path ? path : "", -1, 0) {}
-    const char16_t* c_str() const { return texto.c_str(); }
-
-private:
-    DUString texto;
-};
-
-}  // namespace
-
 int DeleteFile_Ansi(const char* path) { return path && plat::DeleteFile(Ancho(path).c_str()) ? 1 : 0; }
 
 int MoveFile_Ansi(const char* from, const char* to)

@@ -12,7 +12,7 @@
 #include "base/Vector.h"
 #include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
-#include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionUTM.h"
 
 namespace {
 

@@ -2,6 +2,16 @@
 // datum table TListaDatums loaded from datumsb.dat and the optional datumsbp.dat in the program
 // folder, the resolution of datum arguments, the Molodensky shift Transforma_Grados_Datum and the
 // geoid height Altura_Geoide from two built-in 10-degree grids.
+//
+// Method and source: the standard (not abridged) Molodensky formulas at ellipsoid height 0, as
+// the EPSG guidance note 7-2 gives them, with each datum's three-parameter shift to datum 0 from
+// the shipped table; the geoid by bilinear interpolation in a 10-degree grid.
+// Accuracy, as the tests measure it: the shift equals PROJ's molodensky operation (cct) within
+// 1e-9 degrees over the globe; ED50 to WGS 84 end to end within 3 cm of EPSG's own
+// transformation 1133 up to 85 degrees of latitude; the grid's nodes within 11 m of EGM96.
+// Domain: the three-parameter shift is as good as the table's parameters for the datum's region
+// (metres, not centimetres, far from it); the geoid grid is a coarse 10-degree model, held
+// constant beyond 80 degrees of latitude.
 #pragma once
 
 #include <cstdint>

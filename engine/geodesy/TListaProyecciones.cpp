@@ -4,46 +4,98 @@
 #include "base/TConfig.h"
 #include "geodesy/DescripcionProy.h"
 #include "geodesy/TProyeccionAlbers.h"
+#include "geodesy/TProyeccionECEF.h"
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionLambert.h"
 #include "geodesy/TProyeccionMercator.h"
+#include "geodesy/TProyeccionPolyconic.h"
 #include "geodesy/TProyeccionSuiza.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TProyeccion_TM_File.h"
 
 TListaProyecciones* Lista_Proyecciones = nullptr;
 
 namespace {
 
-// The built-in classes in list order; the order is the order of the settings pages' lists.
-constexpr TCreaProyeccion kClasesProyecciones[] = {
-    TProyeccionDefault::Crea,              // automatic (19)
-    TProyeccionUTM::Crea,                  // UTM (0), zone 0, northern hemisphere
-    TProyeccionLatLon::Crea,               // latitude/longitude (1)
-    TProyeccionMercator::Crea,             // Mercator (2)
-    TProyeccionTransversalMercator::Crea,  // Transverse Mercator (3)
-    Crea_Lambert_2SP,                      // Lambert 2SP (4)
-    Crea_Lambert_1SP,                      // Lambert 1SP (5)
-    TProyeccion_TM_BNG::Crea,              // British National Grid (6)
-    TProyeccion_TM_Irish::Crea,            // Irish Grid (7)
-    Crea_Lambert_I,                        // France Lambert I (8)
-    Crea_Lambert_II,                       // France Lambert II (9)
-    Crea_Lambert_III,                      // France Lambert III (10)
-    Crea_Lambert_IV,                       // France Lambert IV (11)
-    Crea_Lambert_II_etendu,                // France Lambert II etendu (12)
-    TProyeccionSuiza::Crea,                // Swiss grid (14)
-    Crea_Lambert_Alps,                     // Lambert ALPS (21)
-    TProyeccionPolyconic::Crea,            // polyconic (18)
-    Crea_Albers,                           // Albers (25)
+TProyeccionVirtual* Crea_LatLon_Grados() { return new TProyeccionLatLonGrados; }
+TProyeccionVirtual* Crea_ECEF() { return new TProyeccionECEF(false); }
+TProyeccionVirtual* Crea_ECEF_Esfera() { return new TProyeccionECEF(true); }
+
+}  // namespace
+
+// The list places are the order of the settings pages' lists.
+constexpr TClaseProyeccion Clases_Proyecciones[] = {
+    {kProyUTM, TProyeccionUTM::Crea, 1, true},  // zone 0, northern hemisphere
+    {kProyLatLon, TProyeccionLatLon::Crea, 2, true},
+    {kProyMercator, TProyeccionMercator::Crea, 3, true},
+    {kProyTransversalMercator, TProyeccionTransversalMercator::Crea, 4, true},
+    {kProyLambert_2SP, Crea_Lambert_2SP, 5, true},
+    {kProyLambert_1SP, Crea_Lambert_1SP, 6, true},
+    {kProyTM_BNG, TProyeccion_TM_BNG::Crea, 7, true},
+    {kProyTM_Irish, TProyeccion_TM_Irish::Crea, 8, true},
+    {kProyLambert_I, Crea_Lambert_I, 9, true},
+    {kProyLambert_II, Crea_Lambert_II, 10, true},
+    {kProyLambert_III, Crea_Lambert_III, 11, true},
+    {kProyLambert_IV, Crea_Lambert_IV, 12, true},
+    {kProyLambert_II_etendu, Crea_Lambert_II_etendu, 13, true},
+    {kProySuiza, TProyeccionSuiza::Crea, 14, true},
+    {kProyLatLonGrados, Crea_LatLon_Grados, -1, true},  // reports type 1
+    {kProyPolyconic, TProyeccionPolyconic::Crea, 16, true},
+    {kProyDefault, TProyeccionDefault::Crea, 0, true},
+    {kProyLambert_Alps, Crea_Lambert_Alps, 15, false},
+    {kProyECEF, Crea_ECEF, -1, true},
+    {kProyECEF_Esfera, Crea_ECEF_Esfera, -1, true},
+    {kProyAlbers, Crea_Albers, 17, false},
 };
+
+const int32_t Num_Clases_Proyecciones = sizeof(Clases_Proyecciones) / sizeof(Clases_Proyecciones[0]);
+
+namespace {
+
+// Classes the list holds.
+constexpr int32_t Cuenta_Listadas()
+{
+    int32_t n = 0;
+    for (const TClaseProyeccion& c : Clases_Proyecciones)
+        if (c.lista >= 0) ++n;
+    return n;
+}
+constexpr int32_t kNumListadas = Cuenta_Listadas();
+
+// The creators of the listed classes, in list order.
+struct TCreadoresLista {
+    TCreaProyeccion crea[kNumListadas];
+};
+
+constexpr TCreadoresLista Creadores_Lista()
+{
+    TCreadoresLista r{};
+    for (const TClaseProyeccion& c : Clases_Proyecciones)
+        if (c.lista >= 0) r.crea[c.lista] = c.crea;
+    return r;
+}
+constexpr TCreadoresLista kCreadoresLista = Creadores_Lista();
+
+// Every place of the list is taken by exactly one class.
+constexpr bool Lista_Completa()
+{
+    for (int32_t i = 0; i < kNumListadas; ++i) {
+        int32_t n = 0;
+        for (const TClaseProyeccion& c : Clases_Proyecciones)
+            if (c.lista == i) ++n;
+        if (n != 1) return false;
+    }
+    return true;
+}
+static_assert(Lista_Completa(), "each place of the projection list holds one class");
 
 }  // namespace
 
 // The projection classes enter the engine here: the built-in ones in list order and the reader
 // of the user Transverse Mercator files.
 const TFabricasProyecciones Fabricas_Proyecciones = {
-    kClasesProyecciones, static_cast<int32_t>(sizeof(kClasesProyecciones) / sizeof(kClasesProyecciones[0])),
-    TProyeccion_TM_File::Crea_De_Fichero};
+    kCreadoresLista.crea, kNumListadas, TProyeccion_TM_File::Crea_De_Fichero};
 
 namespace {
 

@@ -18,6 +18,20 @@ using TCreaProyeccion = TProyeccionVirtual* (*)();
 // cannot be read (the object it made is deleted).
 using TLeeProyeccionFichero = TProyeccionVirtual* (*)(const TStringNomFitx& file, int32_t id);
 
+// One projection class of the engine.
+struct TClaseProyeccion {
+    int32_t id;            // the type identifier
+    TCreaProyeccion crea;  // makes an object with the default parameters
+    int32_t lista;         // its place in the projection list; -1: not listed
+    bool directa;          // TProyeccion::Set_Tipo builds it directly (else it clones the list's entry)
+};
+
+// The engine's projection classes, by identifier: the one table from which both the projection
+// list and TProyeccion::Set_Tipo take them.
+extern const TClaseProyeccion Clases_Proyecciones[];
+// Entries of Clases_Proyecciones.
+extern const int32_t Num_Clases_Proyecciones;
+
 // Where the list takes its projections from.
 struct TFabricasProyecciones {
     const TCreaProyeccion* clases;  // the built-in classes, in list order

@@ -9,9 +9,7 @@
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccionGeografica.h"
-#include "geodesy/TProyeccionLambert.h"
 #include "geodesy/TProyeccionMercator.h"
-#include "geodesy/TProyeccionSuiza.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
 #include "geodesy/TRectCoord.h"
 #include "maps/Rect_Esquinas.h"
@@ -19,37 +17,6 @@
 TRegistroProyecciones* Registro_Proyecciones = nullptr;
 
 namespace {
-
-TProyeccionVirtual* Crea_LatLon_Grados() { return new TProyeccionLatLonGrados; }
-TProyeccionVirtual* Crea_ECEF() { return new TProyeccionECEF(false); }
-TProyeccionVirtual* Crea_ECEF_Esfera() { return new TProyeccionECEF(true); }
-
-// The classes Set_Tipo builds directly; any other identifier comes from the projection list.
-struct TClaseDirecta {
-    int32_t id;
-    TCreaProyeccion crea;
-};
-constexpr TClaseDirecta kClasesDirectas[] = {
-    {kProyUTM, TProyeccionUTM::Crea},  // zone 0, north
-    {kProyLatLon, TProyeccionLatLon::Crea},
-    {kProyMercator, TProyeccionMercator::Crea},
-    {kProyTransversalMercator, TProyeccionTransversalMercator::Crea},
-    {kProyLambert_2SP, Crea_Lambert_2SP},
-    {kProyLambert_1SP, Crea_Lambert_1SP},
-    {kProyTM_BNG, TProyeccion_TM_BNG::Crea},
-    {kProyTM_Irish, TProyeccion_TM_Irish::Crea},
-    {kProyLambert_I, Crea_Lambert_I},
-    {kProyLambert_II, Crea_Lambert_II},
-    {kProyLambert_III, Crea_Lambert_III},
-    {kProyLambert_IV, Crea_Lambert_IV},
-    {kProyLambert_II_etendu, Crea_Lambert_II_etendu},
-    {kProySuiza, TProyeccionSuiza::Crea},
-    {kProyLatLonGrados, Crea_LatLon_Grados},  // reports type 1
-    {kProyPolyconic, TProyeccionPolyconic::Crea},
-    {kProyDefault, TProyeccionDefault::Crea},
-    {kProyECEF, Crea_ECEF},
-    {kProyECEF_Esfera, Crea_ECEF_Esfera},
-};
 
 // The units the projected x and y may be given in: metres to fathoms.
 bool Es_Unidad_Distancia(int32_t u) { return u >= UNI_METRO && u <= UNI_BRAZA; }
@@ -155,8 +122,9 @@ bool TProyeccion::Set_Tipo(int id)
 {
     if (proyeccion && proyeccion->tipo == id) return true;
     Libera();
-    for (const TClaseDirecta& c : kClasesDirectas) {
-        if (c.id == id) {
+    for (int i = 0; i < Num_Clases_Proyecciones; ++i) {
+        const TClaseProyeccion& c = Clases_Proyecciones[i];
+        if (c.directa && c.id == id) {
             proyeccion = c.crea();
             return true;
         }

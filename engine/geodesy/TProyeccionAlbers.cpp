@@ -4,6 +4,7 @@
 
 #include "geodesy/DatumProyeccion.h"
 #include "geodesy/TDatum.h"
+#include "geodesy/TextoConica.h"
 
 namespace {
 
@@ -40,20 +41,12 @@ TProyeccionAlbers::TProyeccionAlbers()
 
 void TProyeccionAlbers::Parametros_a_Texto(DString& out) const
 {
-    out << lat1 << ',' << lat2 << ',' << lat0 << ',' << lon0 << ',' << falso_este << ',' << falso_norte << ',';
+    Conica2P_a_Texto(out, lat1, lat2, lat0, lon0, falso_este, falso_norte);
 }
 
 bool TProyeccionAlbers::Texto_a_Parametros(const Vector<DString>& words)
 {
-    if (words.Num() < 7) return false;
-    const int w = words.First_Index();
-    lat1 = words[w + 1].atof(false);
-    lat2 = words[w + 2].atof(false);
-    lat0 = words[w + 3].atof(false);
-    lon0 = words[w + 4].atof(false);
-    falso_este = words[w + 5].atof(false);
-    falso_norte = words[w + 6].atof(false);
-    return Inicializa();
+    return Texto_a_Conica2P(words, lat1, lat2, lat0, lon0, falso_este, falso_norte) && Inicializa();
 }
 
 bool TProyeccionAlbers::Grados_a_Proy(const TPuntoGrados& in, vector3D& out, int datum)

@@ -5,6 +5,15 @@
 // constants for the current datum of that moment and keeps them; an operation on a datum of
 // another ellipsoid takes that ellipsoid's constants from a cache filled once per ellipsoid under
 // a lock (TCacheConos), so that one object may serve several threads at once.
+//
+// Method and source: Snyder's ellipsoidal Albers formulas (chapter 14 of USGS Professional Paper
+// 1395, as the EPSG guidance note 7-2 gives them); the inverse finds the latitude from q by
+// Snyder's iteration (at most 25 steps, to 1e-7 radians).
+// Accuracy, as the tests measure it against PROJ (proj over the conterminous United States,
+// Australia and an equal-parallel cone of 50 by 30 degrees; the worked examples of gie): forward
+// and inverse within a micrometre.
+// Domain: the tests cover the areas above; the inverse answers false where the latitude
+// iteration does not settle (a q beyond the poles' value).
 #pragma once
 
 #include "base/DString.h"

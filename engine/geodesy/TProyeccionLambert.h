@@ -9,6 +9,16 @@
 // them; an operation on a datum of another ellipsoid takes that ellipsoid's constants from a
 // cache filled once per ellipsoid under a lock (TCacheConos), so that one object may serve
 // several threads at once.
+//
+// Method and source: the ellipsoidal Lambert Conformal Conic of the EPSG guidance note 7-2 (as
+// in chapter 15 of Snyder's USGS Professional Paper 1395); the inverse iterates the latitude
+// until a step is below 0.1 arc-second (at most 30 steps).
+// Accuracy, as the tests measure it against PROJ (proj, over 8 degrees either side of each
+// origin; cs2cs with EPSG 27571 to 27574 for the French zones; the worked examples of gie):
+// forward within a micrometre, inverse within 5 mm, the French zones within 1.2 mm.
+// Domain: the cone holds on the hemisphere of its standard parallels; at the opposite pole the
+// projection answers false, and near it (and near the apex) rounding makes the results
+// untrustworthy.
 #pragma once
 
 #include <cstdint>

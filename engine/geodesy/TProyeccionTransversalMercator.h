@@ -3,6 +3,14 @@
 // (TProyeccion_TM_BNG, type 6) and the Irish Grid (TProyeccion_TM_Irish, type 7), over their
 // common base TProyeccion_TM_Rejilla. They compute with the ellipsoidal series of UTM.h on the
 // datum each operation is given; none of them shifts datums.
+//
+// Method and source: Snyder's Transverse Mercator series (USGS Professional Paper 1395, the
+// EPSG guidance's JHS/USGS form), as UTM.h gives them.
+// Accuracy, as the tests measure it against PROJ (proj) and GeographicLib
+// (TransverseMercatorProj): 2 mm within 3.5 degrees of the central meridian, 6 cm within 6
+// degrees, 1 m within 9 degrees; the British and Irish grids pass the worked examples of their
+// definitions through PROJ's gie.
+// Domain: not trusted beyond 9 degrees from the central meridian.
 #pragma once
 
 #include <cstdint>

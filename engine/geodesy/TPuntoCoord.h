@@ -2,8 +2,23 @@
 // the latitude/longitude point TPuntoGrados, the UTM zone TZonaUTM and point TPuntoUTM, the point
 // of any coordinate system TPuntoProy and the projected point with a zone name TPuntoProyZona;
 // and the coordinate vector VectorQ<TPuntoCoord> of polylines. Angles are decimal degrees
-// (longitude positive east), lengths metres. The UTM members (bands, re-zoning) are defined with
-// the Transverse Mercator formulas in UTM.cpp.
+// (longitude positive east), lengths metres.
+//
+// The members are defined by topic:
+// - TPuntoCoord.cpp: TPuntoCoord's validity, degrees and x/y access, datum change and plane
+//   distance; reading and writing the tokens of TPuntoGrados and TPuntoUTM; TPuntoUTM's false
+//   northing; TPuntoProy's setters, validity and limits; TZonaUTM's Set and Texto.
+// - Conversiones.cpp: the conversions between coordinate systems (TPuntoCoord's A_UTM, Set_UTM,
+//   Get_Sistema, Set_Sistema, Lee, Guarda; TPuntoProy's A_Coord, A_Grados, A_UTM, Cambia_Datum,
+//   Cambia_Tipo, Set_Zona; TPuntoUTM::Set_Zona).
+// - Distancias.cpp: distances and bearings (Distancia, Distancia_Elipsoide, Rumbo, Diferencia,
+//   Diferencia_UTM, Norte_En).
+// - TextosCoord.cpp: coordinate texts, written and parsed (Texto*, Set_Texto, Set_Palabras,
+//   Graba_Texto, Letra_*, Minutos_*, Set_IGC, Set_Textos*).
+// - Rectangulos.cpp: the comparisons and bounds of TPuntoProy and TPuntoUTM (Compara*, Min_*,
+//   Max_*) beside the rectangle members.
+// - UTM.cpp: the UTM bands and re-zoning (TZonaUTM::Set_Banda_*, TPuntoUTM::Cambia_Zona), with the
+//   Transverse Mercator formulas.
 #pragma once
 
 #include <cstdint>

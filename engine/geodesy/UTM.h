@@ -4,6 +4,18 @@
 // datum shift. Datum arguments below 0 stand for the current datum. Conversions never throw; a
 // failure is a false result that leaves the output as it was (UTM conversions may already have
 // written the altitude, and Grados_a_UTM the zone).
+//
+// Method and source: the Transverse Mercator series of Snyder's "Map Projections: A Working
+// Manual" (USGS Professional Paper 1395), the form the EPSG guidance calls JHS/USGS: the meridian
+// arc to e^6, the footpoint latitude through the rectifying latitude, and the forward and inverse
+// series to the sixth power of the longitude difference.
+// Accuracy, as the tests measure it against PROJ (proj) and GeographicLib
+// (TransverseMercatorProj) over latitudes -80 to 84 on three ellipsoids, forward in metres and
+// inverse in ground metres: 2 mm within 3.5 degrees of the central meridian, 6 cm within 6
+// degrees, 1 m within 9 degrees.
+// Domain: the truncated series are not trusted beyond 9 degrees from the central meridian, where
+// their error grows fast; the UTM inverse refuses northings more than 9,886,785 m from the band's
+// false northing (about 89 degrees of latitude), so the poles convert one way only.
 #pragma once
 
 #include "base/DString.h"

@@ -35,7 +35,7 @@ void Enumera_Puertos_Serie(VectorP<TDescPuertoSerie>& lista)
 void Enumera_Puertos_Serie(VectorP<TDescPuertoSerie>& lista, const char* extra)
 {
     lista.Vacia(lista.Owns());
-    const DUString ancho(extra ? extra : "", -1, 0);
+    const DUString ancho = Ancho(extra);
     for (const plat::SerialDevice& d : plat::ListSerialDevices(ancho.c_str())) {
         const DString descripcion(d.description.c_str());
         std::unique_ptr<TDescPuertoSerie> puerto(

@@ -66,6 +66,12 @@ void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)
     for (const TProtocoloLista& p : kProtocolosSeguimiento) Anyade(lista, p);
 }
 
+DString Nombre_Protocolo_Lista(int indice)
+{
+    if (!Lista_Protocolos || !Lista_Protocolos->Existe(indice)) return DString();
+    return (*Lista_Protocolos)[indice].Nombre_Protocolo;
+}
+
 int Busca_Protocolo(const VectorP<TProtocolo>& lista, const char* nombre)
 {
     for (int i = lista.First_Index(); i < lista.First_Index() + lista.Num(); ++i)

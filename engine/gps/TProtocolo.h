@@ -32,6 +32,10 @@ void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista);
 // Index of the first protocol whose name equals nombre ignoring case; -1 when none.
 int Busca_Protocolo(const VectorP<TProtocolo>& lista, const char* nombre);
 
+// The name of the protocol at index of the engine's protocol list; empty when the list has none
+// there.
+DString Nombre_Protocolo_Lista(int indice);
+
 // The engine's protocol list (owning, capacity 5, growth 5): created empty at library load,
 // filled at start-up, ended by the facade.
 extern VectorP<TProtocolo>* Lista_Protocolos;

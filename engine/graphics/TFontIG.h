@@ -7,8 +7,6 @@
 
 #include "platform/gdi/LogFont.h"
 
-using plat::LOGFONTW;
-
 class TFontIG {
 public:
     // Every description field 0 and an empty face; factor 1, growth 1.0, no platform font.
@@ -36,7 +34,7 @@ public:
     void Recreate();
 
     // The description; it must stay the first field (readers treat a TFontIG as a LOGFONTW).
-    LOGFONTW lf;
+    plat::LOGFONTW lf;
     // Size factor the platform font was (or will be) made for.
     int32_t factor;
     // A platform font has been made from the description.
@@ -52,4 +50,4 @@ public:
 void Pon_Nombre_Fuente(LOGFONTW& lf, const char* face);
 
 static_assert(offsetof(TFontIG, lf) == 0, "TFontIG begins with its LOGFONTW");
-static_assert(offsetof(TFontIG, factor) == sizeof(LOGFONTW), "TFontIG: the factor follows the LOGFONTW");
+static_assert(offsetof(TFontIG, factor) == sizeof(plat::LOGFONTW), "TFontIG: the factor follows the LOGFONTW");

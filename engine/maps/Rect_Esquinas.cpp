@@ -1,5 +1,7 @@
 #include "maps/Rect_Esquinas.h"
 
+#include "graphics/TRectIGd.h"
+
 vector2D Rect_Esquina_X1Y1(const TRectIGd& r, bool swap) { return vector2D(r.left, swap ? r.top : r.bottom); }
 
 vector2D Rect_Esquina_X2Y1(const TRectIGd& r, bool swap) { return vector2D(r.right, swap ? r.top : r.bottom); }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "base/vector2D.h"
-#include "graphics/TRectIGd.h"
+
+struct TRectIGd;
 
 // (left, bottom); (left, top) with swap.
 vector2D Rect_Esquina_X1Y1(const TRectIGd& r, bool swap);

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultHook.h"
 #include "platform/files/HostCreate.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/Names.h"
@@ -34,7 +34,8 @@ bool Host(const char16_t* path, Access access, HostEntry& entry)
     return path && ResolvePath(path, access, entry);
 }
 
-// Writes all n bytes to fd; false on failure.
+}  // namespace
+
 bool WriteAll(int fd, const char* data, size_t n)
 {
     if (n > 0 && TakeFault(Fault::Write)) return false;
@@ -47,8 +48,6 @@ bool WriteAll(int fd, const char* data, size_t n)
     }
     return true;
 }
-
-}  // namespace
 
 mode_t CreationMode(const std::string& host, bool folder)
 {

@@ -1,4 +1,5 @@
-// Creation of host files and folders shared by the file implementations (not for the engine).
+// Creation of host files and folders, and writing to them, shared by the file implementations
+// (not for the engine).
 #pragma once
 
 #include <sys/types.h>
@@ -14,5 +15,8 @@ mode_t CreationMode(const std::string& host, bool folder);
 // removed first and the file created with O_EXCL and O_NOFOLLOW. A creation consults the fault
 // switch. The descriptor, or -1 with errno set.
 int OpenHost(const std::string& host, int flags, bool fresh);
+// Writes all n bytes to the descriptor, again after an interruption; a write of bytes consults
+// the fault switch. False on failure, errno set.
+bool WriteAll(int fd, const char* data, size_t n);
 
 }  // namespace plat

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultHook.h"
 #include "platform/files/HostCreate.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/Names.h"

@@ -6,7 +6,7 @@
 
 #include "platform/files/Names.h"
 #include "platform/library/Library.h"
-#include "platform/library/LibrarySwitch.h"
+#include "platform/library/LibraryHook.h"
 
 namespace plat {
 
@@ -36,10 +36,6 @@ Library kLibraries[] = {
 
 constexpr int kNumLibraries = int(sizeof kLibraries / sizeof kLibraries[0]);
 
-// Per known library: made missing by the test switch, and the loads asked for.
-std::atomic<bool> missingFlags[kNumLibraries];
-std::atomic<int> loadCounts[kNumLibraries];
-
 // The file-name part of a path.
 std::u16string FileName(const char16_t* path)
 {
@@ -49,8 +45,16 @@ std::u16string FileName(const char16_t* path)
     return name;
 }
 
-// The table index of the library with that file name; -1 when none is known.
-int Find(const char16_t* path)
+}  // namespace
+
+std::atomic<LibraryHook> Installed_Library_Hook{nullptr};
+
+LibraryHook InstallLibraryHook(LibraryHook hook)
+{
+    return Installed_Library_Hook.exchange(hook, std::memory_order_acq_rel);
+}
+
+int KnownLibrary(const char16_t* path)
 {
     if (!path) return -1;
     const std::u16string name = FileName(path);
@@ -59,14 +63,12 @@ int Find(const char16_t* path)
     return -1;
 }
 
-}  // namespace
-
 LibraryHandle LoadLibrary(const char16_t* path)
 {
-    const int i = Find(path);
+    const int i = KnownLibrary(path);
     if (i < 0) return nullptr;
-    ++loadCounts[i];
-    return missingFlags[i].load() ? nullptr : &kLibraries[i];
+    const LibraryHook hook = Installed_Library_Hook.load(std::memory_order_acquire);
+    return hook && hook(i) ? nullptr : &kLibraries[i];
 }
 
 LibraryProc GetProcAddress(LibraryHandle library, const char* name)
@@ -78,17 +80,5 @@ LibraryProc GetProcAddress(LibraryHandle library, const char* name)
 }
 
 void FreeLibrary(LibraryHandle) {}
-
-void SetLibraryMissing(const char16_t* name, bool missing)
-{
-    const int i = Find(name);
-    if (i >= 0) missingFlags[i].store(missing);
-}
-
-int LibraryLoadCount(const char16_t* name)
-{
-    const int i = Find(name);
-    return i < 0 ? 0 : loadCounts[i].load();
-}
 
 }  // namespace plat

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultHook.h"
 #include "platform/files/Mounts.h"
 
 namespace plat {

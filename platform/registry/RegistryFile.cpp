@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/codepage/Utf8.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultHook.h"
 #include "platform/files/HostCreate.h"
 #include "platform/files/Mounts.h"
 #include "platform/files/Names.h"
@@ -234,20 +234,6 @@ Read ReadKeyFile(const std::string& file, Values& values)
         start = end + 1;
     }
     return Read::Done;
-}
-
-// Writes all n bytes to fd; false on failure.
-bool WriteAll(int fd, const char* data, size_t n)
-{
-    if (TakeFault(Fault::Write)) return false;
-    while (n > 0) {
-        const ssize_t put = write(fd, data, n);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        n -= size_t(put);
-    }
-    return true;
 }
 
 // Puts a new key file with the values in place of the old one; false, the old file unchanged,

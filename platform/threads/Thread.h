@@ -30,8 +30,6 @@ bool JoinThread(ThreadHandle handle, uint32_t* exitCode = nullptr);
 bool DetachThread(ThreadHandle handle);
 // The kernel id of the calling thread.
 uint32_t CurrentThreadId();
-// For tests: makes the next CreateThread fail as when the system has no room for a thread.
-void ArmThreadCreationFault();
 // Suspends the calling thread for at least ms milliseconds, through the installed sleeper.
 void Sleep(uint32_t ms);
 

@@ -11,6 +11,8 @@
 #include <semaphore.h>
 #include <unistd.h>
 
+#include "platform/files/FaultHook.h"
+
 namespace plat {
 
 struct ThreadObject {
@@ -40,9 +42,6 @@ void* Trampoline(void* p) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(routine(arg)));
 }
 
-// Armed by ArmThreadCreationFault for the next creation.
-std::atomic<bool> creationFault{false};
-
 std::size_t RoundedStackSize(std::size_t size) {
     const long page = sysconf(_SC_PAGESIZE);
     const std::size_t pageSize = page > 0 ? static_cast<std::size_t>(page) : 4096;
@@ -55,7 +54,7 @@ std::size_t RoundedStackSize(std::size_t size) {
 
 bool CreateThread(ThreadRoutine routine, void* arg, std::size_t stackSize, ThreadHandle* handle,
                   uint32_t* id) {
-    if (creationFault.exchange(false)) return false;
+    if (TakeFault(Fault::ThreadCreate)) return false;
     ThreadObject* object = new (std::nothrow) ThreadObject;
     if (object == nullptr) return false;
     StartBlock block{routine, arg, object, handle, id, {}};
@@ -100,10 +99,6 @@ bool DetachThread(ThreadHandle handle) {
 
 uint32_t CurrentThreadId() {
     return static_cast<uint32_t>(gettid());
-}
-
-void ArmThreadCreationFault() {
-    creationFault = true;
 }
 
 namespace {

@@ -1,58 +1,20 @@
-// The recording user interface: what serves while no hooks are installed (a headless run), and a
-// fake that tests install. A box is recorded and answered with its default button at once, never
-// blocking; the wait cursor's state is kept.
+// A user interface for tests: the recorder of RecordingUi.h, installed as the hooks while it
+// lives, so that a test reads back the boxes asked for and the wait cursor's calls.
 #pragma once
 
-#include <cstdint>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "platform/ui/UiHooks.h"
+#include "platform/ui/RecordingUi.h"
 
 namespace plat {
 
-// One box as it was asked for.
-struct RecordedBox {
-    void* owner;            // the owner window handle given
-    std::u16string text;    // its text
-    std::u16string caption; // its caption
-    uint32_t flags;         // its flags
-    int answer;             // what it answered
-};
-
-class MessageBoxFake final : public UiHooks {
+class MessageBoxFake final : public RecordingUi {
 public:
-    // Boxes kept at most; the oldest is dropped first.
-    static constexpr size_t kMaxBoxes = 256;
-
-    MessageBoxFake() = default;
-    MessageBoxFake(const MessageBoxFake&) = delete;
-    MessageBoxFake& operator=(const MessageBoxFake&) = delete;
-    ~MessageBoxFake() = default;
-
-    // Records the box and returns DefaultAnswer(flags).
-    int MessageBox(void* owner, const char16_t* text, const char16_t* caption, uint32_t flags) override;
-    // Records the cursor's state.
-    void SetWaitCursor(bool shown) override;
-
-    // A copy of the boxes recorded, oldest first.
-    std::vector<RecordedBox> Boxes() const;
-    // Forgets the boxes and the cursor calls; the cursor becomes the normal one.
-    void Clear();
-    // True while the wait cursor is shown.
-    bool WaitCursorShown() const;
-    // Calls of SetWaitCursor since construction or Clear.
-    int WaitCursorCalls() const;
+    // Installs itself as the user interface's hooks.
+    MessageBoxFake();
+    // Puts back the hooks installed before.
+    ~MessageBoxFake() override;
 
 private:
-    mutable std::mutex mutex;
-    std::vector<RecordedBox> boxes;
-    bool waitShown = false;
-    int waitCalls = 0;
+    UiHooks* previous;
 };
-
-// The recorder that serves while no hooks are installed; it lives until the process ends.
-MessageBoxFake& HeadlessUi();
 
 }  // namespace plat

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/ui/MessageBoxFake.h"
+#include "platform/ui/RecordingUi.h"
 
 namespace plat {
 

@@ -1,5 +1,5 @@
 // User-interface hooks: the message box and the wait cursor. The user interface installs its
-// hooks; while none are installed (a headless run) the recorder of MessageBoxFake.h serves:
+// hooks; while none are installed (a headless run) the recorder of RecordingUi.h serves:
 // a box is recorded and answers its default button at once.
 #pragma once
 

@@ -17,7 +17,7 @@
 #include "base/Vector.h"
 #include "platform/MountFixture.h"
 #include "platform/codepage/Utf8.h"
-#include "platform/library/LibrarySwitch.h"
+#include "platform/library/LibrarySwitchFake.h"
 #include "support/RunCommand.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "core/Ventanas.h"
 #include "platform/MountFixture.h"
 #include "platform/threads/SleepFake.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/ui/MessageBoxFake.h"
 
 namespace {
@@ -103,7 +104,6 @@ protected:
         padre = hWndPadreDialogos;
         hWndPrincipal = nullptr;
         hWndPadreDialogos = nullptr;
-        hooks = plat::InstallUiHooks(&ui);
         SetCallbackProcesosLentos(Display, this);
         ASSERT_NE(Slot_Procesos_Lentos, nullptr);
         ASSERT_FALSE(Hay_Proceso_Lento());
@@ -111,7 +111,6 @@ protected:
     void TearDown() override
     {
         SetCallbackProcesosLentos(nullptr, nullptr);
-        plat::InstallUiHooks(hooks);
         hWndPrincipal = principal;
         hWndPadreDialogos = padre;
         EXPECT_FALSE(Hay_Proceso_Lento());
@@ -138,7 +137,7 @@ protected:
                                      sin_espera_rapida);
     }
 
-    plat::MessageBoxFake ui;
+    plat::MessageBoxFake ui;  // the user interface while the fixture lives
     RecordingLog log;
     Guion guion;
     std::vector<LlamadaDisplay> llamadas;
@@ -146,7 +145,6 @@ protected:
     DString error;
 
 private:
-    plat::UiHooks* hooks = nullptr;
     void* principal = nullptr;
     void* padre = nullptr;
 };

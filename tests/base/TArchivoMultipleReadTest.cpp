@@ -42,13 +42,13 @@ protected:
     // Writes root/<file> with the writer's arguments.
     void Contenedor(const std::string& file, const std::string& args)
     {
-        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_container.py " + Host("root/" + file) + " " +
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/base/write_container.py " + Host("root/" + file) + " " +
                    args);
     }
 
     // The whole member read through TFicheroOLM (binary read with the flags' path); "<fail>" when
     // it does not open.
-    static std::string Miembro(const std::string& path, int flags = 17)
+    static std::string Miembro(const std::string& path, int flags = kFichLee | kFichBinario)
     {
         TFicheroOLM f;
         if (!f.Abre(path.c_str(), flags)) return "<fail>";
@@ -85,11 +85,12 @@ TEST_F(ArchivoMultipleTest, MembersOfBothKindsOpenAsWindows)
         Contenedor(std::string("pack.") + ext, kTres + " --text empty.dat ''");
         EXPECT_EQ(Miembro(c + "\\zeta.txt"), "last one");
         EXPECT_EQ(Miembro(c + "\\Alpha.bin"), "first\\x01");
-        EXPECT_EQ(Miembro(c + "\\mid.xml", 1041), "<m/>");  // the handle path
-        EXPECT_EQ(Miembro(c + "\\mid.xml", 5137), "<m/>");  // with the read cache
+        EXPECT_EQ(Miembro(c + "\\mid.xml", kFichLee | kFichBinario | kFichHandle), "<m/>");  // the handle path
+        // With the read cache.
+        EXPECT_EQ(Miembro(c + "\\mid.xml", kFichLee | kFichBinario | kFichHandle | kFichCache), "<m/>");
         // Text reading ends at the member's end, not at the next member's bytes.
         TFicheroOLM f;
-        ASSERT_TRUE(f.Abre((c + "\\zeta.txt").c_str(), 9));
+        ASSERT_TRUE(f.Abre((c + "\\zeta.txt").c_str(), kFichLee | kFichTexto));
         DString line;
         f.get_linea(line);
         EXPECT_STREQ(line.c_str(), "last one");
@@ -124,7 +125,7 @@ TEST_F(ArchivoMultipleTest, RskinContainersStayOpenAndIdleOnesCloseWhenAThirdOpe
     EXPECT_EQ(Lista(), (Lista_t{{"\\one.rskin", 0}, {"\\two.rskin", 0}}));
     // A container still lent stays open.
     TFicheroOLM lent;
-    ASSERT_TRUE(lent.Abre("\\two.rskin\\zeta.txt", 17));
+    ASSERT_TRUE(lent.Abre("\\two.rskin\\zeta.txt", kFichLee | kFichBinario));
     EXPECT_EQ(Lista(), (Lista_t{{"\\one.rskin", 0}, {"\\two.rskin", 1}}));
     EXPECT_EQ(Miembro("\\three.rskin\\mid.xml"), "<m/>");
     EXPECT_EQ(Lista(), (Lista_t{{"\\two.rskin", 1}, {"\\three.rskin", 0}}));
@@ -279,7 +280,7 @@ TEST_F(ArchivoMultipleTest, OnlyAnExistingContainerFileIsSmelt)
     EXPECT_EQ(Miembro("\\skin.zip\\mid.xml"), "<fail>");
     // Writing never goes through the container.
     TFicheroOLM w;
-    EXPECT_FALSE(w.Abre("\\skin.RSKIN\\new.txt", 10));
+    EXPECT_FALSE(w.Abre("\\skin.RSKIN\\new.txt", kFichEscribe | kFichTexto));
 }
 
 TEST_F(ArchivoMultipleTest, TheGlobalsLiveFromLoadToTheFacadeEnd)

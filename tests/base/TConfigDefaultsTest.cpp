@@ -114,7 +114,7 @@ bool LeeTexto(const std::string& celda, std::string& v)
 }
 
 // "@", the built-in font: Arial of height 11, every other field 0.
-bool LeeFuente(const std::string& celda, LOGFONTW& v)
+bool LeeFuente(const std::string& celda, plat::LOGFONTW& v)
 {
     if (celda.compare(0, 3, "\"@\"") != 0 || !EsNota(celda.c_str() + 3)) return false;
     std::memset(&v, 0, sizeof v);
@@ -165,7 +165,7 @@ const std::type_info& Clase(const std::string& tipo)
     return typeid(void);
 }
 
-std::string Cara(const LOGFONTW& lf)
+std::string Cara(const plat::LOGFONTW& lf)
 {
     std::string s;
     for (int i = 0; i < plat::kLfFaceSize && lf.lfFaceName[i]; ++i)
@@ -173,7 +173,7 @@ std::string Cara(const LOGFONTW& lf)
     return s;
 }
 
-bool MismaFuente(const LOGFONTW& a, const LOGFONTW& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool MismaFuente(const plat::LOGFONTW& a, const plat::LOGFONTW& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool MismoTiempo(const TTemps& a, const TTemps& b)
 {
@@ -203,9 +203,9 @@ void CompruebaDefecto(const Fila& f, TvarConfig& v)
         ASSERT_TRUE(LeeTexto(f.defecto, e));
         EXPECT_STREQ(dynamic_cast<TstringConfig&>(v).c_str(), e.c_str());
     } else if (f.tipo == "font") {
-        LOGFONTW e;
+        plat::LOGFONTW e;
         ASSERT_TRUE(LeeFuente(f.defecto, e));
-        const LOGFONTW lf = dynamic_cast<TFontConfig&>(v).f();
+        const plat::LOGFONTW lf = dynamic_cast<TFontConfig&>(v).f();
         EXPECT_TRUE(MismaFuente(lf, e)) << Cara(lf) << " " << lf.lfHeight;
     } else if (f.tipo == "date-time") {
         TTemps e;
@@ -418,7 +418,7 @@ void CompruebaValorDistinto(const Fila& f, TvarConfig& v)
     } else if (f.tipo == "text") {
         EXPECT_EQ(std::string(dynamic_cast<TstringConfig&>(v).c_str()), ValorDistinto(f));
     } else if (f.tipo == "font") {
-        const LOGFONTW lf = dynamic_cast<TFontConfig&>(v).f();
+        const plat::LOGFONTW lf = dynamic_cast<TFontConfig&>(v).f();
         EXPECT_EQ(Cara(lf), "Face" + std::to_string(n));
         EXPECT_EQ(lf.lfHeight, n);
         EXPECT_EQ(lf.lfWeight, 700);

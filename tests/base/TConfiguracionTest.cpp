@@ -17,7 +17,7 @@
 #include "base/TStringNomFitx.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/protect/Protect.h"
 #include "platform/registry/Registry.h"
 
@@ -144,7 +144,7 @@ TEST_F(ConfigTest, StoredTextForms)
         f = 0.1;
         s = "a\r\nb";
         EXPECT_STREQ(s.c_str(), "a\r\nb");
-        LOGFONTW lf = fuente.f();
+        plat::LOGFONTW lf = fuente.f();
         EXPECT_EQ(std::u16string(lf.lfFaceName), u"Arial");
         EXPECT_EQ(lf.lfHeight, 11);
         lf.lfHeight = -13;
@@ -175,7 +175,7 @@ TEST_F(ConfigTest, StoredTextForms)
     DString texto;
     fuente.GetValorStr(texto);
     EXPECT_STREQ(texto.c_str(), "\"Arial\"-13 700 1 0 0 34 178\xFF");
-    const LOGFONTW lf = fuente.f();
+    const plat::LOGFONTW lf = fuente.f();
     EXPECT_EQ(std::u16string(lf.lfFaceName), u"Arial");
     EXPECT_EQ(lf.lfHeight, -13);
     EXPECT_EQ(lf.lfWeight, 700);
@@ -217,7 +217,7 @@ TEST_F(ConfigTest, TextsThatDoNotParse)
     };
     for (const Fuente& c : fuentes) {
         TFontConfig font(true, "S", c.clave, &store);
-        const LOGFONTW lf = font;
+        const plat::LOGFONTW lf = font;
         EXPECT_EQ(std::u16string(lf.lfFaceName), c.cara) << c.clave;
         EXPECT_EQ(lf.lfHeight, c.alto) << c.clave;
         EXPECT_EQ(lf.lfWeight, c.peso) << c.clave;

@@ -15,7 +15,7 @@
 #include "base/RecordingLog.h"
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(FicheroTest, NumbersReadBackInTextMode)
 {
     Write("root/in.txt", "-1234567890123 4000000000 -1 70000 2.5 1 0 -3.25 12 99999999999\r\n");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\in.txt", 9));
+    ASSERT_TRUE(f.Abre("\\in.txt", kFichLee | kFichTexto));
     int64_t big = 0;
     uint32_t u1 = 0, u2 = 0;
     short s = 0;
@@ -95,12 +95,12 @@ TEST_F(FicheroTest, NumbersReadBackInTextMode)
 TEST_F(FicheroTest, TimesRoundTripInTextMode)
 {
     TFicheroOLM w;
-    ASSERT_TRUE(w.Abre("\\t.txt", 10));
+    ASSERT_TRUE(w.Abre("\\t.txt", kFichEscribe | kFichTexto));
     w << TTemps(2023, 5, 12, 10, 20, 30) << TDifTemps(90.5);
     ASSERT_TRUE(w.Cierra());
     EXPECT_EQ(Read("root/t.txt"), "12-05-2023 10:20:30 90.5 ");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\t.txt", 9));
+    ASSERT_TRUE(f.Abre("\\t.txt", kFichLee | kFichTexto));
     TTempsUTC t;
     TDifTemps d;
     f >> t >> d;
@@ -171,7 +171,7 @@ TEST_F(FicheroTest, WordsKeepQuotesAndTheirSeparators)
 {
     Write("root/in.txt", "\"a b\" c\td\r\n");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\in.txt", 9));
+    ASSERT_TRUE(f.Abre("\\in.txt", kFichLee | kFichTexto));
     DString w1, w2, w3;
     f >> w1 >> w2 >> w3;
     EXPECT_STREQ(w1.c_str(), "\"a b\" ");
@@ -250,7 +250,7 @@ TEST_F(FicheroTest, LastLineWithoutLineEndOnEveryPath)
         f.get_linea(line);
         EXPECT_STREQ(line.c_str(), "B") << flags;
     }
-    TFicheroOLMdatos m(9, text.data(), int32_t(text.size()));
+    TFicheroOLMdatos m(kFichLee | kFichTexto, text.data(), int32_t(text.size()));
     DString line;
     m.get_linea(line);
     EXPECT_STREQ(line.c_str(), "A");
@@ -262,7 +262,7 @@ TEST_F(FicheroTest, LastLineWithoutLineEndOnEveryPath)
 TEST_F(FicheroTest, MemoryFileReadsWordByWordLikeAFile)
 {
     for (const char* text : {"1 2\r\n3\r\n", "1 2\n3\n", "1 2\r3\r", "1 2\r\n3"}) {
-        TFicheroOLMdatos m(9, text, int32_t(std::strlen(text)));
+        TFicheroOLMdatos m(kFichLee | kFichTexto, text, int32_t(std::strlen(text)));
         int32_t a = 0, b = 0, c = 0;
         m >> a;
         EXPECT_EQ(m.Num_Linea(), 0);
@@ -310,7 +310,7 @@ TEST_F(FicheroTest, PhysicalLines)
 {
     Write("root/in.txt", "a\r\nb\n\nc\rd\0e\n\r\n\rf"s);
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\in.txt", 9));
+    ASSERT_TRUE(f.Abre("\\in.txt", kFichLee | kFichTexto));
     std::vector<std::string> got;
     DString line;
     while (!f.eof() && got.size() < 10) {
@@ -325,7 +325,7 @@ TEST_F(FicheroTest, ScannersAndUnget)
 {
     Write("root/in.txt", "key=value;  \t rest|x");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\in.txt", 9));
+    ASSERT_TRUE(f.Abre("\\in.txt", kFichLee | kFichTexto));
     DString out;
     EXPECT_TRUE(f.Lee_Str_Hasta(out, '='));
     EXPECT_STREQ(out.c_str(), "key");
@@ -401,28 +401,28 @@ TEST_F(FicheroTest, OpeningErrors)
         }
     }
     EXPECT_FALSE(f.Abierto());
-    EXPECT_FALSE(f.Abre("\\missing.txt", 9));
-    EXPECT_FALSE(f.Abre("\\missing.txt", 1033));
+    EXPECT_FALSE(f.Abre("\\missing.txt", kFichLee | kFichTexto));
+    EXPECT_FALSE(f.Abre("\\missing.txt", kFichLee | kFichTexto | kFichHandle));
     try {
-        TFicheroOLM g("\\missing.txt", 9);
+        TFicheroOLM g("\\missing.txt", kFichLee | kFichTexto);
         ADD_FAILURE();
     } catch (const char* text) {
         EXPECT_STREQ(text, "Error al abrir archivo");
     }
     Write("root/in.txt", "1");
-    ASSERT_TRUE(f.Abre("\\IN.TXT", 9));
-    EXPECT_FALSE(f.Abre("\\in.txt", 9));  // already open
+    ASSERT_TRUE(f.Abre("\\IN.TXT", kFichLee | kFichTexto));
+    EXPECT_FALSE(f.Abre("\\in.txt", kFichLee | kFichTexto));  // already open
     EXPECT_TRUE(f.Cierra());
     EXPECT_TRUE(f.Cierra());  // harmless when closed
 
     // Text words need a text read open.
     TFicheroOLM b;
-    ASSERT_TRUE(b.Abre("\\in.txt", 17));
+    ASSERT_TRUE(b.Abre("\\in.txt", kFichLee | kFichBinario));
     int32_t v;
     DString s;
     EXPECT_NO_THROW(b >> v);
     TFicheroOLM w;
-    ASSERT_TRUE(w.Abre("\\w.txt", 10));
+    ASSERT_TRUE(w.Abre("\\w.txt", kFichEscribe | kFichTexto));
     try {
         w >> s;
         ADD_FAILURE();
@@ -438,11 +438,11 @@ TEST_F(FicheroTest, BackupCopiesBeforeWriting)
     EXPECT_FALSE(Exists("root/out.BAK"));  // nothing to copy
 
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\route.trk", 0x20 | 10));
+    ASSERT_TRUE(f.Abre("\\route.trk", kFichEscribe | kFichTexto | kFichBakExt));
     f << "one";
     ASSERT_TRUE(f.Cierra());
     EXPECT_EQ(Read("root/route.BAK"), "old");
-    ASSERT_TRUE(f.Abre("\\route.trk", 0x200 | 10));
+    ASSERT_TRUE(f.Abre("\\route.trk", kFichEscribe | kFichTexto | kFichBak));
     f << "two";
     ASSERT_TRUE(f.Cierra());
     EXPECT_EQ(Read("root/route.trk.BAK"), "one ");
@@ -451,7 +451,7 @@ TEST_F(FicheroTest, BackupCopiesBeforeWriting)
     // A failed backup is logged and the write goes on.
     RecordingLog log;
     plat::ArmFault(plat::Fault::Create, ENOSPC);
-    ASSERT_TRUE(f.Abre("\\route.trk", 0x200 | 10));
+    ASSERT_TRUE(f.Abre("\\route.trk", kFichEscribe | kFichTexto | kFichBak));
     f << "three";
     EXPECT_TRUE(f.Cierra());
     EXPECT_EQ(Read("root/route.trk"), "three ");
@@ -484,7 +484,7 @@ TEST_F(FicheroTest, TemporaryWriteReplacesTheTargetOnClose)
     Write("root/victim", "keep");
     ASSERT_EQ(symlink(Host("root/victim").c_str(), Host("root/fresh.ini.$$$").c_str()), 0);
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\fresh.ini", 266));
+    ASSERT_TRUE(f.Abre("\\fresh.ini", kFichEscribe | kFichTexto | kFichTemporal));
     f << "x";
     ASSERT_TRUE(f.Cierra());
     EXPECT_EQ(Read("root/victim"), "keep");
@@ -493,7 +493,7 @@ TEST_F(FicheroTest, TemporaryWriteReplacesTheTargetOnClose)
 
     // In the program folder the result is private.
     TFicheroOLM p;
-    ASSERT_TRUE(p.Abre("\\OrvexSkyrel\\gps.ini", 266));
+    ASSERT_TRUE(p.Abre("\\OrvexSkyrel\\gps.ini", kFichEscribe | kFichTexto | kFichTemporal));
     p << "x";
     ASSERT_TRUE(p.Cierra());
     struct stat st;
@@ -513,7 +513,7 @@ TEST_F(FicheroTest, FailedTemporaryWriteLeavesTheTargetWhole)
     for (const Case& c : cases) {
         Write("root/gps.ini", "old");
         TFicheroOLM f;
-        ASSERT_TRUE(f.Abre("\\gps.ini", 266));
+        ASSERT_TRUE(f.Abre("\\gps.ini", kFichEscribe | kFichTexto | kFichTemporal));
         if (!c.at_close) plat::ArmFault(c.fault, ENOSPC);
         f << "new";
         if (c.at_close) plat::ArmFault(c.fault, EIO);
@@ -534,7 +534,7 @@ TEST_F(FicheroTest, FailedRenameKeepsBothFiles)
     RecordingLog log;
     Write("root/gps.ini", "old");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\gps.ini", 266));
+    ASSERT_TRUE(f.Abre("\\gps.ini", kFichEscribe | kFichTexto | kFichTemporal));
     f << "new";
     plat::ArmFault(plat::Fault::Rename, EIO);
     EXPECT_FALSE(f.Cierra());
@@ -564,7 +564,7 @@ TEST_F(FicheroTest, WriteErrorFlagIsStickyOnEveryPath)
         EXPECT_TRUE(f.Cierra());
     }
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\w.txt", 10));
+    ASSERT_TRUE(f.Abre("\\w.txt", kFichEscribe | kFichTexto));
     f << "abc";
     plat::ArmFault(plat::Fault::Write, EIO);
     EXPECT_FALSE(f.Flush());
@@ -584,7 +584,7 @@ TEST_F(FicheroTest, AppendStartsAtTheEndOnBothPaths)
     }
     // Append creates a missing file.
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\new.txt", 12 | 0x400));
+    ASSERT_TRUE(f.Abre("\\new.txt", kFichAnyade | kFichTexto | kFichHandle));
     f << "x";
     ASSERT_TRUE(f.Cierra());
     EXPECT_EQ(Read("root/new.txt"), "x ");
@@ -594,7 +594,7 @@ TEST_F(FicheroTest, FprintfHasNoLengthLimit)
 {
     const std::string big(5000, 'k');
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\p.txt", 10));
+    ASSERT_TRUE(f.Abre("\\p.txt", kFichEscribe | kFichTexto));
     f.Set_Separador(0);
     EXPECT_EQ(f.fprintf("%d-%s|", 42, big.c_str()), 5004);
     EXPECT_EQ(f.fprintf("%s", "short"), 5);
@@ -635,7 +635,7 @@ TEST_F(FicheroTest, WindowOnAContainerMember)
     container.replace(1000, 6, "member");
     Write("root/box.pak", container);
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\box.pak", 1033));
+    ASSERT_TRUE(f.Abre("\\box.pak", kFichLee | kFichTexto | kFichHandle));
     f.SetOffsets(1000, 50);
     f.Posicionate(0);
     EXPECT_EQ(f.fgetc(), 'm');
@@ -679,7 +679,7 @@ public:
             failed = true;
             return false;
         }
-        if (!held.Abierto() && !held.Abre(container, 0x411)) return false;
+        if (!held.Abierto() && !held.Abre(container, kFichLee | kFichBinario | kFichHandle)) return false;
         int64_t start = 0, length = 0;
         held.Posicionate(0);
         if (!Lee_Posiciones(held, container, member, start, length) || !file.CreateDuplicate(held, container)) {
@@ -713,7 +713,7 @@ TEST_F(FicheroTest, ArchiveHookOpensMembers)
     for (bool lend : {false, true}) {
         hook.lend = lend;
         TFicheroOLM f;
-        ASSERT_TRUE(f.Abre("\\box.pak\\first", 9)) << lend;
+        ASSERT_TRUE(f.Abre("\\box.pak\\first", kFichLee | kFichTexto)) << lend;
         DString line;
         f.get_linea(line);
         EXPECT_STREQ(line.c_str(), "alpha 1");
@@ -722,7 +722,7 @@ TEST_F(FicheroTest, ArchiveHookOpensMembers)
         EXPECT_TRUE(f.eof());
         EXPECT_EQ(f.fgetc(), -1);
         TFicheroOLM g;
-        ASSERT_TRUE(g.Abre("\\box.pak\\second", 9));
+        ASSERT_TRUE(g.Abre("\\box.pak\\second", kFichLee | kFichTexto));
         int32_t a = 0, b = 0;
         g >> a >> b;
         EXPECT_EQ(a, 22);
@@ -731,25 +731,25 @@ TEST_F(FicheroTest, ArchiveHookOpensMembers)
         EXPECT_TRUE(f.Cierra());
         EXPECT_TRUE(g.Cierra());
         EXPECT_EQ(hook.loans, 0);
-        EXPECT_FALSE(f.Abre("\\box.pak\\third", 9));
+        EXPECT_FALSE(f.Abre("\\box.pak\\third", kFichLee | kFichTexto));
         EXPECT_FALSE(f.Abierto());
     }
     EXPECT_EQ(hook.returned, "\\box.pak");
     hook.lend = false;
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\box.pak\\first", 9));
+    ASSERT_TRUE(f.Abre("\\box.pak\\first", kFichLee | kFichTexto));
     EXPECT_EQ(hook.flags_seen, 0x411);
     EXPECT_EQ(hook.container_seen, "\\box.pak");
     EXPECT_EQ(f.Get_Flags(), 9 | 0x400);
     f.Cierra();
     // A hook that refuses for good stops the open; writes and other names are not its business.
     hook.lend = true;
-    EXPECT_FALSE(f.Abre("\\box.pak\\broken", 9));
-    ASSERT_TRUE(f.Abre("\\plain.txt", 9));
+    EXPECT_FALSE(f.Abre("\\box.pak\\broken", kFichLee | kFichTexto));
+    ASSERT_TRUE(f.Abre("\\plain.txt", kFichLee | kFichTexto));
     f.Cierra();
-    ASSERT_TRUE(f.Abre("\\box.pak", 9));
+    ASSERT_TRUE(f.Abre("\\box.pak", kFichLee | kFichTexto));
     f.Cierra();
-    EXPECT_FALSE(f.Abre("\\box.pak\\first", 10));  // the folder box.pak does not exist
+    EXPECT_FALSE(f.Abre("\\box.pak\\first", kFichEscribe | kFichTexto));  // the folder box.pak does not exist
     hook.held.Cierra();
     TFicheroOLM::SetArchivoMultiple(nullptr);
 }
@@ -758,12 +758,12 @@ TEST_F(FicheroTest, CreateDuplicateBorrowsOnlyIntoAClosedFile)
 {
     Write("root/in.txt", "abc");
     TFicheroOLM owner;
-    ASSERT_TRUE(owner.Abre("\\in.txt", 1033));
+    ASSERT_TRUE(owner.Abre("\\in.txt", kFichLee | kFichTexto | kFichHandle));
     TFicheroOLM open;
-    ASSERT_TRUE(open.Abre("\\in.txt", 9));
+    ASSERT_TRUE(open.Abre("\\in.txt", kFichLee | kFichTexto));
     EXPECT_FALSE(open.CreateDuplicate(owner, "\\in.txt"));
     TFicheroOLM borrower;
-    ASSERT_TRUE(borrower.Abre("\\in.txt", 9));
+    ASSERT_TRUE(borrower.Abre("\\in.txt", kFichLee | kFichTexto));
     borrower.Cierra();
     EXPECT_TRUE(borrower.CreateDuplicate(owner, "\\in.txt"));
     EXPECT_TRUE(borrower.Abierto());
@@ -776,13 +776,13 @@ TEST_F(FicheroTest, CreateDuplicateBorrowsOnlyIntoAClosedFile)
 TEST_F(FicheroTest, VersionedFiles)
 {
     TFicheroOLM w;
-    ASSERT_TRUE(w.Abre("\\v.txt", 10));
+    ASSERT_TRUE(w.Abre("\\v.txt", kFichEscribe | kFichTexto));
     w.SetVersion(7);
     w << int32_t(99);
     EXPECT_EQ(w.Get_Version(), 7);
     ASSERT_TRUE(w.Cierra());
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\v.txt", 9 | 0x40));
+    ASSERT_TRUE(f.Abre("\\v.txt", kFichLee | kFichTexto | kFichVersion));
     EXPECT_EQ(f.Get_Version(), 7);
     int32_t v = 0;
     f >> v;

@@ -16,7 +16,7 @@
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -96,7 +96,7 @@ protected:
     std::string Escrito(bool en_memoria, F fill)
     {
         if (en_memoria) {
-            TFicheroOLMdatos m(18, 0);
+            TFicheroOLMdatos m(kFichEscribe | kFichBinario, 0);
             fill(m);
             int32_t n = 0;
             char* datos = m.Cierra_Retornando_Ptr(n);
@@ -105,7 +105,7 @@ protected:
             return s;
         }
         TFicheroOLM f;
-        EXPECT_TRUE(f.Abre("\\out.bin", 18));
+        EXPECT_TRUE(f.Abre("\\out.bin", kFichEscribe | kFichBinario));
         fill(f);
         EXPECT_TRUE(f.Cierra());
         return Read("out.bin");
@@ -148,7 +148,7 @@ TEST_F(FicheroBinTest, AStringTooLongForItsLengthWritesNothing)
     EXPECT_EQ(escrito.substr(0, 2), "\xFF\x7F");
 
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\out.bin", 18));
+    ASSERT_TRUE(f.Abre("\\out.bin", kFichEscribe | kFichBinario));
     f << int32_t(7) << (largo + "a").c_str() << int32_t(8);
     EXPECT_TRUE(f.Error_Escritura());
     EXPECT_FALSE(f.Cierra());
@@ -315,7 +315,7 @@ TEST_F(FicheroBinTest, CacheWindowsOnAFileOf100000Bytes)
     const std::string bytes = Patron(100000);
     Put("c.bin", bytes);
     CacheEspia f;
-    ASSERT_TRUE(f.Abre("\\c.bin", 4113));
+    ASSERT_TRUE(f.Abre("\\c.bin", kFichLee | kFichBinario | kFichCache));
     EXPECT_EQ(f.cache_capacidad, 65536);
     EXPECT_EQ(f.cache_limite, 100000);
     EXPECT_EQ(f.cache_inicio, 0);
@@ -369,7 +369,7 @@ TEST_F(FicheroBinTest, SmallCachedFileHoldsItAll)
     // Switching the cache off and on again on a stream.
     Put("e.bin", "");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\k.bin", 17));
+    ASSERT_TRUE(f.Abre("\\k.bin", kFichLee | kFichBinario));
     f.SetCache(true);
     f.Posicionate(500);
     f.SetCache(false);
@@ -381,7 +381,7 @@ TEST_F(FicheroBinTest, SmallCachedFileHoldsItAll)
     EXPECT_EQ(char(c1), Patron(1000)[10]);
     EXPECT_EQ(char(c2), Patron(1000)[11]);
     CacheEspia vacio;
-    ASSERT_TRUE(vacio.Abre("\\e.bin", 4113));
+    ASSERT_TRUE(vacio.Abre("\\e.bin", kFichLee | kFichBinario | kFichCache));
     EXPECT_TRUE(vacio.eof());
     char b = 'z';
     EXPECT_FALSE(vacio.LeeBytes(&b, 1));
@@ -459,7 +459,7 @@ TEST_F(FicheroBinTest, MonitoredWritesMoveInPiecesOf32000)
     std::vector<int32_t> piezas;
     MonitorEspia m;
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\m.bin", 18));
+    ASSERT_TRUE(f.Abre("\\m.bin", kFichEscribe | kFichBinario));
     f.Set_Observador(Observa, &piezas);
     EXPECT_TRUE(f.GuardaBytes(bytes.data(), 100000, &m, 0));
     EXPECT_TRUE(f.Cierra());
@@ -471,7 +471,7 @@ TEST_F(FicheroBinTest, MonitoredWritesMoveInPiecesOf32000)
     // Monitored reads likewise, and pieces of the caller's size.
     std::string leido(100000, 0);
     MonitorEspia r;
-    ASSERT_TRUE(f.Abre("\\m.bin", 17));
+    ASSERT_TRUE(f.Abre("\\m.bin", kFichLee | kFichBinario));
     EXPECT_TRUE(f.LeeBytes(leido.data(), 100000, &r, 40000));
     EXPECT_EQ(r.pasos, (std::vector<int32_t>{0, 40000, 80000, 100000}));
     EXPECT_EQ(leido, bytes);
@@ -482,7 +482,7 @@ TEST_F(FicheroBinTest, CancelStopsAMonitoredTransferAfterThePiece)
     const std::string bytes = Patron(100000);
     MonitorEspia m(64000);
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\m.bin", 18));
+    ASSERT_TRUE(f.Abre("\\m.bin", kFichEscribe | kFichBinario));
     EXPECT_FALSE(f.GuardaBytes(bytes.data(), 100000, &m, -1));
     EXPECT_FALSE(f.Error_Escritura());
     EXPECT_TRUE(f.Cierra());
@@ -491,7 +491,7 @@ TEST_F(FicheroBinTest, CancelStopsAMonitoredTransferAfterThePiece)
     Put("r.bin", bytes);
     MonitorEspia r(32000);
     std::string leido(100000, 'q');
-    ASSERT_TRUE(f.Abre("\\r.bin", 1041));
+    ASSERT_TRUE(f.Abre("\\r.bin", kFichLee | kFichBinario | kFichHandle));
     EXPECT_FALSE(f.LeeBytes(leido.data(), 100000, &r, -1));
     EXPECT_EQ(leido.substr(0, 32000), bytes.substr(0, 32000));
     EXPECT_EQ(leido.substr(32000), std::string(68000, '\0'));
@@ -499,7 +499,7 @@ TEST_F(FicheroBinTest, CancelStopsAMonitoredTransferAfterThePiece)
     EXPECT_TRUE(f.Cierra());
 
     // A failed piece stops the transfer too, and counts as a write error.
-    ASSERT_TRUE(f.Abre("\\w.bin", 1042));
+    ASSERT_TRUE(f.Abre("\\w.bin", kFichEscribe | kFichBinario | kFichHandle));
     MonitorEspia w;
     plat::ArmFault(plat::Fault::Write, ENOSPC);
     EXPECT_FALSE(f.GuardaBytes(bytes.data(), 100000, &w, 0));
@@ -524,7 +524,7 @@ TEST_F(FicheroBinTest, MoveBytesEndBothWays)
             EXPECT_TRUE(f.Cierra());
             EXPECT_EQ(Read("t.bin"), c.esperado) << flags << " " << c.delta;
         }
-        TFicheroOLMdatos m(18, 0);
+        TFicheroOLMdatos m(kFichEscribe | kFichBinario, 0);
         m.GuardaBytes(veinte.data(), 20);
         EXPECT_TRUE(m.MoveBytesEnd(10, c.delta, 3, -1));
         m.Rebobina();
@@ -533,7 +533,7 @@ TEST_F(FicheroBinTest, MoveBytesEndBothWays)
     // Nothing to move, or a move that would start before the file.
     Put("t.bin", veinte);
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\t.bin", 145));
+    ASSERT_TRUE(f.Abre("\\t.bin", kFichLee | kFichUpdate | kFichBinario));
     EXPECT_TRUE(f.MoveBytesEnd(10, 0, 3, -1));
     EXPECT_FALSE(f.MoveBytesEnd(2, -4, 3, -1));
     EXPECT_TRUE(f.Cierra());
@@ -544,7 +544,7 @@ TEST_F(FicheroBinTest, WritesWithTheCacheOnLandAtTheCachePosition)
 {
     Put("u.bin", "0123456789abcdefghij");
     TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\u.bin", 5265));
+    ASSERT_TRUE(f.Abre("\\u.bin", kFichLee | kFichUpdate | kFichBinario | kFichHandle | kFichCache));
     char b[8] = {};
     ASSERT_TRUE(f.LeeBytesPos(10, b, 4));
     f.Posicionate(12);

@@ -48,7 +48,7 @@ TEST(FicheroDatosTest, GrowthRule)
 TEST(FicheroDatosTest, ReadsOverFiveBytes)
 {
     const char datos[5] = {'a', 'b', '\xFF', '\0', 'e'};
-    TFicheroOLMdatos m(17, datos, 5);
+    TFicheroOLMdatos m(kFichLee | kFichBinario, datos, 5);
     char b[8];
     std::memset(b, 0x33, sizeof b);
     EXPECT_FALSE(m.LeeBytes(b, 8));
@@ -90,7 +90,7 @@ TEST(FicheroDatosTest, ReadsOverFiveBytes)
 TEST(FicheroDatosTest, ABufferItDoesNotOwnCannotGrow)
 {
     char datos[4] = {'1', '2', '3', '4'};
-    TFicheroOLMdatos m(18, datos, 4);
+    TFicheroOLMdatos m(kFichEscribe | kFichBinario, datos, 4);
     try {
         m.GuardaBytes("x", 1);
         FAIL() << "no throw";
@@ -123,7 +123,7 @@ TEST(FicheroDatosTest, AFailedGrowthThrowsItsSizes)
 
 TEST(FicheroDatosTest, TheBufferIsHandedOn)
 {
-    TFicheroOLMdatos m(18, 0);
+    TFicheroOLMdatos m(kFichEscribe | kFichBinario, 0);
     m << int32_t(0x01020304) << "ab";
     int32_t n = 0;
     char* datos = m.Cierra_Retornando_Ptr(n);
@@ -134,7 +134,7 @@ TEST(FicheroDatosTest, TheBufferIsHandedOn)
 
     // Read back by another memory file, which leaves it to the caller.
     {
-        TFicheroOLMdatos r(17, datos, 9);
+        TFicheroOLMdatos r(kFichLee | kFichBinario, datos, 9);
         int32_t v = 0;
         DString s;
         r >> v >> s;
@@ -149,7 +149,7 @@ TEST(FicheroDatosTest, TheBufferIsHandedOn)
 
 TEST(FicheroDatosTest, WritingPastTheEndLeavesNoUnwrittenByte)
 {
-    TFicheroOLMdatos m(18, 0);
+    TFicheroOLMdatos m(kFichEscribe | kFichBinario, 0);
     m.GuardaBytes("ab", 2);
     m.Rebobina();
     while (!m.eof()) m.fgetc();
@@ -161,7 +161,7 @@ TEST(FicheroDatosTest, WritingPastTheEndLeavesNoUnwrittenByte)
 TEST(FicheroDatosTest, TextTokensOverMemory)
 {
     const std::string texto = "; comment\r\n12 34\r\nabc ; tail\r\nVOID\r\nlast";
-    TFicheroOLMdatos m(9, texto.data(), int32_t(texto.size()));
+    TFicheroOLMdatos m(kFichLee | kFichTexto, texto.data(), int32_t(texto.size()));
     int32_t a = 0, b = 0;
     m >> a >> b;
     EXPECT_EQ(a, 12);
@@ -177,7 +177,7 @@ TEST(FicheroDatosTest, TextTokensOverMemory)
     EXPECT_STREQ(linea.c_str(), "");
     EXPECT_TRUE(m.eof());
 
-    TFicheroOLMdatos w(10, 0);
+    TFicheroOLMdatos w(kFichEscribe | kFichTexto, 0);
     w << int32_t(5) << 2.5 << "abc";
     EXPECT_EQ(Contenido(w), "5 2.5 abc ");
 }

@@ -13,7 +13,7 @@
 #include "base/IdiomaPruebas.h"
 #include "base/RecordingLog.h"
 #include "base/TFicheroIdioma.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 
 using namespace idioma_pruebas;
 

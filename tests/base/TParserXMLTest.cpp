@@ -14,7 +14,8 @@
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
 #include "platform/codepage/Utf8.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
+#include "support/DatosPrueba.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -402,6 +403,7 @@ TEST_F(TParserXMLTest, AFailedWriteKeepsTheOldFile)
 // XML that xmllint accepts.
 TEST_F(TParserXMLTest, FilesOfOtherProgramsReadAndWriteBackAsValidXml)
 {
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
     std::string salidas;
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(ORVEX_TESTDATA_DIR "/gpsbabel")) {
@@ -444,6 +446,7 @@ std::string Normaliza(const std::string& s)
 // Waypoints of a GPX written by another program: every value Valor_Hijo gives is xmllint's.
 TEST_F(TParserXMLTest, GpxValuesEqualXmllintXPath)
 {
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
     const std::string fichero = ORVEX_TESTDATA_DIR "/gpsbabel/umsonstdraussen.gpx";
     std::filesystem::copy_file(fichero, Host("root/t.gpx"));
     CodePage_Defecto = 65001;

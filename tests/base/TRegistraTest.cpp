@@ -15,7 +15,7 @@
 
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/ui/MessageBoxFake.h"
 
 namespace {
@@ -377,7 +377,6 @@ TEST_F(RegistraTest, MessageBoxesAreLoggedFirstAndHeadlessOnesAnswerTheDefault)
 TEST(TRelojTierraTest, TheGuardShowsTheWaitCursorWhileItLives)
 {
     plat::MessageBoxFake ui;
-    ASSERT_EQ(plat::InstallUiHooks(&ui), nullptr);
     {
         TRelojTierra off(false);
         EXPECT_EQ(ui.WaitCursorCalls(), 0);  // no cursor change
@@ -393,7 +392,6 @@ TEST(TRelojTierraTest, TheGuardShowsTheWaitCursorWhileItLives)
         EXPECT_TRUE(ui.WaitCursorShown());
     }
     EXPECT_FALSE(ui.WaitCursorShown());
-    plat::InstallUiHooks(nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "base/TSymbianIniManager.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "geodesy/TProyeccionAlbers.h"
 #include "geodesy/TProyeccionLambert.h"
 #include "geodesy/TRectCoord.h"
+#include "support/Puntos.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ constexpr double kInversaLambert = 5e-8;
 constexpr double kParis = 2.337229166666667;
 // Metres per US survey foot.
 constexpr double kPieUS = 1200.0 / 3937;
-
-TPuntoGrados G(double lon, double lat)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    return g;
-}
 
 // A word list as Separa_En_Palabras gives it.
 struct Palabras {
@@ -157,7 +150,7 @@ TEST_F(ConicasTest, WorkedExamplesOfTheLambertFamilyAndAlbers)
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.p->Nombre() << " at " << c.lon << " " << c.lat << " datum " << c.datum);
         vector3D v(0, 0, 7);
-        ASSERT_TRUE(c.p->Grados_a_Proy(G(c.lon, c.lat), v, c.datum));
+        ASSERT_TRUE(c.p->Grados_a_Proy(Grados(c.lon, c.lat), v, c.datum));
         EXPECT_NEAR(v.x, c.x, c.tolerancia);
         EXPECT_NEAR(v.y, c.y, c.tolerancia);
         EXPECT_EQ(v.z, 7);
@@ -191,7 +184,7 @@ TEST_F(ConicasTest, A1SPWithScaleFactorInvertsItsOwnForwardResult)
             SCOPED_TRACE(testing::Message() << lon << " " << lat);
             vector3D v;
             TPuntoGrados g;
-            ASSERT_TRUE(p.Grados_a_Proy(G(lon, lat), v, 0));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(lon, lat), v, 0));
             ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
             EXPECT_NEAR(g.x, lon, kDecimaSegundo);
             EXPECT_NEAR(g.y, lat, kDecimaSegundo);
@@ -246,8 +239,8 @@ TEST_F(ConicasTest, EachClassHasItsTypeNamesFlagsAndFactory)
         EXPECT_STREQ(copia->Nombre(), c.nombre);
         EXPECT_EQ(copia->datum_preferido, p->datum_preferido);
         vector3D a, b;
-        ASSERT_TRUE(p->Grados_a_Proy(G(3, 40), a, 0));
-        ASSERT_TRUE(copia->Grados_a_Proy(G(3, 40), b, 0));
+        ASSERT_TRUE(p->Grados_a_Proy(Grados(3, 40), a, 0));
+        ASSERT_TRUE(copia->Grados_a_Proy(Grados(3, 40), b, 0));
         EXPECT_EQ(a.x, b.x);
         EXPECT_EQ(a.y, b.y);
     }
@@ -323,7 +316,7 @@ TEST_F(ConicasTest, TheMapReaderTakesTheMidpointOfTheParallelsAsOrigin)
     // Parallels that make no cone: false, and the object projects nothing until new ones make one.
     EXPECT_FALSE(p.Lee_Parametros_MAP(Palabras({"Projection Setup", "0", "3", "1", "0", "0", "45", "45"})));
     vector3D v;
-    EXPECT_FALSE(p.Grados_a_Proy(G(3, 45), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(3, 45), v, 0));
 }
 
 // ---- Degenerate cones
@@ -349,14 +342,14 @@ TEST_F(ConicasTest, ParametersThatMakeNoConeFailAndTheObjectAnswersFalse)
         EXPECT_FALSE(c.p->Inicializa());
         vector3D v;
         TPuntoGrados g;
-        EXPECT_FALSE(c.p->Grados_a_Proy(G(1, 20), v, 0));
-        EXPECT_FALSE(c.p->Grados_a_Proy(G(1, 20), v, ntf));
+        EXPECT_FALSE(c.p->Grados_a_Proy(Grados(1, 20), v, 0));
+        EXPECT_FALSE(c.p->Grados_a_Proy(Grados(1, 20), v, ntf));
         EXPECT_FALSE(c.p->Proy_a_Grados(vector3D(1000, 1000, 0), g, 0));
         std::unique_ptr<TProyeccionVirtual> copia(c.p->Clona());
-        EXPECT_FALSE(copia->Grados_a_Proy(G(1, 20), v, 0));
+        EXPECT_FALSE(copia->Grados_a_Proy(Grados(1, 20), v, 0));
 
         EXPECT_TRUE(c.p->Texto_a_Parametros(c.buenas));
-        EXPECT_TRUE(c.p->Grados_a_Proy(G(1, 20), v, 0));
+        EXPECT_TRUE(c.p->Grados_a_Proy(Grados(1, 20), v, 0));
         EXPECT_TRUE(c.p->Proy_a_Grados(v, g, 0));
         EXPECT_NEAR(g.y, 20, kInversaLambert);
     }
@@ -381,7 +374,7 @@ TEST_F(ConicasTest, AlbersWithEqualParallelsTakesTheSineOfTheParallel)
     auto p = Albers("40", "40", "35", "10");
     vector3D v;
     TPuntoGrados g;
-    ASSERT_TRUE(p->Grados_a_Proy(G(25, 50), v, 0));
+    ASSERT_TRUE(p->Grados_a_Proy(Grados(25, 50), v, 0));
     ASSERT_TRUE(p->Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.x, 25, 1e-9);
     EXPECT_NEAR(g.y, 50, 1e-9);
@@ -390,8 +383,8 @@ TEST_F(ConicasTest, AlbersWithEqualParallelsTakesTheSineOfTheParallel)
     const double s = std::sin(40 * M_PI / 180);
     const double nu = d.a / std::sqrt(1 - d.e2 * s * s);
     vector3D a, b;
-    ASSERT_TRUE(p->Grados_a_Proy(G(10, 40), a, 0));
-    ASSERT_TRUE(p->Grados_a_Proy(G(10.001, 40), b, 0));
+    ASSERT_TRUE(p->Grados_a_Proy(Grados(10, 40), a, 0));
+    ASSERT_TRUE(p->Grados_a_Proy(Grados(10.001, 40), b, 0));
     EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), nu * std::cos(40 * M_PI / 180) * 0.001 * M_PI / 180, 1e-6);
 }
 
@@ -431,7 +424,7 @@ TEST_F(ConicasTest, TheLambertGridsComputeOnTheDatumArgument)
     TProyeccionLambert_II l2;  // made with WGS 84 current
     TProyeccionLambert_2SP lcc;
     TProyeccionLambert_1SP jamaica;
-    const TPuntoGrados punto = G(7.5, 43.5);
+    const TPuntoGrados punto = Grados(7.5, 43.5);
     for (TProyeccionVirtual* p : {static_cast<TProyeccionVirtual*>(&l2), static_cast<TProyeccionVirtual*>(&lcc),
                                   static_cast<TProyeccionVirtual*>(&jamaica)}) {
         SCOPED_TRACE(p->Nombre());
@@ -466,7 +459,7 @@ TEST_F(ConicasTest, ACurrentDatumChangeBetweenTwoCallsIsFollowedWithoutChangingT
     TProyeccionLambert_II l2;
     TProyeccionLambert_1SP jamaica;
     TProyeccionAlbers albers;
-    const TPuntoGrados punto = G(2.35, 46.85);
+    const TPuntoGrados punto = Grados(2.35, 46.85);
     for (TProyeccionVirtual* p : {static_cast<TProyeccionVirtual*>(&l2), static_cast<TProyeccionVirtual*>(&jamaica),
                                   static_cast<TProyeccionVirtual*>(&albers)}) {
         SCOPED_TRACE(p->Nombre());
@@ -516,7 +509,7 @@ TEST_F(ConicasTest, EveryEllipsoidGivesWhatAnObjectInitialisedOnItGives)
                 Actual(datum);
                 std::unique_ptr<TProyeccionVirtual> propio(p->Clona());
                 Actual(0);
-                const TPuntoGrados g = G(1.5, 44.5);
+                const TPuntoGrados g = Grados(1.5, 44.5);
                 vector3D v, w;
                 TPuntoGrados b, c;
                 ASSERT_TRUE(p->Grados_a_Proy(g, v, datum));
@@ -534,7 +527,7 @@ TEST_F(ConicasTest, ThreadsShareOneObjectOnDifferentDatums)
 {
     constexpr int kPuntos = 500;
     std::vector<TPuntoGrados> puntos;
-    for (int i = 0; i < kPuntos; ++i) puntos.push_back(G(-2 + (i % 25) * 0.4, 42 + (i / 25) * 0.4));
+    for (int i = 0; i < kPuntos; ++i) puntos.push_back(Grados(-2 + (i % 25) * 0.4, 42 + (i / 25) * 0.4));
     const int datums[3] = {0, ntf, ed50};
     std::unique_ptr<TProyeccionVirtual> modelos[2] = {Lambert_2SP("44", "49", "46.5", "3"),
                                                       Albers("44", "49", "46.5", "3")};
@@ -594,14 +587,14 @@ TEST_F(ConicasTest, TheLambertInverseKeepsLongitudesFarFromTheCentralMeridian)
             SCOPED_TRACE(testing::Message() << lat << " " << lon);
             vector3D v;
             TPuntoGrados g;
-            ASSERT_TRUE(p->Grados_a_Proy(G(lon, lat), v, 0));
+            ASSERT_TRUE(p->Grados_a_Proy(Grados(lon, lat), v, 0));
             ASSERT_TRUE(p->Proy_a_Grados(v, g, 0));
             EXPECT_NEAR(g.x, lon, 1e-9);
             EXPECT_NEAR(g.y, lat, 1e-9);
         }
     // PROJ's value for 100 E, 65 N (conic.gie).
     vector3D v;
-    ASSERT_TRUE(norte->Grados_a_Proy(G(100, 65), v, 0));
+    ASSERT_TRUE(norte->Grados_a_Proy(Grados(100, 65), v, 0));
     EXPECT_NEAR(v.x, 2966932.666658, 1e-6);
     EXPECT_NEAR(v.y, 3005910.586851, 1e-6);
 }
@@ -614,14 +607,14 @@ TEST_F(ConicasTest, TheLambertInverseGivesUpAfterThirtyIterations)
     TProyeccionLambert_2SP p;
     vector3D v;
     TPuntoGrados g;
-    ASSERT_TRUE(p.Grados_a_Proy(G(1, 10.26), v, excentrico));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(1, 10.26), v, excentrico));
     EXPECT_FALSE(p.Proy_a_Grados(v, g, excentrico));
     // Near the pole it settles in about 12.
-    ASSERT_TRUE(p.Grados_a_Proy(G(1, 80), v, excentrico));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(1, 80), v, excentrico));
     ASSERT_TRUE(p.Proy_a_Grados(v, g, excentrico));
     EXPECT_NEAR(g.y, 80, 1e-5);
     // On a real ellipsoid the same point inverts.
-    ASSERT_TRUE(p.Grados_a_Proy(G(1, 10.26), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(1, 10.26), v, 0));
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.y, 10.26, kDecimaSegundo);
 }
@@ -640,13 +633,13 @@ TEST_F(ConicasTest, LongitudeDifferencesAreTakenTheShortWayRound)
         const double lon0 = p == &jamaica ? -77 : 170;
         // lon0 + 15 written east and west of the antimeridian: the very same point.
         vector3D este, oeste, dentro, fuera;
-        ASSERT_TRUE(p->Grados_a_Proy(G(lon0 + 15, 45), este, 0));
-        ASSERT_TRUE(p->Grados_a_Proy(G(lon0 + 15 - 360, 45), oeste, 0));
+        ASSERT_TRUE(p->Grados_a_Proy(Grados(lon0 + 15, 45), este, 0));
+        ASSERT_TRUE(p->Grados_a_Proy(Grados(lon0 + 15 - 360, 45), oeste, 0));
         EXPECT_EQ(este.x, oeste.x);
         EXPECT_EQ(este.y, oeste.y);
         // 179.5 east of the central meridian is 180.5 west of it.
-        ASSERT_TRUE(p->Grados_a_Proy(G(lon0 + 179.5, 45), dentro, 0));
-        ASSERT_TRUE(p->Grados_a_Proy(G(lon0 - 180.5, 45), fuera, 0));
+        ASSERT_TRUE(p->Grados_a_Proy(Grados(lon0 + 179.5, 45), dentro, 0));
+        ASSERT_TRUE(p->Grados_a_Proy(Grados(lon0 - 180.5, 45), fuera, 0));
         EXPECT_EQ(dentro.x, fuera.x);
         EXPECT_EQ(dentro.y, fuera.y);
         EXPECT_GT(dentro.x, 0 + (p == &jamaica ? 250000 : 0));
@@ -665,7 +658,7 @@ TEST_F(ConicasTest, PolesApexesAndNonFiniteValuesGiveFalse)
         SCOPED_TRACE(p->Nombre());
         vector3D v(1, 2, 3);
         TPuntoGrados g;
-        for (const TPuntoGrados& malo : {G(kNaN, 10), G(10, kNaN), G(kInf, 10), G(10, -kInf), G(0, 90.5), G(0, -91)})
+        for (const TPuntoGrados& malo : {Grados(kNaN, 10), Grados(10, kNaN), Grados(kInf, 10), Grados(10, -kInf), Grados(0, 90.5), Grados(0, -91)})
             EXPECT_FALSE(p->Grados_a_Proy(malo, v, 0)) << malo.x << " " << malo.y;
         for (const vector3D& malo : {vector3D(kNaN, 0, 0), vector3D(0, kNaN, 0), vector3D(kInf, 0, 0),
                                      vector3D(0, -kInf, 0)})
@@ -675,13 +668,13 @@ TEST_F(ConicasTest, PolesApexesAndNonFiniteValuesGiveFalse)
     for (TProyeccionLambert_2SP* p : {&lcc, lcc_sur.get(), static_cast<TProyeccionLambert_2SP*>(&l2)})
         for (double lat : {90.0, -90.0}) {
             vector3D v;
-            EXPECT_FALSE(p->Grados_a_Proy(G(0, lat), v, 0)) << p->Nombre() << " " << lat;
+            EXPECT_FALSE(p->Grados_a_Proy(Grados(0, lat), v, 0)) << p->Nombre() << " " << lat;
         }
     vector3D v;
-    EXPECT_FALSE(jamaica.Grados_a_Proy(G(-77, -90), v, 0));
+    EXPECT_FALSE(jamaica.Grados_a_Proy(Grados(-77, -90), v, 0));
     // The Albers pole is an arc of finite radius and inverts to the pole.
     TPuntoGrados g;
-    ASSERT_TRUE(albers.Grados_a_Proy(G(20, 90), v, 0));
+    ASSERT_TRUE(albers.Grados_a_Proy(Grados(20, 90), v, 0));
     ASSERT_TRUE(albers.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.y, 90, 1e-9);
     // A point far beyond the Albers pole has no latitude.
@@ -697,15 +690,15 @@ TEST_F(ConicasTest, OnASphereAlbersFailsForAPointBeyondThePoles)
     TPuntoGrados g;
     // Points of the sphere come back, the north pole included.
     for (double lat : {-89.0, -30.0, 0.0, 30.0, 60.0, 90.0}) {
-        ASSERT_TRUE(p.Grados_a_Proy(G(10, lat), v, esfera)) << lat;
+        ASSERT_TRUE(p.Grados_a_Proy(Grados(10, lat), v, esfera)) << lat;
         ASSERT_TRUE(p.Proy_a_Grados(v, g, esfera)) << lat;
         EXPECT_NEAR(g.y, lat, 1e-6) << lat;
         EXPECT_NEAR(g.x, 10, 1e-9) << lat;
     }
     // Beyond the north pole's arc, and beyond the south pole's, q exceeds 2 in size.
-    ASSERT_TRUE(p.Grados_a_Proy(G(0, 90), v, esfera));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(0, 90), v, esfera));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(v.x, v.y + 1000, 0), g, esfera));
-    ASSERT_TRUE(p.Grados_a_Proy(G(0, -90), v, esfera));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(0, -90), v, esfera));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(v.x, v.y - 1000, 0), g, esfera));
 }
 

@@ -10,21 +10,13 @@
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/UTM.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The identifier of the test grid in the fixture's list, and one no projection has.
 constexpr int kTipoAusente = 77;
-
-TPuntoCoord Coord(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    p.altitud = alt;
-    return p;
-}
 
 TPuntoProy Proy(int tipo, double x, double y, float alt = 0)
 {

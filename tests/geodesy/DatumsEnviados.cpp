@@ -3,9 +3,7 @@
 // geodesy test finds datum 0 and the shipped datums in place.
 #include <gtest/gtest.h>
 
-#include "base/TStringNomFitx.h"
-#include "geodesy/TDatum.h"
-#include "platform/files/Mounts.h"
+#include "support/DatumsEnviados.h"
 
 namespace {
 
@@ -14,14 +12,8 @@ public:
     void SetUp() override
     {
         ASSERT_NE(Lista_Datums, nullptr);
-        if (Lista_Datums->Num() > 0) return;
-        plat::SetMounts({{u"\\OrvexSkyrel", ORVEX_SHIPPED_DATA_DIR, "", false}});
-        TStringNomFitx::Set_Path_Exe("\\OrvexSkyrel\\orvex.exe");
         DString error;
-        const bool ok = Lista_Datums->Carga(error);
-        TStringNomFitx::DeleteGlobals();
-        plat::ResetMounts();
-        ASSERT_TRUE(ok) << error.c_str();
+        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
     }
 };
 

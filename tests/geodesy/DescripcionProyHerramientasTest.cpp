@@ -8,7 +8,7 @@
 
 #include "DatumActualFixture.h"
 #include "geodesy/TProyeccion.h"
-#include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 

@@ -10,10 +10,11 @@
 #include "base/TUnidades.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TProyeccionAlbers.h"
-#include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionLambert.h"
+#include "geodesy/TProyeccionPolyconic.h"
 #include "geodesy/TProyeccionSuiza.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccionUTM.h"
 
 namespace {
 

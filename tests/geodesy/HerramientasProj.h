@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Azar.h"
 #include "support/RunTool.h"
 
 // A number with every digit a double holds.
@@ -33,21 +34,6 @@ inline bool Lee_Par(const std::string& linea, double& a, double& b)
     std::istringstream in(linea);
     return static_cast<bool>(in >> a >> b);
 }
-
-// A fixed sequence in [0, 1).
-class Azar {
-public:
-    explicit Azar(uint64_t semilla) : s(semilla) {}
-    // The next value of the sequence.
-    double operator()()
-    {
-        s = s * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    }
-
-private:
-    uint64_t s;
-};
 
 // The number of points each class is checked on.
 constexpr int kPuntos = 500;

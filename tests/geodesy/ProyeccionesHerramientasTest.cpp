@@ -15,8 +15,11 @@
 #include "DatumActualFixture.h"
 #include "HerramientasProj.h"
 #include "geodesy/TDatum.h"
+#include "geodesy/TProyeccionECEF.h"
 #include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionPolyconic.h"
 #include "geodesy/TProyeccionSuiza.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TProyeccion_TM_File.h"
 
 namespace {

@@ -6,28 +6,11 @@
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/TRectIGd.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-TPuntoCoord C(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord c;
-    c.longitud = lon;
-    c.latitud = lat;
-    c.altitud = alt;
-    return c;
-}
-
-TPuntoUTM U(int huso, char banda, double x, double y)
-{
-    TPuntoUTM u;
-    u.zona = TZonaUTM(huso, banda);
-    u.x = x;
-    u.y = y;
-    return u;
-}
 
 class Rectangulos : public DatumActualFixture {
 protected:
@@ -41,19 +24,19 @@ protected:
 TEST_F(Rectangulos, UTMPointOrder)
 {
     // Zone first, then easting; northings in one form across the equator.
-    EXPECT_EQ(TPuntoUTM::Compara(U(30, 'T', 700000, 0), U(31, 'T', 300000, 0)), -1);
-    EXPECT_EQ(TPuntoUTM::Compara(U(31, 'T', 400000, 0), U(31, 'S', 300000, 9)), 1);
-    EXPECT_EQ(TPuntoUTM::Compara(U(31, 'T', 400000, 0), U(31, 'S', 400000, 9)), 0);
-    EXPECT_EQ(TPuntoUTM::Compara_Y(U(31, 'N', 0, 100), U(31, 'M', 0, 9999900)), 1);
-    EXPECT_EQ(TPuntoUTM::Compara_Y(U(31, 'M', 0, 9999900), U(31, 'N', 0, 100)), -1);
-    EXPECT_EQ(TPuntoUTM::Compara_Y(U(31, 'M', 0, 9999900), U(31, 'T', 0, -100)), 0);
+    EXPECT_EQ(TPuntoUTM::Compara(Utm(700000, 0, 30, 'T'), Utm(300000, 0, 31, 'T')), -1);
+    EXPECT_EQ(TPuntoUTM::Compara(Utm(400000, 0, 31, 'T'), Utm(300000, 9, 31, 'S')), 1);
+    EXPECT_EQ(TPuntoUTM::Compara(Utm(400000, 0, 31, 'T'), Utm(400000, 9, 31, 'S')), 0);
+    EXPECT_EQ(TPuntoUTM::Compara_Y(Utm(0, 100, 31, 'N'), Utm(0, 9999900, 31, 'M')), 1);
+    EXPECT_EQ(TPuntoUTM::Compara_Y(Utm(0, 9999900, 31, 'M'), Utm(0, 100, 31, 'N')), -1);
+    EXPECT_EQ(TPuntoUTM::Compara_Y(Utm(0, 9999900, 31, 'M'), Utm(0, -100, 31, 'T')), 0);
     // Min_X / Max_X take the other's zone and easting, keeping their own northing.
-    const TPuntoUTM m = TPuntoUTM::Min_X(U(32, 'T', 300000, 5), U(31, 'S', 600000, 7));
+    const TPuntoUTM m = TPuntoUTM::Min_X(Utm(300000, 5, 32, 'T'), Utm(600000, 7, 31, 'S'));
     EXPECT_EQ(m.zona.huso, 31);
     EXPECT_EQ(m.zona.banda, 'S');
     EXPECT_EQ(m.x, 600000);
     EXPECT_EQ(m.y, 5);
-    EXPECT_EQ(TPuntoUTM::Max_X(U(32, 'T', 300000, 5), U(31, 'S', 600000, 7)).zona.huso, 32);
+    EXPECT_EQ(TPuntoUTM::Max_X(Utm(300000, 5, 32, 'T'), Utm(600000, 7, 31, 'S')).zona.huso, 32);
 }
 
 TEST_F(Rectangulos, IncluyeGrowsFromEmpty)
@@ -61,16 +44,16 @@ TEST_F(Rectangulos, IncluyeGrowsFromEmpty)
     TRectCoord r;
     EXPECT_FALSE(r.Incluye(TPuntoCoord(), 0, true));  // not Valido, strict
     EXPECT_FALSE(r.valido);
-    EXPECT_TRUE(r.Incluye(C(2, 41, 100), 0, true));
-    EXPECT_TRUE(r.Incluye(C(2, 41, 100), 0, true));
+    EXPECT_TRUE(r.Incluye(Coord(2, 41, 100), 0, true));
+    EXPECT_TRUE(r.Incluye(Coord(2, 41, 100), 0, true));
     EXPECT_TRUE(r.valido);
     EXPECT_EQ(r.p1.x, r.p2.x);
     EXPECT_EQ(r.p1.y, r.p2.y);
     EXPECT_TRUE(r.Es_Pequenyo());
     EXPECT_EQ(r.Tamanyo(), 0);
     // Growing: the minimum in corner 1, the maximum in corner 2, altitudes too.
-    EXPECT_TRUE(r.Incluye(C(1.5, 41.2, 50), 0, true));
-    EXPECT_TRUE(r.Incluye(C(2.5, 40.9, 300), 0, true));
+    EXPECT_TRUE(r.Incluye(Coord(1.5, 41.2, 50), 0, true));
+    EXPECT_TRUE(r.Incluye(Coord(2.5, 40.9, 300), 0, true));
     EXPECT_EQ(r.p1.tipo, 1);
     EXPECT_EQ(r.p1.x, 1.5);
     EXPECT_EQ(r.p2.x, 2.5);
@@ -80,26 +63,26 @@ TEST_F(Rectangulos, IncluyeGrowsFromEmpty)
     EXPECT_EQ(r.p2.altitud, 300);
     EXPECT_FLOAT_EQ(r.Desnivel(), 250);
     EXPECT_FALSE(r.Es_Pequenyo());
-    EXPECT_TRUE(r.Contiene(C(2, 41)));
-    EXPECT_FALSE(r.Contiene(C(2.6, 41)));
+    EXPECT_TRUE(r.Contiene(Coord(2, 41)));
+    EXPECT_FALSE(r.Contiene(Coord(2.6, 41)));
 }
 
 TEST_F(Rectangulos, IncluyeWithAMarginMakesAUTMRectangle)
 {
     TRectCoord r;
-    ASSERT_TRUE(r.Incluye(C(2, 41), 100, false));
+    ASSERT_TRUE(r.Incluye(Coord(2, 41), 100, false));
     EXPECT_EQ(r.p1.tipo, 0);
     EXPECT_EQ(r.p2.tipo, 0);
     EXPECT_FALSE(r.Usa_Grados());
     EXPECT_NEAR(r.Ancho(), 200, 1e-6);
     EXPECT_NEAR(r.Alto(), 200, 1e-6);
-    EXPECT_TRUE(r.Contiene(C(2, 41)));
+    EXPECT_TRUE(r.Contiene(Coord(2, 41)));
     // A second point 1 km north-east, its margin too.
-    const TPuntoCoord q = C(2.0085, 41.0064);
+    const TPuntoCoord q = Coord(2.0085, 41.0064);
     ASSERT_TRUE(r.Incluye(q, 100, false));
     EXPECT_TRUE(r.Contiene(q));
-    EXPECT_TRUE(r.Contiene(C(2.004, 41.003)));
-    EXPECT_FALSE(r.Contiene(C(2.02, 41.003)));
+    EXPECT_TRUE(r.Contiene(Coord(2.004, 41.003)));
+    EXPECT_FALSE(r.Contiene(Coord(2.02, 41.003)));
     TPuntoCoord centro;
     ASSERT_TRUE(r.Centro(centro));
     EXPECT_NEAR(centro.longitud, 2.00425, 2e-5);
@@ -107,7 +90,7 @@ TEST_F(Rectangulos, IncluyeWithAMarginMakesAUTMRectangle)
     EXPECT_EQ(centro.altitud, 0);
     // A margin below 0.1 m grows by the point alone, in UTM.
     const double ancho = r.Ancho();
-    ASSERT_TRUE(r.Incluye(C(2.003, 41.003), 0, false));
+    ASSERT_TRUE(r.Incluye(Coord(2.003, 41.003), 0, false));
     EXPECT_EQ(r.Ancho(), ancho);
 }
 
@@ -115,29 +98,29 @@ TEST_F(Rectangulos, UTMRectangleAcrossTheEquator)
 {
     // Bands 'M' (false northing) and 'N' share one form in the corners.
     TRectCoord r;
-    ASSERT_TRUE(r.Incluye(C(3, -0.001), 10, false));
-    ASSERT_TRUE(r.Incluye(C(3, 0.001), 10, false));
+    ASSERT_TRUE(r.Incluye(Coord(3, -0.001), 10, false));
+    ASSERT_TRUE(r.Incluye(Coord(3, 0.001), 10, false));
     EXPECT_NEAR(r.Alto(), 0.9996 * 221.14 + 20, 0.1);
-    EXPECT_TRUE(r.Contiene(C(3, 0)));
-    EXPECT_TRUE(r.Contiene(C(3, 0.0005)));
-    EXPECT_TRUE(r.Contiene(C(3, -0.0005)));
-    EXPECT_FALSE(r.Contiene(C(3, 0.01)));
-    EXPECT_FALSE(r.Contiene(C(3, -0.01)));
+    EXPECT_TRUE(r.Contiene(Coord(3, 0)));
+    EXPECT_TRUE(r.Contiene(Coord(3, 0.0005)));
+    EXPECT_TRUE(r.Contiene(Coord(3, -0.0005)));
+    EXPECT_FALSE(r.Contiene(Coord(3, 0.01)));
+    EXPECT_FALSE(r.Contiene(Coord(3, -0.01)));
     TPuntoCoord centro;
     ASSERT_TRUE(r.Centro(centro));
     EXPECT_NEAR(centro.latitud, 0, 1e-7);
     EXPECT_NEAR(centro.longitud, 3, 1e-7);
     r.Normaliza();
-    EXPECT_TRUE(r.Contiene(C(3, 0.0005)));
-    EXPECT_TRUE(r.Contiene(C(3, -0.0005)));
+    EXPECT_TRUE(r.Contiene(Coord(3, 0.0005)));
+    EXPECT_TRUE(r.Contiene(Coord(3, -0.0005)));
     // Corners set in either form.
     TRectCoord s;
-    s.p1.Set_UTM(U(31, 'M', 499900, 9999900));
-    s.p2.Set_UTM(U(31, 'N', 500100, 100));
+    s.p1.Set_UTM(Utm(499900, 9999900, 31, 'M'));
+    s.p2.Set_UTM(Utm(500100, 100, 31, 'N'));
     s.valido = 1;
-    EXPECT_TRUE(s.Contiene(C(3, 0.0005)));
-    EXPECT_TRUE(s.Contiene(C(3, -0.0005)));
-    EXPECT_FALSE(s.Contiene(C(3, 0.002)));
+    EXPECT_TRUE(s.Contiene(Coord(3, 0.0005)));
+    EXPECT_TRUE(s.Contiene(Coord(3, -0.0005)));
+    EXPECT_FALSE(s.Contiene(Coord(3, 0.002)));
     ASSERT_TRUE(s.Centro(centro));
     EXPECT_NEAR(centro.latitud, 0, 1e-7);
     EXPECT_NEAR(s.Alto(), 200, 1e-6);
@@ -145,11 +128,11 @@ TEST_F(Rectangulos, UTMRectangleAcrossTheEquator)
 
 TEST_F(Rectangulos, EmptyRectanglesNeitherContainNorIntersect)
 {
-    TRectCoord r(C(0, 0), C(1, 1)), s(C(0.5, 0.5), C(2, 2));
-    EXPECT_TRUE(r.Contiene(C(0.5, 0.5)));
+    TRectCoord r(Coord(0, 0), Coord(1, 1)), s(Coord(0.5, 0.5), Coord(2, 2));
+    EXPECT_TRUE(r.Contiene(Coord(0.5, 0.5)));
     EXPECT_TRUE(r.Intersecta(s));
     r.Vacia();
-    EXPECT_FALSE(r.Contiene(C(0.5, 0.5)));
+    EXPECT_FALSE(r.Contiene(Coord(0.5, 0.5)));
     EXPECT_FALSE(r.Intersecta(s));
     EXPECT_FALSE(s.Intersecta(r));
     EXPECT_EQ(r.Alto(), 0);
@@ -161,39 +144,39 @@ TEST_F(Rectangulos, EmptyRectanglesNeitherContainNorIntersect)
 
 TEST_F(Rectangulos, BordersCount)
 {
-    const TRectCoord r(C(0, 0), C(1, 1));
-    for (const TPuntoCoord& p : {C(0, 0.5), C(1, 0.5), C(0.5, 0), C(0.5, 1), C(1, 1)}) EXPECT_TRUE(r.Contiene(p));
-    EXPECT_FALSE(r.Contiene(C(1.0000001, 0.5)));
+    const TRectCoord r(Coord(0, 0), Coord(1, 1));
+    for (const TPuntoCoord& p : {Coord(0, 0.5), Coord(1, 0.5), Coord(0.5, 0), Coord(0.5, 1), Coord(1, 1)}) EXPECT_TRUE(r.Contiene(p));
+    EXPECT_FALSE(r.Contiene(Coord(1.0000001, 0.5)));
     // Sharing only an edge, or a corner, intersects; a gap does not.
-    EXPECT_TRUE(r.Intersecta(TRectCoord(C(1, 0), C(2, 1))));
-    EXPECT_TRUE(r.Intersecta(TRectCoord(C(1, 1), C(2, 2))));
-    EXPECT_FALSE(r.Intersecta(TRectCoord(C(1.001, 0), C(2, 1))));
-    EXPECT_FALSE(r.Intersecta(TRectCoord(C(0, -2), C(1, -0.001))));
+    EXPECT_TRUE(r.Intersecta(TRectCoord(Coord(1, 0), Coord(2, 1))));
+    EXPECT_TRUE(r.Intersecta(TRectCoord(Coord(1, 1), Coord(2, 2))));
+    EXPECT_FALSE(r.Intersecta(TRectCoord(Coord(1.001, 0), Coord(2, 1))));
+    EXPECT_FALSE(r.Intersecta(TRectCoord(Coord(0, -2), Coord(1, -0.001))));
     // A UTM rectangle is converted into this one's type first.
     TRectCoord u;
-    ASSERT_TRUE(u.Incluye(C(1.5, 0.5), 1000, false));
+    ASSERT_TRUE(u.Incluye(Coord(1.5, 0.5), 1000, false));
     EXPECT_FALSE(r.Intersecta(u));
-    ASSERT_TRUE(u.Incluye(C(0.999, 0.5), 0, false));
+    ASSERT_TRUE(u.Incluye(Coord(0.999, 0.5), 0, false));
     EXPECT_TRUE(r.Intersecta(u));
 }
 
 TEST_F(Rectangulos, WidthOfALatitudeLongitudeRectangle)
 {
     const double a = Lista_Datums->GetDatum(-1)->a;
-    EXPECT_DOUBLE_EQ(TRectCoord(C(-1, -1), C(1, 1)).Ancho(), 2 * kPi / 180 * a);
+    EXPECT_DOUBLE_EQ(TRectCoord(Coord(-1, -1), Coord(1, 1)).Ancho(), 2 * kPi / 180 * a);
     // The corner latitude nearer the equator.
-    EXPECT_DOUBLE_EQ(TRectCoord(C(-1, 60), C(1, 50)).Ancho(), std::cos(50 * kPi / 180) * a * 2 * kPi / 180);
-    EXPECT_DOUBLE_EQ(TRectCoord(C(-1, -60), C(1, -50)).Ancho(), std::cos(50 * kPi / 180) * a * 2 * kPi / 180);
+    EXPECT_DOUBLE_EQ(TRectCoord(Coord(-1, 60), Coord(1, 50)).Ancho(), std::cos(50 * kPi / 180) * a * 2 * kPi / 180);
+    EXPECT_DOUBLE_EQ(TRectCoord(Coord(-1, -60), Coord(1, -50)).Ancho(), std::cos(50 * kPi / 180) * a * 2 * kPi / 180);
     // Width in the current datum's semi-major axis.
     Actual(ed50);
-    EXPECT_DOUBLE_EQ(TRectCoord(C(-1, -1), C(1, 1)).Ancho(), 2 * kPi / 180 * 6378388);
+    EXPECT_DOUBLE_EQ(TRectCoord(Coord(-1, -1), Coord(1, 1)).Ancho(), 2 * kPi / 180 * 6378388);
 }
 
 TEST_F(Rectangulos, UTMCornersInDifferentZones)
 {
     TRectCoord r;
-    r.p1.Set_UTM(U(30, 'T', 700000, 4500000));
-    r.p2.Set_UTM(U(31, 'T', 300000, 4600000));
+    r.p1.Set_UTM(Utm(700000, 4500000, 30, 'T'));
+    r.p2.Set_UTM(Utm(300000, 4600000, 31, 'T'));
     r.valido = 1;
     EXPECT_FALSE(r.Usa_Grados());
     // Corner 2 re-zoned into zone 30 lies east of 700,000.
@@ -210,7 +193,7 @@ TEST_F(Rectangulos, UTMCornersInDifferentZones)
 
 TEST_F(Rectangulos, NormalizaOrdersTheCorners)
 {
-    TRectCoord r(C(2, 5), C(1, 3));
+    TRectCoord r(Coord(2, 5), Coord(1, 3));
     r.Normaliza();
     EXPECT_EQ(r.p1.x, 1);
     EXPECT_EQ(r.p1.y, 3);
@@ -218,8 +201,8 @@ TEST_F(Rectangulos, NormalizaOrdersTheCorners)
     EXPECT_EQ(r.p2.y, 5);
     // UTM: whole corners by zone and easting, then the northings.
     TRectCoord u;
-    u.p1.Set_UTM(U(31, 'T', 300000, 4600000));
-    u.p2.Set_UTM(U(30, 'T', 700000, 4500000));
+    u.p1.Set_UTM(Utm(300000, 4600000, 31, 'T'));
+    u.p2.Set_UTM(Utm(700000, 4500000, 30, 'T'));
     u.valido = 1;
     u.Normaliza();
     EXPECT_EQ(u.p1.zona.huso, 30);
@@ -231,15 +214,15 @@ TEST_F(Rectangulos, NormalizaOrdersTheCorners)
 
 TEST_F(Rectangulos, AmpliaAndTheLatitudeLimit)
 {
-    TRectCoord r(C(1, 1), C(2, 2));
+    TRectCoord r(Coord(1, 1), Coord(2, 2));
     r.Amplia(630);
     EXPECT_NEAR(r.p1.x, 1 - 0.0057295779513082, 1e-15);
     EXPECT_NEAR(r.p2.y, 2 + 0.0057295779513082, 1e-15);
-    TRectCoord polo(C(1, 89.999), C(2, 89.9995));
+    TRectCoord polo(Coord(1, 89.999), Coord(2, 89.9995));
     polo.Amplia(1000);
     EXPECT_EQ(polo.p2.y, 90);
     TRectCoord u;
-    ASSERT_TRUE(u.Incluye(C(2, 41), 100, false));
+    ASSERT_TRUE(u.Incluye(Coord(2, 41), 100, false));
     const double ancho = u.Ancho();
     u.Amplia(50);
     EXPECT_NEAR(u.Ancho(), ancho + 100, 1e-6);
@@ -248,7 +231,7 @@ TEST_F(Rectangulos, AmpliaAndTheLatitudeLimit)
 TEST_F(Rectangulos, ClampingAndCorners)
 {
     TRectCoord u;
-    ASSERT_TRUE(u.Incluye(C(2, 41), 5000, false));
+    ASSERT_TRUE(u.Incluye(Coord(2, 41), 5000, false));
     ASSERT_TRUE(u.Limita_Latitud(40.99, 41.01));
     EXPECT_EQ(u.p1.tipo, 1);
     EXPECT_EQ(u.p1.y, 40.99);
@@ -302,22 +285,22 @@ TEST_F(Rectangulos, DegreesOfWGS84AndRectanglesOfDoubles)
 
 TEST_F(Rectangulos, IncluyeRectAndRectf)
 {
-    TRectCoord r(C(0, 0), C(1, 1));
+    TRectCoord r(Coord(0, 0), Coord(1, 1));
     TRectCoord vacio;
     EXPECT_FALSE(r.Incluye_Rect(vacio));
     EXPECT_EQ(r.p2.x, 1);
-    EXPECT_TRUE(r.Incluye_Rect(TRectCoord(C(0.5, 0.5), C(3, 2))));
+    EXPECT_TRUE(r.Incluye_Rect(TRectCoord(Coord(0.5, 0.5), Coord(3, 2))));
     EXPECT_EQ(r.p2.x, 3);
     EXPECT_EQ(r.p2.y, 2);
     TRectCoordf f;
     EXPECT_FALSE(r.Incluye_Rectf(f));
-    f.Incluye(C(-1, -2));
-    f.Incluye(C(0.5, 0.5));
+    f.Incluye(Coord(-1, -2));
+    f.Incluye(Coord(0.5, 0.5));
     EXPECT_TRUE(r.Incluye_Rectf(f));
     EXPECT_EQ(r.p1.x, -1);
     EXPECT_EQ(r.p1.y, -2);
     // A point of any system, taken as a position.
-    TPuntoProy p(C(4, 1));
+    TPuntoProy p(Coord(4, 1));
     ASSERT_TRUE(p.Cambia_Tipo(0, true, -1));
     EXPECT_TRUE(r.Incluye(p, 0, true));
     EXPECT_NEAR(r.p2.x, 4, 1e-9);

@@ -8,21 +8,13 @@
 
 #include "geodesy/DatumActualFixture.h"
 #include "geodesy/TDatum.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kGradARad = 0.017453292519943295;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-TPuntoGrados G(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
 
 double A(int datum) { return Lista_Datums->GetDatum(datum)->a; }
 
@@ -58,7 +50,7 @@ TEST(TProyeccionMercator, FormulasBothWaysWithAltitude)
     TProyeccionMercator m;
     const double a = A(0);
     vector3D v;
-    ASSERT_TRUE(m.Grados_a_Proy(G(10, 45, 123.5), v, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(10, 45, 123.5), v, 0));
     EXPECT_DOUBLE_EQ(v.x, a * 10 * kGradARad);
     EXPECT_DOUBLE_EQ(v.y, a * std::log(std::tan(45 * kGradARad / 2 + M_PI / 4)));
     EXPECT_EQ(v.z, 123.5);
@@ -78,8 +70,8 @@ TEST(TProyeccionMercator, PolesAndFarNorthings)
     TProyeccionMercator m;
     const double a = A(0);
     vector3D v;
-    EXPECT_FALSE(m.Grados_a_Proy(G(0, -90), v, 0));
-    ASSERT_TRUE(m.Grados_a_Proy(G(0, 90), v, 0));
+    EXPECT_FALSE(m.Grados_a_Proy(Grados(0, -90), v, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(0, 90), v, 0));
     EXPECT_TRUE(std::isfinite(v.y));
     EXPECT_GT(v.y, 30 * a);
 
@@ -96,7 +88,7 @@ TEST(TProyeccionMercator, NonFiniteInputFails)
     const double malos[][2] = {{kNaN, 0}, {0, kNaN}, {kInf, 0}, {0, kInf}, {-kInf, 10}};
     for (const auto& p : malos) {
         vector3D v;
-        EXPECT_FALSE(m.Grados_a_Proy(G(p[0], p[1]), v, 0)) << p[0] << " " << p[1];
+        EXPECT_FALSE(m.Grados_a_Proy(Grados(p[0], p[1]), v, 0)) << p[0] << " " << p[1];
         TPuntoGrados g;
         EXPECT_FALSE(m.Proy_a_Grados(vector3D(p[0], p[1], 0), g, 0)) << p[0] << " " << p[1];
     }
@@ -106,15 +98,15 @@ TEST(TProyeccionMercator, LongitudesTakenTheShortWayRound)
 {
     TProyeccionMercator m;
     vector3D fuera, dentro;
-    ASSERT_TRUE(m.Grados_a_Proy(G(190, 20), fuera, 0));
-    ASSERT_TRUE(m.Grados_a_Proy(G(-170, 20), dentro, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(190, 20), fuera, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(-170, 20), dentro, 0));
     EXPECT_DOUBLE_EQ(fuera.x, dentro.x);
     EXPECT_EQ(fuera.y, dentro.y);
-    ASSERT_TRUE(m.Grados_a_Proy(G(-530, 20), fuera, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(-530, 20), fuera, 0));
     EXPECT_DOUBLE_EQ(fuera.x, dentro.x);
     // Longitudes inside the range are taken as they are.
     for (double lon : {180.0, -180.0, 179.99999999999997, 0.1}) {
-        ASSERT_TRUE(m.Grados_a_Proy(G(lon, 20), dentro, 0));
+        ASSERT_TRUE(m.Grados_a_Proy(Grados(lon, 20), dentro, 0));
         EXPECT_EQ(dentro.x, A(0) * (lon * kGradARad)) << lon;
     }
 }
@@ -125,18 +117,18 @@ TEST_F(TProyeccionMercatorDatum, TheSphereIsTheDatumOfEachCall)
 {
     TProyeccionMercator m;
     vector3D v;
-    ASSERT_TRUE(m.Grados_a_Proy(G(1, 0), v, ed50));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(1, 0), v, ed50));
     EXPECT_DOUBLE_EQ(v.x, 6378388 * kGradARad);
-    ASSERT_TRUE(m.Grados_a_Proy(G(1, 0), v, 0));
+    ASSERT_TRUE(m.Grados_a_Proy(Grados(1, 0), v, 0));
     EXPECT_DOUBLE_EQ(v.x, 6378137 * kGradARad);
 
     // Any negative argument is the current datum of the moment.
     for (int actual : {-1, -2, -77}) {
         Actual(osgb);
-        ASSERT_TRUE(m.Grados_a_Proy(G(1, 0), v, actual));
+        ASSERT_TRUE(m.Grados_a_Proy(Grados(1, 0), v, actual));
         EXPECT_DOUBLE_EQ(v.x, 6377563.396 * kGradARad) << actual;
         Actual(ed50);
-        ASSERT_TRUE(m.Grados_a_Proy(G(1, 0), v, actual));
+        ASSERT_TRUE(m.Grados_a_Proy(Grados(1, 0), v, actual));
         EXPECT_DOUBLE_EQ(v.x, 6378388 * kGradARad) << actual;
         TPuntoGrados g;
         ASSERT_TRUE(m.Proy_a_Grados(vector3D(6378388 * kGradARad, 0, 0), g, actual));
@@ -145,7 +137,7 @@ TEST_F(TProyeccionMercatorDatum, TheSphereIsTheDatumOfEachCall)
 
     // A datum the table does not hold fails instead of throwing.
     TPuntoGrados g;
-    EXPECT_FALSE(m.Grados_a_Proy(G(1, 0), v, Lista_Datums->Num()));
+    EXPECT_FALSE(m.Grados_a_Proy(Grados(1, 0), v, Lista_Datums->Num()));
     EXPECT_FALSE(m.Proy_a_Grados(vector3D(0, 0, 0), g, Lista_Datums->Num() + 5));
 }
 

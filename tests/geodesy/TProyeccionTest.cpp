@@ -19,22 +19,15 @@
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionMercator.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
+#include "geodesy/TProyeccionUTM.h"
 #include "geodesy/TRectCoord.h"
 #include "support/RunTool.h"
+#include "support/Puntos.h"
 
 namespace {
 
 // The identifier of the test grid standing in for a user projection file.
 constexpr int kTipoUsuario = 100;
-
-TPuntoCoord Posicion(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    p.altitud = alt;
-    return p;
-}
 
 TRectIGd Rect(double left, double right, double bottom, double top)
 {
@@ -203,12 +196,12 @@ TEST_F(Proyeccion, AnEmptyInstanceAnswersItsDefaults)
     EXPECT_EQ(z.huso, 0);
     EXPECT_EQ(z.banda, 0);
     p.Set_Zona(TZonaUTM(31, 'T'));
-    p.Set_Zona_Auto(Posicion(3, 40));
+    p.Set_Zona_Auto(Coord(3, 40));
     p.Set_Metros(true);
     EXPECT_TRUE(p.Vacia());
     EXPECT_TRUE(p.En_Metros());
     double kx = 0, ky = 0;
-    p.Factor_Escala(Posicion(3, 40), kx, ky);
+    p.Factor_Escala(Coord(3, 40), kx, ky);
     EXPECT_EQ(kx, 1);
     EXPECT_EQ(ky, 1);
     DString d("old");
@@ -267,13 +260,13 @@ TEST_F(Proyeccion, AnEmptyInstanceConvertsNothing)
     TPuntoProy pp;
     TPuntoProyZona z;
     TRectCoord r;
-    EXPECT_FALSE(p.Coord_a_Proy(Posicion(3, 40), v, 0));
-    EXPECT_FALSE(p.Coord_a_Proy2D(Posicion(3, 40), v2, 0));
-    EXPECT_FALSE(p.PuntoProy_a_Proy(TPuntoProy(Posicion(3, 40)), v, 0));
+    EXPECT_FALSE(p.Coord_a_Proy(Coord(3, 40), v, 0));
+    EXPECT_FALSE(p.Coord_a_Proy2D(Coord(3, 40), v2, 0));
+    EXPECT_FALSE(p.PuntoProy_a_Proy(TPuntoProy(Coord(3, 40)), v, 0));
     EXPECT_FALSE(p.Proy_a_Coord(vector3D(1, 2, 3), c, 0));
     EXPECT_FALSE(p.Proy2D_a_Coord(vector2D(1, 2), c, 0));
     EXPECT_FALSE(p.Proy_a_PuntoProy(vector3D(1, 2, 3), pp, 0));
-    EXPECT_FALSE(p.Coord_a_Texto(Posicion(3, 40), z, 0));
+    EXPECT_FALSE(p.Coord_a_Texto(Coord(3, 40), z, 0));
     EXPECT_FALSE(p.Texto_a_Coord(z, c, 0));
     EXPECT_FALSE(p.RectProy_a_RectCoord(Rect(0, 1, 0, 1), r));
 }
@@ -287,7 +280,7 @@ TEST_F(Proyeccion, OffsetsAreSubtractedAndAddedBack)
     Offset(con, 1000, 2000);
     ASSERT_TRUE(con.ajuste.activo);
 
-    const TPuntoCoord c = Posicion(-2.5, 40.25, 650);
+    const TPuntoCoord c = Coord(-2.5, 40.25, 650);
     vector3D bruto, v;
     ASSERT_TRUE(sin.Coord_a_Proy(c, bruto, 0));
     ASSERT_TRUE(con.Coord_a_Proy(c, v, 0));
@@ -327,13 +320,13 @@ TEST_F(Proyeccion, TheScaleAppliesToAltitudesBothWays)
     p.ajuste.escala = 2;
     p.ajuste.Calcula_Activo();
     vector3D v;
-    ASSERT_TRUE(p.Coord_a_Proy(Posicion(3, 40, 100), v, 0));
+    ASSERT_TRUE(p.Coord_a_Proy(Coord(3, 40, 100), v, 0));
     EXPECT_EQ(v.z, 200);
     TPuntoCoord c;
     ASSERT_TRUE(p.Proy_a_Coord(v, c, 0));
     EXPECT_EQ(c.altitud, 100);
 
-    TPuntoProy pp(Posicion(3, 40, 100));
+    TPuntoProy pp(Coord(3, 40, 100));
     ASSERT_TRUE(p.PuntoProy_a_Proy(pp, v, 0));
     EXPECT_EQ(v.z, 200);
     TPuntoProy atras;
@@ -343,7 +336,7 @@ TEST_F(Proyeccion, TheScaleAppliesToAltitudesBothWays)
     // An inactive transformation scales nothing.
     p.ajuste.escala = 1.0005;
     p.ajuste.Calcula_Activo();
-    ASSERT_TRUE(p.Coord_a_Proy(Posicion(3, 40, 100), v, 0));
+    ASSERT_TRUE(p.Coord_a_Proy(Coord(3, 40, 100), v, 0));
     EXPECT_EQ(v.z, 100);
 }
 
@@ -357,7 +350,7 @@ TEST_F(Proyeccion, AUnitThatIsNoDistanceConvertsNothing)
         ASSERT_TRUE(p.ajuste.Calcula_Activo());
         vector3D v;
         TPuntoCoord c;
-        EXPECT_FALSE(p.Coord_a_Proy(Posicion(3, 40), v, 0));
+        EXPECT_FALSE(p.Coord_a_Proy(Coord(3, 40), v, 0));
         EXPECT_FALSE(p.Proy_a_Coord(vector3D(500000, 4400000, 0), c, 0));
     }
 }
@@ -368,7 +361,7 @@ TEST_F(Proyeccion, GridReferencesIgnoreTheTransformation)
     p.Set_Tipo(kProyUTM);
     p.Set_Zona(TZonaUTM(30, 'T'));
     Offset(p, 1000, 2000);
-    const TPuntoCoord c = Posicion(-3.7, 40.4);
+    const TPuntoCoord c = Coord(-3.7, 40.4);
     TPuntoProyZona ref;
     ASSERT_TRUE(p.Coord_a_Texto(c, ref, 0));
     vector3D bruto;
@@ -410,7 +403,7 @@ TEST_F(Proyeccion, FeetAndOffsetAgreeWithProj)
         SCOPED_TRACE(salida[i]);
         double x = 0, y = 0;
         ASSERT_EQ(std::sscanf(salida[i].c_str(), "%lf %lf", &x, &y), 2);
-        const TPuntoCoord c = Posicion(puntos[i][0], puntos[i][1]);
+        const TPuntoCoord c = Coord(puntos[i][0], puntos[i][1]);
         vector3D v;
         ASSERT_TRUE(p.Coord_a_Proy(c, v, 0));
         EXPECT_NEAR(v.x, x, 0.01);  // feet
@@ -522,7 +515,7 @@ TEST_F(Proyeccion, GetIndiceRegistersOnceInTheEngineRegistry)
     EXPECT_EQ(utm.indice, 0);
     const uint16_t i31 = utm.Get_Indice();
     EXPECT_NE(i31, i30);
-    utm.Set_Zona_Auto(Posicion(-3.7, 40.4));  // zone 30
+    utm.Set_Zona_Auto(Coord(-3.7, 40.4));  // zone 30
     EXPECT_EQ(utm.Get_Indice(), i30);
 
     TProyeccion grados;
@@ -558,8 +551,8 @@ TEST_F(Proyeccion, AStockInstanceBorrowsARegistryEntry)
         EXPECT_TRUE(TAjusteProy::Igual(s.ajuste, utm.ajuste));
         EXPECT_TRUE(s.ajuste.activo);
         vector3D a, b;
-        ASSERT_TRUE(s.Coord_a_Proy(Posicion(15, 45), a, 0));
-        ASSERT_TRUE(utm.Coord_a_Proy(Posicion(15, 45), b, 0));
+        ASSERT_TRUE(s.Coord_a_Proy(Coord(15, 45), a, 0));
+        ASSERT_TRUE(utm.Coord_a_Proy(Coord(15, 45), b, 0));
         EXPECT_EQ(a.x, b.x);
         EXPECT_EQ(a.y, b.y);
     }  // the entry's object survives its borrower
@@ -749,7 +742,7 @@ TEST_F(Proyeccion, RectProyARectCoordTakesTheFourCorners)
     // The second corner (right, bottom) fails: false, the first corner kept.
     TProyeccion tm;
     tm.Set_TM(3);
-    TRectCoord parcial(Posicion(10, 10), Posicion(20, 20));
+    TRectCoord parcial(Coord(10, 10), Coord(20, 20));
     EXPECT_FALSE(tm.RectProy_a_RectCoord(Rect(500000, 1e300, 4400000, 4600000), parcial));
     ASSERT_TRUE(parcial.valido);
     EXPECT_NEAR(parcial.p1.x, 3, 1e-9);

@@ -10,20 +10,12 @@
 #include "geodesy/DatumActualFixture.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-TPuntoGrados G(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
 
 // A word list of a parameter text or MAP line.
 class Palabras : public Vector<DString> {
@@ -115,12 +107,12 @@ TEST(TProyeccionTransversalMercator, ProjectsThroughTheSeriesWithAltitude)
     ASSERT_TRUE(tm.Texto_a_Parametros(Palabras({"TM", "-3", "0", "0", "500000", "0.9996"})));
     // Madrid in UTM zone 30 on ED50, as PROJ gives it (merc.gie).
     vector3D v;
-    ASSERT_TRUE(tm.Grados_a_Proy(G(-3.7038, 40.4168, 650), v, ed50));
+    ASSERT_TRUE(tm.Grados_a_Proy(Grados(-3.7038, 40.4168, 650), v, ed50));
     EXPECT_NEAR(v.x, 440287.752237, 0.002);
     EXPECT_NEAR(v.y, 4474334.614525, 0.002);
     EXPECT_EQ(v.z, 650);
     vector2D xy;
-    ASSERT_TRUE(Grados_a_TM(G(-3.7038, 40.4168), xy, ed50, tm.param));
+    ASSERT_TRUE(Grados_a_TM(Grados(-3.7038, 40.4168), xy, ed50, tm.param));
     EXPECT_EQ(v.x, xy.x);
     EXPECT_EQ(v.y, xy.y);
 
@@ -137,22 +129,22 @@ TEST(TProyeccionTransversalMercator, DegenerateParametersAndBadInputFail)
     TProyeccionTransversalMercator tm;
     vector3D v;
     TPuntoGrados g;
-    EXPECT_FALSE(tm.Grados_a_Proy(G(kNaN, 40), v, 0));
-    EXPECT_FALSE(tm.Grados_a_Proy(G(3, kInf), v, 0));
+    EXPECT_FALSE(tm.Grados_a_Proy(Grados(kNaN, 40), v, 0));
+    EXPECT_FALSE(tm.Grados_a_Proy(Grados(3, kInf), v, 0));
     EXPECT_FALSE(tm.Proy_a_Grados(vector3D(kNaN, 0, 0), g, 0));
     EXPECT_FALSE(tm.Proy_a_Grados(vector3D(500000, kInf, 0), g, 0));
-    EXPECT_FALSE(tm.Grados_a_Proy(G(3, 40), v, Lista_Datums->Num()));
+    EXPECT_FALSE(tm.Grados_a_Proy(Grados(3, 40), v, Lista_Datums->Num()));
     EXPECT_FALSE(tm.Proy_a_Grados(vector3D(500000, 0, 0), g, Lista_Datums->Num()));
 
     // A scale of 0 would put every point on the origin and make the inverse infinite.
     tm.param.k0 = 0;
     EXPECT_FALSE(tm.Inicializa());
-    EXPECT_FALSE(tm.Grados_a_Proy(G(3, 40), v, 0));
+    EXPECT_FALSE(tm.Grados_a_Proy(Grados(3, 40), v, 0));
     EXPECT_FALSE(tm.Proy_a_Grados(vector3D(500000, 0, 0), g, 0));
     tm.param.k0 = 0.9996;
     tm.param.lon0 = kNaN;
     EXPECT_FALSE(tm.Inicializa());
-    EXPECT_FALSE(tm.Grados_a_Proy(G(3, 40), v, 0));
+    EXPECT_FALSE(tm.Grados_a_Proy(Grados(3, 40), v, 0));
 }
 
 TEST(TProyeccionTransversalMercator, ClipsRectanglesAroundTheMeridian)
@@ -161,8 +153,8 @@ TEST(TProyeccionTransversalMercator, ClipsRectanglesAroundTheMeridian)
     tm.param.lon0 = -100;
     TRectCoord r;
     r.valido = 1;
-    r.p1.Set_Grados(G(-200, 60));
-    r.p2.Set_Grados(G(20, 10));
+    r.p1.Set_Grados(Grados(-200, 60));
+    r.p2.Set_Grados(Grados(20, 10));
     tm.Recorta_Rect(r);
     EXPECT_EQ(r.p1.x, -190.5);
     EXPECT_EQ(r.p2.x, -9.5);
@@ -176,15 +168,15 @@ TEST_F(TProyeccionTMDatum, NegativeDatumsAreTheCurrentOneAtEachCall)
 {
     TProyeccionTransversalMercator tm;
     vector3D en_ed50, en_osgb, v;
-    ASSERT_TRUE(tm.Grados_a_Proy(G(4, 50), en_ed50, ed50));
-    ASSERT_TRUE(tm.Grados_a_Proy(G(4, 50), en_osgb, osgb));
+    ASSERT_TRUE(tm.Grados_a_Proy(Grados(4, 50), en_ed50, ed50));
+    ASSERT_TRUE(tm.Grados_a_Proy(Grados(4, 50), en_osgb, osgb));
     ASSERT_GT(std::fabs(en_ed50.y - en_osgb.y), 100);
     for (int actual : {-1, -2}) {
         Actual(ed50);
-        ASSERT_TRUE(tm.Grados_a_Proy(G(4, 50), v, actual));
+        ASSERT_TRUE(tm.Grados_a_Proy(Grados(4, 50), v, actual));
         EXPECT_EQ(v.y, en_ed50.y);
         Actual(osgb);
-        ASSERT_TRUE(tm.Grados_a_Proy(G(4, 50), v, actual));
+        ASSERT_TRUE(tm.Grados_a_Proy(Grados(4, 50), v, actual));
         EXPECT_EQ(v.y, en_osgb.y);
         // No datum shift: the inverse on the same datum gives the point back.
         TPuntoGrados g;
@@ -240,7 +232,7 @@ TEST(TProyeccion_TM_BNG, CaisterWaterTower)
     TProyeccion_TM_BNG bng;
     const double lon = 1 + 43 / 60.0 + 4.5177 / 3600, lat = 52 + 39 / 60.0 + 27.2531 / 3600;
     vector3D v;
-    ASSERT_TRUE(bng.Grados_a_Proy(G(lon, lat), v, bng.datum_preferido));
+    ASSERT_TRUE(bng.Grados_a_Proy(Grados(lon, lat), v, bng.datum_preferido));
     EXPECT_NEAR(v.x, 651409.910028, 0.005);
     EXPECT_NEAR(v.y, 313177.282017, 0.005);
     TPuntoProyZona ref;

@@ -11,30 +11,13 @@
 #include "base/TFicheroOLM.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/UTM.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TPuntoCoord Coord(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    p.altitud = alt;
-    return p;
-}
-
-TPuntoGrados Grados(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
-
-TPuntoProy Utm(double x, double y, int huso, char banda)
+TPuntoProy Proy_Utm(double x, double y, int huso, char banda)
 {
     TPuntoProy p;
     p.tipo = 0;
@@ -194,9 +177,9 @@ TEST(TPuntoProy, ConstructionAndValidity)
     EXPECT_EQ(p.x, 4);
     EXPECT_EQ(p.zona.banda, 'T');
 
-    EXPECT_TRUE(Utm(0.002, 0, 31, 'N').Valido());
-    EXPECT_FALSE(Utm(0.0005, -0.0005, 31, 'N').Valido());
-    TPuntoProy proyectado = Utm(0, 0.01, 0, 0);
+    EXPECT_TRUE(Proy_Utm(0.002, 0, 31, 'N').Valido());
+    EXPECT_FALSE(Proy_Utm(0.0005, -0.0005, 31, 'N').Valido());
+    TPuntoProy proyectado = Proy_Utm(0, 0.01, 0, 0);
     proyectado.tipo = 17;
     EXPECT_TRUE(proyectado.Valido());
 }
@@ -215,7 +198,7 @@ TEST(TPuntoProy, LimitsOfY)
         {19886785.5, 'M', 19886784}, {-5e12, 'A', 113216},        {5e12, 'Z', 9886784},
     };
     for (const Caso& c : casos) {
-        TPuntoProy p = Utm(500000, c.y, 31, c.banda);
+        TPuntoProy p = Proy_Utm(500000, c.y, 31, c.banda);
         p.Limita_Y();
         EXPECT_EQ(p.y, c.esperado) << c.y << " " << c.banda;
     }
@@ -225,7 +208,7 @@ TEST(TPuntoProy, LimitsOfY)
     g.y = -95;
     g.Limita_Y();
     EXPECT_EQ(g.y, -90);
-    TPuntoProy otro = Utm(0, 5e12, 0, 0);
+    TPuntoProy otro = Proy_Utm(0, 5e12, 0, 0);
     otro.tipo = 17;
     otro.Limita_Y();
     EXPECT_EQ(otro.y, 5e12);
@@ -240,7 +223,7 @@ TEST(TPuntoProy, LimitsOfX)
     };
     const Caso casos[] = {{-3, 1, 250000}, {0, 1, 250000}, {1, 1, 123}, {60, 60, 123}, {61, 60, 750000}};
     for (const Caso& c : casos) {
-        TPuntoProy p = Utm(123, 0, c.huso, 'N');
+        TPuntoProy p = Proy_Utm(123, 0, c.huso, 'N');
         p.Limita_X();
         EXPECT_EQ(p.zona.huso, c.huso_esperado) << c.huso;
         EXPECT_EQ(p.x, c.x_esperado) << c.huso;

@@ -1,17 +1,9 @@
 #include "geodesy/TRectCoord.h"
+#include "support/Puntos.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TPuntoCoord Coord(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    p.altitud = alt;
-    return p;
-}
 
 TEST(TRectCoord, EmptyAndFromTwoPositions)
 {

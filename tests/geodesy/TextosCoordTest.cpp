@@ -11,29 +11,13 @@
 #include "base/TPalabrasStr.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TPuntoCoord.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kTipoAusente = 77;
-
-TPuntoCoord Coord(double lon, double lat, float alt = 0)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    p.altitud = alt;
-    return p;
-}
-
-TPuntoGrados Grados(double lon, double lat)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    return g;
-}
 
 std::string S(const DString& d) { return d.c_str(); }
 

@@ -7,38 +7,13 @@
 
 #include "DatumActualFixture.h"
 #include "geodesy/TDatum.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.14159265358979323846;
-
-TPuntoGrados Grados(double lon, double lat, double alt = 0)
-{
-    TPuntoGrados g;
-    g.x = lon;
-    g.y = lat;
-    g.altitud = alt;
-    return g;
-}
-
-TPuntoUTM Utm(double x, double y, int huso, char banda, float alt = 0)
-{
-    TPuntoUTM u;
-    u.x = x;
-    u.y = y;
-    u.zona = TZonaUTM(huso, banda);
-    u.altitud = alt;
-    return u;
-}
-
-// Ground distance in metres between two nearby latitude/longitude points.
-double Metros(const TPuntoGrados& a, const TPuntoGrados& b)
-{
-    const double r = 6378137 * kPi / 180;
-    return std::hypot((a.y - b.y) * r, (a.x - b.x) * r * std::cos(a.y * kPi / 180));
-}
 
 class UTM : public DatumActualFixture {};
 
@@ -111,22 +86,10 @@ TEST_F(UTM, NorthingLimitFollowsTheBand)
     }
 }
 
-TEST_F(UTM, ZoneOfTheLongitude)
+// The zone of each longitude is a case of casos_utm.txt.
+TEST_F(UTM, TheEndsOfTheRangeLieOnTheirZonesEdges)
 {
-    struct Caso {
-        double lon;
-        int huso;
-    };
-    const Caso casos[] = {
-        {-6, 29},     {-5.9999, 30}, {0, 31},    {-0.0, 31},  {5.9999, 31}, {6, 32},    {-174, 1},
-        {-180, 1},    {-179.9, 1},   {180, 60},  {179.9, 60}, {174, 60},    {1e300, 60}, {-1e300, 1},
-    };
     DString error;
-    for (const Caso& c : casos) {
-        TPuntoUTM u;
-        ASSERT_TRUE(Grados_a_UTM(Grados(c.lon, 45), u, 0, 0, error, nullptr)) << c.lon;
-        EXPECT_EQ(u.zona.huso, c.huso) << c.lon;
-    }
     // The ends of the range lie 3 degrees from the central meridian of their zone.
     TPuntoUTM oeste, este;
     ASSERT_TRUE(Grados_a_UTM(Grados(-180, 10), oeste, 0, 0, error, nullptr));

@@ -2,44 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-TEST(TProtocoloTest, TheListHoldsEveryProtocolInTheOrderOfTheChoice)
+TEST(TProtocoloTest, TheListOrderIsTheProtocolChoice)
 {
     VectorP<TProtocolo> lista(5, 5, true);
     Crea_Lista_Protocolos(lista);
-    const std::vector<std::pair<std::string, std::string>> esperados = {
-        {"Auto-Detect", "Auto"},
-        {"Garmin", "GAR"},
-        {"MLR", "MLR"},
-        {"Magellan", "MAG"},
-        {"NMEA", "NMEA"},
-        {"Sirf", "Sirf"},
-        {"Muzzy Logger", "MLR"},
-        {"GPS Tracklogger", "MLR"},
-        {"Aircotec TOP Navigator TNCOM", "ATN"},
-        {"Aircotec Top Navigator PWC", "ATN"},
-        {"Aircotec XC Trainer MXP", "ATN"},
-        {"Log_It", "MLR"},
-        {"Renschler SOL", "MLR"},
-        {"Brauniger IQ-Compeo", "BRA"},
-        {"Flytech 5030", "BRA"},
-        {"Digifly", "DGR"},
-        {"APRS", "XXX"},
-        {"MLR nmea mode", "MLR"},
-        {"Kenwood nmea", "NMEA"},
-        {"Orvex-Friends", "Friends"},
-        {"Orvex-Broadcast", "Brod"},
+    // The 19 built-in protocols, no plug-in source here, then the two live-tracking services.
+    ASSERT_EQ(lista.Num(), 21);
+
+    // Entry 0 is what a port record whose protocol is missing falls back on.
+    EXPECT_STREQ(lista[0].Nombre_Protocolo.c_str(), "Auto-Detect");
+    EXPECT_STREQ(lista[0].Id_Protocolo.c_str(), "Auto");
+
+    // Stored port records keep a protocol's position: the positions they name.
+    const std::vector<std::pair<int, const char*>> posiciones = {
+        {1, "Garmin"}, {3, "Magellan"}, {4, "NMEA"}, {5, "Sirf"}, {16, "APRS"}, {18, "Kenwood nmea"},
     };
-    ASSERT_EQ(lista.Num(), int(esperados.size()));
+    for (const auto& [posicion, nombre] : posiciones)
+        EXPECT_STREQ(lista[posicion].Nombre_Protocolo.c_str(), nombre) << posicion;
+    // The families whose constants go by position share their short id.
+    const std::vector<std::pair<std::vector<int>, const char*>> familias = {
+        {{2, 6, 7, 11, 12, 17}, "MLR"},  // the MLR loggers
+        {{8, 9, 10}, "ATN"},             // the Aircotec instruments
+        {{13, 14}, "BRA"},               // the Galileo family
+    };
+    for (const auto& [miembros, id] : familias)
+        for (int posicion : miembros) EXPECT_STREQ(lista[posicion].Id_Protocolo.c_str(), id) << posicion;
+
+    // The live-tracking services close the list, the broadcast one last.
+    EXPECT_STREQ(lista[19].Nombre_Protocolo.c_str(), "Orvex-Friends");
+    EXPECT_STREQ(lista[20].Nombre_Protocolo.c_str(), "Orvex-Broadcast");
+
+    // Every name selects its own entry, and nothing has been received yet.
     for (int i = 0; i < lista.Num(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_STREQ(lista[i].Nombre_Protocolo.c_str(), esperados[size_t(i)].first.c_str());
-        EXPECT_STREQ(lista[i].Id_Protocolo.c_str(), esperados[size_t(i)].second.c_str());
+        EXPECT_EQ(Busca_Protocolo(lista, lista[i].Nombre_Protocolo.c_str()), i);
         EXPECT_TRUE(lista[i].Ultimo_Texto.IsEmpty());
         EXPECT_TRUE(lista[i].Ultimo_Texto_Erroneo.IsEmpty());
     }
@@ -47,7 +48,7 @@ TEST(TProtocoloTest, TheListHoldsEveryProtocolInTheOrderOfTheChoice)
     // A list that holds protocols is left alone.
     TProtocolo* primero = &lista[0];
     Crea_Lista_Protocolos(lista);
-    EXPECT_EQ(lista.Num(), int(esperados.size()));
+    EXPECT_EQ(lista.Num(), 21);
     EXPECT_EQ(&lista[0], primero);
 }
 
@@ -70,6 +71,22 @@ TEST(TProtocoloTest, ProtocolsAreFoundByNameIgnoringCase)
     };
     for (const auto& [nombre, indice] : casos)
         EXPECT_EQ(Busca_Protocolo(lista, nombre), indice) << (nombre ? nombre : "null");
+}
+
+// The port settings take a protocol's name by index through this.
+TEST(TProtocoloTest, TheNameAtAnIndexOfTheEngineList)
+{
+    VectorP<TProtocolo> lista(5, 5, true);
+    Crea_Lista_Protocolos(lista);
+    VectorP<TProtocolo>* const motor = Lista_Protocolos;
+    Lista_Protocolos = &lista;
+    EXPECT_STREQ(Nombre_Protocolo_Lista(1).c_str(), "Garmin");
+    EXPECT_STREQ(Nombre_Protocolo_Lista(20).c_str(), "Orvex-Broadcast");
+    EXPECT_TRUE(Nombre_Protocolo_Lista(21).IsEmpty());
+    EXPECT_TRUE(Nombre_Protocolo_Lista(-1).IsEmpty());
+    Lista_Protocolos = nullptr;
+    EXPECT_TRUE(Nombre_Protocolo_Lista(0).IsEmpty());
+    Lista_Protocolos = motor;
 }
 
 // Made at library load; the start-up fills it.

@@ -1,5 +1,7 @@
 #include "maps/Rect_Esquinas.h"
 
+#include "graphics/TRectIGd.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/files/Files.h"
 #include "platform/files/Stream.h"
 

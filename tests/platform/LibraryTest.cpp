@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/library/LibrarySwitch.h"
+#include "platform/library/LibrarySwitchFake.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/MountFixture.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/protect/Protect.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/MountFixture.h"
 #include "platform/codepage/CodePageConv.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/registry/Registry.h"
 
 namespace {

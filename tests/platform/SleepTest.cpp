@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/threads/SleepFake.h"
 #include "platform/threads/Thread.h"
 

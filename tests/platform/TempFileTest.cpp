@@ -7,7 +7,7 @@
 
 #include "platform/MountFixture.h"
 #include "platform/codepage/Utf8.h"
-#include "platform/files/FaultSwitch.h"
+#include "platform/files/FaultSwitchFake.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/Stream.h"
 

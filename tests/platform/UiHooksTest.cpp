@@ -69,17 +69,17 @@ TEST(UiHooksTest, HeadlessBoxesAreRecordedAndNeverBlock)
 
 TEST(UiHooksTest, TheRecordKeepsTheLatestBoxes)
 {
-    MessageBoxFake fake;
-    for (size_t i = 0; i < MessageBoxFake::kMaxBoxes + 3; ++i)
+    RecordingUi fake;
+    for (size_t i = 0; i < RecordingUi::kMaxBoxes + 3; ++i)
         fake.MessageBox(nullptr, std::u16string(1, char16_t(u'A' + i % 26)).c_str(), u"", MB_OK);
     const std::vector<RecordedBox> boxes = fake.Boxes();
-    ASSERT_EQ(boxes.size(), MessageBoxFake::kMaxBoxes);
+    ASSERT_EQ(boxes.size(), RecordingUi::kMaxBoxes);
     EXPECT_EQ(boxes.front().text, u"D");  // the three oldest were dropped
 }
 
 TEST(UiHooksTest, InstalledHooksReceiveTheCallsUntilRemoved)
 {
-    MessageBoxFake installedFake;
+    RecordingUi installedFake;
     HeadlessUi().Clear();
     ASSERT_EQ(InstallUiHooks(&installedFake), nullptr);
     EXPECT_EQ(MessageBox(nullptr, u"t", u"c", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
@@ -98,6 +98,19 @@ TEST(UiHooksTest, InstalledHooksReceiveTheCallsUntilRemoved)
     EXPECT_EQ(HeadlessUi().WaitCursorCalls(), 2);
     EXPECT_EQ(installedFake.WaitCursorCalls(), 1);
     HeadlessUi().Clear();
+}
+
+TEST(UiHooksTest, TheFakeIsTheHooksWhileItLives)
+{
+    RecordingUi outer;
+    ASSERT_EQ(InstallUiHooks(&outer), nullptr);
+    {
+        MessageBoxFake fake;
+        EXPECT_EQ(MessageBox(nullptr, u"t", u"c", MB_YESNO), IDYES);
+        EXPECT_EQ(fake.Boxes().size(), 1u);
+    }
+    EXPECT_TRUE(outer.Boxes().empty());
+    EXPECT_EQ(InstallUiHooks(nullptr), &outer);  // put back when the fake died
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The fixed pseudo-random sequence the geodesy benchmarks draw their points from.
+// The fixed pseudo-random sequence the geodesy tests and benchmarks draw their points from.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "geodesy/TProyeccionSuiza.h"
+#include "geodesy/TProyeccionPolyconic.h"
 
 #include <gtest/gtest.h>
 
@@ -17,106 +17,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kA = 6378137;  // WGS 84, datum 0
 
-// A rectangle of latitude/longitude corners, and its corners after clipping.
-TRectCoord Rect(double lon1, double lat1, double lon2, double lat2)
-{
-    TPuntoCoord a, b;
-    a.longitud = lon1;
-    a.latitud = lat1;
-    b.longitud = lon2;
-    b.latitud = lat2;
-    TRectCoord r;
-    r.p1 = TPuntoProy(a);
-    r.p2 = TPuntoProy(b);
-    r.valido = 1;
-    return r;
-}
-
-class ProyeccionSuizaTest : public DatumActualFixture {};
-
-TEST_F(ProyeccionSuizaTest, TheOriginOfTheSeriesIsTheGridOrigin)
-{
-    TProyeccionSuiza p;
-    EXPECT_EQ(p.tipo, kProySuiza);
-    EXPECT_TRUE(p.metrico);
-    EXPECT_EQ(p.datum_preferido, Lista_Datums->Busca_Nombre("CH-1903"));
-    EXPECT_GT(p.datum_preferido, 0);
-    EXPECT_STREQ(p.Nombre(), "Swiss Grid");
-    EXPECT_STREQ(p.Nombre_Largo(), "Swiss Grid");
-    EXPECT_TRUE(p.Usable_Coordenadas());
-
-    vector3D v(0, 0, 123);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2.67825 / 0.36, 16.902866 / 0.36), v, -1));
-    // Exact but for the rounding of degrees to units of 10,000 arc-seconds.
-    EXPECT_NEAR(v.x, 600000, 1e-9);
-    EXPECT_NEAR(v.y, 200000, 1e-9);
-    EXPECT_EQ(v.z, 123);
-
-    TPuntoGrados g = Punto(0, 0, 55);
-    ASSERT_TRUE(p.Proy_a_Grados(vector3D(600000, 200000, 0), g, -1));
-    EXPECT_DOUBLE_EQ(g.y, 16.902866 * 2.7777777777777777);
-    EXPECT_DOUBLE_EQ(g.x, 2.67825 * 2.7777777777777777);
-    EXPECT_EQ(g.altitud, 55);
-}
-
-TEST_F(ProyeccionSuizaTest, ForwardAndInverseAreSeparateSeriesThatAgreeWithinACentimetre)
-{
-    TProyeccionSuiza p;
-    vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(8.5, 47.5), v, 0));
-    EXPECT_NEAR(v.x, 679887.09, 0.01);
-    EXPECT_NEAR(v.y, 261413.32, 0.01);
-    TPuntoGrados g;
-    ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
-    EXPECT_NE(g.x, 8.5);
-    const double m = 111000;  // metres per degree, near enough
-    EXPECT_LT(std::fabs(g.x - 8.5) * m * std::cos(47.5 * kPi / 180), 0.01);
-    EXPECT_LT(std::fabs(g.y - 47.5) * m, 0.01);
-}
-
-TEST_F(ProyeccionSuizaTest, TheSeriesIgnoreTheDatumArgument)
-{
-    TProyeccionSuiza p;
-    vector3D a, b, c;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), a, 0));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), b, ed50));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(7, 46.5), c, 999));
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.x, c.x);
-}
-
-TEST_F(ProyeccionSuizaTest, NonFiniteInputIsRefused)
-{
-    TProyeccionSuiza p;
-    vector3D v;
-    TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 46), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(7, std::numeric_limits<double>::infinity()), v, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 200000, 0), g, 0));
-}
-
-TEST_F(ProyeccionSuizaTest, ClonesAndClips)
-{
-    TProyeccionSuiza p;
-    std::unique_ptr<TProyeccionVirtual> c(p.Clona());
-    EXPECT_EQ(c->tipo, kProySuiza);
-    EXPECT_EQ(c->datum_preferido, p.datum_preferido);
-    EXPECT_STREQ(c->Nombre(), "Swiss Grid");
-
-    TRectCoord r = Rect(-60, 20, 70, 95);
-    p.Recorta_Rect(r);
-    EXPECT_EQ(r.p1.x, -38);
-    EXPECT_EQ(r.p1.y, 35);
-    EXPECT_EQ(r.p2.x, 53);
-    EXPECT_EQ(r.p2.y, 90);
-    // The default text slots read and write nothing.
-    DString t;
-    p.Parametros_a_Texto(t);
-    EXPECT_TRUE(t.IsEmpty());
-    EXPECT_TRUE(p.Texto_a_Parametros(Palabras({"14"})));
-}
-
 class ProyeccionPolyconicTest : public DatumActualFixture {};
 
 TEST_F(ProyeccionPolyconicTest, TheEquatorAtTheCentralMeridianLiesAtPiTimesA)
@@ -128,17 +28,17 @@ TEST_F(ProyeccionPolyconicTest, TheEquatorAtTheCentralMeridianLiesAtPiTimesA)
     EXPECT_STREQ(p.Nombre(), "Polyconic");
     p.lon0 = -20;
     vector3D v(0, 0, 7);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-20, 0), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-20, 0), v, 0));
     EXPECT_EQ(v.x, 0);
     EXPECT_DOUBLE_EQ(v.y, kPi * kA);
     EXPECT_EQ(v.z, 7);
-    TPuntoGrados g = Punto(1, 1, 9);
+    TPuntoGrados g = Grados(1, 1, 9);
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.x, -20);
     EXPECT_EQ(g.altitud, 9);
     // The second example of misc.gie.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(10, 50), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(10, 50), v, 0));
     EXPECT_NEAR(v.x, 2089545.834855, 1e-6);
     EXPECT_NEAR(v.y, 26028251.327358, 1e-6);
 }
@@ -153,9 +53,9 @@ TEST_F(ProyeccionPolyconicTest, RoundTripsOnTheDatumsSphere)
         for (double dl : {-75.0, -20.0, 0.0, 5.0, 75.0}) {
             SCOPED_TRACE(testing::Message() << lat << " " << dl);
             vector3D v, w;
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(10 + dl, lat), v, -1));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(10 + dl, lat), v, -1));
             // The current datum's radius: the same grid as datum ed50 scaled from WGS 84's.
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(10 + dl, lat), w, 0));
+            ASSERT_TRUE(p.Grados_a_Proy(Grados(10 + dl, lat), w, 0));
             EXPECT_NEAR(v.x, w.x * a_ed50 / kA, 1e-6);
             EXPECT_NEAR(v.y, w.y * a_ed50 / kA, 1e-6);
             TPuntoGrados g;
@@ -170,13 +70,13 @@ TEST_F(ProyeccionPolyconicTest, LongitudeDifferencesAreTakenTheShortWayRound)
     TProyeccionPolyconic p;
     p.lon0 = 170;
     vector3D a, b;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-175, 40), a, 0));
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(185, 40), b, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-175, 40), a, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(185, 40), b, 0));
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     // A difference inside -180..180 is taken as it stands.
     p.lon0 = 0;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(179.99, 40), a, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(179.99, 40), a, 0));
     const double e = 179.99 * 0.017453292519943295 * std::sin(40 * 0.017453292519943295);
     EXPECT_EQ(a.x, std::sin(e) / std::tan(40 * 0.017453292519943295) * kA);
 }
@@ -186,14 +86,14 @@ TEST_F(ProyeccionPolyconicTest, FailuresAnswerFalse)
     TProyeccionPolyconic p;
     vector3D v;
     TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 10), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(10, kNaN), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 10), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(10, kNaN), v, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 1e7, 0), g, 0));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, kNaN, 0), g, 0));
     // Far outside the grid the arcsine has no value.
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(3e7, kPi * kA + 1e6, 0), g, 0));
     // A datum the table does not hold.
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(1, 1), v, 999));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(1, 1), v, 999));
     EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, 2e7, 0), g, 999));
 }
 

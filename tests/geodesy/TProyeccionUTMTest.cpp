@@ -1,4 +1,4 @@
-#include "geodesy/TProyeccionGeografica.h"
+#include "geodesy/TProyeccionUTM.h"
 
 #include <gtest/gtest.h>
 
@@ -11,110 +11,11 @@
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
 #include "geodesy/UTM.h"
+#include "support/Puntos.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kA = 6378137;  // WGS 84, datum 0
-constexpr double kRf = 298.257223563;
-
-TPuntoCoord Posicion(double lon, double lat)
-{
-    TPuntoCoord p;
-    p.longitud = lon;
-    p.latitud = lat;
-    return p;
-}
-
-TPuntoUTM Utm(double x, double y, int huso, char banda)
-{
-    TPuntoUTM u;
-    u.x = x;
-    u.y = y;
-    u.zona = TZonaUTM(huso, banda);
-    return u;
-}
-
-class ProyeccionLatLonTest : public IdiomaProyeccionesFixture {};
-
-TEST_F(ProyeccionLatLonTest, DegreesPassThroughAndMetresAreAnEquirectangularGrid)
-{
-    TProyeccionLatLon p;
-    EXPECT_EQ(p.tipo, kProyLatLon);
-    EXPECT_FALSE(p.metrico);
-    EXPECT_STREQ(p.Nombre(), "Lat/Long");
-    EXPECT_STREQ(p.Nombre_Largo(), "Latitude/Longitude");
-    EXPECT_TRUE(p.Usable_Coordenadas());
-    EXPECT_TRUE(p.Admite_Uso(3));
-    DString d;
-    EXPECT_STREQ(p.Descripcion(d).c_str(), "Latitude/Longitude degrees");
-
-    vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2.5, -41.25, 800), v, 0));
-    EXPECT_EQ(v.x, 2.5);
-    EXPECT_EQ(v.y, -41.25);
-    EXPECT_EQ(v.z, 800);
-
-    p.Set_Metros(true);
-    EXPECT_TRUE(p.metrico);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1, 5), v, 0));
-    EXPECT_NEAR(v.x, 111319.49, 0.005);
-    EXPECT_NEAR(v.y, 111319.49, 0.005);
-    TPuntoGrados g;
-    ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
-    EXPECT_DOUBLE_EQ(g.x, 1);
-    EXPECT_DOUBLE_EQ(g.y, 1);
-    EXPECT_EQ(g.altitud, 5);
-    // On the current datum's axis.
-    Actual(ed50);
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(1, 1), v, -1));
-    EXPECT_DOUBLE_EQ(v.x, 6378388 * 3.14159265358979323846 / 180);
-
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(1, 1), v, 999));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 1), v, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(0, kNaN, 0), g, 0));
-}
-
-TEST_F(ProyeccionLatLonTest, ScaleFactors)
-{
-    TProyeccionLatLon p;
-    double kx = 0, ky = 0;
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
-    EXPECT_NEAR(kx, 55661.94, 0.005);
-    EXPECT_EQ(ky, 111323.87156969607);
-    p.Set_Metros(true);
-    ASSERT_TRUE(p.Factor_Escala(Posicion(10, 60), kx, ky));
-    EXPECT_NEAR(kx, 0.5, 1e-15);
-    EXPECT_EQ(ky, 1);
-}
-
-TEST_F(ProyeccionLatLonTest, TheTwinClonesAsTheLatLonClassAndParametersListTheMetres)
-{
-    TProyeccionLatLonGrados twin;
-    EXPECT_EQ(twin.tipo, kProyLatLon);
-    twin.Set_Metros(true);
-    twin.datum_preferido = 4;
-    std::unique_ptr<TProyeccionVirtual> c(twin.Clona());
-    EXPECT_EQ(c->tipo, kProyLatLon);
-    EXPECT_EQ(dynamic_cast<TProyeccionLatLonGrados*>(c.get()), nullptr);
-    ASSERT_NE(dynamic_cast<TProyeccionLatLon*>(c.get()), nullptr);
-    EXPECT_TRUE(c->metrico);
-    EXPECT_EQ(c->datum_preferido, 4);
-
-    VectorP<TParamProy> params(5, 5, true);
-    twin.Obten_Parametros(params, 1);
-    EXPECT_EQ(params.Num(), 0);
-    twin.Obten_Parametros(params, 0);
-    ASSERT_EQ(params.Num(), 1);
-    EXPECT_EQ(params[0].tipo, kParamBool);
-    EXPECT_EQ(params[0].booleano, &twin.metrico);
-    EXPECT_STREQ(params[0].nombre.c_str(), "Meters");
-
-    TProyeccionLatLon grados;
-    EXPECT_FALSE(TProyeccionVirtual::Mismos_Parametros(twin, grados));
-    grados.Set_Metros(true);
-    EXPECT_TRUE(TProyeccionVirtual::Mismos_Parametros(twin, grados));
-}
 
 class ProyeccionUTMTest : public IdiomaProyeccionesFixture {};
 
@@ -200,16 +101,16 @@ TEST_F(ProyeccionUTMTest, ProjectsInItsZoneAndBand)
     p.Inicializa();
     vector3D v(0, 0, 77);
     // A point west of the zone stays in zone 31.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-1, 45), v, 0));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-1, 45), v, 0));
     TPuntoUTM u;
     DString error;
     const TZonaUTM z31(31, 'T');
-    ASSERT_TRUE(Grados_a_UTM(Punto(-1, 45), u, 0, 0, error, &z31));
+    ASSERT_TRUE(Grados_a_UTM(Grados(-1, 45), u, 0, 0, error, &z31));
     EXPECT_EQ(v.x, u.x);
     EXPECT_EQ(v.y, u.y);
     EXPECT_EQ(v.z, 77);
 
-    TPuntoGrados g = Punto(0, 0, 123);
+    TPuntoGrados g = Grados(0, 0, 123);
     ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.x, -1, 1e-7);
     EXPECT_NEAR(g.y, 45, 1e-7);
@@ -219,21 +120,21 @@ TEST_F(ProyeccionUTMTest, ProjectsInItsZoneAndBand)
     // The southern hemisphere carries the false northing.
     TProyeccionUTM s(31, false);
     s.Inicializa();
-    ASSERT_TRUE(s.Grados_a_Proy(Punto(3, -10), v, 0));
+    ASSERT_TRUE(s.Grados_a_Proy(Grados(3, -10), v, 0));
     EXPECT_GT(v.y, 8000000);
     ASSERT_TRUE(s.Proy_a_Grados(v, g, 0));
     EXPECT_NEAR(g.y, -10, 1e-8);
 
     // On the datum given: no datum shift.
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(2, 45), v, ed50));
-    ASSERT_TRUE(Grados_a_UTM(Punto(2, 45), u, ed50, ed50, error, &z31));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(2, 45), v, ed50));
+    ASSERT_TRUE(Grados_a_UTM(Grados(2, 45), u, ed50, ed50, error, &z31));
     EXPECT_EQ(v.y, u.y);
 
     // No zone, no projection.
     TProyeccionUTM sin(0, true);
-    EXPECT_FALSE(sin.Grados_a_Proy(Punto(2, 45), v, 0));
+    EXPECT_FALSE(sin.Grados_a_Proy(Grados(2, 45), v, 0));
     EXPECT_FALSE(sin.Proy_a_Grados(vector3D(500000, 5000000, 0), g, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 45), v, 0));
+    EXPECT_FALSE(p.Grados_a_Proy(Grados(kNaN, 45), v, 0));
 }
 
 TEST_F(ProyeccionUTMTest, ZonesAndBands)
@@ -255,16 +156,16 @@ TEST_F(ProyeccionUTMTest, ZonesAndBands)
     p.Get_Zona(z);
     EXPECT_EQ(z.banda, 'T');
 
-    p.Set_Zona_Auto(Posicion(2.35, 48.85));
+    p.Set_Zona_Auto(Coord(2.35, 48.85));
     EXPECT_EQ(p.zona.huso, 31);
     EXPECT_EQ(p.zona.banda, 'U');
     EXPECT_TRUE(p.norte);
-    p.Set_Zona_Auto(Posicion(-58.4, -34.6));
+    p.Set_Zona_Auto(Coord(-58.4, -34.6));
     EXPECT_EQ(p.zona.huso, 21);
     EXPECT_EQ(p.zona.banda, 'H');
     EXPECT_FALSE(p.norte);
     // A position that does not convert changes nothing.
-    p.Set_Zona_Auto(Posicion(kNaN, 10));
+    p.Set_Zona_Auto(Coord(kNaN, 10));
     EXPECT_EQ(p.zona.huso, 21);
 
     // The band of a projected point follows its northing and the hemisphere.
@@ -280,7 +181,7 @@ TEST_F(ProyeccionUTMTest, ZonesAndBands)
     EXPECT_EQ(q.altitud, 12);
 
     TRectCoord r;
-    TPuntoCoord a = Posicion(-170, 10), b = Posicion(170, 20);
+    TPuntoCoord a = Coord(-170, 10), b = Coord(170, 20);
     r.p1 = TPuntoProy(a);
     r.p2 = TPuntoProy(b);
     r.valido = 1;
@@ -362,10 +263,10 @@ TEST_F(ProyeccionUTMTest, UTMPointsOnTheCurrentDatumSkipLatitudeAndLongitude)
     EXPECT_FALSE(sin.PuntoProy_a_Proy(q, v, -1));
 
     // Latitude/longitude points go through slot 5.
-    TPuntoProy g(Posicion(-1, 45));
+    TPuntoProy g(Coord(-1, 45));
     ASSERT_TRUE(p.PuntoProy_a_Proy(g, v, -1));
     vector3D w;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(-1, 45), w, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(-1, 45), w, -1));
     EXPECT_EQ(v.x, w.x);
 }
 
@@ -404,11 +305,11 @@ TEST_F(ProyeccionDefaultTest, AUTMWhoseZoneItsUserSets)
     p.Obten_Parametros(params, 0);
     EXPECT_EQ(params.Num(), 2);
 
-    p.Set_Zona_Auto(Posicion(151.2, -33.9));
+    p.Set_Zona_Auto(Coord(151.2, -33.9));
     EXPECT_EQ(p.zona.huso, 56);
     EXPECT_FALSE(p.norte);
     vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(151.2, -33.9), v, -1));
+    ASSERT_TRUE(p.Grados_a_Proy(Grados(151.2, -33.9), v, -1));
     EXPECT_GT(v.y, 6000000);
 
     // The copy keeps the zone and the hemisphere, so that it projects as the original does.
@@ -420,91 +321,9 @@ TEST_F(ProyeccionDefaultTest, AUTMWhoseZoneItsUserSets)
     EXPECT_FALSE(d->norte);
     EXPECT_TRUE(d->zona.Es_Sur());
     vector3D w;
-    ASSERT_TRUE(d->Grados_a_Proy(Punto(151.2, -33.9), w, -1));
+    ASSERT_TRUE(d->Grados_a_Proy(Grados(151.2, -33.9), w, -1));
     EXPECT_EQ(w.y, v.y);
     EXPECT_TRUE(TProyeccionVirtual::Mismos_Parametros(p, *d));
-}
-
-class ProyeccionECEFTest : public IdiomaProyeccionesFixture {};
-
-TEST_F(ProyeccionECEFTest, TheEllipsoidOfDatum0WhateverTheArgument)
-{
-    TProyeccionECEF p;
-    EXPECT_EQ(p.tipo, kProyECEF);
-    EXPECT_TRUE(p.metrico);
-    EXPECT_FALSE(p.esfera);
-    EXPECT_STREQ(p.Nombre(), "ECEF");
-    EXPECT_STREQ(p.Nombre_Largo(), "Earth Centered Proyection, XYZ");
-    EXPECT_TRUE(p.Usable_Coordenadas());
-    EXPECT_TRUE(p.Admite_Uso(1));
-
-    vector3D v;
-    ASSERT_TRUE(p.Grados_a_Proy(Punto(0, 0, 0), v, ed50));
-    EXPECT_EQ(v.x, kA);
-    EXPECT_EQ(v.y, 0);
-    EXPECT_EQ(v.z, 0);
-    TPuntoGrados g = Punto(5, 5, 5);
-    ASSERT_TRUE(p.Proy_a_Grados(v, g, 999));
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.altitud, 0);
-
-    TProyeccionECEF s(true);
-    EXPECT_EQ(s.tipo, kProyECEF_Esfera);
-    ASSERT_TRUE(s.Grados_a_Proy(Punto(30, 90, 0), v, 0));
-    EXPECT_EQ(v.z, kA);
-    EXPECT_NEAR(v.x, 0, 1e-6);
-
-    std::unique_ptr<TProyeccionVirtual> c(s.Clona());
-    EXPECT_EQ(c->tipo, kProyECEF_Esfera);
-    EXPECT_TRUE(static_cast<TProyeccionECEF*>(c.get())->esfera);
-}
-
-TEST_F(ProyeccionECEFTest, HeightsNearAndAtThePoles)
-{
-    const double b = kA * (1 - 1 / kRf);
-    TProyeccionECEF p;
-    struct Caso {
-        double x, y, z;
-        double lat;
-    };
-    const Caso casos[] = {
-        {0, 0, b, 90},
-        {0, 0, -b, -90},
-        {0.001, 0, b, 90},
-        {0, -0.001, -b, -90},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.z);
-        TPuntoGrados g;
-        ASSERT_TRUE(p.Proy_a_Grados(vector3D(c.x, c.y, c.z), g, 0));
-        // 1 mm from the axis is 9e-9 degrees from the pole.
-        EXPECT_NEAR(g.y, c.lat, 1e-8);
-        EXPECT_NEAR(g.altitud, 0, 1e-4);
-    }
-    // Both ways, on either side of 45 degrees.
-    for (double lat : {44.9, 45.0, 45.1, 89.99999})
-        for (double h : {-100.0, 0.0, 20000.0}) {
-            SCOPED_TRACE(testing::Message() << lat << " " << h);
-            vector3D v;
-            ASSERT_TRUE(p.Grados_a_Proy(Punto(-70, lat, h), v, 0));
-            TPuntoGrados g;
-            ASSERT_TRUE(p.Proy_a_Grados(v, g, 0));
-            EXPECT_NEAR(g.x, -70, 1e-9);
-            EXPECT_NEAR(g.y, lat, 1e-9);
-            EXPECT_NEAR(g.altitud, h, 1e-4);
-        }
-}
-
-TEST_F(ProyeccionECEFTest, NonFiniteValuesAnswerFalse)
-{
-    TProyeccionECEF p;
-    vector3D v;
-    TPuntoGrados g;
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(kNaN, 0), v, 0));
-    EXPECT_FALSE(p.Grados_a_Proy(Punto(0, 0, kNaN), v, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(kNaN, 0, 0), g, 0));
-    EXPECT_FALSE(p.Proy_a_Grados(vector3D(1e6, 0, std::numeric_limits<double>::infinity()), g, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -62,7 +63,7 @@ constexpr char kNombreUsuario[] = "User TM";
 TProyeccionVirtual* Lee_Usuario(const TStringNomFitx& file, int32_t id)
 {
     TFicheroOLM f;
-    if (!f.Abre(file, 1)) return nullptr;
+    if (!f.Abre(file, kFichLee)) return nullptr;
     const uint32_t n = f.FileSize();
     if (n == 0) return nullptr;
     std::string bytes(n, '\0');
@@ -107,6 +108,28 @@ TEST_F(ListaProyeccionesTest, WithoutAProjectionsFolderTheListHoldsTheBuiltInCla
     // Positions outside the list are container errors.
     EXPECT_THROW(lista.Tipo(kNumClases), const char*);
     EXPECT_THROW(lista.Nombre_Largo(-1), const char*);
+}
+
+TEST(ClasesProyeccionesTest, EachRowMakesItsClassAndTheListPlacesFollowTheListOrder)
+{
+    int listadas = 0;
+    for (int i = 0; i < Num_Clases_Proyecciones; ++i) {
+        const TClaseProyeccion& c = Clases_Proyecciones[i];
+        SCOPED_TRACE(c.id);
+        const std::unique_ptr<TProyeccionVirtual> p(c.crea());
+        ASSERT_NE(p, nullptr);
+        // The twin of latitude/longitude reports type 1.
+        EXPECT_EQ(p->tipo, c.id == kProyLatLonGrados ? kProyLatLon : c.id);
+        if (i > 0) {
+            EXPECT_LT(Clases_Proyecciones[i - 1].id, c.id) << "rows by identifier";
+        }
+        if (c.lista < 0) continue;
+        ++listadas;
+        ASSERT_LT(c.lista, kNumClases);
+        EXPECT_EQ(kClases[c.lista].id, c.id);
+    }
+    EXPECT_EQ(listadas, kNumClases);
+    EXPECT_EQ(Fabricas_Proyecciones.num_clases, kNumClases);
 }
 
 TEST_F(ListaProyeccionesTest, AClassWhoseObjectCannotBeHadIsLeftOut)

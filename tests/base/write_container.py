@@ -34,7 +34,7 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 import binary_tokens as bt  # noqa: E402
 
 TEXT = b'Velantis File Packet file'
