@@ -228,7 +228,7 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
     const bool filled = BrushOf(s, *dc, brushRaw);
     int64_t l = std::min(left, right), r = int64_t(std::max(left, right)) - 1;
     int64_t tp = std::min(top, bottom), b = int64_t(std::max(top, bottom)) - 1;
-    const double rx = std::abs(ew) / 2.0, ry = std::abs(eh) / 2.0;
+    const double rx = std::fabs(double(ew)) / 2.0, ry = std::fabs(double(eh)) / 2.0;
     const int64_t ring = pen.visible ? pen.width : 0;
     if (!pen.visible) --r, --b;
     for (int64_t y = std::max(tp, t.clip.top); y <= std::min(b, t.clip.bottom - 1); ++y) {
