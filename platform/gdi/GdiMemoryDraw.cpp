@@ -139,7 +139,10 @@ void WideLine(const Target& t, const POINT* p, int count, int width, uint32_t ra
     const int64_t y0 = std::max(top - reach, t.clip.top), y1 = std::min(bottom + reach + 1, t.clip.bottom);
     if (y0 >= y1) return;
     // Each segment adds its reach to the rows it crosses; then each row's reaches are joined.
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> rows(size_t(y1 - y0));
+    // The rows' lists are kept from call to call (calls are serialised), so that they keep their room.
+    static std::vector<std::vector<std::pair<int64_t, int64_t>>> rows;
+    if (rows.size() < size_t(y1 - y0)) rows.resize(size_t(y1 - y0));
+    for (size_t k = 0; k < size_t(y1 - y0); ++k) rows[k].clear();
     for (int i = 0; i + 1 < count; ++i) {
         const POINT& a = p[i];
         const POINT& b = p[i + 1];
