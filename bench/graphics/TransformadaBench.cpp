@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/geodesy/Azar.h"
+#include "support/Azar.h"
 #include "bench/geodesy/DatumsEnviados.h"
 #include "geodesy/TProyeccion.h"
 #include "graphics/IDCcoord.h"

@@ -9,7 +9,7 @@
 #include "graphics/TPointIG.h"
 #include "platform/gdi/Gdi.h"
 
-void Pon_Nombre_Fuente(LOGFONTW& lf, const char* face)
+void Pon_Nombre_Fuente(plat::LOGFONTW& lf, const char* face)
 {
     const DUString nombre(CodePage_Defecto == 932 ? "MS Shell Dlg" : face, -1, 0);
     const int n = nombre.strlen() < plat::kLfFaceSize - 1 ? nombre.strlen() : plat::kLfFaceSize - 1;
@@ -46,7 +46,7 @@ void TFontIG::Create(const char* face, int height, int f, bool bold, double grow
     if (f > 0) Prepare(f);
 }
 
-void TFontIG::Create(const LOGFONTW& l, double f)
+void TFontIG::Create(const plat::LOGFONTW& l, double f)
 {
     Delete();
     lf = l;
@@ -59,7 +59,7 @@ void TFontIG::Prepare(double f)
     if (creado && f != double(factor)) Delete();
     if (creado || lf.lfFaceName[0] == 0) return;
     factor = Trunca_Int32(f);
-    LOGFONTW copia = lf;
+    plat::LOGFONTW copia = lf;
     const int64_t pasos = (int64_t(factor) - 1) * lf.lfHeight;
     copia.lfHeight = Trunca_Int32(lf.lfHeight + double(pasos) * crecimiento);
     hfont = plat::CreateFontIndirectW(&copia);

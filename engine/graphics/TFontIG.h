@@ -23,7 +23,7 @@ public:
     // factor stored, and the platform font made at once when the factor is above 0.
     void Create(const char* face, int height, int factor, bool bold, double growth);
     // The description lf with growth 1.0, made at once at factor f.
-    void Create(const LOGFONTW& lf, double f);
+    void Create(const plat::LOGFONTW& lf, double f);
     // Makes the platform font for factor f (truncated) when the face is not empty: the height
     // becomes h + (k - 1) * h * growth; an existing one made for another factor is remade.
     void Prepare(double f);
@@ -47,7 +47,7 @@ public:
 
 // Writes the face into lf: "MS Shell Dlg" under code page 932, else face converted to UTF-16
 // through the default code page, at most 31 units kept.
-void Pon_Nombre_Fuente(LOGFONTW& lf, const char* face);
+void Pon_Nombre_Fuente(plat::LOGFONTW& lf, const char* face);
 
 static_assert(offsetof(TFontIG, lf) == 0, "TFontIG begins with its LOGFONTW");
 static_assert(offsetof(TFontIG, factor) == sizeof(plat::LOGFONTW), "TFontIG: the factor follows the LOGFONTW");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/geodesy/DatumsEnviados.h"
+#include "support/DatumsEnviados.h"
 #include "geodesy/ProyeccionPrueba.h"
 #include "graphics/AyudasTransformada.h"
 #include "graphics/IDCcoord.h"
@@ -372,7 +372,8 @@ TEST(IDCcoord, UtmPositionsFollowCs2cs)
     const std::vector<std::string> utm = RunTool("cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to +proj=utm +zone=31 +ellps=WGS84", entrada);
     ASSERT_EQ(utm.size(), std::size(puntos));
 
-    Carga_Datums_Enviados();  // the current datum, WGS 84, and its ellipsoid
+    DString error;  // the current datum, WGS 84, and its ellipsoid
+    ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
     Contexto dc;
     TProyeccion utm31;
     ASSERT_TRUE(utm31.Set_Tipo(0));
