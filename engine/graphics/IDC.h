@@ -137,10 +137,10 @@ public:
     void Init_Over1(TMetafileIG& m);
     // Copy pen again, then EndPaint.
     void Fin_Over1();
-    void Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+    void Fin_Over1(TMetafileIG& m);
     // Frees the overlay record.
     void Borra_Over1();
-    void Deletea_Over1() { Borra_Over1(); }
+    void Deletea_Over1();
 
     // ---- Scratch buffers (the caller fills and uses them at once) ----
     // At least n points (capacity n + 10 when made, zeroed).
