@@ -42,7 +42,8 @@ public:
 
     // Width and height of the view this context paints; false when it has none.
     virtual bool Obten_Tamany_View(int& width, int& height) const = 0;
-    // (0, 0, view width, view height); (0, 0, 0, 0) for a view without a size.
+    // (0, 0, view width, view height); for a view without a size, the attached rasteriser's
+    // size, or (0, 0, 0, 0) without one.
     virtual TRectIG GetClientRect() const;
 
     // ---- Life cycle and binding ----
