@@ -42,14 +42,14 @@ public:
 
     // Width and height of the view this context paints; false when it has none.
     virtual bool Obten_Tamany_View(int& width, int& height) const = 0;
-    // (0, 0, view width, view height); without a view size but with a rasteriser attached,
-    // the rasteriser's size.
+    // (0, 0, view width, view height); for a view without a size, the attached rasteriser's
+    // size, or (0, 0, 0, 0) without one.
     virtual TRectIG GetClientRect() const;
 
     // ---- Life cycle and binding ----
-    // Frees the overlay, the OpenGL driver, the back buffer and the scratch buffers, gives the
-    // device back its pen, brush and font, releases a window's device context, and resets
-    // every field as the constructor does.
+    // Frees the overlay, the back buffer and the scratch buffers, gives the device back its pen,
+    // brush and font, releases a window's device context, and resets every field as the
+    // constructor does.
     void Cerrar();
     // The current and the bound device context become hdc.
     void Set_hDC(plat::HDC hdc);
@@ -101,7 +101,8 @@ public:
     void EndPaintDBuffer(TRectIG* area = nullptr);
     // Makes the back buffer (bits: -1 means 16) the size of area and opens a painting level on it.
     bool BeginPaintDib(const TRectIG& area, plat::HWND window, int bits, int);
-    // Ends the painting level and makes image from the back buffer, which is destroyed.
+    // Ends the painting level and makes image from the back buffer, which is destroyed; defined
+    // with the device-independent images.
     bool EndPaintDib(TDibIG& image, bool flag);
     // Ends the painting level, copies the back buffer into target at area and destroys it.
     bool EndPaintDib(IDC& target, TRectIG& area);
@@ -121,6 +122,9 @@ public:
     // True when OpenGL is drawing or a rasteriser is attached: own clipping and alpha available.
     bool AdvRenderizer_Enabled() const;
     bool FastCliping() const { return AdvRenderizer_Enabled(); }
+    // With a rasteriser attached, allows or forbids bilinear filtering of images stretched into it
+    // and answers 1; without one answers 0.
+    int SetHalftoneMode(bool on);
 
     // ---- Clipping ----
     // Restricts drawing to r (rasteriser and device).
@@ -137,10 +141,10 @@ public:
     void Init_Over1(TMetafileIG& m);
     // Copy pen again, then EndPaint.
     void Fin_Over1();
-    void Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+    void Fin_Over1(TMetafileIG& m);
     // Frees the overlay record.
     void Borra_Over1();
-    void Deletea_Over1() { Borra_Over1(); }
+    void Deletea_Over1();
 
     // ---- Scratch buffers (the caller fills and uses them at once) ----
     // At least n points (capacity n + 10 when made, zeroed).
@@ -154,19 +158,25 @@ public:
 
     // ---- Pens, brushes, fonts and colours ----
     // A pen of colour, width and platform style 0-5, or an engine compound style (6 and above)
-    // drawn as a solid pen; a request equal to the cached one creates nothing.
+    // drawn as a solid pen; a request equal to the cached one creates nothing. With a rasteriser
+    // attached it gets colour, width and style (6..999 become 0), whatever the cache.
     void SetPen(const TColorIG& colour, int width, int style, int = 0);
-    // Selects the description's platform pen (made on first use), not owned.
+    // Selects the description's platform pen (made on first use), not owned; with a rasteriser
+    // attached, the rasteriser takes its colour, width and style instead.
     void SetPen(TPenIG& pen, int = 0);
     // Gives the device its own pen back and deletes the pen this context made.
     void RestorePen();
-    // A solid brush of colour; the cached colour creates nothing.
+    // A solid brush of colour; the cached colour creates nothing. With a rasteriser attached,
+    // its brush becomes colour, solid.
     void SetBrush(const TColorIG& colour, int = 0);
     // SetBrush(colour); the style is not used.
     void SetHatchBrush(const TColorIG& colour, int style);
     // Selects the description's platform brush (made on first use), not owned; a style other
-    // than solid makes the background transparent.
+    // than solid makes the background transparent. With a rasteriser attached, the rasteriser
+    // takes its colour and fill code instead and the device keeps its brush.
     void SetBrush(TBrushIG& brush, int = 0);
+    // The anchor of the rasteriser's hatch patterns (the device is not told).
+    void SetBrushOrg(const TPointIG& origin);
     // Gives the device its own brush back and deletes the brush this context made.
     void RestoreBrush();
     // A platform font made from lf and owned by this context.

@@ -7,15 +7,13 @@
 #include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiMemory.h"
+#include "platform/gdi/TablasTrazo.h"
 
 namespace plat {
 
 using namespace gdi;
 
 namespace {
-
-// Dash bits of pen styles 0..5, one bit per pixel, read from bit 0 over a period of 8.
-constexpr uint8_t kDashBits[] = {0xFF, 0xEE, 0xAA, 0x3A, 0xEA, 0x00};
 
 // A pen as the primitives use it.
 struct PenUse {
@@ -28,7 +26,7 @@ struct PenUse {
 PenUse PenOf(State& s, Dc& dc)
 {
     const Object& pen = Selected(s, dc.pen);
-    return PenUse{pen.penStyle != PS_NULL, pen.penWidth, kDashBits[pen.penStyle], dc.surface->Encode(pen.colour)};
+    return PenUse{pen.penStyle != PS_NULL, pen.penWidth, kTablaGuiones[pen.penStyle].bits, dc.surface->Encode(pen.colour)};
 }
 
 // The brush as the primitives use it: false for the hollow brush.
