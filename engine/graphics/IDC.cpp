@@ -5,6 +5,7 @@
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
+#include "graphics/DibIG.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
@@ -196,6 +197,16 @@ bool IDC::BeginPaintDib(const TRectIG& area, plat::HWND, int bits, int)
     const bool ok = back_buffer->CreaCompatibleSiCambia(area.right - area.left, area.top - area.bottom, bits, 0);
     back_buffer->rect = area;
     BeginPaint(*back_buffer);
+    return ok;
+}
+
+bool IDC::EndPaintDib(TDibIG& image, bool flag)
+{
+    if (back_buffer == nullptr) return false;
+    EndPaint();
+    const bool ok = image.Crea_de_Bitmap(back_buffer->bitmap, false, flag);
+    delete back_buffer;  // its rasteriser goes with it
+    back_buffer = nullptr;
     return ok;
 }
 

@@ -101,8 +101,8 @@ public:
     void EndPaintDBuffer(TRectIG* area = nullptr);
     // Makes the back buffer (bits: -1 means 16) the size of area and opens a painting level on it.
     bool BeginPaintDib(const TRectIG& area, plat::HWND window, int bits, int);
-    // Ends the painting level and makes image from the back buffer, which is destroyed; defined
-    // with the device-independent images.
+    // Ends the painting level and makes image from the back buffer, which is destroyed with its
+    // rasteriser; false without a back buffer, else what making the image answers.
     bool EndPaintDib(TDibIG& image, bool flag);
     // Ends the painting level, copies the back buffer into target at area and destroys it.
     bool EndPaintDib(IDC& target, TRectIG& area);
