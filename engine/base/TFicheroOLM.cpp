@@ -312,8 +312,12 @@ bool TFicheroOLM::CreateDuplicate(const TFicheroOLM& source, const TStringNomFit
 
 void TFicheroOLM::SetOffsets(int64_t start, int64_t length)
 {
+    // The cache holds bytes and a size bound of the old window: drop it and load it anew.
+    const bool cache = cache_buffer != nullptr;
+    SetCache(false);
     inicio_ventana = start;
     long_ventana = length;
+    if (cache) SetCache(true);
 }
 
 void TFicheroOLM::SetVersion(int32_t value)

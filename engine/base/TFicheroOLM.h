@@ -101,7 +101,8 @@ public:
     // this object is open. The borrower keeps its own position, starting at the source's, and
     // moves the shared file there before every read.
     bool CreateDuplicate(const TFicheroOLM& source, const TStringNomFitx& name);
-    // Sets the window: positions relative to start, size length.
+    // Sets the window: positions relative to start, size length. A read cache that is on is
+    // loaded again inside the new window.
     void SetOffsets(int64_t start, int64_t length);
     // Registers the archive hook; null removes it.
     static void SetArchivoMultiple(TVirtualFatMultipleFiles* hook);

@@ -634,20 +634,24 @@ TEST_F(FicheroTest, WindowOnAContainerMember)
     std::string container(2000, '.');
     container.replace(1000, 6, "member");
     Write("root/box.pak", container);
-    TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\box.pak", 1033));
-    f.SetOffsets(1000, 50);
-    f.Posicionate(0);
-    EXPECT_EQ(f.fgetc(), 'm');
-    EXPECT_EQ(f.FileSize(), 50u);
-    EXPECT_EQ(f.FileSize64(), 50);
-    EXPECT_EQ(f.PosActual(), 1);
-    f.Posicionate(49);
-    EXPECT_FALSE(f.eof());
-    EXPECT_EQ(f.fgetc(), '.');
-    EXPECT_TRUE(f.eof());
-    // The member ends where the window ends.
-    EXPECT_EQ(f.fgetc(), -1);
+    // The stream, the handle and the cached path.
+    for (int flags : {9, 1033, 4105}) {
+        SCOPED_TRACE(flags);
+        TFicheroOLM f;
+        ASSERT_TRUE(f.Abre("\\box.pak", flags));
+        f.SetOffsets(1000, 50);
+        f.Posicionate(0);
+        EXPECT_EQ(f.fgetc(), 'm');
+        EXPECT_EQ(f.FileSize(), 50u);
+        EXPECT_EQ(f.FileSize64(), 50);
+        EXPECT_EQ(f.PosActual(), 1);
+        f.Posicionate(49);
+        EXPECT_FALSE(f.eof());
+        EXPECT_EQ(f.fgetc(), '.');
+        EXPECT_TRUE(f.eof());
+        // The member ends where the window ends.
+        EXPECT_EQ(f.fgetc(), -1);
+    }
 }
 
 // A hook serving "\box.pak\<member>" from a container of "name:text|" records.

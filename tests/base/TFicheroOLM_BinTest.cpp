@@ -437,10 +437,20 @@ TEST_F(FicheroBinTest, ReadsStopAtTheEndOfAWindow)
 {
     const std::string bytes = Patron(2000);
     Put("w.bin", bytes);
-    for (int flags : {17, 1041}) {
+    // The stream, the handle and the cached path give the same bytes.
+    for (int flags : {17, 1041, 4113}) {
+        SCOPED_TRACE(flags);
         TFicheroOLM f;
         ASSERT_TRUE(f.Abre("\\w.bin", flags));
         f.SetOffsets(1000, 50);
+        EXPECT_EQ(f.FileSize64(), 50);
+        f.Posicionate(0);
+        EXPECT_EQ(f.fgetc(), uint8_t(bytes[1000]));
+        f.Posicionate(49);
+        EXPECT_EQ(f.fgetc(), uint8_t(bytes[1049]));
+        EXPECT_TRUE(f.eof());
+        char big[60];
+        EXPECT_FALSE(f.LeeBytesPos(0, big, 60));
         f.Posicionate(0);
         char b[40];
         ASSERT_TRUE(f.LeeBytes(b, 40));
