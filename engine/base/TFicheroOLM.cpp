@@ -38,12 +38,18 @@ private:
 
 bool Existe(const char* name) { return TStringNomFitx(name).Verifica_Existencia_Archivo(); }
 
-void Registra_Fallo(const char* what, const char* name)
+// The failure's text: what, the name and the system's reason.
+DString Texto_Fallo(const char* what, const char* name)
 {
-    DString text("TFicheroOLM: ");
+    DString text;
     text << what << " " << name;
     if (errno != 0) text << " (" << std::strerror(errno) << ")";
-    RegistraComun(text.c_str(), true);
+    return text;
+}
+
+void Registra_Fallo(const char* what, const char* name)
+{
+    RegistraComun((DString("TFicheroOLM: ") + Texto_Fallo(what, name)).c_str(), true);
 }
 
 // Copies name to backup, overwriting an older backup; a missing file makes no copy. A failed
@@ -87,7 +93,7 @@ TFicheroOLM::TFicheroOLM()
       stream(nullptr), handle(nullptr), char_anterior(0), escritura_temporal(false), inicio_ventana(0),
       long_ventana(0), handle_prestado(false), pos_prestado(0), cache_buffer(nullptr), cache_file_size(0),
       cache_capacidad(0), cache_pos(0), cache_inicio(0), cache_fin(0), cache_limite(0),
-      error_escritura(false)
+      error_escritura(false), fallo_callado(false)
 {
 }
 
@@ -125,6 +131,7 @@ bool TFicheroOLM::Abre(const TStringNomFitx& name, int flags_abrir)
     inicio_ventana = 0;
     long_ventana = 0;
     error_escritura = false;
+    fallo_cierre = "";
     codepage_texto = -1;
     num_linea = 0;
     Vacia_Unget();
@@ -274,12 +281,12 @@ bool TFicheroOLM::Sustituye_Destino(bool escrito)
     const NombreAncho ancho_temporal(temporal.c_str());
     if (!Existe(temporal.c_str())) {
         errno = 0;
-        Registra_Fallo("the temporary file is missing:", temporal.c_str());
+        Fallo("the temporary file is missing:", temporal.c_str());
         return false;
     }
     if (!escrito) {
         // The target keeps its old content; the incomplete file goes.
-        Registra_Fallo("write failed, the file keeps its old content:", nombre_destino.c_str());
+        Fallo("write failed, the file keeps its old content:", nombre_destino.c_str());
         plat::DeleteFile(ancho_temporal.c_str());
         return false;
     }
@@ -287,15 +294,21 @@ bool TFicheroOLM::Sustituye_Destino(bool escrito)
     const NombreAncho ancho_destino(nombre_destino.c_str());
     errno = 0;
     if (!plat::ReplaceFile(ancho_temporal.c_str(), ancho_destino.c_str())) {
-        Registra_Fallo("cannot put the temporary file in place of", nombre_destino.c_str());
+        Fallo("cannot put the temporary file in place of", nombre_destino.c_str());
         return false;
     }
     errno = 0;
     if (!plat::SyncFolder(ancho_destino.c_str())) {
-        Registra_Fallo("cannot make the folder durable after replacing", nombre_destino.c_str());
+        Fallo("cannot make the folder durable after replacing", nombre_destino.c_str());
         return false;
     }
     return true;
+}
+
+void TFicheroOLM::Fallo(const char* what, const char* name)
+{
+    if (fallo_callado) fallo_cierre = Texto_Fallo(what, name);
+    else Registra_Fallo(what, name);
 }
 
 bool TFicheroOLM::CreateDuplicate(const TFicheroOLM& source, const TStringNomFitx& name)

@@ -121,6 +121,11 @@ public:
     void LinkThread() {}
     // True once a write, flush or close of this open has failed; kept until the next open.
     bool Error_Escritura() const { return error_escritura; }
+    // For a caller that logs a failed save in its own words: with on, a failure to put a
+    // temporary write in place is kept in Fallo_Cierre instead of being logged.
+    void Set_Fallo_Callado(bool on) { fallo_callado = on; }
+    // The failure of the last close that was kept unlogged; empty when there was none.
+    const DString& Fallo_Cierre() const { return fallo_cierre; }
 
     // Settings of the token forms.
     // The character written after every text token; 0 writes none.
@@ -302,6 +307,8 @@ protected:
     int64_t cache_fin;                // position after the last one held
     int64_t cache_limite;             // size bound of cached reads (FileSize64)
     bool error_escritura;             // a write, flush or close of this open failed
+    bool fallo_callado;               // close failures go to fallo_cierre, not to the log
+    DString fallo_cierre;             // the close failure kept unlogged
 
 private:
     // Opens the stream or the handle of name as the flags ask; false when nothing opened.
@@ -312,6 +319,8 @@ private:
     // Puts the ".$$$" file in place over the target (escrito: it was written and closed
     // whole); false when the target was not replaced.
     bool Sustituye_Destino(bool escrito);
+    // Logs a failure of the close, or keeps it when the caller logs it.
+    void Fallo(const char* what, const char* name);
     // The next character without taking it: 0-255, or -1 at the end.
     int Mira_Siguiente();
     // Moves the file back over the n bytes just read from it (an end read on a stream is

@@ -227,7 +227,9 @@ bool TSymbianIniManager::Graba()
 {
     TLock bloqueo(&lock, true);
     if (!modificado) return true;
+    // One line tells of a failed save: this one, with the token file's reason in it.
     TFicheroOLM fichero;
+    fichero.Set_Fallo_Callado(true);
     bool ok = fichero.Abre(TStringNomFitx(nombre_fichero.c_str()), kFichEscribe | kFichTexto | kFichTemporal);
     if (ok) {
         const int32_t largo = texto.strlen();
@@ -237,6 +239,7 @@ bool TSymbianIniManager::Graba()
     if (!ok) {
         DString linea("TSymbianIniManager: the settings stay in memory, not saved to ");
         linea << nombre_fichero;
+        if (!fichero.Fallo_Cierre().IsEmpty()) linea << ": " << fichero.Fallo_Cierre();
         RegistraComun(linea.c_str(), true);
         return false;
     }

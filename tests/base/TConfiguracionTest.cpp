@@ -423,12 +423,12 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndTheChange)
         EXPECT_FALSE(store.Flush());
         EXPECT_EQ(Ini(), "[S]\r\ni=1\r\n");
     }
-    int no_guardados = 0;
+    // One line per failed save, and nothing else in the log.
+    ASSERT_EQ(log.entries.size(), 2u);
     for (const RecordingLog::Entry& e : log.entries) {
-        no_guardados += e.text.find("not saved") != std::string::npos;
+        EXPECT_NE(e.text.find("not saved"), std::string::npos) << e.text;
         EXPECT_EQ(e.text.find("i=2"), std::string::npos);
     }
-    EXPECT_EQ(no_guardados, 2);
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(Ini(), "[S]\r\ni=2\r\n");
 }
