@@ -690,16 +690,19 @@ void TFicheroOLM::Lee3BytesCodepageTexto()
     Devuelve_Fichero(b[2] >= 0 ? 3 : b[1] >= 0 ? 2 : 1);
 }
 
-void TFicheroOLM::Lee_Todo_Str(DString& text)
+bool TFicheroOLM::Lee_Todo_Str(DString& text)
 {
     text = "";
     const int64_t queda = FileSize64() - PosActual64();
-    if (queda <= 0 || queda > std::numeric_limits<int32_t>::max() - 16) return;
+    if (queda <= 0) return true;
+    if (queda > std::numeric_limits<int32_t>::max() - 16) return false;
     const int32_t n = int32_t(queda);
     // Room for the n bytes and their terminator.
     text[n] = 0;
     char* datos = const_cast<char*>(text.c_str());
-    if (!LeeTokenBin(datos, n)) text = "";
+    if (LeeTokenBin(datos, n)) return true;
+    text = "";
+    return false;
 }
 
 // ---- Output ----

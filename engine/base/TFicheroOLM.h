@@ -185,8 +185,9 @@ public:
     void Skip(const char* set);
     // Reads the byte-order mark, once.
     void Lee3BytesCodepageTexto();
-    // Reads the bytes from the current position to the end into text (empty when that fails).
-    void Lee_Todo_Str(DString& text);
+    // Reads the bytes from the current position to the end into text; false, text empty, when
+    // that fails.
+    bool Lee_Todo_Str(DString& text);
 
     // Text output.
     // Formats (no length limit) and writes the result as one text token; the formatted length.
