@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/codepage/Utf8.h"
@@ -41,7 +42,33 @@ struct Value {
     std::u16string text;
 };
 
-using Values = std::vector<Value>;
+// The values of a key in file order, indexed by their names folded to ASCII lower case.
+class Values {
+public:
+    // The value named name, ignoring ASCII case; null when absent.
+    Value* Find(const std::u16string& name)
+    {
+        const auto at = index.find(FoldName(name));
+        return at == index.end() ? nullptr : &list[at->second];
+    }
+    // Appends the value unless one of its name is there already; true when appended.
+    bool Add(Value&& value)
+    {
+        if (!index.emplace(FoldName(value.name), list.size()).second) return false;
+        list.push_back(std::move(value));
+        return true;
+    }
+    void clear()
+    {
+        list.clear();
+        index.clear();
+    }
+    const std::vector<Value>& All() const { return list; }
+
+private:
+    std::vector<Value> list;
+    std::unordered_map<std::u16string, size_t> index;
+};
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -183,21 +210,13 @@ bool ParseLine(const std::string& line, Value& value)
     return true;
 }
 
-// The value named name in values, ignoring ASCII case; null when absent.
-Value* Find(Values& values, const std::u16string& name)
-{
-    for (Value& v : values)
-        if (SameName(v.name, name)) return &v;
-    return nullptr;
-}
-
 // Sets name to text in values; a value of that name keeps its first spelling.
 void Put(Values& values, const std::u16string& name, const std::u16string& text)
 {
-    if (Value* v = Find(values, name))
+    if (Value* v = values.Find(name))
         v->text = text;
     else
-        values.push_back(Value{name, text});
+        values.Add(Value{name, text});
 }
 
 // What reading a key file found.
@@ -229,8 +248,7 @@ Read ReadKeyFile(const std::string& file, Values& values)
         size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         Value value;
-        if (end > start && ParseLine(content.substr(start, end - start), value) && !Find(values, value.name))
-            values.push_back(std::move(value));
+        if (end > start && ParseLine(content.substr(start, end - start), value)) values.Add(std::move(value));
         start = end + 1;
     }
     return Read::Done;
@@ -257,7 +275,7 @@ bool WriteKeyFile(const std::string& folder, const std::string& file, const Valu
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     std::string content = kVersionLine;
     content += '\n';
-    for (const Value& v : values) {
+    for (const Value& v : values.All()) {
         Escape(v.name, content);
         content += '=';
         Escape(v.text, content);
@@ -280,7 +298,7 @@ public:
     std::string folder;  // host folder of the key files
     std::string file;    // host path of this key's file
     Values values;       // the values at the open, with this handle's sets
-    Values sets;         // the sets made through this handle, in order
+    std::vector<Value> sets; // the sets made through this handle, in order
     bool create = false; // opened by RegCreateKey: the file is made at close when missing
 };
 
@@ -316,7 +334,7 @@ RegKey RegCreateKey(const char16_t* path)
 bool RegQueryValueSize(RegKey key, const char16_t* name, uint32_t& bytes)
 {
     if (key == nullptr || name == nullptr) return false;
-    const Value* v = Find(key->values, name);
+    const Value* v = key->values.Find(name);
     if (v == nullptr) return false;
     bytes = uint32_t((v->text.size() + 1) * sizeof(char16_t));
     return true;
@@ -326,7 +344,7 @@ bool RegQueryValue(RegKey key, const char16_t* name, char16_t* out, uint32_t cap
 {
     if (!RegQueryValueSize(key, name, bytes)) return false;
     if (out == nullptr || capacity < bytes) return false;
-    const std::u16string& text = Find(key->values, name)->text;
+    const std::u16string& text = key->values.Find(name)->text;
     text.copy(out, text.size());
     out[text.size()] = 0;
     return true;
