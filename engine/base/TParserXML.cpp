@@ -138,17 +138,7 @@ void Anyade_Punto(std::u16string& u, uint32_t c)
 std::string Desde_Unicode(std::u16string u, int32_t codepage)
 {
     if (u.empty()) return std::string();
-    const int32_t real = codepage == plat::kCodePageAnsi ? plat::GetAnsiCodePage() : codepage;
-    if (real != plat::kCodePageUtf8) {
-        size_t j = 0;
-        for (size_t i = 0; i < u.size(); ++i, ++j) {
-            const bool par = u[i] >= 0xD800 && u[i] <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 &&
-                             u[i + 1] <= 0xDFFF;
-            u[j] = par ? u'?' : u[i];
-            if (par) ++i;
-        }
-        u.resize(j);
-    }
+    Un_Interrogante_Por_Par(u, codepage);
     const int n = static_cast<int>(u.size());
     const int pedidos = Unicode_A_CodePage(Lista_CodePages, codepage, u.data(), n, nullptr, 0);
     if (pedidos <= 1) return std::string();
