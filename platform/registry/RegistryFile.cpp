@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,19 +43,32 @@ struct Value {
     std::u16string text;
 };
 
-// The values of a key in file order, indexed by their names folded to ASCII lower case.
+// Hash and equality of value names ignoring ASCII case.
+struct HashName {
+    size_t operator()(const std::u16string& name) const
+    {
+        size_t h = 14695981039346656037u;
+        for (char16_t c : name) h = (h ^ FoldName(c)) * 1099511628211u;
+        return h;
+    }
+};
+struct EqualName {
+    bool operator()(const std::u16string& a, const std::u16string& b) const { return SameName(a, b); }
+};
+
+// The values of a key in file order, indexed by their names ignoring ASCII case.
 class Values {
 public:
     // The value named name, ignoring ASCII case; null when absent.
     Value* Find(const std::u16string& name)
     {
-        const auto at = index.find(FoldName(name));
+        const auto at = index.find(name);
         return at == index.end() ? nullptr : &list[at->second];
     }
     // Appends the value unless one of its name is there already; true when appended.
     bool Add(Value&& value)
     {
-        if (!index.emplace(FoldName(value.name), list.size()).second) return false;
+        if (!index.emplace(value.name, list.size()).second) return false;
         list.push_back(std::move(value));
         return true;
     }
@@ -67,7 +81,7 @@ public:
 
 private:
     std::vector<Value> list;
-    std::unordered_map<std::u16string, size_t> index;
+    std::unordered_map<std::u16string, size_t, HashName, EqualName> index;
 };
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
@@ -161,25 +175,25 @@ void Escape(const std::u16string& text, std::string& out)
 
 // Reads one value line; false when it is garbled (bad UTF-8, a bad escape, a raw CR, no "=" or
 // a second one).
-bool ParseLine(const std::string& line, Value& value)
+bool ParseLine(std::string_view line, Value& value)
 {
     std::u16string parts[2];
     int part = 0;
-    std::string plain;
-    auto flush = [&] {
+    size_t run = 0;  // start of the plain bytes not yet converted
+    auto flush = [&](size_t end) {
         bool valid = true;
-        parts[part] += Utf8ToUtf16(plain, &valid);
-        plain.clear();
+        if (end > run) parts[part] += Utf8ToUtf16(line.substr(run, end - run), &valid);
         return valid;
     };
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\r') return false;
         if (c == '=') {
-            if (part == 1 || !flush()) return false;
+            if (part == 1 || !flush(i)) return false;
             part = 1;
+            run = i + 1;
         } else if (c == '\\') {
-            if (!flush() || ++i >= line.size()) return false;
+            if (!flush(i) || ++i >= line.size()) return false;
             const char e = line[i];
             if (e == '\\' || e == '=') {
                 parts[part] += char16_t(e);
@@ -200,11 +214,10 @@ bool ParseLine(const std::string& line, Value& value)
             } else {
                 return false;
             }
-        } else {
-            plain += c;
+            run = i + 1;
         }
     }
-    if (!flush() || part != 1) return false;
+    if (!flush(line.size()) || part != 1) return false;
     value.name = std::move(parts[0]);
     value.text = std::move(parts[1]);
     return true;
@@ -248,7 +261,8 @@ Read ReadKeyFile(const std::string& file, Values& values)
         size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         Value value;
-        if (end > start && ParseLine(content.substr(start, end - start), value)) values.Add(std::move(value));
+        if (end > start && ParseLine(std::string_view(content).substr(start, end - start), value))
+            values.Add(std::move(value));
         start = end + 1;
     }
     return Read::Done;
@@ -363,6 +377,12 @@ bool RegCloseKey(RegKey key)
     if (key == nullptr) return true;
     std::unique_ptr<RegistryKey> owned(key);
     std::lock_guard<std::mutex> hold(KeyLock(key->file));
+    if (key->sets.empty()) {
+        // Nothing to apply: only a created key whose file is missing is written (empty).
+        struct stat st;
+        if (!key->create || stat(key->file.c_str(), &st) == 0) return true;
+        if (errno != ENOENT) return false;
+    }
     Values current;
     const Read found = ReadKeyFile(key->file, current);
     // A file that cannot be read is never replaced: its values would be lost.
