@@ -166,6 +166,8 @@ public:
     // Text input.
     // The first character of the unget buffer, else fgetc_dir: 0-255, or -1 at the end.
     int fgetc() { return lectura_unget ? fgetc_unget() : fgetc_dir(); }
+    // True while characters pushed back by Unget wait to be read.
+    bool Hay_Unget() const { return lectura_unget != nullptr; }
     // Puts text in front of the characters still to read.
     void Unget(const char* text);
     // Puts one character in front (NUL pushes nothing).

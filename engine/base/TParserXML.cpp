@@ -103,7 +103,7 @@ uint32_t Valor_Entidad(const char* s, size_t n)
 
 // The entity that starts with the "&" at s[i]: its length through the ";" and the character it
 // stands for; 0 when no ";" comes within kMaxEntidad characters before a blank, "&" or "<".
-size_t Entidad(const std::string& s, size_t i, uint32_t& c)
+size_t Entidad(std::string_view s, size_t i, uint32_t& c)
 {
     const size_t limite = std::min(s.size(), i + 1 + kMaxEntidad);
     size_t j = i + 1;
@@ -202,13 +202,34 @@ DString Mensaje_Fichero(const TLineaIdioma& linea, const TStringNomFitx& name)
 class TParserXML::Lector {
 public:
     Lector(TParserXML& parser, TFicheroOLM& file, DString& error);
+    // Puts the file back after the last character taken, as if it had been read byte by byte.
+    ~Lector();
+    Lector(const Lector&) = delete;
+    Lector& operator=(const Lector&) = delete;
 
     // Reads an element into node at a depth; with primero set its first token has been read.
     bool Lee_Elemento(TItemXML& node, intptr_t padre, int profundidad, const Tipo* primero);
 
 private:
     // Characters.
-    int Car();
+    int Car()
+    {
+        if (num_devueltos) return devueltos[--num_devueltos];
+        if (pos_cola < num_cola) return cola[pos_cola++];
+        return utf16 ? Car_UTF16() : Byte();
+    }
+    // The next byte of the file: from the block, else a new block (or the file's pushed-back
+    // characters first).
+    int Byte() { return p < fin ? *p++ : Recarga(); }
+    int Recarga();
+    // The file position of the next byte.
+    int64_t Posicion() const { return p == nullptr ? pos_bloque : pos_bloque + (p - bloque.get()); }
+    // True when the next characters come straight from the block (nothing pushed back or
+    // decoded waits), so that runs can be taken from it whole.
+    bool Directo() const { return num_devueltos == 0 && pos_cola >= num_cola && !utf16; }
+    // Takes from the block the run of bytes for which ordinario is true and appends it to tok.
+    template <class F>
+    void Anyade_Corrida(F ordinario);
     void Devuelve(int c);
     int Salta_Blancos(bool& saltados);
     int Unidad_UTF16();
@@ -228,7 +249,16 @@ private:
     bool Lee_Cierre(const TItemXML& node);
     bool Lee_Hijo(TItemXML& node, int profundidad, Tipo primero);
     // Appends the text's entities and characters decoded into the engine's code page.
-    void Anyade_Texto(DString& destino, const std::string& texto);
+    void Anyade_Texto(DString& destino, std::string_view texto);
+    // A node for a child element: one given back earlier, emptied, or a new one.
+    std::unique_ptr<TItemXML> Nodo();
+
+    // tok becomes the short text t (without a call into the string's general assignment).
+    void Pon_Tok(const char* t)
+    {
+        tok.clear();
+        for (; *t; ++t) tok.push_back(*t);
+    }
 
     bool Falla(const char* code)
     {
@@ -254,7 +284,19 @@ private:
     unsigned char cola[4];            // the UTF-8 bytes of a decoded UTF-16 character
     int num_cola;
     int pos_cola;
+    // The file is read in blocks: p is the next byte, fin the end of the bytes read.
+    std::unique_ptr<unsigned char[]> bloque;
+    const unsigned char* p;
+    const unsigned char* fin;
+    int64_t pos_bloque;               // the file position of the block's first byte
+    int64_t restante;                 // bytes of the file after the block
+    std::string atr;                  // an attribute's words, joined
+    TItemXML atributo;                // the node an attribute is handed over in
+    std::vector<std::unique_ptr<TItemXML>> libres;  // emptied nodes for the next elements
 };
+
+// Bytes the reader takes from the file at a time.
+constexpr int32_t kBloqueXML = 65536;
 
 TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error)
     : parser(parser),
@@ -271,7 +313,13 @@ TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error
       num_devueltos(0),
       cola{},
       num_cola(0),
-      pos_cola(0)
+      pos_cola(0),
+      bloque(new unsigned char[kBloqueXML]),
+      p(nullptr),
+      fin(nullptr),
+      pos_bloque(file.PosActual64()),
+      restante(file.FileSize64() - pos_bloque),
+      atributo("")
 {
     const int32_t marca = file.Get_CodePage_Texto();
     if (marca == 1200 || marca == 1201) {
@@ -286,13 +334,37 @@ TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error
     }
 }
 
+TParserXML::Lector::~Lector()
+{
+    if (fin != p) file.Posicionate64(Posicion());
+}
+
 // ---- Characters ----
 
-int TParserXML::Lector::Car()
+int TParserXML::Lector::Recarga()
 {
-    if (num_devueltos) return devueltos[--num_devueltos];
-    if (pos_cola < num_cola) return cola[pos_cola++];
-    return utf16 ? Car_UTF16() : file.fgetc();
+    if (file.Hay_Unget()) return file.fgetc();
+    if (fin != nullptr) pos_bloque += fin - bloque.get();
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kBloqueXML, restante));
+    if (n <= 0 || !file.LeeBytes(bloque.get(), n)) {
+        p = fin = bloque.get();
+        restante = 0;
+        return -1;
+    }
+    restante -= n;
+    p = bloque.get();
+    fin = p + n;
+    return *p++;
+}
+
+template <class F>
+void TParserXML::Lector::Anyade_Corrida(F ordinario)
+{
+    if (!Directo()) return;
+    const unsigned char* q = p;
+    while (q < fin && ordinario(*q)) ++q;
+    tok.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+    p = q;
 }
 
 void TParserXML::Lector::Devuelve(int c)
@@ -303,15 +375,19 @@ void TParserXML::Lector::Devuelve(int c)
 int TParserXML::Lector::Salta_Blancos(bool& saltados)
 {
     int c = Car();
-    for (; Es_Blanco(c); c = Car()) saltados = true;
+    for (; Es_Blanco(c); c = Car()) {
+        saltados = true;
+        if (Directo())
+            while (p < fin && Es_Blanco(*p)) ++p;
+    }
     return c;
 }
 
 int TParserXML::Lector::Unidad_UTF16()
 {
-    const int a = file.fgetc();
+    const int a = Byte();
     if (a < 0) return -1;
-    const int b = file.fgetc();
+    const int b = Byte();
     // An odd last byte ends the text.
     if (b < 0) return -1;
     return utf16_be ? (a << 8) | b : (b << 8) | a;
@@ -346,7 +422,7 @@ int TParserXML::Lector::Car_UTF16()
 bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
 {
     if (TMonitorProc* m = parser.monitor) {
-        m->SetNpasos(file.PosActual());
+        m->SetNpasos(static_cast<int>(Posicion()));
         if (m->HayStop()) return Falla(kCancelado);
     }
     blancos_antes = false;
@@ -358,13 +434,13 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             bool blancos = false;
             const int d = Salta_Blancos(blancos);
             if (d == '?') {
-                tok = "<?";
+                Pon_Tok("<?");
                 tipo = Tipo::MenorInterrog;
                 return true;
             }
             if (d != '!') {
                 Devuelve(d);
-                tok = "<";
+                Pon_Tok("<");
                 tipo = Tipo::Menor;
                 return true;
             }
@@ -384,7 +460,7 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
                 }
             }
             Devuelve(e);
-            tok = "<!";
+            Pon_Tok("<!");
             tipo = Tipo::MenorExcl;
             return true;
         }
@@ -393,7 +469,7 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             return Lee_Texto(c);
         }
         if (c == '>' || c == '/') {
-            tok = static_cast<char>(c);
+            Pon_Tok(c == '>' ? ">" : "/");
             tipo = c == '>' ? Tipo::Mayor : Tipo::Barra;
             return true;
         }
@@ -402,14 +478,14 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             bool blancos = false;
             const int d = Salta_Blancos(blancos);
             if (d == '>') {
-                tok = "?>";
+                Pon_Tok("?>");
                 tipo = Tipo::InterrogMayor;
                 return true;
             }
             // The "?" starts a word, which a skipped blank ends.
             Devuelve(d);
             if (blancos) Devuelve(' ');
-            tok = "?";
+            Pon_Tok("?");
             return Lee_Palabra(Car());
         }
         return Lee_Palabra(c);
@@ -457,6 +533,15 @@ bool TParserXML::Lector::Lee_Palabra(int c)
         }
         tok += static_cast<char>(c);
         blanco = false;
+        // The bytes that can only continue the word.
+        if (comilla) {
+            const int q = comilla;
+            Anyade_Corrida([q](unsigned char b) { return b != q && b != 0 && !Es_Blanco(b); });
+        } else {
+            Anyade_Corrida([](unsigned char b) {
+                return b != 0 && !Es_Blanco(b) && b != '"' && b != '\'' && b != '<' && b != '>' && b != '/' && b != '?';
+            });
+        }
     }
 }
 
@@ -479,6 +564,7 @@ bool TParserXML::Lector::Lee_Texto(int c)
         if (blanco) tok += ' ';
         tok += static_cast<char>(c);
         blanco = false;
+        Anyade_Corrida([](unsigned char b) { return b != 0 && b != '<' && !Es_Blanco(b); });
     }
 }
 
@@ -525,7 +611,7 @@ bool TParserXML::Lector::Salta_Declaracion()
 
 // ---- Elements ----
 
-void TParserXML::Lector::Anyade_Texto(DString& destino, const std::string& texto)
+void TParserXML::Lector::Anyade_Texto(DString& destino, std::string_view texto)
 {
     bool simple = true;
     for (const char c : texto) {
@@ -535,7 +621,10 @@ void TParserXML::Lector::Anyade_Texto(DString& destino, const std::string& texto
         }
     }
     if (simple) {
-        destino += texto.c_str();
+        if (texto.empty()) return;
+        const int largo = destino.strlen(), n = static_cast<int>(texto.size());
+        destino.memcat(largo, texto.data(), n);
+        destino[largo + n] = 0;
         return;
     }
     std::u16string u;
@@ -655,42 +744,45 @@ bool TParserXML::Lector::Lee_Cabecera(TItemXML& node, intptr_t padre, const Tipo
 // (the words that follow are joined until the value is there).
 bool TParserXML::Lector::Lee_Atributo(TItemXML& node, bool declaracion_xml)
 {
-    std::string s = tok;
-    size_t igual = s.find('=');
+    atr = tok;
+    size_t igual = atr.find('=');
     if (igual == std::string::npos) {
         Tipo t;
         if (!Lee_Token(true, t)) return false;
         if (t != Tipo::Palabra) return Falla(kErr7);
-        s += tok;
-        igual = s.find('=');
+        atr += tok;
+        igual = atr.find('=');
         if (igual == std::string::npos) return Falla(kErr7);
     }
-    if (igual + 1 == s.size()) {
+    if (igual + 1 == atr.size()) {
         Tipo t;
         if (!Lee_Token(true, t)) return false;
         if (t != Tipo::Palabra) return Falla(kErr8);
-        s += tok;
+        atr += tok;
     }
-    const auto recorta = [](const std::string& x) {
+    const auto recorta = [](std::string_view x) {
         size_t a = 0, b = x.size();
         while (a < b && Es_Blanco(static_cast<unsigned char>(x[a]))) ++a;
         while (b > a && Es_Blanco(static_cast<unsigned char>(x[b - 1]))) --b;
         return x.substr(a, b - a);
     };
-    const std::string nombre = recorta(s.substr(0, igual));
-    const std::string valor = recorta(s.substr(igual + 1));
+    const std::string_view todo(atr);
+    const std::string_view nombre = recorta(todo.substr(0, igual));
+    const std::string_view valor = recorta(todo.substr(igual + 1));
     if (valor.size() < 2 || (valor[0] != '"' && valor[0] != '\'') || valor.back() != valor[0])
         return Falla(kErr8);
 
-    DString texto;
-    Anyade_Texto(texto, valor.substr(1, valor.size() - 2));
-    if (declaracion_xml && declaracion_elige && nombre == "encoding") codepage = CodePage_De_Encoding(texto.c_str());
+    // The attribute's node is kept from one attribute to the next.
+    atributo.nombre.strncpy(nombre.data(), static_cast<int>(nombre.size()));
+    atributo.texto = "";
+    Anyade_Texto(atributo.texto, valor.substr(1, valor.size() - 2));
+    if (declaracion_xml && declaracion_elige && nombre == "encoding")
+        codepage = CodePage_De_Encoding(atributo.texto.c_str());
     if (node.handle && parser.Func_Hijo) {
-        TItemXML atributo(nombre.c_str());
-        atributo.texto = texto;
         parser.Func_Hijo(parser.contexto, node.handle, atributo);
+        atributo.Vacia();
     } else {
-        node.Inserta_Hijo(nombre.c_str(), texto.c_str(), true);
+        node.Inserta_Hijo(atributo.nombre.c_str(), atributo.texto.c_str(), true);
     }
     return true;
 }
@@ -709,7 +801,7 @@ bool TParserXML::Lector::Lee_Cierre(const TItemXML& node)
 // A child element whose first token has been read; handed to the callbacks or kept.
 bool TParserXML::Lector::Lee_Hijo(TItemXML& node, int profundidad, Tipo primero)
 {
-    std::unique_ptr<TItemXML> hijo(Verifica_Ptr(new (std::nothrow) TItemXML("")));
+    std::unique_ptr<TItemXML> hijo = Nodo();
     if (!Lee_Elemento(*hijo, node.handle, profundidad + 1, &primero)) return false;
     if (parser.Func_Hijo && node.handle) {
         parser.Func_Hijo(parser.contexto, node.handle, *hijo);
@@ -717,8 +809,21 @@ bool TParserXML::Lector::Lee_Hijo(TItemXML& node, int profundidad, Tipo primero)
         if (parser.Func_Fin) parser.Func_Fin(parser.contexto, hijo->handle);
     } else {
         node.Anyade_Hijo(hijo.release());
+        return true;
     }
+    // Handed over and done with: kept for the next element, so that reading through callbacks
+    // allocates nothing per element.
+    hijo->Vacia();
+    libres.push_back(std::move(hijo));
     return true;
+}
+
+std::unique_ptr<TItemXML> TParserXML::Lector::Nodo()
+{
+    if (libres.empty()) return std::unique_ptr<TItemXML>(Verifica_Ptr(new (std::nothrow) TItemXML("")));
+    std::unique_ptr<TItemXML> nodo = std::move(libres.back());
+    libres.pop_back();
+    return nodo;
 }
 
 // ---- TParserXML ----
