@@ -231,7 +231,19 @@ private:
     template <class F>
     void Anyade_Corrida(F ordinario);
     void Devuelve(int c);
-    int Salta_Blancos(bool& saltados);
+    // The first character that is not a blank; saltados set when blanks came before it.
+    int Salta_Blancos(bool& saltados)
+    {
+        int c = Car();
+        if (!Es_Blanco(c)) return c;
+        saltados = true;
+        for (;;) {
+            if (Directo())
+                while (p < fin && Es_Blanco(*p)) ++p;
+            c = Car();
+            if (!Es_Blanco(c)) return c;
+        }
+    }
     int Unidad_UTF16();
     int Car_UTF16();
 
@@ -370,17 +382,6 @@ void TParserXML::Lector::Anyade_Corrida(F ordinario)
 void TParserXML::Lector::Devuelve(int c)
 {
     if (c >= 0 && num_devueltos < kMaxDevueltos) devueltos[num_devueltos++] = static_cast<unsigned char>(c);
-}
-
-int TParserXML::Lector::Salta_Blancos(bool& saltados)
-{
-    int c = Car();
-    for (; Es_Blanco(c); c = Car()) {
-        saltados = true;
-        if (Directo())
-            while (p < fin && Es_Blanco(*p)) ++p;
-    }
-    return c;
 }
 
 int TParserXML::Lector::Unidad_UTF16()
