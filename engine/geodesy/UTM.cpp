@@ -222,15 +222,16 @@ void Sincos_Suma(double mu, double delta, double s_mu, double c_mu, double& s, d
     const double e2 = d.e2;
     const double w = 1 - e2 * s * s;
     if (!(w > 0)) return false;
-    const double raiz = std::sqrt(w);
     const double ep2 = d.e2p;
     const double inv_c = 1 / c;
     const double t = s * inv_c;
-    // D = (x - FE) / (N1 k0) with N1 = a / sqrt(w); N1 tan(phi1) / R1 = t w / (1 - e^2) = t w (1 + e'^2).
-    const double dd = (in.x - p.falso_este) * raiz * d.tm.inv_a * inv_k0;
+    // D = (x - FE) / (N1 k0) with N1 = a / sqrt(w), so D^2 = X^2 w without the root, which only
+    // D itself waits for; N1 tan(phi1) / R1 = t w / (1 - e^2) = t w (1 + e'^2).
+    const double x_ak0 = (in.x - p.falso_este) * d.tm.inv_a * inv_k0;
+    const double dd = x_ak0 * std::sqrt(w);
     const double t1 = t * t;
     const double c1 = ep2 * c * c;
-    const double d2 = dd * dd;
+    const double d2 = x_ak0 * x_ak0 * w;
     const double lon =
         (p.lon0 * kGradARad +
          dd * (1 - d2 * ((1 + 2 * t1 + c1) * k1_6 -
