@@ -54,6 +54,19 @@ enum class Tipo {
 
 bool Es_Blanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// What a byte is to the scanners that take runs from the block: kCorta ends a run inside quotes
+// (a blank or a NUL); kCortaPalabra also ends one outside them (besides < > / ? and the quotes).
+constexpr uint8_t kCorta = 1, kCortaPalabra = 2;
+struct TClases {
+    uint8_t c[256];
+    constexpr TClases() : c{}
+    {
+        for (const unsigned char b : {'\0', ' ', '\t', '\r', '\n'}) c[b] = kCorta | kCortaPalabra;
+        for (const unsigned char b : {'<', '>', '/', '?', '"', '\''}) c[b] = kCortaPalabra;
+    }
+};
+constexpr TClases kClases;
+
 bool Es_Hex(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
 int Valor_Hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
@@ -230,7 +243,11 @@ private:
     // Takes from the block the run of bytes for which ordinario is true and appends it to tok.
     template <class F>
     void Anyade_Corrida(F ordinario);
-    void Devuelve(int c);
+    // Pushes c back to be read again (nothing for the end, -1).
+    void Devuelve(int c)
+    {
+        if (c >= 0 && num_devueltos < kMaxDevueltos) devueltos[num_devueltos++] = static_cast<unsigned char>(c);
+    }
     // The first character that is not a blank; saltados set when blanks came before it.
     int Salta_Blancos(bool& saltados)
     {
@@ -377,11 +394,6 @@ void TParserXML::Lector::Anyade_Corrida(F ordinario)
     while (q < fin && ordinario(*q)) ++q;
     tok.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
     p = q;
-}
-
-void TParserXML::Lector::Devuelve(int c)
-{
-    if (c >= 0 && num_devueltos < kMaxDevueltos) devueltos[num_devueltos++] = static_cast<unsigned char>(c);
 }
 
 int TParserXML::Lector::Unidad_UTF16()
@@ -534,15 +546,22 @@ bool TParserXML::Lector::Lee_Palabra(int c)
         }
         tok += static_cast<char>(c);
         blanco = false;
-        // The bytes that can only continue the word.
-        if (comilla) {
-            const int q = comilla;
-            Anyade_Corrida([q](unsigned char b) { return b != q && b != 0 && !Es_Blanco(b); });
-        } else {
-            Anyade_Corrida([](unsigned char b) {
-                return b != 0 && !Es_Blanco(b) && b != '"' && b != '\'' && b != '<' && b != '>' && b != '/' && b != '?';
-            });
+        // The bytes that only continue the word, quotes opened and closed among them, straight
+        // from the block; the loop above takes whatever else comes.
+        if (!Directo()) continue;
+        const unsigned char* q = p;
+        for (; q < fin; ++q) {
+            const unsigned char b = *q;
+            if (comilla) {
+                if (b == comilla) comilla = 0;
+                else if (kClases.c[b] & kCorta) break;
+            } else if (kClases.c[b] & kCortaPalabra) {
+                if (b != '"' && b != '\'') break;
+                comilla = b;
+            }
         }
+        tok.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        p = q;
     }
 }
 
@@ -565,7 +584,7 @@ bool TParserXML::Lector::Lee_Texto(int c)
         if (blanco) tok += ' ';
         tok += static_cast<char>(c);
         blanco = false;
-        Anyade_Corrida([](unsigned char b) { return b != 0 && b != '<' && !Es_Blanco(b); });
+        Anyade_Corrida([](unsigned char b) { return !(kClases.c[b] & kCorta) && b != '<'; });
     }
 }
 
@@ -623,7 +642,12 @@ void TParserXML::Lector::Anyade_Texto(DString& destino, std::string_view texto)
     }
     if (simple) {
         if (texto.empty()) return;
-        const int largo = destino.strlen(), n = static_cast<int>(texto.size());
+        const int n = static_cast<int>(texto.size());
+        if (destino.IsEmpty()) {
+            destino.strncpy(texto.data(), n);
+            return;
+        }
+        const int largo = destino.strlen();
         destino.memcat(largo, texto.data(), n);
         destino[largo + n] = 0;
         return;
