@@ -298,22 +298,17 @@ void TOrigenTM::Calcula(const TParamTM& p, const TDatum& d)
     arco0 = Arco_Origen(p, d);
 }
 
-bool TOrigenTM::Vale(const TParamTM& p, const TDatum& d) const
-{
-    return p.k0 == k0 && p.lat0 == lat0 && d.a == a && d.e2 == e2;
-}
-
 bool Grados_a_TM(const TPuntoGrados& in, vector2D& out, const TDatum& datum, const TParamTM& p,
                  const TOrigenTM* origen)
 {
-    const double arco0 = origen != nullptr && origen->Vale(p, datum) ? origen->arco0 : Arco_Origen(p, datum);
+    const double arco0 = origen != nullptr && origen->Vale(p, datum.a, datum.e2) ? origen->arco0 : Arco_Origen(p, datum);
     return Directa(in, out, datum, p, arco0);
 }
 
 bool TM_a_Grados(const vector2D& in, TPuntoGrados& out, const TDatum& datum, const TParamTM& p,
                  const TOrigenTM* origen)
 {
-    if (origen != nullptr && origen->Vale(p, datum)) return Inversa(in, out, datum, p, origen->arco0, origen->inv_k0);
+    if (origen != nullptr && origen->Vale(p, datum.a, datum.e2)) return Inversa(in, out, datum, p, origen->arco0, origen->inv_k0);
     return Inversa(in, out, datum, p, Arco_Origen(p, datum), 1 / p.k0);
 }
 

@@ -49,8 +49,11 @@ struct TOrigenTM {
     double arco0 = 0;                         // the meridian arc of lat0, metres
     // Makes it for p on d.
     void Calcula(const TParamTM& p, const TDatum& d);
-    // True when it was made for p's scale and latitude of origin on d's ellipsoid.
-    bool Vale(const TParamTM& p, const TDatum& d) const;
+    // True when it was made for p's scale and latitude of origin on an ellipsoid of d's a and e^2.
+    bool Vale(const TParamTM& p, double a_d, double e2_d) const
+    {
+        return p.k0 == k0 && p.lat0 == lat0 && a_d == a && e2_d == e2;
+    }
 };
 
 // Grados_a_TM and TM_a_Grados on a datum record already looked up, with what the system derives
