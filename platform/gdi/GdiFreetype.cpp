@@ -285,6 +285,35 @@ void Fill(Surface& s, const Box& clip, Box area, COLORREF colour)
     for (int64_t y = area.top; y < area.bottom; ++y) Span(t, y, area.left, area.right, raw);
 }
 
+// Blends a glyph image with its top-left at (gx, gy) into the surface in the ink colour, inside
+// the clip. 565 surfaces, the back buffers, are blended in place.
+void BlendGlyph(Surface& s, const Box& clip, const Glyph& g, int64_t gx, int64_t gy, COLORREF ink, uint32_t inkRaw)
+{
+    const int c0 = int(std::max<int64_t>(0, clip.left - gx)), c1 = int(std::min<int64_t>(g.width, clip.right - gx));
+    const int r0 = int(std::max<int64_t>(0, clip.top - gy)), r1 = int(std::min<int64_t>(g.height, clip.bottom - gy));
+    const uint32_t ir = GetRValue(ink), ig = GetGValue(ink), ib = GetBValue(ink);
+    for (int row = r0; row < r1; ++row) {
+        const int y = int(gy + row);
+        const uint8_t* cover = g.alpha.data() + size_t(row) * size_t(g.width);
+        uint16_t* row565 = s.format == Format::Rgb565 ? reinterpret_cast<uint16_t*>(s.Row(y)) : nullptr;
+        for (int col = c0; col < c1; ++col) {
+            const uint32_t a = cover[col];
+            if (a == 0) continue;
+            const int x = int(gx + col);
+            if (a == 255) {
+                if (row565) row565[x] = uint16_t(inkRaw);
+                else s.Write(x, y, inkRaw);
+                continue;
+            }
+            const COLORREF under = row565 ? s.Decode(row565[x]) : s.Decode(s.Read(x, y));
+            auto mix = [a](uint32_t fg, uint32_t bg) { return uint8_t((fg * a + bg * (255 - a) + 127) / 255); };
+            const COLORREF blended = RGB(mix(ir, GetRValue(under)), mix(ig, GetGValue(under)), mix(ib, GetBValue(under)));
+            if (row565) row565[x] = uint16_t(s.Encode(blended));
+            else s.Write(x, y, s.Encode(blended));
+        }
+    }
+}
+
 // Draws characters [a, z) of run with the cell's top-left at (left, top): the cell filled first
 // in OPAQUE mode, then each glyph blended in the text colour.
 void DrawRun(Dc& dc, const Box& clip, const TextFace& f, const std::vector<Placed>& run, size_t a, size_t z,
@@ -302,24 +331,7 @@ void DrawRun(Dc& dc, const Box& clip, const TextFace& f, const std::vector<Place
         const int64_t gx = pen + g.left, gy = baseline - g.top;
         pen += run[i].advance;
         if (gx >= clip.right || gy >= clip.bottom || gx + g.width <= clip.left || gy + g.height <= clip.top) continue;
-        for (int row = 0; row < g.height; ++row) {
-            const int64_t y = gy + row;
-            if (y < clip.top || y >= clip.bottom) continue;
-            for (int col = 0; col < g.width; ++col) {
-                const int64_t x = gx + col;
-                const uint32_t cover = g.alpha[size_t(row) * size_t(g.width) + size_t(col)];
-                if (cover == 0 || x < clip.left || x >= clip.right) continue;
-                if (cover == 255) {
-                    s.Write(int(x), int(y), inkRaw);
-                    continue;
-                }
-                const COLORREF under = s.Decode(s.Read(int(x), int(y)));
-                auto mix = [&](uint8_t fg, uint8_t bg) { return uint8_t((fg * cover + bg * (255 - cover) + 127) / 255); };
-                s.Write(int(x), int(y),
-                        s.Encode(RGB(mix(GetRValue(ink), GetRValue(under)), mix(GetGValue(ink), GetGValue(under)),
-                                     mix(GetBValue(ink), GetBValue(under)))));
-            }
-        }
+        BlendGlyph(s, clip, g, gx, gy, ink, inkRaw);
     }
 }
 

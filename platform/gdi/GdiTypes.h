@@ -22,7 +22,7 @@ using HDC = DeviceContext*;   // device context
 using HWND = Window*;         // window
 using HPEN = Pen*;            // pen
 using HBRUSH = Brush*;        // brush
-using HFONT = FontHandle;     // font (the platform font of LogFont.h)
+using HFONT = FontHandle;     // font (LogFont.h)
 using HBITMAP = Bitmap*;      // bitmap
 using HRGN = Region*;         // region
 using HGDIOBJ = void*;        // any drawing object: pen, brush, font, bitmap or region
@@ -164,13 +164,6 @@ constexpr uint32_t OBJ_FONT = 6;
 constexpr uint32_t OBJ_BITMAP = 7;
 constexpr uint32_t OBJ_REGION = 8;
 constexpr uint32_t OBJ_MEMDC = 10;
-
-// Font weights and the character set the engine writes into its descriptions.
-constexpr int32_t FW_DONTCARE = 0;
-constexpr int32_t FW_NORMAL = 400;
-constexpr int32_t FW_SEMIBOLD = 600;  // this weight and above draw bold
-constexpr int32_t FW_BOLD = 700;
-constexpr uint8_t DEFAULT_CHARSET = 1;
 
 // ---- Device context state.
 // Background modes.

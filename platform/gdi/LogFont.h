@@ -32,7 +32,16 @@ static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW must keep the handheld's 92-byte
 static_assert(offsetof(LOGFONTW, lfItalic) == 20, "LOGFONTW: the byte fields follow five longs");
 static_assert(offsetof(LOGFONTW, lfFaceName) == 28, "LOGFONTW: the face name follows eight bytes");
 
-// A platform font made from a description; only the drawing code makes and releases them.
+// Weights of a description.
+constexpr int32_t FW_DONTCARE = 0;
+constexpr int32_t FW_NORMAL = 400;
+constexpr int32_t FW_SEMIBOLD = 600;  // this weight and above draw bold
+constexpr int32_t FW_BOLD = 700;
+// The default character set.
+constexpr uint8_t DEFAULT_CHARSET = 1;
+
+// A platform font made from a description (CreateFontIndirectW of gdi/Gdi.h) and released with
+// DeleteObject; only the drawing code makes and releases them.
 struct Font;
 // Handle of a platform font; null when none is held.
 using FontHandle = Font*;

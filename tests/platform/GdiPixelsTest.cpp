@@ -357,6 +357,12 @@ TEST(GdiPixelsTest, CoordinatesNearTheLimits)
         Polyline(c.dc, row, 2);
     }
     EXPECT_EQ(c.Count(), 48);
+    {
+        ScopedPen huge(c.dc, PS_SOLID, INT_MAX, kWhite);
+        const POINT far[2] = {{-1000000000, 0}, {-999999999, 5}};
+        Polyline(c.dc, far, 2);
+    }
+    EXPECT_EQ(c.Count(), 16 * 8);
 
     c.Clear(0);
     SelectObject(c.dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
@@ -368,7 +374,7 @@ TEST(GdiPixelsTest, CoordinatesNearTheLimits)
     Rectangle(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(c.Count(), 16 * 8);
     c.Clear(0);
-    RoundRect(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    RoundRect(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MIN);
     const RECT far{INT_MAX - 2, INT_MAX - 2, INT_MAX, INT_MAX};
     EXPECT_EQ(c.Count(), 16 * 8);
     c.Clear(0);
@@ -424,6 +430,26 @@ TEST(GdiPixelsTest, CopiesAcrossDepths)
     EXPECT_EQ(small.At(0, 0), RGB(180, 180, 7));
     EXPECT_EQ(small.At(1, 1), 0u);
     EXPECT_TRUE(BitBlt(small.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, big.dc, 0, 0, SRCCOPY));
+}
+
+// A copy onto an overlapping area of the same bitmap moves the picture whole.
+TEST(GdiPixelsTest, OverlappingCopyWithinOneBitmap)
+{
+    for (int bpp : {4, 16}) {
+        Canvas c(6, 6, bpp, false, {0, 0xFFFFFF});
+        SetPixel(c.dc, 0, 0, 0xFFFFFF);
+        SetPixel(c.dc, 2, 3, 0xFFFFFF);
+        EXPECT_TRUE(BitBlt(c.dc, 0, 1, 6, 5, c.dc, 0, 0, SRCCOPY));  // down one row
+        EXPECT_TRUE(BitBlt(c.dc, 1, 0, 5, 6, c.dc, 0, 0, SRCCOPY));  // right one column
+        EXPECT_EQ(c.Picture(0, 0, 6, 6),
+                  "##....\n"
+                  "##....\n"
+                  "......\n"
+                  "......\n"
+                  "...#..\n"
+                  "......\n")
+            << bpp;
+    }
 }
 
 // TransparentImage leaves out the key: exactly at 24 bits, as packed at 16 bits.

@@ -144,6 +144,18 @@ TEST(GdiTextTest, FacesWeightsAndGlyphs)
     EXPECT_EQ(regular.cx, liberation.cx);
     EXPECT_GT(semibold.cx, regular.cx);
 
+    // Italic draws slanted glyphs.
+    std::string upright, slanted;
+    for (bool italic : {false, true}) {
+        Canvas ink(40, 40, 24);
+        ScopedFont f(ink.dc, u"Arial", 32, FW_NORMAL, italic);
+        SetBkMode(ink.dc, TRANSPARENT);
+        SetTextColor(ink.dc, 0xFFFFFF);
+        ExtTextOutW(ink.dc, 10, 0, 0, nullptr, u"l", 1, nullptr);
+        (italic ? slanted : upright) = ink.Picture(0, 0, 40, 40);
+    }
+    EXPECT_NE(upright, slanted);
+
     ScopedFont f(c.dc, u"Arial", 28);
     EXPECT_EQ(Extent(c.dc, u"AV").cx, Extent(c.dc, u"A").cx + Extent(c.dc, u"V").cx);
     EXPECT_EQ(Extent(c.dc, u"To").cx, Extent(c.dc, u"T").cx + Extent(c.dc, u"o").cx);
@@ -244,6 +256,26 @@ TEST(GdiTextTest, DrawingCellsAndAlignment)
     EXPECT_TRUE(ExtTextOutW(c.dc, INT_MAX - 3, INT_MIN, 0, nullptr, text.c_str(), uint32_t(text.size()), nullptr));
     EXPECT_TRUE(ExtTextOutW(c.dc, INT_MIN, INT_MAX - 3, 0, nullptr, text.c_str(), uint32_t(text.size()), nullptr));
     EXPECT_EQ(c.Count(), 0);
+}
+
+// Text lands on the same picture rows whatever the storage order, at every depth.
+TEST(GdiTextTest, TextInEveryLayout)
+{
+    if (!HaveLiberation()) GTEST_SKIP() << "Liberation Sans is not installed in " << kLiberationDir;
+    for (int bpp : {8, 16, 24, 32}) {
+        std::string first;
+        for (bool bottomUp : {false, true}) {
+            Canvas c(60, 30, bpp, bottomUp, {0x000000, 0x808080, 0xFFFFFF});
+            ScopedFont f(c.dc, u"Arial", 20);
+            SetTextColor(c.dc, 0xFFFFFF);
+            SetBkColor(c.dc, 0);
+            ExtTextOutW(c.dc, 3, 4, 0, nullptr, u"Ag", 2, nullptr);
+            const std::string picture = c.Picture(0, 0, 60, 30);
+            if (first.empty()) first = picture;
+            EXPECT_EQ(picture, first) << bpp;
+        }
+        EXPECT_NE(first.find('#'), std::string::npos) << bpp;
+    }
 }
 
 // DrawTextW: lines at CR LF or LF, word breaks, the horizontal flags, the vertical ones with a
