@@ -585,6 +585,10 @@ TEST(IDC_Velantis, OffScreenViewCentresAndFindsItsVisibleArea)
     EXPECT_NEAR(c.latitud, 41.0, 1e-7);
     EXPECT_EQ(s, 4.0);
 
+    // An empty data extent leaves the device rectangle as it was.
+    v.rect_extension = TRectIG(1, 2, 3, 4);
+    v.Calcula_Rect_Extension();
+    EXPECT_EQ(v.rect_extension.right, 3);
     // The data extent on screen spans its projected corners.
     v.extension_datos = TRectCoord(Posicion(2.9999, 40.9999), Posicion(3.0001, 41.0001));
     v.Calcula_Rect_Extension();
