@@ -6,6 +6,7 @@
 #include "base/DString.h"
 #include "base/RegistraComun.h"
 #include "graphics/DibIG.h"
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
@@ -266,6 +267,11 @@ void IDC::Crea_OpenGl_Driver(int mode, plat::HWND)
     case 4: modo_opengl = 3; break;
     default: break;
     }
+}
+
+void IDC::SwapOpenGL_To_Rasterizer()
+{
+    if (modo_opengl == 3 && opengl != nullptr && back_buffer != nullptr) opengl->CopyToBitmap(back_buffer->bitmap.hbmp);
 }
 
 bool IDC::AdvRenderizer_Enabled() const { return (opengl != nullptr && opengl_activo) || renderizador != nullptr; }

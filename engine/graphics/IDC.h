@@ -222,6 +222,9 @@ public:
 protected:
     // Every field to its initial value.
     void InitNULL();
+    // With an off-screen OpenGL surface (kind 3), has the driver copy its buffer into the back
+    // buffer's bitmap.
+    void SwapOpenGL_To_Rasterizer();
     // The OpenGL surface kind of the mode; no driver is made.
     void Crea_OpenGl_Driver(int mode, plat::HWND window);
     // Appends a copy of r to the labels, unless it meets one of them.
