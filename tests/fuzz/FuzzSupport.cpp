@@ -53,9 +53,10 @@ void Inicia(unsigned needs)
 {
     if (iniciado) return;
     iniciado = true;
-    // A memory file system where there is one: every input writes and deletes files.
+    // TMPDIR (scripts/fuzz gives each run a folder of its own there), else a memory file system
+    // where there is one, as every input writes and deletes files.
     const char* tmp = std::getenv("TMPDIR");
-    const char* carpeta = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+    const char* carpeta = tmp && *tmp ? tmp : access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string plantilla = std::string(carpeta) + "/orvex-fuzz-XXXXXX";
     if (!mkdtemp(plantilla.data())) Falla("cannot create the work folder");
     raiz = plantilla;

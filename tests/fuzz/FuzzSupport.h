@@ -1,7 +1,7 @@
-// What the fuzz targets share: a private work folder per process, mounted as the program folder
-// (with the build's shipped data behind it), "\My Documents" and the root, so that no engine path
-// reaches the host's own folders; the engine's globals set up once; and the listing that lets a
-// target check where a reader wrote.
+// What the fuzz targets share: a private work folder per process (in TMPDIR, else /dev/shm),
+// mounted as the program folder (with the build's shipped data behind it), "\My Documents" and
+// the root, so that no engine path reaches the host's own folders; the engine's globals set up
+// once; and the listing that lets a target check where a reader wrote.
 #pragma once
 
 #include <cstddef>
