@@ -5,6 +5,7 @@
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
 #include "graphics/TRegionIG.h"
@@ -72,6 +73,8 @@ void IDC::InitNULL()
 void IDC::Cerrar()
 {
     Borra_Over1();
+    delete opengl;
+    opengl = nullptr;
     delete back_buffer;
     back_buffer = nullptr;
     renderizador = nullptr;

@@ -38,9 +38,9 @@ public:
 
 protected:
     // Hands the n converted pixels (entry n repeats entry n - 1) to the drawing context's
-    // polyline. The context's polyline comes with its drawing operations; nothing until then.
+    // polyline, arg as its width.
     virtual void Polyline_Pixels(const TPointIG* pixels, int n, const TColorIG* colours, int arg);
-    // The same for the context's polygon.
+    // The same for the context's polygon (not smoothed).
     virtual void Polygon_Pixels(const TPointIG* pixels, int n);
 
 private:
