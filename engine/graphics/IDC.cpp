@@ -259,6 +259,11 @@ void IDC::Crea_OpenGl_Driver(int mode, plat::HWND)
     }
 }
 
+void IDC::SwapOpenGL_To_Rasterizer()
+{
+    if (modo_opengl == 3 && opengl != nullptr && back_buffer != nullptr) opengl->CopyToBitmap(back_buffer->bitmap.hbmp);
+}
+
 bool IDC::AdvRenderizer_Enabled() const { return (opengl != nullptr && opengl_activo) || renderizador != nullptr; }
 
 // ---- Clipping ----
@@ -298,6 +303,10 @@ void IDC::Fin_Over1()
     plat::SetROP2(hdc, plat::R2_COPYPEN);
     EndPaint();
 }
+
+void IDC::Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+
+void IDC::Deletea_Over1() { Borra_Over1(); }
 
 void IDC::Borra_Over1()
 {

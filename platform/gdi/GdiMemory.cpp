@@ -329,53 +329,6 @@ COLORREF Surface::Decode(uint32_t v) const
     return 0;
 }
 
-uint32_t Surface::Read(int x, int y) const
-{
-    const uint8_t* row = Row(y);
-    switch (bpp) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8;
-    case 24: return uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
-    default:
-        return uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16;
-    }
-}
-
-void Surface::Write(int x, int y, uint32_t v)
-{
-    uint8_t* row = Row(y);
-    switch (bpp) {
-    case 1: {
-        const uint8_t bit = uint8_t(0x80 >> (x & 7));
-        row[x >> 3] = uint8_t((row[x >> 3] & ~bit) | ((v & 1) ? bit : 0));
-        break;
-    }
-    case 4: {
-        const int shift = (x & 1) ? 0 : 4;
-        row[x >> 1] = uint8_t((row[x >> 1] & ~(15 << shift)) | (v & 15) << shift);
-        break;
-    }
-    case 8: row[x] = uint8_t(v); break;
-    case 16:
-        row[2 * x] = uint8_t(v);
-        row[2 * x + 1] = uint8_t(v >> 8);
-        break;
-    case 24:
-        row[3 * x] = uint8_t(v);
-        row[3 * x + 1] = uint8_t(v >> 8);
-        row[3 * x + 2] = uint8_t(v >> 16);
-        break;
-    default:
-        row[4 * x] = uint8_t(v);
-        row[4 * x + 1] = uint8_t(v >> 8);
-        row[4 * x + 2] = uint8_t(v >> 16);
-        row[4 * x + 3] = 0;
-        break;
-    }
-}
-
 void Span(const Target& t, int64_t y, int64_t x0, int64_t x1, uint32_t raw)
 {
     if (y < t.clip.top || y >= t.clip.bottom) return;
@@ -395,8 +348,6 @@ void Span(const Target& t, int64_t y, int64_t x0, int64_t x1, uint32_t raw)
         s.Write(xi, yi, t.rop == R2_COPYPEN ? raw : ApplyRop(t.rop, raw, s.Read(xi, yi), mask));
     }
 }
-
-void Plot(const Target& t, int64_t x, int64_t y, uint32_t raw) { Span(t, y, x, x + 1, raw); }
 
 State& TheState()
 {

@@ -77,42 +77,54 @@ void ThinSegment(const Target& t, int64_t ax, int64_t ay, int64_t bx, int64_t by
     }
 }
 
-// One row's reach of the points within radius of segment a-b: [lo, hi] along x at height y.
-bool CapsuleRow(double ax, double ay, double bx, double by, double radius, double y, double& lo, double& hi)
-{
-    bool any = false;
-    auto take = [&](double x) {
-        lo = any ? std::min(lo, x) : x;
-        hi = any ? std::max(hi, x) : x;
-        any = true;
-    };
-    for (int end = 0; end < 2; ++end) {
-        const double cx = end ? bx : ax, cy = end ? by : ay;
-        const double h = radius * radius - (y - cy) * (y - cy);
-        if (h >= 0) {
-            take(cx - std::sqrt(h));
-            take(cx + std::sqrt(h));
-        }
+// The points within a radius of a segment, cut row by row.
+class Capsule {
+public:
+    Capsule(double x0, double y0, double x1, double y1, double radius)
+        : ax(x0), ay(y0), bx(x1), by(y1), r(radius), length(std::hypot(x1 - x0, y1 - y0))
+    {
+        if (length > 0) ux = (x1 - x0) / length, uy = (y1 - y0) / length;
     }
-    const double len = std::hypot(bx - ax, by - ay);
-    if (len > 0) {
-        // The body: the rectangle a +- n r, b +- n r.
-        const double nx = -(by - ay) / len * radius, ny = (bx - ax) / len * radius;
-        const double px[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
-        const double py[4] = {ay + ny, by + ny, by - ny, ay - ny};
-        for (int k = 0; k < 4; ++k) {
-            const double x1 = px[k], y1 = py[k], x2 = px[(k + 1) % 4], y2 = py[(k + 1) % 4];
-            if ((y1 - y) * (y2 - y) > 0) continue;
-            if (y1 == y2) {
-                take(x1);
-                take(x2);
-            } else {
-                take(x1 + (y - y1) * (x2 - x1) / (y2 - y1));
-            }
+
+    // Its reach [lo, hi] along x at height y; false when it does not reach that height.
+    bool Row(double y, double& lo, double& hi) const
+    {
+        bool any = false;
+        auto take = [&](double a, double z) {
+            lo = any ? std::min(lo, a) : a;
+            hi = any ? std::max(hi, z) : z;
+            any = true;
+        };
+        for (int end = 0; end < 2; ++end) {
+            const double cx = end ? bx : ax, cy = end ? by : ay;
+            const double h = r * r - (y - cy) * (y - cy);
+            if (h >= 0) take(cx - std::sqrt(h), cx + std::sqrt(h));
         }
+        if (length > 0) {
+            // The body: offsets X from a with |-uy X + ux Y| <= r and 0 <= ux X + uy Y <= length.
+            const double Y = y - ay;
+            double from = -1e300, to = 1e300;
+            if (!Between(-uy, ux * Y, -r, r, from, to) || !Between(ux, uy * Y, 0, length, from, to)) return any;
+            if (from <= to) take(ax + from, ax + to);
+        }
+        return any;
     }
-    return any;
-}
+
+private:
+    // Narrows [from, to] to the X with lo <= k X + c <= hi; false when no X qualifies.
+    static bool Between(double k, double c, double lo, double hi, double& from, double& to)
+    {
+        if (k == 0) return c >= lo && c <= hi;
+        double a = (lo - c) / k, z = (hi - c) / k;
+        if (a > z) std::swap(a, z);
+        from = std::max(from, a);
+        to = std::min(to, z);
+        return true;
+    }
+
+    double ax, ay, bx, by, r, length;
+    double ux = 0, uy = 0;
+};
 
 // A wide solid pen along the points: every pixel whose sample point lies within width / 2 of a
 // segment, each pixel once (round caps and joins). Even widths sample half a pixel off, so that
@@ -129,7 +141,10 @@ void WideLine(const Target& t, const POINT* p, int count, int width, uint32_t ra
     const int64_t y0 = std::max(top - reach, t.clip.top), y1 = std::min(bottom + reach + 1, t.clip.bottom);
     if (y0 >= y1) return;
     // Each segment adds its reach to the rows it crosses; then each row's reaches are joined.
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> rows(size_t(y1 - y0));
+    // The rows' lists are kept from call to call (calls are serialised), so that they keep their room.
+    static std::vector<std::vector<std::pair<int64_t, int64_t>>> rows;
+    if (rows.size() < size_t(y1 - y0)) rows.resize(size_t(y1 - y0));
+    for (size_t k = 0; k < size_t(y1 - y0); ++k) rows[k].clear();
     for (int i = 0; i + 1 < count; ++i) {
         const POINT& a = p[i];
         const POINT& b = p[i + 1];
@@ -137,9 +152,10 @@ void WideLine(const Target& t, const POINT* p, int count, int width, uint32_t ra
             continue;
         const int64_t from = std::max(std::min<int64_t>(a.y, b.y) - reach, y0);
         const int64_t to = std::min(std::max<int64_t>(a.y, b.y) + reach + 1, y1);
+        const Capsule capsule(a.x, a.y, b.x, b.y, radius);
         for (int64_t y = from; y < to; ++y) {
             double lo, hi;
-            if (!CapsuleRow(a.x, a.y, b.x, b.y, radius, double(y) + offset, lo, hi)) continue;
+            if (!capsule.Row(double(y) + offset, lo, hi)) continue;
             const int64_t l = int64_t(std::ceil(lo - offset)), r = int64_t(std::floor(hi - offset));
             if (l <= r) rows[size_t(y - y0)].emplace_back(l, r + 1);
         }
@@ -248,7 +264,7 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
     const bool filled = BrushOf(s, *dc, brushRaw);
     int64_t l = std::min(left, right), r = int64_t(std::max(left, right)) - 1;
     int64_t tp = std::min(top, bottom), b = int64_t(std::max(top, bottom)) - 1;
-    const double rx = std::abs(ew) / 2.0, ry = std::abs(eh) / 2.0;
+    const double rx = std::fabs(double(ew)) / 2.0, ry = std::fabs(double(eh)) / 2.0;
     const int64_t ring = pen.visible ? pen.width : 0;
     if (!pen.visible) --r, --b;
     for (int64_t y = std::max(tp, t.clip.top); y <= std::min(b, t.clip.bottom - 1); ++y) {

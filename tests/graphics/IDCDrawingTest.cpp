@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AyudasVelantis.h"
 #include "IDCPrueba.h"
 #include "LienzoRaster.h"
 #include "graphics/IDCOpenGL.h"
@@ -360,37 +361,13 @@ TEST(IDCDrawingRaster, PolyPolygonKeepsTheRasteriserBrushStyle)
 
 // ---- The order of the back ends ----
 
-// A driver that writes down what it is asked for.
-class DriverPrueba : public IDCOpenGL {
-public:
-    explicit DriverPrueba(std::vector<std::string>& log) : log_(log) {}
-    void Line3D(const vector3D& a, const vector3D& b) override
-    {
-        log_.push_back("Line3D " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + " " +
-                       std::to_string(int(b.x)) + "," + std::to_string(int(b.y)));
-    }
-    void Polyline3D(const vector3D*, int n) override { log_.push_back("Polyline3D " + std::to_string(n)); }
-    void Fan3D(const vector3D*, int n) override { log_.push_back("Fan3D " + std::to_string(n)); }
-    void DrawArraysShort(const int16_t* v, int n, int mode) override
-    {
-        std::string s = "DrawArraysShort " + std::to_string(mode);
-        for (int i = 0; i < 2 * n; ++i) s += " " + std::to_string(v[i]);
-        log_.push_back(s);
-    }
-    void SetBlend(bool on) override { log_.push_back(on ? "SetBlend on" : "SetBlend off"); }
-    void SetColor(const TColorIG& c) override { log_.push_back("SetColor " + std::to_string(c.color)); }
-    void SetClearColor(const TColorIG& c) override { log_.push_back("SetClearColor " + std::to_string(c.color)); }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 TEST(IDCDrawingOrder, DriverFirstWithItsExceptions)
 {
-    std::vector<std::string> log;
     Dispositivo d;
     d.dc.SetBrush(TColorIG(0x00FF00));
-    d.dc.Driver(new DriverPrueba(log), true);
+    DriverGrabador* driver = new DriverGrabador;
+    std::vector<std::string>& log = driver->llamadas;
+    d.dc.Driver(driver, true);
     d.dc.MoveTo(TPointIG(1, 2));
     d.dc.LineTo(TPointIG(3, 4));
     d.dc.Line(TPointIG(0, 0), TPointIG(9, 9));
@@ -403,10 +380,10 @@ TEST(IDCDrawingOrder, DriverFirstWithItsExceptions)
                                                "Polyline3D 2",
                                                "Fan3D 3",
                                                "DrawArraysShort 6 1 2 32767 2 32767 4 1 4",
-                                               "SetBlend on",
+                                               "SetBlend(on)",
                                                "SetColor " + std::to_string(0x8000FF00u),
                                                "DrawArraysShort 6 0 0 1 0 1 1 0 1",
-                                               "SetBlend off",
+                                               "SetBlend(off)",
                                                "SetClearColor 66051"};
     EXPECT_EQ(log, esperado);
     // No driver path: pixels and rounded rectangles go to the device.

@@ -357,6 +357,12 @@ TEST(GdiPixelsTest, CoordinatesNearTheLimits)
         Polyline(c.dc, row, 2);
     }
     EXPECT_EQ(c.Count(), 48);
+    {
+        ScopedPen huge(c.dc, PS_SOLID, INT_MAX, kWhite);
+        const POINT far[2] = {{-1000000000, 0}, {-999999999, 5}};
+        Polyline(c.dc, far, 2);
+    }
+    EXPECT_EQ(c.Count(), 16 * 8);
 
     c.Clear(0);
     SelectObject(c.dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
@@ -368,7 +374,7 @@ TEST(GdiPixelsTest, CoordinatesNearTheLimits)
     Rectangle(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(c.Count(), 16 * 8);
     c.Clear(0);
-    RoundRect(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    RoundRect(c.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MIN);
     const RECT far{INT_MAX - 2, INT_MAX - 2, INT_MAX, INT_MAX};
     EXPECT_EQ(c.Count(), 16 * 8);
     c.Clear(0);
