@@ -68,6 +68,7 @@ void IDC::InitNULL()
     buffer_points3d = nullptr;
     cap_points = cap_aux = cap_points3d = 0;
     renderizador = nullptr;
+    contador_tick = 0;
 }
 
 void IDC::Cerrar()

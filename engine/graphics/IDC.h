@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/TTemps.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
 #include "graphics/TColoresIG.h"
@@ -288,6 +289,16 @@ public:
     // Draws nothing.
     void CotaCircular(TPointIG&, double, double, double, const char*) {}
 
+    // ---- Hidden points of the perspective view ----
+    // Moves p along the line through p and q onto row y (x saturated); a horizontal line leaves
+    // p as it is.
+    static void Recorta_Punto_Y(TPointIG& p, const TPointIG& q, int y);
+    // Moves the n points of the point buffer whose flag (the byte buffer) is 0 onto row y
+    // towards their visible neighbours; a closed polygon may gain one point, so n may grow.
+    void Recorta_Puntos_Ocultos(int& n, int y, bool closed);
+    // The counter of the moving-map cursor to 0 and its start to the current tick count.
+    void Reinicia_Tick();
+
     // The character set written into every font the engine builds.
     static const int charset_idc;
     // Character sizes of Arial at 14 and 28 pixels (times the scale of the first measurement),
@@ -364,6 +375,9 @@ protected:
     int32_t cap_points3d;
     // The rasteriser of the image painted into, not owned.
     TAdvRenderizer* renderizador;
+    // Counter of the moving-map cursor, and the tick it started at.
+    int32_t contador_tick;
+    TTickTimer reloj_tick;
 
 private:
     // One polyline on the back end: nothing for n < 1; colours gives the rasteriser its pen.
