@@ -128,21 +128,16 @@ public:
     int preguntas = 0;
 };
 
-// Restores the four settings the view reads when a test ends.
+// The four settings the view reads, at their defaults while a test runs and after it. They live
+// in the settings file that parallel test processes share, so each test sets them itself.
 struct AjustesVista {
-    AjustesVista()
-        : fov(Config->View3D.Fov_Perspective_Angle), z(Config->View3D.Z_Proportion),
-          niebla(Config->View3D.Use_3D_Fog), recentrado(Config->TiempoReal.Time_To_Recenter)
+    AjustesVista() { Por_Defecto(); }
+    ~AjustesVista() { Por_Defecto(); }
+    static void Por_Defecto()
     {
+        Config->View3D.Fov_Perspective_Angle = 60.0;
+        Config->View3D.Z_Proportion = 1.0;
+        Config->View3D.Use_3D_Fog = true;
+        Config->TiempoReal.Time_To_Recenter = 10;
     }
-    ~AjustesVista()
-    {
-        Config->View3D.Fov_Perspective_Angle = fov;
-        Config->View3D.Z_Proportion = z;
-        Config->View3D.Use_3D_Fog = niebla;
-        Config->TiempoReal.Time_To_Recenter = recentrado;
-    }
-    double fov, z;
-    bool niebla;
-    int recentrado;
 };

@@ -11,6 +11,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The fixture of the map view tests: the view's settings at their defaults.
+class VistaMapa : public ::testing::Test {
+protected:
+    AjustesVista ajustes;
+};
+
 // The test view looks at 3 E 41 N (zone 31) with a scale of 2 px/m, in a mode and tilt.
 void Prepara(Velantis& v, int modo, double tilt, float rot = 0)
 {
@@ -38,7 +44,7 @@ void Iguales(const TMatriz4& a, const TMatriz4& b, double tol)
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tol) << i << "," << j;
 }
 
-TEST(IDC_Velantis, ViewportRowsFollowTheCentreOfTheRectangle)
+TEST_F(VistaMapa, ViewportRowsFollowTheCentreOfTheRectangle)
 {
     const TRectIG r(0, 0, 241, 321);  // centre (120, 160), integer halves
     struct Caso {
@@ -53,7 +59,7 @@ TEST(IDC_Velantis, ViewportRowsFollowTheCentreOfTheRectangle)
     }
 }
 
-TEST(IDC_Velantis, PerspectiveIsTheFrustumShiftedOntoTheFocus)
+TEST_F(VistaMapa, PerspectiveIsTheFrustumShiftedOntoTheFocus)
 {
     const TRectIG r(0, 0, 240, 320);
     TMatriz4 p;
@@ -89,9 +95,8 @@ TEST(IDC_Velantis, PerspectiveIsTheFrustumShiftedOntoTheFocus)
 // The camera matrix is S x Rx(-T) x Rz(-r) x Translation(-eye) with the rows as written: Rx rows
 // (1, 0, 0), (0, cos, -sin), (0, sin, cos); Rz rows (cos, -sin), (sin, cos); the plane matrix is the
 // spatial one without its third row and column.
-TEST(IDC_Velantis, CameraAndPlaneMatricesFollowTheirRows)
+TEST_F(VistaMapa, CameraAndPlaneMatricesFollowTheirRows)
 {
-    AjustesVista ajustes;
     Config->View3D.Z_Proportion = 2.5;
     Velantis v;
     Prepara(v, 2, 0.7, 0.4f);
@@ -120,7 +125,7 @@ TEST(IDC_Velantis, CameraAndPlaneMatricesFollowTheirRows)
 }
 
 // In every mode the target shows at the focus pixel; mode 0 resets the tilt even from 0.87.
-TEST(IDC_Velantis, TargetShowsAtTheFocusPixel)
+TEST_F(VistaMapa, TargetShowsAtTheFocusPixel)
 {
     for (int modo = 0; modo < 3; ++modo) {
         SCOPED_TRACE(modo);
@@ -143,7 +148,7 @@ TEST(IDC_Velantis, TargetShowsAtTheFocusPixel)
     }
 }
 
-TEST(IDC_Velantis, HorizonNeedsATiltAboveATenth)
+TEST_F(VistaMapa, HorizonNeedsATiltAboveATenth)
 {
     Velantis v;
     Prepara(v, 1, 0.1);
@@ -163,9 +168,8 @@ TEST(IDC_Velantis, HorizonNeedsATiltAboveATenth)
     EXPECT_LT(v.fila_horizonte, 160);
 }
 
-TEST(IDC_Velantis, DistanceAndScaleFollowEachOther)
+TEST_F(VistaMapa, DistanceAndScaleFollowEachOther)
 {
-    AjustesVista ajustes;
     Velantis v;
     const double t60 = std::tan(30 * kPi / 180);
     v.dist_camara = 100;
@@ -197,9 +201,8 @@ TEST(IDC_Velantis, DistanceAndScaleFollowEachOther)
     EXPECT_NEAR(v.focal, -320 / (2 * std::tan(60.5 * kPi / 360)), 1e-3);
 }
 
-TEST(IDC_Velantis, BadSettingsAreReplaced)
+TEST_F(VistaMapa, BadSettingsAreReplaced)
 {
-    AjustesVista ajustes;
     const double t60 = std::tan(30 * kPi / 180);
     for (double fov : {0.0, -5.0, 180.0, 400.0}) {
         Config->View3D.Fov_Perspective_Angle = fov;
@@ -229,7 +232,7 @@ TEST(IDC_Velantis, BadSettingsAreReplaced)
 }
 
 // Mode 2: the eye comes no lower than 5 m above the relief under it.
-TEST(IDC_Velantis, EyeStaysFiveMetresAboveTheRelief)
+TEST_F(VistaMapa, EyeStaysFiveMetresAboveTheRelief)
 {
     Velantis v;
     Prepara(v, 2, 0.5);
@@ -257,9 +260,8 @@ TEST(IDC_Velantis, EyeStaysFiveMetresAboveTheRelief)
 
 // One table of gestures: what each leaves of rotation, tilt, scale, flags, deadline and target;
 // after each the target still shows at the focus pixel.
-TEST(IDC_Velantis, GesturesLeaveAConsistentView)
+TEST_F(VistaMapa, GesturesLeaveAConsistentView)
 {
-    AjustesVista ajustes;
     Config->TiempoReal.Time_To_Recenter = 10;
     plat::ClockFake reloj;
     reloj.SetUnixMilliseconds(1700000000000);
@@ -326,7 +328,7 @@ TEST(IDC_Velantis, GesturesLeaveAConsistentView)
     }
 }
 
-TEST(IDC_Velantis, PanSetsThePanningFlagOrStoresItsOffset)
+TEST_F(VistaMapa, PanSetsThePanningFlagOrStoresItsOffset)
 {
     Velantis v;
     Prepara(v, 0, 0);
@@ -352,7 +354,7 @@ TEST(IDC_Velantis, PanSetsThePanningFlagOrStoresItsOffset)
 }
 
 // Mode 2: a pan over a target above the ground slides it along the line of sight to the ground.
-TEST(IDC_Velantis, PanInModeTwoBringsTheTargetToTheGround)
+TEST_F(VistaMapa, PanInModeTwoBringsTheTargetToTheGround)
 {
     Velantis v;
     RelievePlano relieve(0);
@@ -370,7 +372,7 @@ TEST(IDC_Velantis, PanInModeTwoBringsTheTargetToTheGround)
 
 // The scale limit of Zoom, seen in a view tall enough for 40000 px/m to stay above the 10 m
 // minimum distance (a scale the minimum would otherwise bring back down).
-TEST(IDC_Velantis, ZoomKeepsTheScaleWithinItsLimit)
+TEST_F(VistaMapa, ZoomKeepsTheScaleWithinItsLimit)
 {
     for (bool limite : {true, false}) {
         Velantis v(100, 500000, false);
@@ -386,7 +388,7 @@ TEST(IDC_Velantis, ZoomKeepsTheScaleWithinItsLimit)
     EXPECT_NEAR(v.escala_zoom, 1e-5, 1e-9);
 }
 
-TEST(IDC_Velantis, ZoomRefusesFactorsThatAreNotPositiveNumbers)
+TEST_F(VistaMapa, ZoomRefusesFactorsThatAreNotPositiveNumbers)
 {
     Velantis v;
     Prepara(v, 1, 0.5);
@@ -403,7 +405,7 @@ TEST(IDC_Velantis, ZoomRefusesFactorsThatAreNotPositiveNumbers)
     EXPECT_EQ(v.ultimas_opciones, &ya);
 }
 
-TEST(IDC_Velantis, FittingARectangle)
+TEST_F(VistaMapa, FittingARectangle)
 {
     Velantis v;
     Prepara(v, 0, 0);
@@ -439,9 +441,8 @@ TEST(IDC_Velantis, FittingARectangle)
     EXPECT_NEAR(v.Escala(), std::min(240 / alto.Ancho(), 320 / alto.Alto()), 1e-6);
 }
 
-TEST(IDC_Velantis, UserMovesSetFlagsAndDeadline)
+TEST_F(VistaMapa, UserMovesSetFlagsAndDeadline)
 {
-    AjustesVista ajustes;
     plat::ClockFake reloj;
     reloj.SetUnixMilliseconds(1700000000000);
     TTempsUTC ahora;
@@ -467,7 +468,7 @@ TEST(IDC_Velantis, UserMovesSetFlagsAndDeadline)
 
 // Without ground rows below the horizon the per-row scale has no slope: painters get the zoom
 // scale, never an infinite or undefined one.
-TEST(IDC_Velantis, PerRowScaleWithoutGroundRowsIsTheZoomScale)
+TEST_F(VistaMapa, PerRowScaleWithoutGroundRowsIsTheZoomScale)
 {
     Velantis v;
     v.modo = 1;
@@ -486,7 +487,7 @@ TEST(IDC_Velantis, PerRowScaleWithoutGroundRowsIsTheZoomScale)
 }
 
 // A position that does not project changes nothing and asks for no repaint.
-TEST(IDC_Velantis, PositionsThatDoNotProjectChangeNothing)
+TEST_F(VistaMapa, PositionsThatDoNotProjectChangeNothing)
 {
     Velantis v;
     Prepara(v, 1, 0.5);
@@ -518,7 +519,7 @@ TEST(IDC_Velantis, PositionsThatDoNotProjectChangeNothing)
     EXPECT_EQ(s, 0);
 }
 
-TEST(IDC_Velantis, CameraPlacementAndFlattening)
+TEST_F(VistaMapa, CameraPlacementAndFlattening)
 {
     Velantis v;
     Prepara(v, 0, 0);
@@ -541,7 +542,7 @@ TEST(IDC_Velantis, CameraPlacementAndFlattening)
     EXPECT_EQ(v.ojo.z, 200);
 }
 
-TEST(IDC_Velantis, DegenerateViewsLeaveTheMatrices)
+TEST_F(VistaMapa, DegenerateViewsLeaveTheMatrices)
 {
     IDC_Velantis plano;  // no fixed rectangle: a 0 x 0 view
     int w = -1, h = -1;
@@ -559,7 +560,7 @@ TEST(IDC_Velantis, DegenerateViewsLeaveTheMatrices)
 }
 
 // The raster renderer's off-screen view: a fixed rectangle, centred, with its visible area.
-TEST(IDC_Velantis, OffScreenViewCentresAndFindsItsVisibleArea)
+TEST_F(VistaMapa, OffScreenViewCentresAndFindsItsVisibleArea)
 {
     IDC_Velantis v;
     Carga_Datums_Enviados();
@@ -585,6 +586,10 @@ TEST(IDC_Velantis, OffScreenViewCentresAndFindsItsVisibleArea)
     EXPECT_NEAR(c.latitud, 41.0, 1e-7);
     EXPECT_EQ(s, 4.0);
 
+    // An empty data extent leaves the device rectangle as it was.
+    v.rect_extension = TRectIG(1, 2, 3, 4);
+    v.Calcula_Rect_Extension();
+    EXPECT_EQ(v.rect_extension.right, 3);
     // The data extent on screen spans its projected corners.
     v.extension_datos = TRectCoord(Posicion(2.9999, 40.9999), Posicion(3.0001, 41.0001));
     v.Calcula_Rect_Extension();
@@ -596,7 +601,7 @@ TEST(IDC_Velantis, OffScreenViewCentresAndFindsItsVisibleArea)
 
 // ---- Perspective frames against a recording driver ----
 
-TEST(IDC_Velantis, FramesNeedADriver)
+TEST_F(VistaMapa, FramesNeedADriver)
 {
     Velantis v;
     Prepara(v, 1, 0.6);
@@ -613,9 +618,8 @@ TEST(IDC_Velantis, FramesNeedADriver)
     EXPECT_TRUE(v.Pop_Matriz2D());
 }
 
-TEST(IDC_Velantis, FrameThroughTheDriver)
+TEST_F(VistaMapa, FrameThroughTheDriver)
 {
-    AjustesVista ajustes;
     Config->View3D.Use_3D_Fog = true;
     Velantis::Pon_Modo_OpenGL(1);
     Velantis v;
@@ -682,9 +686,8 @@ TEST(IDC_Velantis, FrameThroughTheDriver)
     Velantis::Pon_Modo_OpenGL(2);
 }
 
-TEST(IDC_Velantis, FrameVariants)
+TEST_F(VistaMapa, FrameVariants)
 {
-    AjustesVista ajustes;
     // Without a horizon, or with the setting off, the fog is off.
     for (bool ajuste : {true, false}) {
         Config->View3D.Use_3D_Fog = ajuste;
