@@ -386,6 +386,20 @@ TEST(IDCDrawingRaster, LinesMoveTheCurrentPoint)
     EXPECT_EQ(r.lienzo.Fila(5), "1 2 3 4");  // the end pixel is not drawn
 }
 
+TEST(IDCDrawingRaster, RailOnTheRasteriser)
+{
+    // Width 6: a line of width 2, ties of width 1 at x = 0 and 20 reaching 6 either side.
+    Raster r(40, 20);
+    r.dc.SetPen(TColorIG(0xFFFFFF), 6, 9);
+    const TPointIG p[2] = {TPointIG(0, 10), TPointIG(40, 10)};
+    r.dc.Polyline(p, 2, nullptr, 6, false);
+    EXPECT_EQ(r.lienzo.Columna(20), "4 5 6 7 8 9 10 11 12 13 14 15");
+    const std::string linea = r.lienzo.Columna(30);
+    EXPECT_NE(linea, "");
+    EXPECT_LE(linea.size(), std::string("9 10 11").size());
+    EXPECT_EQ(r.dc.Estilo_Ext(), 9);
+}
+
 TEST(IDCDrawingRaster, PolyPolygonKeepsTheRasteriserBrushStyle)
 {
     Raster r;
