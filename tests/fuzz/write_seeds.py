@@ -15,6 +15,7 @@ import argparse
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -175,6 +176,19 @@ def languages(out, tmp):
             write(os.path.join(out, 'idioma', '%s-%02x' % (name, header[0])), header + data)
 
 
+def bmp(bits, width, height, compression=0, masks=b'', colours=0):
+    """A small BMP file: a 40-byte header, masks or a grey table, rows padded to 4 bytes."""
+    row = (width * bits + 31) // 32 * 4
+    table = b''.join(struct.pack('<BBBB', i * 255 // max(colours - 1, 1), i * 255 // max(colours - 1, 1),
+                                 i * 255 // max(colours - 1, 1), 0) for i in range(colours))
+    pixels = bytes((x * 37 + y * 11) & 0xFF for y in range(abs(height)) for x in range(row))
+    offset = 14 + 40 + len(masks) + len(table)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                       colours, 0)
+    return header + info + masks + table + pixels
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -199,6 +213,10 @@ def main():
     ops = bytes([0x80, 0x7C, 0x21, 0x02, 0x03, 0x20, 0x81, 0xC4, 0xFC])
     write(os.path.join(a.out, 'bits', 'ops'), bytes([len(ops)]) + ops + bytes(range(1, 40)))
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
+    for bits, colours in ((1, 2), (4, 16), (8, 256), (24, 0)):
+        write(os.path.join(a.out, 'bmp', '%d' % bits), bmp(bits, 5, 3, colours=colours))
+    write(os.path.join(a.out, 'bmp', '16-565'), bmp(16, 5, -3, 3, struct.pack('<III', 0xF800, 0x07E0, 0x001F)))
+    write(os.path.join(a.out, 'bmp', '32'), bmp(32, 4, 2))
 
 
 if __name__ == '__main__':
