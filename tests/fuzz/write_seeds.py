@@ -217,6 +217,8 @@ def main():
         write(os.path.join(a.out, 'bmp', '%d' % bits), bmp(bits, 5, 3, colours=colours))
     write(os.path.join(a.out, 'bmp', '16-565'), bmp(16, 5, -3, 3, struct.pack('<III', 0xF800, 0x07E0, 0x001F)))
     write(os.path.join(a.out, 'bmp', '32'), bmp(32, 4, 2))
+    for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
+        write(os.path.join(a.out, 'color', '%d' % i), text)
 
 
 if __name__ == '__main__':
