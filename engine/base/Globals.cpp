@@ -15,6 +15,8 @@
 #include "base/TPoolDString.h"
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
+#include "data/TCampoRegistrado.h"
+#include "data/TThreadBlockElem.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccion.h"
@@ -69,8 +71,11 @@ constexpr TPasoGlobal Texto(int paso)
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
+    {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
+     nullptr},                                                       // run-time fields, growth 10
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
+    Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     De_Fachada<VectorP<TProtocolo>, Lista_Protocolos, 5, 5, true>(16),  // protocols (not yet filled)

@@ -149,6 +149,18 @@ public:
     }
     // Vacia for element types without a virtual destructor (delete handles both alike here).
     void Vacia_Simple(bool del) { Vacia(del); }
+    // Exchanges the slots of positions i and j (empty slots too); error 7 when either lies
+    // outside the vector.
+    void Intercambia(int i, int j)
+    {
+        const int64_t a = int64_t(i) - first_index;
+        const int64_t b = int64_t(j) - first_index;
+        if (a < 0 || a >= Lim()) Error(7, static_cast<int>(a));
+        if (b < 0 || b >= Lim()) Error(7, static_cast<int>(b));
+        T* t = slots[a];
+        slots[a] = slots[b];
+        slots[b] = t;
+    }
     // Elimina of every element from the last down to the second.
     void Borra_Excepto_Primero()
     {
