@@ -20,11 +20,19 @@ public:
     // Releases the platform font.
     ~TFontIG();
 
-    // Releases the platform font when one is held; the description stays.
+    // A new description: face ("MS Shell Dlg" under code page 932; at most 31 characters kept),
+    // height, weight 700 when bold else 0, the engine's character set, the rest 0; growth and
+    // factor stored, and the platform font made at once when the factor is above 0.
+    void Create(const char* face, int height, int factor, bool bold, double growth);
+    // The description lf with growth 1.0, made at once at factor f.
+    void Create(const LOGFONTW& lf, double f);
+    // Makes the platform font for factor f (truncated) when the face is not empty: the height
+    // becomes h + (k - 1) * h * growth; an existing one made for another factor is remade.
+    void Prepare(double f);
+    // Deletes the platform font when one is held (uncounted); the description stays.
     void Delete();
-    // After the description was overwritten: releases a platform font already made, so that
-    // the drawing code makes it again from the new description at the same factor; nothing
-    // when none has been made.
+    // After the description was overwritten: when a platform font was made, makes it again
+    // from the new description at the stored factor.
     void Recreate();
 
     // The description; it must stay the first field (readers treat a TFontIG as a LOGFONTW).
@@ -38,6 +46,10 @@ public:
     // The platform font; null when none is held.
     plat::FontHandle hfont;
 };
+
+// Writes the face into lf: "MS Shell Dlg" under code page 932, else face converted to UTF-16
+// through the default code page, at most 31 units kept.
+void Pon_Nombre_Fuente(LOGFONTW& lf, const char* face);
 
 static_assert(offsetof(TFontIG, lf) == 0, "TFontIG begins with its LOGFONTW");
 static_assert(offsetof(TFontIG, factor) == sizeof(LOGFONTW), "TFontIG: the factor follows the LOGFONTW");

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphics/TColoresIG.h"
 #include "graphics/TFontIG.h"
+#include "platform/gdi/Gdi.h"
 
 namespace {
 
@@ -99,21 +101,25 @@ TEST(FontIGTest, DeleteAndRecreateKeepTheDescription)
 
     f.Recreate();  // nothing made yet: nothing happens
     EXPECT_FALSE(f.creado);
-    EXPECT_EQ(f.factor, 2);
-    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
-
-    f.creado = true;
-    f.Recreate();  // released; the drawing code makes it again at the same factor
-    EXPECT_FALSE(f.creado);
     EXPECT_EQ(f.hfont, nullptr);
     EXPECT_EQ(f.factor, 2);
     EXPECT_TRUE(Iguales(f.lf, Descripcion()));
 
-    f.creado = true;
+    f.Prepare(2.0);
+    ASSERT_TRUE(f.creado);
+    f.lf.lfHeight = 10;
+    f.Recreate();  // made again from the new description at the same factor
+    ASSERT_TRUE(f.creado);
+    ASSERT_NE(f.hfont, nullptr);
+    LOGFONTW hecho;
+    ASSERT_GT(plat::GetObjectW(f.hfont, sizeof hecho, &hecho), 0);
+    EXPECT_EQ(hecho.lfHeight, 20);
+    EXPECT_EQ(f.factor, 2);
+
     f.Delete();
     EXPECT_FALSE(f.creado);
     EXPECT_EQ(f.hfont, nullptr);
-    EXPECT_TRUE(Iguales(f.lf, Descripcion()));
+    EXPECT_EQ(f.lf.lfHeight, 10);
     f.Delete();  // twice is harmless
     EXPECT_FALSE(f.creado);
 }
@@ -183,6 +189,71 @@ TEST(ColoresIGTest, KeepsAtMostSixteenAndTheNextIndex)
     EXPECT_EQ(TColoresIG::predeterminados[16].color, 0u);  // slots past 16 never written
     EXPECT_EQ(TColoresIG::num_predeterminado_select, 5);
     TColoresIG::num_predeterminado_select = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The cycle as loaded by a test, put back to empty afterwards.
+struct Ciclo {
+    explicit Ciclo(const char* lista)
+    {
+        TColoresIG::Lee_Predeterminados(lista);
+        TColoresIG::num_predeterminado_select = 0;
+    }
+    ~Ciclo()
+    {
+        TColoresIG::Lee_Predeterminados("");
+        TColoresIG::num_predeterminado_select = 0;
+    }
+};
+
+TEST(ColoresIGTest, TheDefaultCycleHandsOutColoursInTurn)
+{
+    const Ciclo c("000000,FFFFFF,FF0000,00FF00,0000FF,FFFF00,FF00FF,00FFFF,770000,007700,000077,777700,770077,"
+                  "007777");
+    // Black, white, blue, green, red, cyan, magenta, yellow, then the dark ones, then black again.
+    const uint32_t esperado[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+                                 0x770000, 0x007700, 0x000077, 0x777700, 0x770077, 0x007777, 0x000000};
+    for (uint32_t e : esperado) EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, e);
+    EXPECT_EQ(TColoresIG::F_DarkBlue().color, 0x770000u);
+    EXPECT_EQ(TColoresIG::F_LtCyan().color, 0xFFFF00u);
+    EXPECT_EQ(TColoresIG::F_Magenta().color, 0xFF00FFu);
+
+    // The variant without white skips it.
+    TColoresIG::num_predeterminado_select = 0;
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0x000000u);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0xFF0000u);
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 3);
+}
+
+TEST(ColoresIGTest, NoWhiteRetriesOnceAndAnEmptyCycleIsRandom)
+{
+    {
+        const Ciclo dos_blancos("FFFFFF,FFFFFF");
+        EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado_NoW().color, 0xFFFFFFu);
+        EXPECT_EQ(TColoresIG::num_predeterminado_select, 0);
+    }
+    const Ciclo vacio("");
+    EXPECT_EQ(TColoresIG::num_colores_predeterminados, 0);
+    TColoresIG::num_predeterminado_select = 4;
+    // Blue, green, then red from rand.
+    std::srand(11);
+    const int b = std::rand() % 255, g = std::rand() % 255, r = std::rand() % 255;
+    std::srand(11);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, TColorIG(r, g, b).color);
+    EXPECT_EQ(TColoresIG::num_predeterminado_select, 4);  // the cycle untouched
+}
+
+TEST(ColoresIGTest, AShorterListRestartsTheCycle)
+{
+    const Ciclo largo("1,2,3,4,5,6");
+    for (int i = 0; i < 5; ++i) TColoresIG::Siguiente_Color_Predeterminado();
+    TColoresIG::Lee_Predeterminados("A,B");  // the next index (5) is kept, past the new list
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xAu);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xBu);
+    EXPECT_EQ(TColoresIG::Siguiente_Color_Predeterminado().color, 0xAu);
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+// IDC: the one drawing surface of the engine. It wraps a platform device context and, during a
+// double-buffered paint, a 16-bit memory image (the back buffer) that the software rasteriser
+// draws into; it caches the pens, brushes and fonts it selects, keeps the boxes of the labels
+// drawn in a painting level, and hands painters scratch buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Vector.h"
+#include "base/vector2D.h"
+#include "graphics/TColoresIG.h"
+#include "graphics/TImagenIG.h"
+#include "graphics/TPointIG.h"
+#include "graphics/TRectIG.h"
+#include "graphics/TSizeIG.h"
+#include "platform/gdi/GdiTypes.h"
+
+class DString;
+class IDCOpenGL;
+class TAdvRenderizer;
+class TBrushIG;
+class TDibIG;
+class TFontIG;
+class TPenIG;
+struct TMetafileIG;
+struct TRegionIG;
+
+// The overlay record: the device context the overlay draws on, and a second word.
+struct TOver1IG {
+    plat::HDC hdc;
+    uint32_t reservado;
+};
+
+class IDC {
+public:
+    // Unbound: factor 1, no devices, no objects, cached colours -1, no back buffer.
+    IDC();
+    IDC(const IDC&) = delete;
+    IDC& operator=(const IDC&) = delete;
+    // Cerrar.
+    virtual ~IDC();
+
+    // Width and height of the view this context paints; false when it has none.
+    virtual bool Obten_Tamany_View(int& width, int& height) const = 0;
+    // (0, 0, view width, view height); without a view size but with a rasteriser attached,
+    // the rasteriser's size.
+    virtual TRectIG GetClientRect() const;
+
+    // ---- Life cycle and binding ----
+    // Frees the overlay, the OpenGL driver, the back buffer and the scratch buffers, gives the
+    // device back its pen, brush and font, releases a window's device context, and resets
+    // every field as the constructor does.
+    void Cerrar();
+    // The current and the bound device context become hdc.
+    void Set_hDC(plat::HDC hdc);
+    // Remembers the window and makes its device context current and bound.
+    void Set_hDC_WIN(plat::HWND window);
+    // The current device context.
+    plat::HDC Obten_hdc() const { return hdc; }
+    // True when the current device is a raster printer.
+    bool IsPrinter() const;
+    // Pixels per millimetre: the integer mean of the horizontal and vertical pixels per inch
+    // times 1/25.4.
+    double Get_PPMM() const;
+    // Makes queued drawing finish; only an OpenGL driver queues, and none is made yet.
+    void Flush() {}
+    // Appends "(" fonts "+0+" pens "+" brushes alive to out.
+    static void GetIDCResourcesS(DString& out);
+    // Size factor handed to the fonts this context selects; 1 by default.
+    void Set_Factor(int f) { factor = f; }
+    int Get_Factor() const { return factor; }
+
+    // ---- Painting levels ----
+    // Restores pen, brush and font, empties the labels, saves the current device and makes
+    // hdc current. Rasteriser and OpenGL state stay.
+    void BeginPaint(plat::HDC hdc);
+    // BeginPaint on the image's memory device, then attaches the image's rasteriser.
+    void BeginPaint(TImagenIG& image);
+    // Detaches the rasteriser, restores pen, brush and font, empties the labels and makes the
+    // saved device current again; an empty device stack raises the container's index error.
+    void EndPaint();
+    // True while painting levels are open.
+    bool UsandoPilaPaint() const { return pila_dc.Num() > 0; }
+    // Restores pen, brush and font and empties the labels.
+    void RestoreAll();
+    // Restores both contexts, then exchanges OpenGL driver and flags, current device, back
+    // buffer, rasteriser and size factor.
+    void Swap(IDC& other, bool);
+    // BeginPaint on the metafile's device context.
+    void Graba_en_Metafile(TMetafileIG& m);
+    // EndPaint.
+    void Fin_Grabacion_Metafile(TMetafileIG& m);
+
+    // ---- Double buffer ----
+    // Opens a painting level on hdc and another on the back buffer (16 bits, top-down, the size
+    // of GetClientRect, kept while the view keeps its size); modes 2 to 4 ask for OpenGL.
+    void BeginPaintDBuffer(plat::HDC hdc, plat::HWND window, int mode);
+    // Closes both levels and copies the back buffer onto the window device, at area when given,
+    // else at the back buffer's rectangle.
+    void EndPaintDBuffer(TRectIG* area = nullptr);
+    // Makes the back buffer (bits: -1 means 16) the size of area and opens a painting level on it.
+    bool BeginPaintDib(const TRectIG& area, plat::HWND window, int bits, int);
+    // Ends the painting level and makes image from the back buffer, which is destroyed.
+    bool EndPaintDib(TDibIG& image, bool flag);
+    // Ends the painting level, copies the back buffer into target at area and destroys it.
+    bool EndPaintDib(IDC& target, TRectIG& area);
+    // Copies image onto the current device at area's top-left corner, area's size; a failed copy
+    // draws the area's diagonal with the current pen, is counted and logged (99 times at most).
+    bool Repon_Imagen(const TImagenIG& image, const TRectIG& area);
+    // Repon_Imagen at the image's own rectangle.
+    bool Repon_Imagen(const TImagenIG& image) { return Repon_Imagen(image, image.rect); }
+    // Saves the screen area into image (made compatible with the current device).
+    void Grava_Imangen(TImagenIG& image, const TRectIG& area);
+    // False when p lies more than margin outside the view.
+    bool Punto_Visible(TPointIG& p, double margin) const;
+
+    // ---- OpenGL ----
+    // The OpenGL surface kind: 1 window, 2 pixmap on the back buffer, 3 off-screen buffer.
+    static int GetOpenGL_Mode() { return modo_opengl; }
+    // True when OpenGL is drawing or a rasteriser is attached: own clipping and alpha available.
+    bool AdvRenderizer_Enabled() const;
+    bool FastCliping() const { return AdvRenderizer_Enabled(); }
+
+    // ---- Clipping ----
+    // Restricts drawing to r (rasteriser and device).
+    void SelectClipRect(const TRectIG& r);
+    // Selects region as the device's clip region.
+    void SelectClipRgn(TRegionIG& region);
+    // Ends the rasteriser's restriction and removes the device's clip region.
+    void Fin_SelectClipRgn();
+
+    // ---- Overlay layer ----
+    // A new overlay record; a painting level on its (null) device with the not-XOR pen.
+    void Init_Over1();
+    // A painting level on the metafile's device with the not-XOR pen.
+    void Init_Over1(TMetafileIG& m);
+    // Copy pen again, then EndPaint.
+    void Fin_Over1();
+    void Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+    // Frees the overlay record.
+    void Borra_Over1();
+    void Deletea_Over1() { Borra_Over1(); }
+
+    // ---- Scratch buffers (the caller fills and uses them at once) ----
+    // At least n points (capacity n + 10 when made, zeroed).
+    TPointIG* SetBufferPoints(int n);
+    // At least n bytes (capacity n + 10 when made).
+    char* SetBufferAuxW(int n);
+    // At least n space points (capacity n + 10 when made).
+    vector3D* SetBufferPointsW(int n);
+    // Capacity of the point buffer.
+    int GetBufferPointsMax() const { return cap_points; }
+
+    // ---- Pens, brushes, fonts and colours ----
+    // A pen of colour, width and platform style 0-5, or an engine compound style (6 and above)
+    // drawn as a solid pen; a request equal to the cached one creates nothing.
+    void SetPen(const TColorIG& colour, int width, int style, int = 0);
+    // Selects the description's platform pen (made on first use), not owned.
+    void SetPen(TPenIG& pen, int = 0);
+    // Gives the device its own pen back and deletes the pen this context made.
+    void RestorePen();
+    // A solid brush of colour; the cached colour creates nothing.
+    void SetBrush(const TColorIG& colour, int = 0);
+    // SetBrush(colour); the style is not used.
+    void SetHatchBrush(const TColorIG& colour, int style);
+    // Selects the description's platform brush (made on first use), not owned; a style other
+    // than solid makes the background transparent.
+    void SetBrush(TBrushIG& brush, int = 0);
+    // Gives the device its own brush back and deletes the brush this context made.
+    void RestoreBrush();
+    // A platform font made from lf and owned by this context.
+    void SetFont(const plat::LOGFONTW& lf, bool = false);
+    // The font prepared for this context's size factor, selected, not owned.
+    void SetFont(TFontIG& font);
+    // A font of face (null: "Arial"; "MS Shell Dlg" under code page 932), height and weight.
+    void SetFont(const char* face, int height, int, int, int, int weight, bool, bool, double);
+    // Stock font 1, 2 or 3 (made on first use); other numbers do nothing.
+    void SetFontStock(int number);
+    // Gives the device its own font back and deletes the font this context made.
+    void RestoreFont();
+    // The device's text colour.
+    void SetTextColor(const TColorIG& colour);
+    // The device's background colour.
+    void SetBkColor(const TColorIG& colour);
+    // The device's background mode; returns the previous one.
+    int SetBkMode(int mode);
+    // The device's text alignment; returns the previous flags.
+    int SetTextAlign(int flags);
+
+    // ---- Text and labels ----
+    // Draws text at (x, y) unless its box meets a label drawn earlier in this painting level.
+    void TextOut(int x, int y, const char* text, int codepage = 0);
+    void TextOut(const TPointIG& p, const char* text, int codepage = 0) { TextOut(p.x, p.y, text, codepage); }
+    // The device's DrawTextW; with the calculate flag (0x400) r receives the computed box.
+    void DrawTextW(const char* text, int, TRectIG& r, int format, int codepage = 0);
+    // Size of the first n characters of text (n < 0: all of it) in the selected font.
+    TSizeIG GetTextExtent(const char* text, int n = -1);
+    // Size of text from the Arial tables of 14 and 28 pixels, at size, wrapped at max_width
+    // when above 0.
+    TSizeIG GetTextExtentFast(const char* text, int size, int max_width, int scale);
+    // Forgets the labels of this painting level.
+    void ClearLabels() { etiquetas.Vacia(true); }
+
+    // The character set written into every font the engine builds.
+    static const int charset_idc;
+    // Character sizes of Arial at 14 and 28 pixels (times the scale of the first measurement),
+    // by byte code; entry 0's width holds the measured height, 0 until measured.
+    static TSizeIG defaultFontCharSizesArial14px[256];
+    static TSizeIG defaultFontCharSizesArial28px[256];
+
+protected:
+    // Every field to its initial value.
+    void InitNULL();
+    // The OpenGL surface kind of the mode; no driver is made.
+    void Crea_OpenGl_Driver(int mode, plat::HWND window);
+    // Appends a copy of r to the labels, unless it meets one of them.
+    bool InsertLabel(TRectIG& r);
+
+    // Size factor handed to fonts.
+    int32_t factor;
+    // Boxes of the texts drawn in this painting level.
+    Vector<TRectIG> etiquetas;
+    // The overlay record, or null.
+    TOver1IG* over1;
+    // Start of the next LineTo16.
+    vector2D punto_actual_d;
+    // Compound style (6 and above) of the last colour pen, else 0.
+    int32_t estilo_pen_ext;
+    // Device contexts saved by BeginPaint.
+    Vector<plat::HDC> pila_dc;
+    // Start of the next LineTo.
+    TPointIG punto_actual;
+    // The colour pen and solid brush selected, -1 when none.
+    int32_t color_brush;
+    int32_t color_pen;
+    int32_t estilo_pen;
+    int32_t ancho_pen;
+    // Where output goes.
+    plat::HDC hdc;
+    // The device given by Set_hDC or got by Set_hDC_WIN.
+    plat::HDC hdc_bound;
+    // The window of Set_hDC_WIN.
+    plat::HWND hwnd;
+    // What the device had selected before this context's own objects.
+    plat::HGDIOBJ pen_previo;
+    plat::HGDIOBJ brush_previo;
+    plat::HGDIOBJ font_previo;
+    // Handles of the descriptions last selected.
+    plat::HPEN pen_sel;
+    plat::HBRUSH brush_sel;
+    plat::HFONT font_sel;
+    // Objects this context made; it deletes only these.
+    plat::HPEN pen_propio;
+    plat::HBRUSH brush_propio;
+    plat::HFONT font_propio;
+    // The OpenGL driver, owned.
+    IDCOpenGL* opengl;
+    // While set, operations draw through the driver.
+    uint8_t opengl_activo;
+    // Second OpenGL flag, read by the moving-map context.
+    uint8_t opengl_flag2;
+    // The back buffer, owned.
+    TImagenIG* back_buffer;
+    // Scratch buffers, owned, and their capacities.
+    TPointIG* buffer_points;
+    char* buffer_aux;
+    vector3D* buffer_points3d;
+    int32_t cap_points;
+    int32_t cap_aux;
+    int32_t cap_points3d;
+    // The rasteriser of the image painted into, not owned.
+    TAdvRenderizer* renderizador;
+
+    // The OpenGL surface kind; 2 at load.
+    static int modo_opengl;
+    // Failed back-buffer copies.
+    static int num_errores_swap;
+};
