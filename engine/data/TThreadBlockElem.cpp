@@ -52,10 +52,20 @@ TThreadBlockElem::TThreadBlockElem(TElementoGPS* element, bool for_writing)
         elemento = nullptr;
         return;
     }
+    Cerrojo_Elementos->mutex.Lock();
+    if (Debe_Esperar()) Espera();
+    std::atomic<uint8_t>& cuenta = escritura ? elemento->num_block_w : elemento->num_block_r;
+    cuenta.store(static_cast<uint8_t>(cuenta.load(std::memory_order_relaxed) + 1), std::memory_order_relaxed);
+    anterior = Guardas_Del_Hilo;
+    Guardas_Del_Hilo = this;
+    Cerrojo_Elementos->mutex.Unlock();
+}
+
+void TThreadBlockElem::Espera()
+{
     using Reloj = std::chrono::steady_clock;
     const auto periodo = std::chrono::milliseconds(Aviso_Espera_Ms.load());
     auto aviso = Reloj::now() + periodo;
-    Cerrojo_Elementos->mutex.Lock();
     while (Debe_Esperar()) {
         const auto ahora = Reloj::now();
         if (ahora >= aviso) {
@@ -72,11 +82,6 @@ TThreadBlockElem::TThreadBlockElem(TElementoGPS* element, bool for_writing)
         const auto falta = std::chrono::ceil<std::chrono::milliseconds>(aviso - ahora).count();
         Cerrojo_Elementos->cambio.Wait(Cerrojo_Elementos->mutex, static_cast<uint32_t>(falta));
     }
-    std::atomic<uint8_t>& cuenta = escritura ? elemento->num_block_w : elemento->num_block_r;
-    cuenta.store(static_cast<uint8_t>(cuenta.load(std::memory_order_relaxed) + 1), std::memory_order_relaxed);
-    anterior = Guardas_Del_Hilo;
-    Guardas_Del_Hilo = this;
-    Cerrojo_Elementos->mutex.Unlock();
 }
 
 TThreadBlockElem::~TThreadBlockElem()
@@ -92,6 +97,8 @@ TThreadBlockElem::~TThreadBlockElem()
             break;
         }
     }
-    Cerrojo_Elementos->cambio.Wake_All();
     Cerrojo_Elementos->mutex.Unlock();
+    // Woken after the unlock, so that a waiter does not wake only to block on the mutex; the lock
+    // lives until unload.
+    Cerrojo_Elementos->cambio.Wake_All();
 }

@@ -41,6 +41,8 @@ public:
 private:
     // True while the element cannot be held by this guard; under the lock.
     bool Debe_Esperar() const;
+    // Waits under the lock until Debe_Esperar is false, logging each waiting period that passes.
+    void Espera();
 
     TElementoGPS* elemento;
     bool escritura;
