@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -69,14 +70,27 @@ TEST_F(TCamposTest, TextFormBadInput)
 
 TEST_F(TCamposTest, LongTextCostsLinearTime)
 {
-    std::string texto;
-    while (texto.size() < 100000) texto += "21,";
-    const auto t0 = std::chrono::steady_clock::now();
-    TCampos s;
-    s << texto.c_str();
-    const double s1 = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_EQ(s.Num(), static_cast<int>(texto.size() / 3));
-    EXPECT_LT(s1, 1.0);
+    // The best of three readings of a text of n characters, in seconds.
+    auto lectura = [](size_t n, int& entradas) {
+        std::string texto;
+        while (texto.size() < n) texto += "21,";
+        double mejor = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            TCampos s;
+            s << texto.c_str();
+            mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            entradas = s.Num();
+        }
+        return mejor;
+    };
+    int corto = 0, largo = 0;
+    const double t_corto = lectura(10000, corto);
+    const double t_largo = lectura(100000, largo);
+    EXPECT_EQ(corto, 3334);
+    EXPECT_EQ(largo, 33334);
+    // Ten times the text: about ten times the time, far from the hundred of a quadratic reading.
+    EXPECT_LT(t_largo, 30 * t_corto + 0.01);
 }
 
 TEST_F(TCamposTest, LookupDeleteAndSwap)
