@@ -1,6 +1,6 @@
 // The drawing context beside cairo: labels into a 565 back buffer (half of them refused as
-// overlapping) against cairo_show_text of the labels drawn, and a 565 frame copy against
-// cairo_paint; without a peer, the table measure of skin text and a double-buffered paint.
+// overlapping) against cairo_show_text of the labels drawn; without a peer, the table measure
+// of skin text and a double-buffered paint of polylines.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "graphics/IDC.h"
-#include "graphics/TImagenIG.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
@@ -113,34 +112,6 @@ void BM_CairoShowTextLabels(benchmark::State& state)
     cairo_surface_destroy(s);
 }
 BENCHMARK(BM_CairoShowTextLabels)->Unit(benchmark::kMillisecond);
-
-void BM_BitBlt565(benchmark::State& state)
-{
-    TImagenIG fuente, destino;
-    fuente.CreaCompatible(kAncho, -kAlto, 16);
-    destino.CreaCompatible(kAncho, -kAlto, 16);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            plat::BitBlt(destino.RetornaHDC(), 0, 0, kAncho, kAlto, fuente.RetornaHDC(), 0, 0, plat::SRCCOPY));
-}
-BENCHMARK(BM_BitBlt565)->Unit(benchmark::kMicrosecond);
-
-void BM_CairoPaint565(benchmark::State& state)
-{
-    cairo_surface_t* fuente = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kAncho, kAlto);
-    cairo_surface_t* destino = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kAncho, kAlto);
-    cairo_t* cr = cairo_create(destino);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, fuente, 0, 0);
-    for (auto _ : state) {
-        cairo_paint(cr);
-        cairo_surface_flush(destino);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(destino);
-    cairo_surface_destroy(fuente);
-}
-BENCHMARK(BM_CairoPaint565)->Unit(benchmark::kMicrosecond);
 
 void BM_GetTextExtentFast(benchmark::State& state)
 {

@@ -296,6 +296,10 @@ void IDC::Fin_Over1()
     EndPaint();
 }
 
+void IDC::Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+
+void IDC::Deletea_Over1() { Borra_Over1(); }
+
 void IDC::Borra_Over1()
 {
     delete over1;

@@ -42,14 +42,13 @@ public:
 
     // Width and height of the view this context paints; false when it has none.
     virtual bool Obten_Tamany_View(int& width, int& height) const = 0;
-    // (0, 0, view width, view height); without a view size but with a rasteriser attached,
-    // the rasteriser's size.
+    // (0, 0, view width, view height); (0, 0, 0, 0) for a view without a size.
     virtual TRectIG GetClientRect() const;
 
     // ---- Life cycle and binding ----
-    // Frees the overlay, the OpenGL driver, the back buffer and the scratch buffers, gives the
-    // device back its pen, brush and font, releases a window's device context, and resets
-    // every field as the constructor does.
+    // Frees the overlay, the back buffer and the scratch buffers, gives the device back its pen,
+    // brush and font, releases a window's device context, and resets every field as the
+    // constructor does.
     void Cerrar();
     // The current and the bound device context become hdc.
     void Set_hDC(plat::HDC hdc);
@@ -93,14 +92,16 @@ public:
 
     // ---- Double buffer ----
     // Opens a painting level on hdc and another on the back buffer (16 bits, top-down, the size
-    // of GetClientRect, kept while the view keeps its size); modes 2 to 4 ask for OpenGL.
-    void BeginPaintDBuffer(plat::HDC hdc, plat::HWND window, int mode);
+    // of GetClientRect, kept while the view keeps its size); modes 2 to 4 ask for OpenGL, the
+    // others (1 by default) draw with the rasteriser or the platform.
+    void BeginPaintDBuffer(plat::HDC hdc, plat::HWND window, int mode = 1);
     // Closes both levels and copies the back buffer onto the window device, at area when given,
     // else at the back buffer's rectangle.
     void EndPaintDBuffer(TRectIG* area = nullptr);
     // Makes the back buffer (bits: -1 means 16) the size of area and opens a painting level on it.
     bool BeginPaintDib(const TRectIG& area, plat::HWND window, int bits, int);
-    // Ends the painting level and makes image from the back buffer, which is destroyed.
+    // Ends the painting level and makes image from the back buffer, which is destroyed; defined
+    // with the device-independent images.
     bool EndPaintDib(TDibIG& image, bool flag);
     // Ends the painting level, copies the back buffer into target at area and destroys it.
     bool EndPaintDib(IDC& target, TRectIG& area);
@@ -136,10 +137,10 @@ public:
     void Init_Over1(TMetafileIG& m);
     // Copy pen again, then EndPaint.
     void Fin_Over1();
-    void Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+    void Fin_Over1(TMetafileIG& m);
     // Frees the overlay record.
     void Borra_Over1();
-    void Deletea_Over1() { Borra_Over1(); }
+    void Deletea_Over1();
 
     // ---- Scratch buffers (the caller fills and uses them at once) ----
     // At least n points (capacity n + 10 when made, zeroed).

@@ -37,3 +37,9 @@ void TBrushIG::Delete()
     hbrush = nullptr;
     creado = false;
 }
+
+int TBrushIG::Codigo_Relleno(int estilo)
+{
+    static const int kCodigos[] = {1, 0, 5, 6, 3, 2, 7, 4};
+    return estilo >= kSolido && estilo <= kCruzDiagonal ? kCodigos[estilo] : 1;
+}

@@ -28,6 +28,10 @@ public:
     void Crea();
     // Deletes a brush it made (uncounted); the stock hollow brush is only forgotten.
     void Delete();
+    // The software rasteriser's fill code of a brush style: solid 1, hollow 0, horizontal 5,
+    // vertical 6, falling diagonal 3, rising diagonal 2, cross 7, diagonal cross 4; solid for
+    // any other style.
+    static int Codigo_Relleno(int estilo);
 
     TColorIG color;
     int32_t estilo;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "../base/RecordingLog.h"
 #include "IDCPrueba.h"
+#include "base/RecordingLog.h"
 #include "base/DString.h"
 #include "graphics/IDCdir.h"
 #include "graphics/TContadoresIG.h"
@@ -365,6 +365,61 @@ TEST(DirectContextTest, FlipsTheVerticalAxis)
     EXPECT_EQ(ancho, 100);
     EXPECT_EQ(alto, 100);
     plat::ReleaseDC(nullptr, pantalla);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImagenIGTest, DibSectionsOfEachDepth)
+{
+    struct Caso {
+        int w, h, bits;
+        bool ok;
+        int profundidad;   // of the bitmap made
+        int bytes_fila;    // of the stored rows
+    };
+    const Caso casos[] = {
+        {10, -4, 16, true, 16, 20}, {10, 4, 16, true, 16, 20}, {3, -2, 24, true, 24, 12},
+        {3, 2, 32, true, 32, 12},   {5, 5, 8, true, 8, 8},     {9, 1, 1, true, 1, 4},
+        {7, -3, 0, true, 16, 16},   // below 1: the screen's depth
+        {0, 4, 16, false, 0, 0},    {4, 0, 16, false, 0, 0},   {4, 4, 12, false, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        TImagenIG img;
+        EXPECT_EQ(img.CreaCompatible(c.w, c.h, c.bits), c.ok) << c.w << "x" << c.h << "x" << c.bits;
+        EXPECT_EQ(img.bitmap.width, c.w);
+        EXPECT_EQ(img.bitmap.height, c.h);
+        EXPECT_TRUE(img.Existe());  // the memory device stays even when the bitmap fails
+        if (!c.ok) {
+            EXPECT_EQ(img.bitmap.hbmp, nullptr);
+            EXPECT_EQ(img.bitmap.bits, nullptr);
+            continue;
+        }
+        plat::BITMAP bm;
+        ASSERT_GT(plat::GetObjectW(img.bitmap.hbmp, sizeof bm, &bm), 0);
+        EXPECT_EQ(bm.bmBitsPixel, c.profundidad);
+        EXPECT_EQ(bm.bmWidthBytes, c.bytes_fila);
+        EXPECT_NE(img.bitmap.bits, nullptr);
+        EXPECT_EQ(plat::GetCurrentObject(img.RetornaHDC(), plat::OBJ_BITMAP), img.bitmap.hbmp);
+    }
+}
+
+TEST(ImagenIGTest, ReusedWhileTheSizeStays)
+{
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatibleSiCambia(8, -6, 16, 0));
+    const plat::HBITMAP primero = img.bitmap.hbmp;
+    EXPECT_EQ(img.renderizador, nullptr);  // no rasteriser in the engine yet
+    EXPECT_TRUE(img.CreaCompatibleSiCambia(8, -6, 24, 0));  // the depth is not compared
+    EXPECT_EQ(img.bitmap.hbmp, primero);
+    EXPECT_TRUE(img.CreaCompatibleSiCambia(8, 6, 16, 0));  // another row order is another size
+    EXPECT_NE(img.bitmap.hbmp, nullptr);
+    plat::DIBSECTION ds;
+    plat::GetObjectW(img.bitmap.hbmp, sizeof ds, &ds);
+    EXPECT_EQ(ds.dsBmih.biHeight, 6);
+    EXPECT_FALSE(img.CreaCompatibleSiCambia(0, 6, 16, 0));
+    EXPECT_EQ(img.bitmap.bits, nullptr);
 }
 
 }  // namespace

@@ -164,6 +164,12 @@ TEST(PenBrushIGTest, DescriptionsOwnTheirObjects)
     EXPECT_EQ(TContadoresIG::brushes, c.brushes);
 }
 
+TEST(PenBrushIGTest, RasteriserFillCodes)
+{
+    const int codigos[][2] = {{0, 1}, {1, 0}, {2, 5}, {3, 6}, {4, 3}, {5, 2}, {6, 7}, {7, 4}, {8, 1}, {-1, 1}};
+    for (const auto& c : codigos) EXPECT_EQ(TBrushIG::Codigo_Relleno(c[0]), c[1]) << "style " << c[0];
+}
+
 TEST(ContextObjectsTest, ColourPensAreCachedExceptCompoundStyles)
 {
     const Contadores c;
