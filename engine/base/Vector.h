@@ -96,6 +96,16 @@ public:
         num = static_cast<int32_t>(nuevo);
     }
 
+    // Makes room for n more elements at once, so that appending them reallocates nothing; the
+    // count stays. n <= 0 changes nothing.
+    void Reserva(int64_t n)
+    {
+        const int64_t cap = int64_t(num) + n;
+        if (n <= 0 || cap <= capacity) return;
+        slots = vector_detail::Amplia_Slots(slots, capacity, cap);
+        capacity = static_cast<int32_t>(cap);
+    }
+
     // Element at index i; error 7 outside the count, 8 for an empty slot.
     T& operator[](int i) const { return Acceso(i, 7, 8); }
     // Element at index i; error 9 outside the count, 10 for an empty slot.

@@ -157,6 +157,10 @@ TCampos& TCampos::operator<<(const char* text)
     const CDString t(text);
     const char* s = t.c_str();
     const int n = t.strlen();
+    // Room for every word first: a long text grows the set once, not every ten entries.
+    int palabras = 1;
+    for (int i = 0; i < n; ++i) palabras += s[i] == ',';
+    entradas.Reserva(palabras);
     for (int inicio = 0; inicio < n;) {
         int fin = inicio;
         while (fin < n && s[fin] != ',') ++fin;

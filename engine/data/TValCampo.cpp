@@ -1,6 +1,5 @@
 #include "data/TValCampo.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -12,8 +11,6 @@
 #include "graphics/TColoresIG.h"
 
 namespace {
-
-std::atomic<TBuscaImagenSimbolo> Busca_Imagen_Simbolo{nullptr};
 
 // Magnitudes whose text the element writes itself.
 bool Texto_Propio(TEnumTipoMagnitudes m)
@@ -110,16 +107,6 @@ void Lista_Escalas(double valor, double metros_pixel_vista, VectorP<TValCampo>& 
 }
 
 }  // namespace
-
-void Set_Busca_Imagen_Simbolo(TBuscaImagenSimbolo lookup)
-{
-    Busca_Imagen_Simbolo.store(lookup);
-}
-
-TBuscaImagenSimbolo Get_Busca_Imagen_Simbolo()
-{
-    return Busca_Imagen_Simbolo.load();
-}
 
 TValCampo::TValCampo() : imagen(nullptr), objeto(nullptr), tipo(0), numero(0), unidad(UNI_NINGUNA) {}
 

@@ -45,10 +45,3 @@ public:
     // The unit the number is expressed in.
     TEnumUnidades unidad;
 };
-
-// Finds the picture of a symbol by its name; null when there is none.
-using TBuscaImagenSimbolo = TDibIGyMask* (*)(const char* name);
-// Installs the symbol picture lookup (the symbol icon cache's); null: no pictures.
-void Set_Busca_Imagen_Simbolo(TBuscaImagenSimbolo lookup);
-// The installed lookup; null when none.
-TBuscaImagenSimbolo Get_Busca_Imagen_Simbolo();
