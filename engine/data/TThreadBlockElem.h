@@ -32,7 +32,8 @@ public:
     TThreadBlockElem(TElementoGPS* element, bool for_writing);
     TThreadBlockElem(const TThreadBlockElem&) = delete;
     TThreadBlockElem& operator=(const TThreadBlockElem&) = delete;
-    // Counts the guard out and wakes the waiting guards.
+    // Counts the guard out and wakes the waiting guards; runs on the thread that made the guard
+    // (a guard lives on its user's stack).
     virtual ~TThreadBlockElem();
 
     // For tests: the waiting period before the log line (0: kAvisoEsperaMs again).
