@@ -1,8 +1,12 @@
-// Binding of the software rasteriser to the 16-bit images of the drawing context. The engine
-// has no rasteriser of its own yet: no image gets one, and painting into a back buffer goes
-// through the platform's drawing functions on its memory device context.
+// Binding of the software rasteriser to the 16-bit images of the drawing context.
+#include "graphics/TAdvRenderizer.h"
 #include "graphics/TImagenIG.h"
 
-TAdvRenderizer* Enlaza_AdvRenderizer(TAdvRenderizer*, void*, int, int) { return nullptr; }
+TAdvRenderizer* Enlaza_AdvRenderizer(TAdvRenderizer* r, void* pixels, int width, int height)
+{
+    if (r == nullptr) r = new TAdvRenderizer;
+    r->Inicializa(width, height, TAdvRenderizer::kFormato565, static_cast<uint16_t*>(pixels));
+    return r;
+}
 
-void Borra_AdvRenderizer(TAdvRenderizer*) {}
+void Borra_AdvRenderizer(TAdvRenderizer* r) { delete r; }

@@ -1,5 +1,6 @@
-// RGB565 pixel arithmetic: packing, unpacking and the blends of the software rasteriser and of
-// the image stretching. Every channel works on its own 5-, 6- or 5-bit field; all shifts truncate.
+// RGB565 pixel arithmetic: the blends of the software rasteriser and of the image stretching
+// (packing and unpacking a colour word are TColorIG's). Every channel works on its own 5-, 6-
+// or 5-bit field; all shifts truncate.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,6 @@ struct TPremul565 {
     int32_t g;
     int32_t b;
 };
-
-// The 565 word of a colour word (red in the low byte, then green, then blue).
-inline uint16_t Empaqueta565(uint32_t word)
-{
-    const uint32_t r = word & 255, g = (word >> 8) & 255, b = (word >> 16) & 255;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-// The colour word of a 565 pixel; the low bits of each component are 0.
-inline uint32_t Desempaqueta565(uint16_t v)
-{
-    return ((static_cast<uint32_t>(v >> 11) << 3)) | ((static_cast<uint32_t>((v >> 5) & 63) << 2) << 8) |
-           ((static_cast<uint32_t>(v & 31) << 3) << 16);
-}
 
 // Packs three channel values, each wrapped into the word by plain addition (no saturation).
 inline uint16_t Suma565(int32_t r, int32_t g, int32_t b)

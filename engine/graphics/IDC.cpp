@@ -5,6 +5,7 @@
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
+#include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
 #include "graphics/TRegionIG.h"
@@ -232,7 +233,7 @@ void IDC::Grava_Imangen(TImagenIG& image, const TRectIG& area)
 TRectIG IDC::GetClientRect() const
 {
     int w = 0, h = 0;
-    Obten_Tamany_View(w, h);
+    if (!Obten_Tamany_View(w, h) && renderizador) return TRectIG(0, 0, renderizador->ancho, renderizador->alto);
     return TRectIG(0, 0, w, h);
 }
 
@@ -258,10 +259,18 @@ void IDC::Crea_OpenGl_Driver(int mode, plat::HWND)
 
 bool IDC::AdvRenderizer_Enabled() const { return (opengl != nullptr && opengl_activo) || renderizador != nullptr; }
 
+int IDC::SetHalftoneMode(bool on)
+{
+    if (renderizador == nullptr) return 0;
+    renderizador->halftone = on ? 1 : 0;
+    return 1;
+}
+
 // ---- Clipping ----
 
 void IDC::SelectClipRect(const TRectIG& r)
 {
+    if (renderizador) renderizador->SelectClipRect(r);
     plat::HRGN region = plat::CreateRectRgn(r.left, r.top, r.right, r.bottom);
     plat::SelectClipRgn(hdc, region);
     plat::DeleteObject(region);
@@ -271,6 +280,7 @@ void IDC::SelectClipRgn(TRegionIG& region) { plat::SelectClipRgn(hdc, region.hrg
 
 void IDC::Fin_SelectClipRgn()
 {
+    if (renderizador) renderizador->Fin_SelectClipRgn();
     if (hdc) plat::SelectClipRgn(hdc, nullptr);
 }
 

@@ -121,6 +121,9 @@ public:
     // True when OpenGL is drawing or a rasteriser is attached: own clipping and alpha available.
     bool AdvRenderizer_Enabled() const;
     bool FastCliping() const { return AdvRenderizer_Enabled(); }
+    // With a rasteriser attached, allows or forbids bilinear filtering of images stretched into it
+    // and answers 1; without one answers 0.
+    int SetHalftoneMode(bool on);
 
     // ---- Clipping ----
     // Restricts drawing to r (rasteriser and device).
@@ -154,19 +157,25 @@ public:
 
     // ---- Pens, brushes, fonts and colours ----
     // A pen of colour, width and platform style 0-5, or an engine compound style (6 and above)
-    // drawn as a solid pen; a request equal to the cached one creates nothing.
+    // drawn as a solid pen; a request equal to the cached one creates nothing. With a rasteriser
+    // attached it gets colour, width and style (6..999 become 0), whatever the cache.
     void SetPen(const TColorIG& colour, int width, int style, int = 0);
-    // Selects the description's platform pen (made on first use), not owned.
+    // Selects the description's platform pen (made on first use), not owned; with a rasteriser
+    // attached, the rasteriser takes its colour, width and style instead.
     void SetPen(TPenIG& pen, int = 0);
     // Gives the device its own pen back and deletes the pen this context made.
     void RestorePen();
-    // A solid brush of colour; the cached colour creates nothing.
+    // A solid brush of colour; the cached colour creates nothing. With a rasteriser attached,
+    // its brush becomes colour, solid.
     void SetBrush(const TColorIG& colour, int = 0);
     // SetBrush(colour); the style is not used.
     void SetHatchBrush(const TColorIG& colour, int style);
     // Selects the description's platform brush (made on first use), not owned; a style other
-    // than solid makes the background transparent.
+    // than solid makes the background transparent. With a rasteriser attached, the rasteriser
+    // takes its colour and fill code instead and the device keeps its brush.
     void SetBrush(TBrushIG& brush, int = 0);
+    // The anchor of the rasteriser's hatch patterns (the device is not told).
+    void SetBrushOrg(const TPointIG& origin);
     // Gives the device its own brush back and deletes the brush this context made.
     void RestoreBrush();
     // A platform font made from lf and owned by this context.

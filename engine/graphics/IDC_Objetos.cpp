@@ -6,6 +6,7 @@
 #include "base/CodePage.h"
 #include "base/DString.h"
 #include "graphics/IDC.h"
+#include "graphics/TAdvRenderizer.h"
 #include "graphics/TBrushIG.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TFontIG.h"
@@ -14,8 +15,10 @@
 
 namespace {
 
-// The first compound pen style that the context draws itself.
+// The first and last compound pen styles that the context draws itself; the rasteriser draws
+// the styles from 1000 on.
 constexpr int kPrimerEstiloCompuesto = 6;
+constexpr int kUltimoEstiloCompuesto = 999;
 
 // The three stock fonts of SetFontStock.
 struct TFuenteStock {
@@ -66,6 +69,15 @@ void Restaura(plat::HDC hdc, plat::HGDIOBJ& previo, H& propio, int32_t& contador
 
 void IDC::SetPen(const TColorIG& colour, int width, int style, int)
 {
+    if (renderizador) {
+        const bool compuesto = style >= kPrimerEstiloCompuesto && style <= kUltimoEstiloCompuesto;
+        estilo_pen_ext = compuesto ? style : 0;
+        color_pen = static_cast<int32_t>(colour.color);
+        renderizador->SetPenColor(colour);
+        renderizador->SetPenWidth(width);
+        renderizador->SetPenStyle(compuesto ? 0 : style);
+        return;
+    }
     if (static_cast<int32_t>(colour.color) == color_pen && width == ancho_pen && style == estilo_pen) return;
     RestorePen();
     estilo_pen_ext = style >= kPrimerEstiloCompuesto ? style : 0;
@@ -82,6 +94,13 @@ void IDC::SetPen(const TColorIG& colour, int width, int style, int)
 
 void IDC::SetPen(TPenIG& pen, int)
 {
+    if (renderizador) {
+        color_pen = static_cast<int32_t>(pen.color.color);
+        renderizador->SetPenColor(pen.color);
+        renderizador->SetPenWidth(pen.ancho);
+        renderizador->SetPenStyle(pen.estilo);
+        return;
+    }
     pen.Crea();
     if (pen.hpen == pen_sel) return;
     RestorePen();
@@ -92,6 +111,7 @@ void IDC::SetPen(TPenIG& pen, int)
 
 void IDC::RestorePen()
 {
+    if (renderizador) renderizador->SetPenStyle(0);
     Restaura(hdc, pen_previo, pen_propio, TContadoresIG::pens);
     color_pen = estilo_pen = ancho_pen = -1;
     pen_sel = nullptr;
@@ -101,6 +121,12 @@ void IDC::RestorePen()
 
 void IDC::SetBrush(const TColorIG& colour, int)
 {
+    if (renderizador) {
+        renderizador->SetBrushColor(colour);
+        renderizador->brush_style = 1;
+        color_brush = static_cast<int32_t>(colour.color);
+        return;
+    }
     if (static_cast<int32_t>(colour.color) == color_brush) return;
     RestoreBrush();
     plat::HBRUSH brush = plat::CreateSolidBrush(colour.color);
@@ -115,6 +141,11 @@ void IDC::SetHatchBrush(const TColorIG& colour, int) { SetBrush(colour, 0); }
 
 void IDC::SetBrush(TBrushIG& brush, int)
 {
+    if (renderizador) {
+        renderizador->SetBrushColor(brush.color);
+        renderizador->brush_style = static_cast<uint8_t>(TBrushIG::Codigo_Relleno(brush.estilo));
+        return;
+    }
     brush.Crea();
     if (brush.hbrush == brush_sel) return;
     RestoreBrush();
@@ -125,8 +156,14 @@ void IDC::SetBrush(TBrushIG& brush, int)
     color_brush = static_cast<int32_t>(brush.color.color);
 }
 
+void IDC::SetBrushOrg(const TPointIG& origin)
+{
+    if (renderizador) renderizador->SetBrushOrg(origin);
+}
+
 void IDC::RestoreBrush()
 {
+    if (renderizador) renderizador->brush_style = 1;
     Restaura(hdc, brush_previo, brush_propio, TContadoresIG::brushes);
     color_brush = -1;
     brush_sel = nullptr;

@@ -118,7 +118,7 @@ void TAdvRenderizer::SetPenColor(TColorIG c)
     if (c.color == pen_color_ig)
         return;
     pen_color_ig = c.color;
-    pen_color = Empaqueta565(c.color);
+    pen_color = c.Col16bits_565();
 }
 
 void TAdvRenderizer::SetPenWidth(int32_t w)
@@ -165,7 +165,7 @@ void TAdvRenderizer::SetBrushColor(TColorIG c)
     if (c.color == brush_color_ig)
         return;
     brush_color_ig = c.color;
-    brush_color = Empaqueta565(c.color);
+    brush_color = c.Col16bits_565();
 }
 
 TAdvRenderizer::BrochaDePluma::BrochaDePluma(TAdvRenderizer& r)
@@ -297,7 +297,9 @@ TColorIG TAdvRenderizer::GetPixel(TPointIG p) const
 {
     if (!EnClip(p.x, p.y))
         return TColorIG();
-    return TColorIG(static_cast<int>(Desempaqueta565(pixels[int64_t{p.y} * stride + p.x])));
+    TColorIG c;
+    c.Lee16bits_565(pixels[int64_t{p.y} * stride + p.x]);
+    return c;
 }
 
 int64_t TAdvRenderizer::Raiz_Entera(__int128 n)
@@ -319,7 +321,7 @@ void TAdvRenderizer::Clear(TColorIG c)
 {
     if (pixels == nullptr || stride <= 0 || alto <= 0)
         return;
-    const uint16_t color = Empaqueta565(c.color);
+    const uint16_t color = c.Col16bits_565();
     const int64_t n = int64_t{stride} * alto;
     if ((color >> 8) == (color & 0xFF))
         std::memset(pixels, color & 0xFF, static_cast<size_t>(n) * 2);

@@ -59,8 +59,7 @@ private:
     void Libera();
 };
 
-// The software rasteriser attached to width by height RGB565 pixels, reusing r when given; null
-// while the engine draws 16-bit images through the platform only.
+// The software rasteriser attached to width by height RGB565 pixels, reusing r when given.
 TAdvRenderizer* Enlaza_AdvRenderizer(TAdvRenderizer* r, void* pixels, int width, int height);
 // Deletes a rasteriser made by Enlaza_AdvRenderizer.
 void Borra_AdvRenderizer(TAdvRenderizer* r);

@@ -6,6 +6,7 @@
 #include "base/RecordingLog.h"
 #include "base/DString.h"
 #include "graphics/IDCdir.h"
+#include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TFontIG.h"
 #include "graphics/TMetafileIG.h"
@@ -199,7 +200,7 @@ TEST(DrawingContextTest, OpenGLModesRecordTheSurfaceKindAndPaintAsModeOne)
     for (const auto& k : kinds) {
         dc.BeginPaintDBuffer(dc.Obten_hdc(), v.hwnd, k[0]);
         EXPECT_EQ(IDC::GetOpenGL_Mode(), k[1]) << "mode " << k[0];
-        EXPECT_FALSE(dc.AdvRenderizer_Enabled());
+        EXPECT_TRUE(dc.AdvRenderizer_Enabled()) << "the back buffer's rasteriser";
         Rellena(dc, plat::RECT{0, 0, 20, 20}, 0x0000FF);
         dc.EndPaintDBuffer();
         EXPECT_EQ(v.Pixel(3, 3), 0xF800);
@@ -371,6 +372,60 @@ TEST(DirectContextTest, FlipsTheVerticalAxis)
 
 namespace {
 
+TEST(DrawingContextTest, BackBufferRasteriserTakesClipAndHalftone)
+{
+    Ventana v(30, 20);
+    IDCPrueba dc(30, 20);
+    dc.Set_hDC_WIN(v.hwnd);
+    EXPECT_EQ(dc.SetHalftoneMode(true), 0) << "no rasteriser outside a paint";
+    dc.BeginPaintDBuffer(dc.Obten_hdc(), v.hwnd, 1);
+    ASSERT_TRUE(dc.AdvRenderizer_Enabled());
+    TAdvRenderizer* r = dc.Back_Buffer()->renderizador;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ancho, 30);
+    EXPECT_EQ(r->alto, 20);
+    EXPECT_EQ(r->pixels, dc.Back_Buffer()->bitmap.bits);
+    EXPECT_EQ(dc.SetHalftoneMode(true), 1);
+    EXPECT_EQ(r->halftone, 1);
+    r->Clear(TColorIG(0xFF0000));
+    dc.SelectClipRect(TRectIG(2, 3, 10, 12));
+    EXPECT_EQ(r->clip_left, 2);
+    EXPECT_EQ(r->clip_bottom, 12);
+    r->FillRect(TRectIG(0, 0, 30, 20), 0xF800);
+    dc.EndPaintDBuffer();
+    // The rasteriser's pixels are the back buffer's, copied to the window.
+    EXPECT_EQ(v.Pixel(5, 5), 0xF800);
+    EXPECT_EQ(v.Pixel(20, 15), 0x001F);
+    EXPECT_EQ(v.Pixel(1, 5), 0x001F);
+    // The paint's end detaches the rasteriser; the image keeps it, and the next paint binds it
+    // to the whole bitmap again with its drawing state kept.
+    EXPECT_FALSE(dc.AdvRenderizer_Enabled());
+    EXPECT_EQ(dc.SetHalftoneMode(false), 0);
+    dc.BeginPaintDBuffer(dc.Obten_hdc(), v.hwnd, 1);
+    EXPECT_EQ(dc.Back_Buffer()->renderizador, r);
+    EXPECT_EQ(r->clip_left, 0);
+    EXPECT_EQ(r->clip_bottom, 20);
+    EXPECT_EQ(r->halftone, 1);
+    dc.EndPaintDBuffer();
+}
+
+TEST(DrawingContextTest, ClientRectOfAViewWithoutSizeIsTheRasterisers)
+{
+    IDCPrueba dc;
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatibleSiCambia(240, -320, 16, 0));
+    dc.BeginPaint(img);
+    const TRectIG r = dc.GetClientRect();
+    EXPECT_EQ(r.right, 240);
+    EXPECT_EQ(r.bottom, 320);
+    dc.EndPaint();
+    EXPECT_EQ(dc.GetClientRect().right, 0);
+    IDCPrueba con_vista(50, 40);
+    con_vista.BeginPaint(img);
+    EXPECT_EQ(con_vista.GetClientRect().right, 50) << "a view with a size reports it";
+    con_vista.EndPaint();
+}
+
 TEST(ImagenIGTest, DibSectionsOfEachDepth)
 {
     struct Caso {
@@ -410,9 +465,13 @@ TEST(ImagenIGTest, ReusedWhileTheSizeStays)
     TImagenIG img;
     ASSERT_TRUE(img.CreaCompatibleSiCambia(8, -6, 16, 0));
     const plat::HBITMAP primero = img.bitmap.hbmp;
-    EXPECT_EQ(img.renderizador, nullptr);  // no rasteriser in the engine yet
+    ASSERT_NE(img.renderizador, nullptr);
+    EXPECT_EQ(img.renderizador->ancho, 8);
+    EXPECT_EQ(img.renderizador->alto, 6);
+    EXPECT_EQ(img.renderizador->pixels, img.bitmap.bits);
     EXPECT_TRUE(img.CreaCompatibleSiCambia(8, -6, 24, 0));  // the depth is not compared
     EXPECT_EQ(img.bitmap.hbmp, primero);
+    EXPECT_EQ(img.renderizador, nullptr) << "a depth other than 16 keeps no rasteriser";
     EXPECT_TRUE(img.CreaCompatibleSiCambia(8, 6, 16, 0));  // another row order is another size
     EXPECT_NE(img.bitmap.hbmp, nullptr);
     plat::DIBSECTION ds;

@@ -5,6 +5,7 @@
 
 #include "IDCPrueba.h"
 #include "base/DString.h"
+#include "graphics/TAdvRenderizer.h"
 #include "graphics/TBrushIG.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TFontIG.h"
@@ -168,6 +169,63 @@ TEST(PenBrushIGTest, RasteriserFillCodes)
 {
     const int codigos[][2] = {{0, 1}, {1, 0}, {2, 5}, {3, 6}, {4, 3}, {5, 2}, {6, 7}, {7, 4}, {8, 1}, {-1, 1}};
     for (const auto& c : codigos) EXPECT_EQ(TBrushIG::Codigo_Relleno(c[0]), c[1]) << "style " << c[0];
+}
+
+TEST(ContextObjectsTest, PensAndBrushesReachTheRasteriser)
+{
+    const Contadores c;
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatibleSiCambia(16, -16, 16, 0));
+    IDCPrueba dc;
+    dc.BeginPaint(img);
+    const plat::HDC hdc = dc.Obten_hdc();
+    const plat::HGDIOBJ pen = plat::GetCurrentObject(hdc, plat::OBJ_PEN);
+    const plat::HGDIOBJ brush = plat::GetCurrentObject(hdc, plat::OBJ_BRUSH);
+    TAdvRenderizer& r = *img.renderizador;
+    // Style 1000 goes to the rasteriser as it is; compound styles 6..999 become 0.
+    dc.SetPen(TColorIG(0x0000FF), 9, 1000);
+    EXPECT_EQ(r.pen_style, 1000);
+    EXPECT_EQ(dc.Estilo_Ext(), 0);
+    EXPECT_EQ(r.pen_width, 9);
+    EXPECT_EQ(r.pen_color, 0xF800);
+    dc.SetPen(TColorIG(0x0000FF), 9, 7);
+    EXPECT_EQ(r.pen_style, 0);
+    EXPECT_EQ(dc.Estilo_Ext(), 7);
+    // The cache is not consulted: the same request reaches the rasteriser again.
+    r.SetPenStyle(3);
+    dc.SetPen(TColorIG(0x0000FF), 9, 7);
+    EXPECT_EQ(r.pen_style, 0);
+    TPenIG descripcion;
+    descripcion.Set(TColorIG(0x00FF00), 3, 2);
+    dc.SetPen(descripcion);
+    EXPECT_EQ(r.pen_width, 3);
+    EXPECT_EQ(r.pen_style, 2);
+    EXPECT_EQ(r.pen_color, 0x07E0);
+    dc.RestorePen();
+    EXPECT_EQ(r.pen_style, 0);
+    // A hatched description gives its fill code and leaves the device's brush alone.
+    TBrushIG trama;
+    trama.Set(TColorIG(0x00FF00), 3);
+    dc.SetBrush(trama);
+    EXPECT_EQ(r.brush_style, 6);
+    EXPECT_EQ(r.brush_color, 0x07E0);
+    dc.SetBrushOrg(TPointIG(3, 4));
+    EXPECT_EQ(r.brush_org_x, 3);
+    EXPECT_EQ(r.brush_org_y, 4);
+    dc.RestoreBrush();
+    EXPECT_EQ(r.brush_style, 1);
+    dc.SetBrush(trama);
+    dc.SetBrush(TColorIG(0xFFFFFF));
+    EXPECT_EQ(r.brush_style, 1);
+    EXPECT_EQ(r.brush_color, 0xFFFF);
+    dc.SetHatchBrush(TColorIG(0x0000FF), 4);
+    EXPECT_EQ(r.brush_style, 1);
+    EXPECT_EQ(r.brush_color, 0xF800);
+    EXPECT_EQ(plat::GetCurrentObject(hdc, plat::OBJ_PEN), pen);
+    EXPECT_EQ(plat::GetCurrentObject(hdc, plat::OBJ_BRUSH), brush);
+    EXPECT_EQ(TContadoresIG::pens, c.pens);
+    EXPECT_EQ(TContadoresIG::brushes, c.brushes);
+    dc.EndPaint();
 }
 
 TEST(ContextObjectsTest, ColourPensAreCachedExceptCompoundStyles)

@@ -197,6 +197,30 @@ TEST(TAdvRenderizerLine, ThickSlopedLineWithEndTriangles)
                           }));
 }
 
+TEST(TAdvRenderizerLine, RowsAboveTheBitmapAreSkippedWithoutChangingTheBand)
+{
+    // The same thick lines, once starting above (or left of) the bitmap, once moved 100 pixels
+    // into a larger one: the visible rows agree.
+    const int d = 100;
+    for (int empinada = 0; empinada < 2; ++empinada)
+        for (int inicio = -80; inicio <= -2; ++inicio) {  // within the margin: ends unmoved
+            LienzoRaster a(60, 60), b(200, 200);
+            for (LienzoRaster* l : {&a, &b})
+                l->r.SetPenWidth(81);
+            const TPointIG p1 = empinada ? TPointIG(10, inicio) : TPointIG(inicio, 10);
+            const TPointIG p2 = empinada ? TPointIG(37, 70) : TPointIG(70, 37);
+            a.r.Line(p1, p2);
+            b.r.Line(TPointIG(p1.x + d, p1.y + d), TPointIG(p2.x + d, p2.y + d));
+            int puestos = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    ASSERT_EQ(a.At(x, y), b.At(x + d, y + d)) << empinada << " " << inicio << " (" << x << ", " << y << ")";
+                    puestos += a.At(x, y) != 0;
+                }
+            EXPECT_GT(puestos, 500);
+        }
+}
+
 TEST(TAdvRenderizerLine, ShallowThickLine)
 {
     LienzoRaster c(24, 14);

@@ -275,12 +275,8 @@ TEST(TAdvRenderizer, PixelsInsideTheClipIncludingItsFirstRowAndColumn)
     EXPECT_EQ(c.r.GetPixel({0, 0}).color, 0u) << "outside the clip";
 }
 
-TEST(Color565, PackingAndBlends)
+TEST(Color565, Blends)
 {
-    EXPECT_EQ(Empaqueta565(0xFFFFFF), 0xFFFF);
-    EXPECT_EQ(Empaqueta565(0x0000FF), 0xF800);
-    EXPECT_EQ(Empaqueta565(0x00FF00), 0x07E0);
-    EXPECT_EQ(Desempaqueta565(0xFFFF), 0xF8FCF8u);
     // Red at alpha 255 over black keeps one step less than full red on the premultiplied path.
     LienzoRaster c(4, 4);
     c.r.SetPixelAlpha({1, 1}, 0xF800, 255);

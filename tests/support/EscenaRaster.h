@@ -106,7 +106,7 @@ inline void DibujaEscena(TAdvRenderizer& r, const EscenaRaster& e, bool antialia
     r.Clear(TColorIG(static_cast<int>(e.fondo)));
     r.brush_style = 1;
     for (const EscenaRaster::Poligono& p : e.poligonos) {
-        const uint16_t color = Empaqueta565(p.color);
+        const uint16_t color = TColorIG(static_cast<int>(p.color)).Col16bits_565();
         if (antialias)
             r.PolygonAA(p.puntos.data(), static_cast<int32_t>(p.puntos.size()), color);
         else
