@@ -15,7 +15,8 @@ bmp:  width, height, bpp (1, 4, 8, 16, 24, 32), pixels (table indices, 16-bit wo
 gif:  width, height, pixels (indices), table ([0xRRGGBB, ...]; global unless local is set),
       local (the table is the image's own), interlaced, transparent (an index), code_size (the
       LZW code size written; default from the table), frames (copies of the image; default 1),
-      signature (default "GIF89a"), cut (bytes dropped from the end), no_end (no end code).
+      signature (default "GIF89a"), cut (bytes dropped from the end), no_end (no end code),
+      extra (pixels coded after the last row).
 rbmp: width, height (its sign is the row order), pixels (565 words, stored rows), alpha (plane
       bytes, stored rows; absent: none), signature, raw_size (a raw-size field to write instead),
       short (bytes dropped from the end of the pixel stream before packing).
@@ -147,7 +148,7 @@ def gif(spec):
     order = list(range(h))
     if interlaced:
         order = [y for start, step in ((0, 8), (4, 8), (2, 4), (1, 2)) for y in range(start, h, step)]
-    indices = [spec["pixels"][y][x] for y in order for x in range(w)]
+    indices = [spec["pixels"][y][x] for y in order for x in range(w)] + [0] * spec.get("extra", 0)
     code_size = spec.get("code_size", max(2, bits))
     data = lzw(indices, max(2, min(code_size, 11)), spec.get("no_end", False))
     packed = (0x40 if interlaced else 0) | ((0x80 | (bits - 1)) if local else 0)
