@@ -1,11 +1,13 @@
 // The memory backend's primitives: pixels, lines, polygons, rectangles and copies between DCs.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiCopyHook.h"
 #include "platform/gdi/GdiMemory.h"
 
 namespace plat {
@@ -440,8 +442,22 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
     return 1;
 }
 
+std::atomic<GdiCopyHook> Installed_Gdi_Copy_Hook{nullptr};
+
+GdiCopyHook InstallGdiCopyHook(GdiCopyHook hook) { return Installed_Gdi_Copy_Hook.exchange(hook); }
+
+namespace {
+
+void Tell(GdiCopy copy)
+{
+    if (const GdiCopyHook hook = Installed_Gdi_Copy_Hook.load(std::memory_order_acquire)) hook(copy);
+}
+
+}  // namespace
+
 bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, uint32_t rop)
 {
+    Tell(GdiCopy::BitBlt);
     if (rop != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -451,6 +467,7 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop)
 {
+    Tell(GdiCopy::StretchBlt);
     if (rop != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -460,6 +477,7 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 
 bool TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, COLORREF key)
 {
+    Tell(GdiCopy::TransparentImage);
     key &= 0xFFFFFF;
     return Copy(dst, x, y, w, h, src, sx, sy, sw, sh, &key);
 }
