@@ -4,7 +4,8 @@
 Every `#include "..."` of engine/, ui/, plugins/, shell/ and platform/ must name a header of the
 file's own folder, of a folder its layout row lists under "may include", or a service header
 listed for the file's folder; the composition-root files may include any folder, and a service
-header includes nothing above engine/base but other service headers. Each offending include is printed with its file and
+header includes nothing above engine/base but other service headers and what every folder using
+it may include itself. Each offending include is printed with its file and
 line, and the exit status is 1. Folders of the map that do not exist yet are fine.
 
 Usage: check_includes.py [top-level folder of the repository]
@@ -161,9 +162,12 @@ def check(top):
                     problems.append("%s: the header is in no folder of the map" % where)
                     continue
                 if source in deps.services:
-                    if not Map.covers(SERVICE_MAY_INCLUDE, target_folder) and path not in deps.services:
-                        problems.append("%s: a service header includes nothing above engine/base "
-                                        "but other service headers" % where)
+                    users = deps.services[source]
+                    if not (Map.covers(SERVICE_MAY_INCLUDE, target_folder) or path in deps.services
+                            or all(Map.covers([u], target_folder) or Map.covers(deps.folders.get(u.rstrip("/"), []), target_folder)
+                                   for u in users)):
+                        problems.append("%s: a service header includes nothing above engine/base but other "
+                                        "service headers and what the folders using it may include" % where)
                     continue
                 if source in deps.roots or target_folder == folder or Map.covers(allowed, target_folder):
                     continue

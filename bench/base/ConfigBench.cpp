@@ -1,6 +1,7 @@
 // The engine's settings: changing assignments over every bound setting, each written to the INI
 // text, the registry mirror and (at most every 10 s) gps.ini; the registry writes alone, to give
-// their share; and the start-up step on a gps.ini that holds every key.
+// their share; the start-up step on a gps.ini that holds every key; and large gps.ini files
+// loaded, changed and saved.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -166,5 +167,31 @@ void BM_Inicializa(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Inicializa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A large gps.ini (first argument in MiB) loaded, one setting changed and saved; with the second
+// argument 1 the file is one key line holding the whole size.
+void BM_IniGrande(benchmark::State& state)
+{
+    const Carpetas carpetas;
+    const size_t bytes = size_t(state.range(0)) << 20;
+    std::string ini = "[A]\r\n";
+    if (state.range(1) != 0) {
+        ini += "v=" + std::string(bytes - ini.size() - 4, 'x') + "\r\n";
+    } else {
+        for (int n = 0; ini.size() < bytes; ++n) ini += "clave" + std::to_string(n) + "=valor de la clave\r\n";
+    }
+    const std::string fichero = carpetas.top + "/data/gps.ini";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(fichero, std::ios::binary) << ini;
+        state.ResumeTiming();
+        TSymbianIniManager manager;
+        manager.Lee("\\OrvexSkyrel\\gps.ini");
+        manager.WritePrivateProfileString("A", "nueva", "1");
+        if (!manager.Graba()) state.SkipWithError("the save failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ini.size()));
+}
+BENCHMARK(BM_IniGrande)->Args({10, 0})->Args({80, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -43,10 +43,11 @@ std::u16string A_Ancho(int codepage, const char* text, int n)
     return ancho;
 }
 
-// UTF-16 text in the engine's default code page.
-DString A_Defecto(const std::u16string& ancho)
+// UTF-16 text in the engine's default code page (one "?" for a character beyond the BMP).
+DString A_Defecto(std::u16string ancho)
 {
     DString texto;
+    Un_Interrogante_Por_Par(ancho, texto.GetCodepage());
     if (!ancho.empty()) texto.Lee_Unicode(ancho.c_str(), int(ancho.size()));
     return texto;
 }

@@ -91,6 +91,19 @@ int Por_Plataforma(Conv conv, int codepage, const Src* text, int n, Dst* out, in
 
 }  // namespace
 
+void Un_Interrogante_Por_Par(std::u16string& u, int codepage)
+{
+    const int real = codepage == plat::kCodePageAnsi ? plat::GetAnsiCodePage() : codepage;
+    if (real == plat::kCodePageUtf8) return;
+    size_t j = 0;
+    for (size_t i = 0; i < u.size(); ++i, ++j) {
+        const bool par = u[i] >= 0xD800 && u[i] <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF;
+        u[j] = par ? u'?' : u[i];
+        if (par) ++i;
+    }
+    u.resize(j);
+}
+
 int CodePage_A_Unicode(const Vector<TCodePageOrvex>* lista, int codepage, const char* text, int n,
                        char16_t* out, int capacity)
 {

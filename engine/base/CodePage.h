@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 template <class T> class Vector;
 
@@ -27,6 +28,11 @@ int CodePage_A_Unicode(const Vector<TCodePageOrvex>* lista, int codepage, const 
 // size rules and result; a unit the page lacks becomes "?".
 int Unicode_A_CodePage(const Vector<TCodePageOrvex>* lista, int codepage, const char16_t* text,
                        int n, char* out, int capacity);
+
+// For text going to an 8-bit page (any page but UTF-8; 0 is the process default): every
+// surrogate pair of u becomes one "?", so that a character beyond the BMP, which no 8-bit page
+// holds, reads as one "?" and not two.
+void Un_Interrogante_Por_Par(std::u16string& u, int codepage);
 
 // A NUL-terminated UTF-16 text with a fixed capacity in code units.
 class DUString {

@@ -82,10 +82,17 @@ bool TArchivoMultipleRead::Smell(const TStringNomFitx& path)
 bool TArchivoMultipleRead::Lee_Posiciones(TFicheroOLM& file, const TStringNomFitx&, const DString& member,
                                           int64_t& start, int64_t& length)
 {
+    return Lee_Posiciones2(file, member, start, length);
+}
+
+bool TArchivoMultipleRead::Lee_Posiciones2(TFicheroOLM& file, const DString& member, int64_t& start,
+                                           int64_t& length)
+{
     // Each open reads the whole index anew.
     TArchivoMultipleRead temporal;
+    DString texto;
     file.Posicionate64(0);
-    return temporal.Open(file) && temporal.Calcula_Offsets(&file, member, start, length);
+    return temporal.Open(file, texto) && temporal.Calcula_Offsets(&file, member, start, length);
 }
 
 bool TArchivoMultipleRead::OpenCachedFile(const TStringNomFitx& container, const DString& member,
@@ -133,7 +140,8 @@ bool TArchivoMultipleRead::OpenMainCacheFile(const TStringNomFitx& name)
     int flags = kFichLee | kFichBinario;
     if (!name.es_extension("rskin")) flags |= kFichHandle;
     if (!fichero.Abre(name, flags)) return false;
-    if (!Open(fichero)) {
+    DString texto;
+    if (!Open(fichero, texto)) {
         fichero.Cierra();
         return false;
     }
@@ -141,7 +149,7 @@ bool TArchivoMultipleRead::OpenMainCacheFile(const TStringNomFitx& name)
     return true;
 }
 
-bool TArchivoMultipleRead::Open(TFicheroOLM& file)
+bool TArchivoMultipleRead::Open(TFicheroOLM& file, DString&)
 {
     indice.Vacia(true);
     const int64_t tamanyo = file.FileSize64();

@@ -38,10 +38,12 @@ public:
 
     // Slot 0: the extension is hmap or rskin (any case) and the path is an existing file.
     bool Smell(const TStringNomFitx& path) override;
-    // Slot 1: reads the header and index through file (open on the container) with a temporary
-    // reader and finds the member's window.
+    // Slot 1: the member's window through Lee_Posiciones2.
     bool Lee_Posiciones(TFicheroOLM& file, const TStringNomFitx& container, const DString& member,
                         int64_t& start, int64_t& length) override;
+    // Reads the header and index through file (open on the container) with a temporary reader
+    // and finds the member's window there.
+    static bool Lee_Posiciones2(TFicheroOLM& file, const DString& member, int64_t& start, int64_t& length);
     // Slot 2: serves a member of an rskin container from the list of open containers; false for
     // any other container (the opener then reads the index itself), with failed set when the
     // container cannot be read or the member is missing.
@@ -56,8 +58,8 @@ public:
     bool OpenMainCacheFile(const TStringNomFitx& name);
     // Reads the header and the index of the container open on file (binary, at position 0) and
     // sorts the index. Every offset, count, size and name length is checked against the file's
-    // size before anything is allocated or sought; false for any damage.
-    bool Open(TFicheroOLM& file);
+    // size before anything is allocated or sought; false for any damage. texto is left untouched.
+    bool Open(TFicheroOLM& file, DString& texto);
     // Finds the member in the index; with a file, checks the member's record there (size, name
     // length and name equal to the index's and the request), leaving the file at the data.
     // start and length get the member's window.

@@ -112,6 +112,8 @@ protected:
     {
         if (!leido.load(std::memory_order_acquire)) ReadVal3();
     }
+    // The same lookup, for the settings that name it: at most once, ending in ReadVal3.
+    void ReadVal2() const { ReadVal(); }
     // The lookup: at most once, under the store lock; a value found goes to slot 1 unwritten.
     void ReadVal3() const;
     // The stored text through the store; false without store.

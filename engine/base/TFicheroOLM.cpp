@@ -29,12 +29,18 @@ constexpr int kTrozoLinea = 256;
 
 bool Existe(const char* name) { return TStringNomFitx(name).Verifica_Existencia_Archivo(); }
 
-void Registra_Fallo(const char* what, const char* name)
+// The failure's text: what, the name and the system's reason.
+DString Texto_Fallo(const char* what, const char* name)
 {
-    DString text("TFicheroOLM: ");
+    DString text;
     text << what << " " << name;
     if (errno != 0) text << " (" << std::strerror(errno) << ")";
-    RegistraComun(text.c_str(), true);
+    return text;
+}
+
+void Registra_Fallo(const char* what, const char* name)
+{
+    RegistraComun((DString("TFicheroOLM: ") + Texto_Fallo(what, name)).c_str(), true);
 }
 
 // Copies name to backup, overwriting an older backup; a missing file makes no copy. A failed
@@ -78,7 +84,7 @@ TFicheroOLM::TFicheroOLM()
       stream(nullptr), handle(nullptr), char_anterior(0), escritura_temporal(false), inicio_ventana(0),
       long_ventana(0), handle_prestado(false), pos_prestado(0), cache_buffer(nullptr), cache_file_size(0),
       cache_capacidad(0), cache_pos(0), cache_inicio(0), cache_fin(0), cache_limite(0),
-      error_escritura(false)
+      error_escritura(false), fallo_callado(false)
 {
 }
 
@@ -116,6 +122,7 @@ bool TFicheroOLM::Abre(const TStringNomFitx& name, int flags_abrir)
     inicio_ventana = 0;
     long_ventana = 0;
     error_escritura = false;
+    fallo_cierre = "";
     codepage_texto = -1;
     num_linea = 0;
     Vacia_Unget();
@@ -265,12 +272,12 @@ bool TFicheroOLM::Sustituye_Destino(bool escrito)
     const DUString ancho_temporal = Ancho(temporal.c_str());
     if (!Existe(temporal.c_str())) {
         errno = 0;
-        Registra_Fallo("the temporary file is missing:", temporal.c_str());
+        Fallo("the temporary file is missing:", temporal.c_str());
         return false;
     }
     if (!escrito) {
         // The target keeps its old content; the incomplete file goes.
-        Registra_Fallo("write failed, the file keeps its old content:", nombre_destino.c_str());
+        Fallo("write failed, the file keeps its old content:", nombre_destino.c_str());
         plat::DeleteFile(ancho_temporal.c_str());
         return false;
     }
@@ -278,15 +285,21 @@ bool TFicheroOLM::Sustituye_Destino(bool escrito)
     const DUString ancho_destino = Ancho(nombre_destino.c_str());
     errno = 0;
     if (!plat::ReplaceFile(ancho_temporal.c_str(), ancho_destino.c_str())) {
-        Registra_Fallo("cannot put the temporary file in place of", nombre_destino.c_str());
+        Fallo("cannot put the temporary file in place of", nombre_destino.c_str());
         return false;
     }
     errno = 0;
     if (!plat::SyncFolder(ancho_destino.c_str())) {
-        Registra_Fallo("cannot make the folder durable after replacing", nombre_destino.c_str());
+        Fallo("cannot make the folder durable after replacing", nombre_destino.c_str());
         return false;
     }
     return true;
+}
+
+void TFicheroOLM::Fallo(const char* what, const char* name)
+{
+    if (fallo_callado) fallo_cierre = Texto_Fallo(what, name);
+    else Registra_Fallo(what, name);
 }
 
 bool TFicheroOLM::CreateDuplicate(const TFicheroOLM& source, const TStringNomFitx& name)
@@ -303,8 +316,12 @@ bool TFicheroOLM::CreateDuplicate(const TFicheroOLM& source, const TStringNomFit
 
 void TFicheroOLM::SetOffsets(int64_t start, int64_t length)
 {
+    // The cache holds bytes and a size bound of the old window: drop it and load it anew.
+    const bool cache = cache_buffer != nullptr;
+    SetCache(false);
     inicio_ventana = start;
     long_ventana = length;
+    if (cache) SetCache(true);
 }
 
 void TFicheroOLM::SetVersion(int32_t value)
@@ -664,16 +681,19 @@ void TFicheroOLM::Lee3BytesCodepageTexto()
     Devuelve_Fichero(b[2] >= 0 ? 3 : b[1] >= 0 ? 2 : 1);
 }
 
-void TFicheroOLM::Lee_Todo_Str(DString& text)
+bool TFicheroOLM::Lee_Todo_Str(DString& text)
 {
     text = "";
     const int64_t queda = FileSize64() - PosActual64();
-    if (queda <= 0 || queda > std::numeric_limits<int32_t>::max() - 16) return;
+    if (queda <= 0) return true;
+    if (queda > std::numeric_limits<int32_t>::max() - 16) return false;
     const int32_t n = int32_t(queda);
     // Room for the n bytes and their terminator.
     text[n] = 0;
     char* datos = const_cast<char*>(text.c_str());
-    if (!LeeTokenBin(datos, n)) text = "";
+    if (LeeTokenBin(datos, n)) return true;
+    text = "";
+    return false;
 }
 
 // ---- Output ----

@@ -101,7 +101,8 @@ public:
     // this object is open. The borrower keeps its own position, starting at the source's, and
     // moves the shared file there before every read.
     bool CreateDuplicate(const TFicheroOLM& source, const TStringNomFitx& name);
-    // Sets the window: positions relative to start, size length.
+    // Sets the window: positions relative to start, size length. A read cache that is on is
+    // loaded again inside the new window.
     void SetOffsets(int64_t start, int64_t length);
     // Registers the archive hook; null removes it.
     static void SetArchivoMultiple(TVirtualFatMultipleFiles* hook);
@@ -120,6 +121,11 @@ public:
     void LinkThread() {}
     // True once a write, flush or close of this open has failed; kept until the next open.
     bool Error_Escritura() const { return error_escritura; }
+    // For a caller that logs a failed save in its own words: with on, a failure to put a
+    // temporary write in place is kept in Fallo_Cierre instead of being logged.
+    void Set_Fallo_Callado(bool on) { fallo_callado = on; }
+    // The failure of the last close that was kept unlogged; empty when there was none.
+    const DString& Fallo_Cierre() const { return fallo_cierre; }
 
     // Settings of the token forms.
     // The character written after every text token; 0 writes none.
@@ -160,6 +166,8 @@ public:
     // Text input.
     // The first character of the unget buffer, else fgetc_dir: 0-255, or -1 at the end.
     int fgetc() { return lectura_unget ? fgetc_unget() : fgetc_dir(); }
+    // True while characters pushed back by Unget wait to be read.
+    bool Hay_Unget() const { return lectura_unget != nullptr; }
     // Puts text in front of the characters still to read.
     void Unget(const char* text);
     // Puts one character in front (NUL pushes nothing).
@@ -179,8 +187,9 @@ public:
     void Skip(const char* set);
     // Reads the byte-order mark, once.
     void Lee3BytesCodepageTexto();
-    // Reads the bytes from the current position to the end into text (empty when that fails).
-    void Lee_Todo_Str(DString& text);
+    // Reads the bytes from the current position to the end into text; false, text empty, when
+    // that fails.
+    bool Lee_Todo_Str(DString& text);
 
     // Text output.
     // Formats (no length limit) and writes the result as one text token; the formatted length.
@@ -301,6 +310,8 @@ protected:
     int64_t cache_fin;                // position after the last one held
     int64_t cache_limite;             // size bound of cached reads (FileSize64)
     bool error_escritura;             // a write, flush or close of this open failed
+    bool fallo_callado;               // close failures go to fallo_cierre, not to the log
+    DString fallo_cierre;             // the close failure kept unlogged
 
 private:
     // Opens the stream or the handle of name as the flags ask; false when nothing opened.
@@ -311,6 +322,8 @@ private:
     // Puts the ".$$$" file in place over the target (escrito: it was written and closed
     // whole); false when the target was not replaced.
     bool Sustituye_Destino(bool escrito);
+    // Logs a failure of the close, or keeps it when the caller logs it.
+    void Fallo(const char* what, const char* name);
     // The next character without taking it: 0-255, or -1 at the end.
     int Mira_Siguiente();
     // Moves the file back over the n bytes just read from it (an end read on a stream is

@@ -54,6 +54,19 @@ enum class Tipo {
 
 bool Es_Blanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// What a byte is to the scanners that take runs from the block: kCorta ends a run inside quotes
+// (a blank or a NUL); kCortaPalabra also ends one outside them (besides < > / ? and the quotes).
+constexpr uint8_t kCorta = 1, kCortaPalabra = 2;
+struct TClases {
+    uint8_t c[256];
+    constexpr TClases() : c{}
+    {
+        for (const unsigned char b : {'\0', ' ', '\t', '\r', '\n'}) c[b] = kCorta | kCortaPalabra;
+        for (const unsigned char b : {'<', '>', '/', '?', '"', '\''}) c[b] = kCortaPalabra;
+    }
+};
+constexpr TClases kClases;
+
 bool Es_Hex(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
 int Valor_Hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
@@ -103,7 +116,7 @@ uint32_t Valor_Entidad(const char* s, size_t n)
 
 // The entity that starts with the "&" at s[i]: its length through the ";" and the character it
 // stands for; 0 when no ";" comes within kMaxEntidad characters before a blank, "&" or "<".
-size_t Entidad(const std::string& s, size_t i, uint32_t& c)
+size_t Entidad(std::string_view s, size_t i, uint32_t& c)
 {
     const size_t limite = std::min(s.size(), i + 1 + kMaxEntidad);
     size_t j = i + 1;
@@ -138,17 +151,7 @@ void Anyade_Punto(std::u16string& u, uint32_t c)
 std::string Desde_Unicode(std::u16string u, int32_t codepage)
 {
     if (u.empty()) return std::string();
-    const int32_t real = codepage == plat::kCodePageAnsi ? plat::GetAnsiCodePage() : codepage;
-    if (real != plat::kCodePageUtf8) {
-        size_t j = 0;
-        for (size_t i = 0; i < u.size(); ++i, ++j) {
-            const bool par = u[i] >= 0xD800 && u[i] <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 &&
-                             u[i + 1] <= 0xDFFF;
-            u[j] = par ? u'?' : u[i];
-            if (par) ++i;
-        }
-        u.resize(j);
-    }
+    Un_Interrogante_Por_Par(u, codepage);
     const int n = static_cast<int>(u.size());
     const int pedidos = Unicode_A_CodePage(Lista_CodePages, codepage, u.data(), n, nullptr, 0);
     if (pedidos <= 1) return std::string();
@@ -212,15 +215,52 @@ DString Mensaje_Fichero(const TLineaIdioma& linea, const TStringNomFitx& name)
 class TParserXML::Lector {
 public:
     Lector(TParserXML& parser, TFicheroOLM& file, DString& error);
+    // Puts the file back after the last character taken, as if it had been read byte by byte.
+    ~Lector();
+    Lector(const Lector&) = delete;
+    Lector& operator=(const Lector&) = delete;
 
     // Reads an element into node at a depth; with primero set its first token has been read.
     bool Lee_Elemento(TItemXML& node, intptr_t padre, int profundidad, const Tipo* primero);
 
 private:
     // Characters.
-    int Car();
-    void Devuelve(int c);
-    int Salta_Blancos(bool& saltados);
+    int Car()
+    {
+        if (num_devueltos) return devueltos[--num_devueltos];
+        if (pos_cola < num_cola) return cola[pos_cola++];
+        return utf16 ? Car_UTF16() : Byte();
+    }
+    // The next byte of the file: from the block, else a new block (or the file's pushed-back
+    // characters first).
+    int Byte() { return p < fin ? *p++ : Recarga(); }
+    int Recarga();
+    // The file position of the next byte.
+    int64_t Posicion() const { return p == nullptr ? pos_bloque : pos_bloque + (p - bloque.get()); }
+    // True when the next characters come straight from the block (nothing pushed back or
+    // decoded waits), so that runs can be taken from it whole.
+    bool Directo() const { return num_devueltos == 0 && pos_cola >= num_cola && !utf16; }
+    // Takes from the block the run of bytes for which ordinario is true and appends it to tok.
+    template <class F>
+    void Anyade_Corrida(F ordinario);
+    // Pushes c back to be read again (nothing for the end, -1).
+    void Devuelve(int c)
+    {
+        if (c >= 0 && num_devueltos < kMaxDevueltos) devueltos[num_devueltos++] = static_cast<unsigned char>(c);
+    }
+    // The first character that is not a blank; saltados set when blanks came before it.
+    int Salta_Blancos(bool& saltados)
+    {
+        int c = Car();
+        if (!Es_Blanco(c)) return c;
+        saltados = true;
+        for (;;) {
+            if (Directo())
+                while (p < fin && Es_Blanco(*p)) ++p;
+            c = Car();
+            if (!Es_Blanco(c)) return c;
+        }
+    }
     int Unidad_UTF16();
     int Car_UTF16();
 
@@ -238,7 +278,16 @@ private:
     bool Lee_Cierre(const TItemXML& node);
     bool Lee_Hijo(TItemXML& node, int profundidad, Tipo primero);
     // Appends the text's entities and characters decoded into the engine's code page.
-    void Anyade_Texto(DString& destino, const std::string& texto);
+    void Anyade_Texto(DString& destino, std::string_view texto);
+    // A node for a child element: one given back earlier, emptied, or a new one.
+    std::unique_ptr<TItemXML> Nodo();
+
+    // tok becomes the short text t (without a call into the string's general assignment).
+    void Pon_Tok(const char* t)
+    {
+        tok.clear();
+        for (; *t; ++t) tok.push_back(*t);
+    }
 
     bool Falla(const char* code)
     {
@@ -264,7 +313,19 @@ private:
     unsigned char cola[4];            // the UTF-8 bytes of a decoded UTF-16 character
     int num_cola;
     int pos_cola;
+    // The file is read in blocks: p is the next byte, fin the end of the bytes read.
+    std::unique_ptr<unsigned char[]> bloque;
+    const unsigned char* p;
+    const unsigned char* fin;
+    int64_t pos_bloque;               // the file position of the block's first byte
+    int64_t restante;                 // bytes of the file after the block
+    std::string atr;                  // an attribute's words, joined
+    TItemXML atributo;                // the node an attribute is handed over in
+    std::vector<std::unique_ptr<TItemXML>> libres;  // emptied nodes for the next elements
 };
+
+// Bytes the reader takes from the file at a time.
+constexpr int32_t kBloqueXML = 65536;
 
 TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error)
     : parser(parser),
@@ -281,7 +342,13 @@ TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error
       num_devueltos(0),
       cola{},
       num_cola(0),
-      pos_cola(0)
+      pos_cola(0),
+      bloque(new unsigned char[kBloqueXML]),
+      p(nullptr),
+      fin(nullptr),
+      pos_bloque(file.PosActual64()),
+      restante(file.FileSize64() - pos_bloque),
+      atributo("")
 {
     const int32_t marca = file.Get_CodePage_Texto();
     if (marca == 1200 || marca == 1201) {
@@ -296,32 +363,44 @@ TParserXML::Lector::Lector(TParserXML& parser, TFicheroOLM& file, DString& error
     }
 }
 
+TParserXML::Lector::~Lector()
+{
+    if (fin != p) file.Posicionate64(Posicion());
+}
+
 // ---- Characters ----
 
-int TParserXML::Lector::Car()
+int TParserXML::Lector::Recarga()
 {
-    if (num_devueltos) return devueltos[--num_devueltos];
-    if (pos_cola < num_cola) return cola[pos_cola++];
-    return utf16 ? Car_UTF16() : file.fgetc();
+    if (file.Hay_Unget()) return file.fgetc();
+    if (fin != nullptr) pos_bloque += fin - bloque.get();
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(kBloqueXML, restante));
+    if (n <= 0 || !file.LeeBytes(bloque.get(), n)) {
+        p = fin = bloque.get();
+        restante = 0;
+        return -1;
+    }
+    restante -= n;
+    p = bloque.get();
+    fin = p + n;
+    return *p++;
 }
 
-void TParserXML::Lector::Devuelve(int c)
+template <class F>
+void TParserXML::Lector::Anyade_Corrida(F ordinario)
 {
-    if (c >= 0 && num_devueltos < kMaxDevueltos) devueltos[num_devueltos++] = static_cast<unsigned char>(c);
-}
-
-int TParserXML::Lector::Salta_Blancos(bool& saltados)
-{
-    int c = Car();
-    for (; Es_Blanco(c); c = Car()) saltados = true;
-    return c;
+    if (!Directo()) return;
+    const unsigned char* q = p;
+    while (q < fin && ordinario(*q)) ++q;
+    tok.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+    p = q;
 }
 
 int TParserXML::Lector::Unidad_UTF16()
 {
-    const int a = file.fgetc();
+    const int a = Byte();
     if (a < 0) return -1;
-    const int b = file.fgetc();
+    const int b = Byte();
     // An odd last byte ends the text.
     if (b < 0) return -1;
     return utf16_be ? (a << 8) | b : (b << 8) | a;
@@ -356,7 +435,7 @@ int TParserXML::Lector::Car_UTF16()
 bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
 {
     if (TMonitorProc* m = parser.monitor) {
-        m->SetNpasos(file.PosActual());
+        m->SetNpasos(static_cast<int>(Posicion()));
         if (m->HayStop()) return Falla(kCancelado);
     }
     blancos_antes = false;
@@ -368,13 +447,13 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             bool blancos = false;
             const int d = Salta_Blancos(blancos);
             if (d == '?') {
-                tok = "<?";
+                Pon_Tok("<?");
                 tipo = Tipo::MenorInterrog;
                 return true;
             }
             if (d != '!') {
                 Devuelve(d);
-                tok = "<";
+                Pon_Tok("<");
                 tipo = Tipo::Menor;
                 return true;
             }
@@ -394,7 +473,7 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
                 }
             }
             Devuelve(e);
-            tok = "<!";
+            Pon_Tok("<!");
             tipo = Tipo::MenorExcl;
             return true;
         }
@@ -403,7 +482,7 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             return Lee_Texto(c);
         }
         if (c == '>' || c == '/') {
-            tok = static_cast<char>(c);
+            Pon_Tok(c == '>' ? ">" : "/");
             tipo = c == '>' ? Tipo::Mayor : Tipo::Barra;
             return true;
         }
@@ -412,14 +491,14 @@ bool TParserXML::Lector::Lee_Token(bool palabra, Tipo& tipo)
             bool blancos = false;
             const int d = Salta_Blancos(blancos);
             if (d == '>') {
-                tok = "?>";
+                Pon_Tok("?>");
                 tipo = Tipo::InterrogMayor;
                 return true;
             }
             // The "?" starts a word, which a skipped blank ends.
             Devuelve(d);
             if (blancos) Devuelve(' ');
-            tok = "?";
+            Pon_Tok("?");
             return Lee_Palabra(Car());
         }
         return Lee_Palabra(c);
@@ -467,6 +546,22 @@ bool TParserXML::Lector::Lee_Palabra(int c)
         }
         tok += static_cast<char>(c);
         blanco = false;
+        // The bytes that only continue the word, quotes opened and closed among them, straight
+        // from the block; the loop above takes whatever else comes.
+        if (!Directo()) continue;
+        const unsigned char* q = p;
+        for (; q < fin; ++q) {
+            const unsigned char b = *q;
+            if (comilla) {
+                if (b == comilla) comilla = 0;
+                else if (kClases.c[b] & kCorta) break;
+            } else if (kClases.c[b] & kCortaPalabra) {
+                if (b != '"' && b != '\'') break;
+                comilla = b;
+            }
+        }
+        tok.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+        p = q;
     }
 }
 
@@ -489,6 +584,7 @@ bool TParserXML::Lector::Lee_Texto(int c)
         if (blanco) tok += ' ';
         tok += static_cast<char>(c);
         blanco = false;
+        Anyade_Corrida([](unsigned char b) { return !(kClases.c[b] & kCorta) && b != '<'; });
     }
 }
 
@@ -535,7 +631,7 @@ bool TParserXML::Lector::Salta_Declaracion()
 
 // ---- Elements ----
 
-void TParserXML::Lector::Anyade_Texto(DString& destino, const std::string& texto)
+void TParserXML::Lector::Anyade_Texto(DString& destino, std::string_view texto)
 {
     bool simple = true;
     for (const char c : texto) {
@@ -545,7 +641,15 @@ void TParserXML::Lector::Anyade_Texto(DString& destino, const std::string& texto
         }
     }
     if (simple) {
-        destino += texto.c_str();
+        if (texto.empty()) return;
+        const int n = static_cast<int>(texto.size());
+        if (destino.IsEmpty()) {
+            destino.strncpy(texto.data(), n);
+            return;
+        }
+        const int largo = destino.strlen();
+        destino.memcat(largo, texto.data(), n);
+        destino[largo + n] = 0;
         return;
     }
     std::u16string u;
@@ -665,42 +769,45 @@ bool TParserXML::Lector::Lee_Cabecera(TItemXML& node, intptr_t padre, const Tipo
 // (the words that follow are joined until the value is there).
 bool TParserXML::Lector::Lee_Atributo(TItemXML& node, bool declaracion_xml)
 {
-    std::string s = tok;
-    size_t igual = s.find('=');
+    atr = tok;
+    size_t igual = atr.find('=');
     if (igual == std::string::npos) {
         Tipo t;
         if (!Lee_Token(true, t)) return false;
         if (t != Tipo::Palabra) return Falla(kErr7);
-        s += tok;
-        igual = s.find('=');
+        atr += tok;
+        igual = atr.find('=');
         if (igual == std::string::npos) return Falla(kErr7);
     }
-    if (igual + 1 == s.size()) {
+    if (igual + 1 == atr.size()) {
         Tipo t;
         if (!Lee_Token(true, t)) return false;
         if (t != Tipo::Palabra) return Falla(kErr8);
-        s += tok;
+        atr += tok;
     }
-    const auto recorta = [](const std::string& x) {
+    const auto recorta = [](std::string_view x) {
         size_t a = 0, b = x.size();
         while (a < b && Es_Blanco(static_cast<unsigned char>(x[a]))) ++a;
         while (b > a && Es_Blanco(static_cast<unsigned char>(x[b - 1]))) --b;
         return x.substr(a, b - a);
     };
-    const std::string nombre = recorta(s.substr(0, igual));
-    const std::string valor = recorta(s.substr(igual + 1));
+    const std::string_view todo(atr);
+    const std::string_view nombre = recorta(todo.substr(0, igual));
+    const std::string_view valor = recorta(todo.substr(igual + 1));
     if (valor.size() < 2 || (valor[0] != '"' && valor[0] != '\'') || valor.back() != valor[0])
         return Falla(kErr8);
 
-    DString texto;
-    Anyade_Texto(texto, valor.substr(1, valor.size() - 2));
-    if (declaracion_xml && declaracion_elige && nombre == "encoding") codepage = CodePage_De_Encoding(texto.c_str());
+    // The attribute's node is kept from one attribute to the next.
+    atributo.nombre.strncpy(nombre.data(), static_cast<int>(nombre.size()));
+    atributo.texto = "";
+    Anyade_Texto(atributo.texto, valor.substr(1, valor.size() - 2));
+    if (declaracion_xml && declaracion_elige && nombre == "encoding")
+        codepage = CodePage_De_Encoding(atributo.texto.c_str());
     if (node.handle && parser.Func_Hijo) {
-        TItemXML atributo(nombre.c_str());
-        atributo.texto = texto;
         parser.Func_Hijo(parser.contexto, node.handle, atributo);
+        atributo.Vacia();
     } else {
-        node.Inserta_Hijo(nombre.c_str(), texto.c_str(), true);
+        node.Inserta_Hijo(atributo.nombre.c_str(), atributo.texto.c_str(), true);
     }
     return true;
 }
@@ -719,7 +826,7 @@ bool TParserXML::Lector::Lee_Cierre(const TItemXML& node)
 // A child element whose first token has been read; handed to the callbacks or kept.
 bool TParserXML::Lector::Lee_Hijo(TItemXML& node, int profundidad, Tipo primero)
 {
-    std::unique_ptr<TItemXML> hijo(Verifica_Ptr(new (std::nothrow) TItemXML("")));
+    std::unique_ptr<TItemXML> hijo = Nodo();
     if (!Lee_Elemento(*hijo, node.handle, profundidad + 1, &primero)) return false;
     if (parser.Func_Hijo && node.handle) {
         parser.Func_Hijo(parser.contexto, node.handle, *hijo);
@@ -727,8 +834,21 @@ bool TParserXML::Lector::Lee_Hijo(TItemXML& node, int profundidad, Tipo primero)
         if (parser.Func_Fin) parser.Func_Fin(parser.contexto, hijo->handle);
     } else {
         node.Anyade_Hijo(hijo.release());
+        return true;
     }
+    // Handed over and done with: kept for the next element, so that reading through callbacks
+    // allocates nothing per element.
+    hijo->Vacia();
+    libres.push_back(std::move(hijo));
     return true;
+}
+
+std::unique_ptr<TItemXML> TParserXML::Lector::Nodo()
+{
+    if (libres.empty()) return std::unique_ptr<TItemXML>(Verifica_Ptr(new (std::nothrow) TItemXML("")));
+    std::unique_ptr<TItemXML> nodo = std::move(libres.back());
+    libres.pop_back();
+    return nodo;
 }
 
 // ---- TParserXML ----

@@ -1,5 +1,6 @@
 #include "base/TSymbianIniManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,9 +11,6 @@
 #include "platform/clock/Clock.h"
 
 namespace {
-
-// Bytes read from the file per piece.
-constexpr int kPiezaLectura = 16384;
 
 // Monotonic milliseconds of the moment.
 int64_t Ahora()
@@ -56,19 +54,16 @@ bool TSymbianIniManager::Lee(const char* nombre)
     secciones.Vacia(true);
     TFicheroOLM fichero;
     if (!fichero.Abre(TStringNomFitx(nombre), kFichLee | kFichTexto)) return true;
-    // Read in pieces; a NUL byte becomes a blank so that the text after it is kept.
-    char pieza[kPiezaLectura + 1];
-    int n = 0;
-    for (int c = fichero.fgetc_dir(); c >= 0; c = fichero.fgetc_dir()) {
-        pieza[n++] = c == 0 ? ' ' : static_cast<char>(c);
-        if (n == kPiezaLectura) {
-            pieza[n] = 0;
-            texto += pieza;
-            n = 0;
-        }
+    // Read whole; a NUL byte becomes a blank so that the text after it is kept.
+    const int64_t tamanyo = fichero.FileSize64();
+    if (!fichero.Lee_Todo_Str(texto)) {
+        DString linea("TSymbianIniManager: cannot read ");
+        linea << nombre_fichero;
+        RegistraComun(linea.c_str(), true);
+    } else if (tamanyo > 0) {
+        char* t = const_cast<char*>(texto.c_str());
+        std::replace(t, t + tamanyo, '\0', ' ');
     }
-    pieza[n] = 0;
-    texto += pieza;
     fichero.Cierra();
 
     // The last line must end like every other one to be indexed and to have lines appended
@@ -227,7 +222,9 @@ bool TSymbianIniManager::Graba()
 {
     TLock bloqueo(&lock, true);
     if (!modificado) return true;
+    // One line tells of a failed save: this one, with the token file's reason in it.
     TFicheroOLM fichero;
+    fichero.Set_Fallo_Callado(true);
     bool ok = fichero.Abre(TStringNomFitx(nombre_fichero.c_str()), kFichEscribe | kFichTexto | kFichTemporal);
     if (ok) {
         const int32_t largo = texto.strlen();
@@ -237,6 +234,7 @@ bool TSymbianIniManager::Graba()
     if (!ok) {
         DString linea("TSymbianIniManager: the settings stay in memory, not saved to ");
         linea << nombre_fichero;
+        if (!fichero.Fallo_Cierre().IsEmpty()) linea << ": " << fichero.Fallo_Cierre();
         RegistraComun(linea.c_str(), true);
         return false;
     }

@@ -62,7 +62,7 @@ bool Lee_Texto(TFicheroOLM& f, DString& s)
 // ---- TDatum
 
 TDatum::TDatum()
-    : aliases(2, 2), codigo(-1), inv_f(0), a(0), dx(0), dy(0), dz(0), b(0), e2p(0), e(0), n(0), e2(0), c(0)
+    : aliases(2, 2), codigo(-1), inv_f(0), a(0), dx(0), dy(0), dz(0), b(0), e2p(0), e(0), n(0), e2(0), c(0), tm{}
 {
 }
 
@@ -87,6 +87,20 @@ void TDatum::Calcula()
     b = a * raiz;
     c = (a / b) * a;
     n = (1 - raiz) / (1 + raiz);
+    // The meridian arc a (A0 phi - A2 sin 2phi + A4 sin 4phi - A6 sin 6phi) and the footpoint
+    // latitude mu + (3n/2 - 27n^3/32) sin 2mu + ... of the Transverse Mercator series.
+    const double e4 = e2 * e2, e6 = e4 * e2;
+    tm.a0 = a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256);
+    tm.inv_a0 = 1 / tm.a0;
+    tm.inv_a = 1 / a;
+    tm.arco[0] = -a * (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024);
+    tm.arco[1] = a * (15 * e4 / 256 + 45 * e6 / 1024);
+    tm.arco[2] = -a * (35 * e6 / 3072);
+    const double n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+    tm.pie[0] = 3 * n / 2 - 27 * n3 / 32;
+    tm.pie[1] = 21 * n2 / 16 - 55 * n4 / 32;
+    tm.pie[2] = 151 * n3 / 96;
+    tm.pie[3] = 1097 * n4 / 512;
     alias.Separa_En_Palabras(";", aliases, -1, false);
 }
 

@@ -28,6 +28,15 @@ constexpr int32_t kVersionDatums = 2;
 // Most records one datum file may hold.
 constexpr int32_t kMaxDatumsFichero = 1000;
 
+// The constants of the Transverse Mercator series (UTM.h) on one ellipsoid, made once with it.
+struct TSeriesTM {
+    double a0;       // a (1 - e^2/4 - 3e^4/64 - 5e^6/256): the meridian arc's factor of phi
+    double inv_a0;   // 1 / a0, which turns an arc into the rectifying latitude mu
+    double inv_a;    // 1 / a
+    double arco[3];  // the arc's factors of sin 2phi, sin 4phi and sin 6phi, in metres, signed
+    double pie[4];   // the footpoint latitude's factors of sin 2mu .. sin 8mu
+};
+
 // One datum: its names, code, ellipsoid and its shift relative to datum 0.
 class TDatum {
 public:
@@ -39,7 +48,8 @@ public:
     // Reads one record in the order of the datum file (the second name from version 2 on);
     // false when the file ends inside the record (error is left to the caller to word).
     bool Lee(TFicheroOLM& f, DString& error, int version);
-    // Derives b, e'^2, e, n, e^2 and c from a and 1/f and splits the alias text at ";". Throws the
+    // Derives b, e'^2, e, n, e^2, c and the series' constants from a and 1/f and splits the alias
+    // text at ";". Throws the
     // text "Error de sqrt en TDatum::Calcula()" when a or 1/f is not finite, a <= 0 or 1/f <= 1.
     void Calcula();
 
@@ -57,6 +67,7 @@ public:
     double n;                  // (1 - sqrt(1 - e^2)) / (1 + sqrt(1 - e^2))
     double e2;                 // first eccentricity squared
     double c;                  // polar radius of curvature a^2 / b
+    TSeriesTM tm;              // the Transverse Mercator series' constants
 };
 
 // The datum table; the index of a datum is its number everywhere (0 is WGS 84).

@@ -15,10 +15,8 @@ constexpr double kRadAGrad = 180 / kPi;
 constexpr double kMismoParalelo = 1e-10;
 // Smallest cone constant that forms a cone.
 constexpr double kMinN = 1e-10;
-// Eccentricity up to which q is taken on the sphere.
-constexpr double kEsferaQ = 1e-7;
-// Eccentricity below which the inverse is that of the sphere.
-constexpr double kEsferaFi = 1e-10;
+// Eccentricity below which both directions take the sphere's formulas.
+constexpr double kEsfera = 1e-10;
 // How near q must come to its value at the poles to be taken as a pole; also the rounding
 // allowed beyond 2 on the sphere.
 constexpr double kMargenPolo = 1e-10;
@@ -28,6 +26,10 @@ constexpr double kCambioLatitud = 1e-7;
 constexpr double kMaxLatitud = 1e15;
 
 bool Finito(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// -(1/(2e)) ln((1 - e sin)/(1 + e sin)) of the ellipsoid's q, as atanh(e sin)/e: the logarithm's
+// form cancels on near-spheres, this one keeps every digit down to the sphere.
+double Atanh_e(double e, double sen) { return std::atanh(e * sen) / e; }
 
 }  // namespace
 
@@ -85,8 +87,8 @@ bool TProyeccionAlbers::Proy_a_Grados(const vector3D& in, TPuntoGrados& out, int
     const double q = (c->K - rn * rn) / c->n;
     const double e = c->e;
     double phi;
-    if (e >= kEsferaFi) {
-        const double q_polo = 1 - (1 - c->e2) / (2 * e) * std::log((1 - e) / (1 + e));
+    if (e >= kEsfera) {
+        const double q_polo = 1 + (1 - c->e2) * Atanh_e(e, 1);
         if (std::fabs(q_polo - std::fabs(q)) > kMargenPolo) {
             if (!Calcula_Fi(e, c->e2, q, phi)) return false;
         } else {
@@ -138,14 +140,14 @@ double TProyeccionAlbers::Calcula_m(double e, double sen, double coseno)
 
 double TProyeccionAlbers::Calcula_q(double e, double e2, double sen)
 {
-    if (!(e > kEsferaQ)) return 2 * sen;
+    if (e < kEsfera) return 2 * sen;
     const double es = e * sen;
-    return (1 - e2) * (sen / (1 - es * es) - 1 / (2 * e) * std::log((1 - es) / (1 + es)));
+    return (1 - e2) * (sen / (1 - es * es) + Atanh_e(e, sen));
 }
 
 bool TProyeccionAlbers::Calcula_Fi(double e, double e2, double q, double& phi)
 {
-    if (e < kEsferaFi) {
+    if (e < kEsfera) {
         // No latitude of the sphere has q beyond 2: such a point lies outside the map.
         if (!(std::fabs(q) <= 2 + kMargenPolo)) return false;
         phi = std::asin(std::fmax(-1.0, std::fmin(1.0, q / 2)));
@@ -157,8 +159,7 @@ bool TProyeccionAlbers::Calcula_Fi(double e, double e2, double q, double& phi)
         const double sen = std::sin(f);
         const double es = e * sen;
         const double w = 1 - es * es;
-        const double d = w * w / (2 * std::cos(f)) *
-                         (q / (1 - e2) - sen / w + 1 / (2 * e) * std::log((1 - es) / (1 + es)));
+        const double d = w * w / (2 * std::cos(f)) * (q / (1 - e2) - sen / w - Atanh_e(e, sen));
         f += d;
         if (std::fabs(d) <= kCambioLatitud) {
             phi = f;

@@ -70,8 +70,9 @@ public:
 
     // m = cos phi / sqrt(1 - (e sin phi)^2).
     static double Calcula_m(double e, double sen, double coseno);
-    // q = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) - ln((1 - e sin phi) / (1 + e sin phi)) / (2e));
-    // 2 sin phi for e up to 1e-7.
+    // q = (1 - e^2) (sin phi / (1 - e^2 sin^2 phi) - ln((1 - e sin phi) / (1 + e sin phi)) / (2e)),
+    // the logarithm taken as 2 atanh(e sin phi) so that near-spheres keep their digits; 2 sin phi
+    // on a sphere (e below 1e-10, as in Calcula_Fi).
     static double Calcula_q(double e, double e2, double sen);
     // The latitude of q by Snyder's iteration into phi (radians); on a sphere (e below 1e-10)
     // asin(q / 2), false when q lies beyond 2 in size. False when the iteration runs away or

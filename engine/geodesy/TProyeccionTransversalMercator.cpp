@@ -107,6 +107,7 @@ TProyeccionTransversalMercator::TProyeccionTransversalMercator(int32_t id, const
 {
     tipo = id;
     metrico = true;
+    Inicializa();
 }
 
 TProyeccionVirtual* TProyeccionTransversalMercator::Crea() { return new TProyeccionTransversalMercator; }
@@ -132,10 +133,10 @@ bool TProyeccionTransversalMercator::Lee_Parametros_MAP(const Vector<DString>& w
 
 bool TProyeccionTransversalMercator::Grados_a_Proy(const TPuntoGrados& in, vector3D& out, int datum)
 {
-    // The series resolve a negative datum again, to the same table entry.
-    if (Datum_Proyeccion(datum) == nullptr || !Parametros_Validos(param)) return false;
+    const TDatum* d = Datum_Proyeccion(datum);
+    if (d == nullptr || !Parametros_Validos(param)) return false;
     vector2D xy;
-    if (!Grados_a_TM(in, xy, datum, param)) return false;
+    if (!Grados_a_TM(in, xy, *d, param, &origen)) return false;
     out.x = xy.x;
     out.y = xy.y;
     out.z = in.altitud;
@@ -144,9 +145,10 @@ bool TProyeccionTransversalMercator::Grados_a_Proy(const TPuntoGrados& in, vecto
 
 bool TProyeccionTransversalMercator::Proy_a_Grados(const vector3D& in, TPuntoGrados& out, int datum)
 {
-    if (Datum_Proyeccion(datum) == nullptr || !Parametros_Validos(param)) return false;
+    const TDatum* d = Datum_Proyeccion(datum);
+    if (d == nullptr || !Parametros_Validos(param)) return false;
     TPuntoGrados g;
-    if (!TM_a_Grados(vector2D(in.x, in.y), g, datum, param)) return false;
+    if (!TM_a_Grados(vector2D(in.x, in.y), g, *d, param, &origen)) return false;
     out.x = g.x;
     out.y = g.y;
     out.altitud = in.z;
@@ -159,7 +161,12 @@ const char* TProyeccionTransversalMercator::Nombre() const { return kNombreTM; }
 
 const char* TProyeccionTransversalMercator::Nombre_Largo() const { return kNombreTM; }
 
-bool TProyeccionTransversalMercator::Inicializa() { return Parametros_Validos(param); }
+bool TProyeccionTransversalMercator::Inicializa()
+{
+    if (!Parametros_Validos(param)) return false;
+    if (const TDatum* d = Datum_Proyeccion(datum_preferido)) origen.Calcula(param, *d);
+    return true;
+}
 
 bool TProyeccionTransversalMercator::Admite_Uso(int) const { return true; }
 
@@ -180,6 +187,7 @@ TProyeccion_TM_Rejilla::TProyeccion_TM_Rejilla(int32_t id, const TParamTM& p, co
     : TProyeccionTransversalMercator(id, p), nombre(nombre)
 {
     datum_preferido = Datum_Por_Nombre(datum);
+    Inicializa();
 }
 
 void TProyeccion_TM_Rejilla::Parametros_a_Texto(DString&) const {}

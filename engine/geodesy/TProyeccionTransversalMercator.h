@@ -49,7 +49,8 @@ public:
     const char* Nombre() const override;
     // "Transversal Mercator".
     const char* Nombre_Largo() const override;
-    // Computes nothing; true when the parameters are valid.
+    // True when the parameters are valid; then makes what the conversions derive from them, on
+    // the preferred datum (none: the current one).
     bool Inicializa() override;
     // True for every use.
     bool Admite_Uso(int use) const override;
@@ -60,6 +61,9 @@ public:
     static bool Parametros_Validos(const TParamTM& p);
 
     TParamTM param;  // the grid's parameters
+
+private:
+    TOrigenTM origen;  // derived from param by Inicializa; the conversions check it still fits
 
 protected:
     // A grid of type id on p, for the fixed grids and the user projection files.

@@ -22,6 +22,8 @@
 #include "base/vector2D.h"
 #include "geodesy/TPuntoCoord.h"
 
+class TDatum;
+
 // The parameters of one Transverse Mercator system.
 struct TParamTM {
     double lon0;         // central meridian, degrees
@@ -48,6 +50,30 @@ bool Grados_a_TM(const TPuntoGrados& in, vector2D& out, int datum, const TParamT
 // The inverse of Grados_a_TM; out's altitude is untouched. False for a coordinate or result that
 // is not finite.
 bool TM_a_Grados(const vector2D& in, TPuntoGrados& out, int datum, const TParamTM& p);
+
+// What a Transverse Mercator system derives from its parameters on one ellipsoid: the reciprocal
+// of the scale and the meridian arc of the latitude of origin, made once by Calcula. The
+// conversions below use it while the parameters and the ellipsoid are the ones it was made for,
+// and otherwise work both out for the call.
+struct TOrigenTM {
+    double k0 = 0, lat0 = 0, a = 0, e2 = 0;  // what it was made for
+    double inv_k0 = 0;                        // 1 / k0
+    double arco0 = 0;                         // the meridian arc of lat0, metres
+    // Makes it for p on d.
+    void Calcula(const TParamTM& p, const TDatum& d);
+    // True when it was made for p's scale and latitude of origin on an ellipsoid of d's a and e^2.
+    bool Vale(const TParamTM& p, double a_d, double e2_d) const
+    {
+        return p.k0 == k0 && p.lat0 == lat0 && a_d == a && e2_d == e2;
+    }
+};
+
+// Grados_a_TM and TM_a_Grados on a datum record already looked up, with what the system derives
+// from its parameters when the caller keeps it (null: worked out for the call).
+bool Grados_a_TM(const TPuntoGrados& in, vector2D& out, const TDatum& datum, const TParamTM& p,
+                 const TOrigenTM* origen);
+bool TM_a_Grados(const vector2D& in, TPuntoGrados& out, const TDatum& datum, const TParamTM& p,
+                 const TOrigenTM* origen);
 
 // The UTM parameters of a zone: central meridian number * 6 - 183, origin at the equator, false
 // northing 10,000,000 for bands 'A' to 'M' (else 0), false easting 500,000, scale 0.9996.

@@ -5,6 +5,8 @@
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
+#include "graphics/DibIG.h"
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
@@ -68,11 +70,14 @@ void IDC::InitNULL()
     buffer_points3d = nullptr;
     cap_points = cap_aux = cap_points3d = 0;
     renderizador = nullptr;
+    contador_tick = 0;
 }
 
 void IDC::Cerrar()
 {
     Borra_Over1();
+    delete opengl;
+    opengl = nullptr;
     delete back_buffer;
     back_buffer = nullptr;
     renderizador = nullptr;
@@ -199,6 +204,16 @@ bool IDC::BeginPaintDib(const TRectIG& area, plat::HWND, int bits, int)
     return ok;
 }
 
+bool IDC::EndPaintDib(TDibIG& image, bool flag)
+{
+    if (back_buffer == nullptr) return false;
+    EndPaint();
+    const bool ok = image.Crea_de_Bitmap(back_buffer->bitmap, false, flag);
+    delete back_buffer;  // its rasteriser goes with it
+    back_buffer = nullptr;
+    return ok;
+}
+
 bool IDC::EndPaintDib(IDC& target, TRectIG& area)
 {
     if (back_buffer == nullptr) return false;
@@ -257,6 +272,11 @@ void IDC::Crea_OpenGl_Driver(int mode, plat::HWND)
     }
 }
 
+void IDC::SwapOpenGL_To_Rasterizer()
+{
+    if (modo_opengl == 3 && opengl != nullptr && back_buffer != nullptr) opengl->CopyToBitmap(back_buffer->bitmap.hbmp);
+}
+
 bool IDC::AdvRenderizer_Enabled() const { return (opengl != nullptr && opengl_activo) || renderizador != nullptr; }
 
 int IDC::SetHalftoneMode(bool on)
@@ -305,6 +325,10 @@ void IDC::Fin_Over1()
     plat::SetROP2(hdc, plat::R2_COPYPEN);
     EndPaint();
 }
+
+void IDC::Fin_Over1(TMetafileIG&) { Fin_Over1(); }
+
+void IDC::Deletea_Over1() { Borra_Over1(); }
 
 void IDC::Borra_Over1()
 {

@@ -38,9 +38,9 @@ IDCcoord::IDCcoord()
 
 IDCcoord::~IDCcoord() = default;
 
-void IDCcoord::Invalida(void* /*opciones*/) {}
+void IDCcoord::Invalida(const TOpcionesRepintado* /*opciones*/) {}
 
-void IDCcoord::Invalida_Zona(const TRectIG* /*zona*/, void* /*opciones*/) {}
+void IDCcoord::Invalida_Zona(const TRectIG* /*zona*/, const TOpcionesRepintado* /*opciones*/) {}
 
 void IDCcoord::Envia_Mensaje(uint32_t /*mensaje*/, uintptr_t /*parametro*/) {}
 

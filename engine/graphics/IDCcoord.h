@@ -12,6 +12,7 @@
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCvar.h"
+#include "graphics/TOpcionesRepintado.h"
 #include "graphics/TRectIGd.h"
 
 class TAltServer;
@@ -30,10 +31,10 @@ public:
     using TInterfaceGraficoCVAR::cvar_inv;
 
     // ---- Slots added to the drawing context's table; empty here ----
-    // Asks for a repaint with options.
-    virtual void Invalida(void* opciones);
+    // Asks for a repaint with options (null: a deferred repaint).
+    virtual void Invalida(const TOpcionesRepintado* opciones);
     // Asks for a repaint of a zone with options.
-    virtual void Invalida_Zona(const TRectIG* zona, void* opciones);
+    virtual void Invalida_Zona(const TRectIG* zona, const TOpcionesRepintado* opciones);
     // Posts a window message with a parameter.
     virtual void Envia_Mensaje(uint32_t mensaje, uintptr_t parametro);
 

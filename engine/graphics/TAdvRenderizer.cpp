@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "graphics/TablasTrazo.h"
+#include "platform/gdi/TablasTrazo.h"
 
 namespace {
 

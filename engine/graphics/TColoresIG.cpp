@@ -27,6 +27,8 @@ uint16_t TColorIG::Col16bits_565() const
     return static_cast<uint16_t>((Red() >> 3) << 11 | (Green() >> 2) << 5 | (Blue() >> 3));
 }
 
+uint16_t TColorIG::Col16bits() const { return Col16bits_565(); }
+
 uint16_t TColorIG::Col16bits_555() const
 {
     return static_cast<uint16_t>((Red() >> 3) << 10 | (Green() >> 3) << 5 | (Blue() >> 3));
@@ -36,6 +38,8 @@ void TColorIG::Lee16bits_565(uint16_t v)
 {
     *this = TColorIG((v >> 8) & 0xF8, (v >> 3) & 0xFC, (v & 31) << 3);
 }
+
+void TColorIG::Lee16bits(uint16_t v) { Lee16bits_565(v); }
 
 void TColorIG::Lee16bits_555(uint16_t v)
 {

@@ -26,13 +26,13 @@ struct TColorIG {
     // The colour as RGB565: (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3.
     uint16_t Col16bits_565() const;
     // Col16bits_565 under its exported name.
-    uint16_t Col16bits() const { return Col16bits_565(); }
+    uint16_t Col16bits() const;
     // The colour as RGB555: (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3.
     uint16_t Col16bits_555() const;
     // Becomes the RGB565 word v; the low bits of each component stay 0, top byte 0.
     void Lee16bits_565(uint16_t v);
     // Lee16bits_565 under its exported name.
-    void Lee16bits(uint16_t v) { Lee16bits_565(v); }
+    void Lee16bits(uint16_t v);
     // Becomes the RGB555 word v; the low bits of each component stay 0, top byte 0.
     void Lee16bits_555(uint16_t v);
 

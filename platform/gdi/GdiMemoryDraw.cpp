@@ -7,17 +7,15 @@
 
 #include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiCopyHook.h"
+#include "platform/gdi/GdiObserver.h"
 #include "platform/gdi/GdiMemory.h"
+#include "platform/gdi/TablasTrazo.h"
 
 namespace plat {
 
 using namespace gdi;
 
 namespace {
-
-// Dash bits of pen styles 0..5, one bit per pixel, read from bit 0 over a period of 8.
-constexpr uint8_t kDashBits[] = {0xFF, 0xEE, 0xAA, 0x3A, 0xEA, 0x00};
 
 // A pen as the primitives use it.
 struct PenUse {
@@ -30,7 +28,7 @@ struct PenUse {
 PenUse PenOf(State& s, Dc& dc)
 {
     const Object& pen = Selected(s, dc.pen);
-    return PenUse{pen.penStyle != PS_NULL, pen.penWidth, kDashBits[pen.penStyle], dc.surface->Encode(pen.colour)};
+    return PenUse{pen.penStyle != PS_NULL, pen.penWidth, kTablaGuiones[pen.penStyle].bits, dc.surface->Encode(pen.colour)};
 }
 
 // The brush as the primitives use it: false for the hollow brush.
@@ -231,6 +229,21 @@ void RoundedRow(int64_t l, int64_t tp, int64_t r, int64_t b, double rx, double r
     z = int64_t(std::floor(r - inset + 1e-9)) + 1;
 }
 
+// The observer of the primitives, or null.
+std::atomic<DrawObserver*> observer{nullptr};
+
+// Tells the observer, if any, of a primitive on dc with the DC's pen and brush.
+void Observe(State& s, const Dc& dc, HDC hdc, DrawnCall::Kind kind, const POINT* p, int n, COLORREF colour)
+{
+    DrawObserver* o = observer.load();
+    if (o == nullptr) return;
+    const Object& pen = Selected(s, dc.pen);
+    const Object& brush = Selected(s, dc.brush);
+    DrawnCall c{kind, hdc, std::vector<POINT>(p, p + n), colour, pen.colour, pen.penWidth, pen.penStyle,
+                brush.colour, brush.brushStyle};
+    o->Drawn(c);
+}
+
 // A rectangle with corner ellipses of width ew and height eh over [left, right) x [top, bottom):
 // a ring of the pen's width in the pen, the inside in the brush; the null pen fills one pixel
 // less on the right and bottom.
@@ -240,6 +253,9 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
     std::lock_guard<std::mutex> lock(s.mutex);
     Dc* dc = FindDc(s, hdc);
     if (!dc) return false;
+    const POINT corners[3] = {{left, top}, {right, bottom}, {ew, eh}};
+    Observe(s, *dc, hdc, ew == 0 && eh == 0 ? DrawnCall::Kind::Rectangle : DrawnCall::Kind::RoundRect, corners,
+            ew == 0 && eh == 0 ? 2 : 3, 0);
     const Target t = TargetOf(*dc);
     const PenUse pen = PenOf(s, *dc);
     uint32_t brushRaw = 0;
@@ -269,7 +285,8 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
 
 // Copies src's [sx, sx + sw) x [sy, sy + sh) onto dst's [x, x + w) x [y, y + h), nearest source
 // pixel centre; with a key, source pixels equal to it are left out.
-bool Copy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, const COLORREF* key)
+bool Copy(DrawnCall::Kind kind, HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+          const COLORREF* key)
 {
     State& s = TheState();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -280,6 +297,8 @@ bool Copy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    const POINT corners[2] = {{x, y}, {x + w, y + h}};
+    Observe(s, *to, dst, kind, corners, 2, key ? *key : 0);
     Surface& d = *to->surface;
     // A copy within one surface reads from a snapshot, so that overlapping areas copy whole.
     Surface snapshot;
@@ -354,7 +373,9 @@ bool PointsOk(const POINT* points, int count)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    return WithDc(hdc, CLR_INVALID, [&](State&, Dc& dc) {
+    return WithDc(hdc, CLR_INVALID, [&](State& s, Dc& dc) {
+        const POINT p{x, y};
+        Observe(s, dc, hdc, DrawnCall::Kind::SetPixel, &p, 1, colour);
         if (!InClip(dc, x, y)) return CLR_INVALID;
         const uint32_t raw = dc.surface->Encode(colour & 0xFFFFFF);
         dc.surface->Write(x, y, raw);
@@ -397,6 +418,7 @@ bool Polyline(HDC hdc, const POINT* points, int count)
 {
     return WithDc(hdc, false, [&](State& s, Dc& dc) {
         if (!PointsOk(points, count)) return false;
+        Observe(s, dc, hdc, DrawnCall::Kind::Polyline, points, count, 0);
         Stroke(TargetOf(dc), PenOf(s, dc), points, count);
         return true;
     });
@@ -406,6 +428,7 @@ bool Polygon(HDC hdc, const POINT* points, int count)
 {
     return WithDc(hdc, false, [&](State& s, Dc& dc) {
         if (!PointsOk(points, count)) return false;
+        Observe(s, dc, hdc, DrawnCall::Kind::Polygon, points, count, 0);
         const Target t = TargetOf(dc);
         uint32_t brushRaw = 0;
         if (BrushOf(s, dc, brushRaw)) FillPolygon(t, points, count, brushRaw);
@@ -415,6 +438,8 @@ bool Polygon(HDC hdc, const POINT* points, int count)
         return true;
     });
 }
+
+DrawObserver* InstallDrawObserver(DrawObserver* o) { return observer.exchange(o); }
 
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
@@ -433,6 +458,8 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
     Dc* dc = FindDc(s, hdc);
     Object* b = FindObject(s, brush, Kind::Brush);
     if (!dc || !b || !r) return 0;
+    const POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
+    Observe(s, *dc, hdc, DrawnCall::Kind::FillRect, corners, 2, b->colour);
     if (b->brushStyle == BS_NULL) return 1;
     Target t = TargetOf(*dc);
     t.rop = R2_COPYPEN;
@@ -442,44 +469,28 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
     return 1;
 }
 
-std::atomic<GdiCopyHook> Installed_Gdi_Copy_Hook{nullptr};
-
-GdiCopyHook InstallGdiCopyHook(GdiCopyHook hook) { return Installed_Gdi_Copy_Hook.exchange(hook); }
-
-namespace {
-
-void Tell(GdiCopy copy)
-{
-    if (const GdiCopyHook hook = Installed_Gdi_Copy_Hook.load(std::memory_order_acquire)) hook(copy);
-}
-
-}  // namespace
-
 bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, uint32_t rop)
 {
-    Tell(GdiCopy::BitBlt);
     if (rop != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    return Copy(dst, x, y, width, height, src, sx, sy, width, height, nullptr);
+    return Copy(DrawnCall::Kind::BitBlt, dst, x, y, width, height, src, sx, sy, width, height, nullptr);
 }
 
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop)
 {
-    Tell(GdiCopy::StretchBlt);
     if (rop != SRCCOPY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    return Copy(dst, x, y, w, h, src, sx, sy, sw, sh, nullptr);
+    return Copy(DrawnCall::Kind::StretchBlt, dst, x, y, w, h, src, sx, sy, sw, sh, nullptr);
 }
 
 bool TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, COLORREF key)
 {
-    Tell(GdiCopy::TransparentImage);
     key &= 0xFFFFFF;
-    return Copy(dst, x, y, w, h, src, sx, sy, sw, sh, &key);
+    return Copy(DrawnCall::Kind::TransparentImage, dst, x, y, w, h, src, sx, sy, sw, sh, &key);
 }
 
 }  // namespace plat

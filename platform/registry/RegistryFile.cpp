@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/codepage/Utf8.h"
@@ -41,7 +43,46 @@ struct Value {
     std::u16string text;
 };
 
-using Values = std::vector<Value>;
+// Hash and equality of value names ignoring ASCII case.
+struct HashName {
+    size_t operator()(const std::u16string& name) const
+    {
+        size_t h = 14695981039346656037u;
+        for (char16_t c : name) h = (h ^ FoldName(c)) * 1099511628211u;
+        return h;
+    }
+};
+struct EqualName {
+    bool operator()(const std::u16string& a, const std::u16string& b) const { return SameName(a, b); }
+};
+
+// The values of a key in file order, indexed by their names ignoring ASCII case.
+class Values {
+public:
+    // The value named name, ignoring ASCII case; null when absent.
+    Value* Find(const std::u16string& name)
+    {
+        const auto at = index.find(name);
+        return at == index.end() ? nullptr : &list[at->second];
+    }
+    // Appends the value unless one of its name is there already; true when appended.
+    bool Add(Value&& value)
+    {
+        if (!index.emplace(value.name, list.size()).second) return false;
+        list.push_back(std::move(value));
+        return true;
+    }
+    void clear()
+    {
+        list.clear();
+        index.clear();
+    }
+    const std::vector<Value>& All() const { return list; }
+
+private:
+    std::vector<Value> list;
+    std::unordered_map<std::u16string, size_t, HashName, EqualName> index;
+};
 
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -134,25 +175,25 @@ void Escape(const std::u16string& text, std::string& out)
 
 // Reads one value line; false when it is garbled (bad UTF-8, a bad escape, a raw CR, no "=" or
 // a second one).
-bool ParseLine(const std::string& line, Value& value)
+bool ParseLine(std::string_view line, Value& value)
 {
     std::u16string parts[2];
     int part = 0;
-    std::string plain;
-    auto flush = [&] {
+    size_t run = 0;  // start of the plain bytes not yet converted
+    auto flush = [&](size_t end) {
         bool valid = true;
-        parts[part] += Utf8ToUtf16(plain, &valid);
-        plain.clear();
+        if (end > run) parts[part] += Utf8ToUtf16(line.substr(run, end - run), &valid);
         return valid;
     };
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\r') return false;
         if (c == '=') {
-            if (part == 1 || !flush()) return false;
+            if (part == 1 || !flush(i)) return false;
             part = 1;
+            run = i + 1;
         } else if (c == '\\') {
-            if (!flush() || ++i >= line.size()) return false;
+            if (!flush(i) || ++i >= line.size()) return false;
             const char e = line[i];
             if (e == '\\' || e == '=') {
                 parts[part] += char16_t(e);
@@ -173,31 +214,22 @@ bool ParseLine(const std::string& line, Value& value)
             } else {
                 return false;
             }
-        } else {
-            plain += c;
+            run = i + 1;
         }
     }
-    if (!flush() || part != 1) return false;
+    if (!flush(line.size()) || part != 1) return false;
     value.name = std::move(parts[0]);
     value.text = std::move(parts[1]);
     return true;
 }
 
-// The value named name in values, ignoring ASCII case; null when absent.
-Value* Find(Values& values, const std::u16string& name)
-{
-    for (Value& v : values)
-        if (SameName(v.name, name)) return &v;
-    return nullptr;
-}
-
 // Sets name to text in values; a value of that name keeps its first spelling.
 void Put(Values& values, const std::u16string& name, const std::u16string& text)
 {
-    if (Value* v = Find(values, name))
+    if (Value* v = values.Find(name))
         v->text = text;
     else
-        values.push_back(Value{name, text});
+        values.Add(Value{name, text});
 }
 
 // What reading a key file found.
@@ -229,8 +261,8 @@ Read ReadKeyFile(const std::string& file, Values& values)
         size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         Value value;
-        if (end > start && ParseLine(content.substr(start, end - start), value) && !Find(values, value.name))
-            values.push_back(std::move(value));
+        if (end > start && ParseLine(std::string_view(content).substr(start, end - start), value))
+            values.Add(std::move(value));
         start = end + 1;
     }
     return Read::Done;
@@ -243,7 +275,7 @@ bool WriteKeyFile(const std::string& folder, const std::string& file, const Valu
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     std::string content = kVersionLine;
     content += '\n';
-    for (const Value& v : values) {
+    for (const Value& v : values.All()) {
         Escape(v.name, content);
         content += '=';
         Escape(v.text, content);
@@ -266,7 +298,7 @@ public:
     std::string folder;  // host folder of the key files
     std::string file;    // host path of this key's file
     Values values;       // the values at the open, with this handle's sets
-    Values sets;         // the sets made through this handle, in order
+    std::vector<Value> sets; // the sets made through this handle, in order
     bool create = false; // opened by RegCreateKey: the file is made at close when missing
 };
 
@@ -302,7 +334,7 @@ RegKey RegCreateKey(const char16_t* path)
 bool RegQueryValueSize(RegKey key, const char16_t* name, uint32_t& bytes)
 {
     if (key == nullptr || name == nullptr) return false;
-    const Value* v = Find(key->values, name);
+    const Value* v = key->values.Find(name);
     if (v == nullptr) return false;
     bytes = uint32_t((v->text.size() + 1) * sizeof(char16_t));
     return true;
@@ -312,7 +344,7 @@ bool RegQueryValue(RegKey key, const char16_t* name, char16_t* out, uint32_t cap
 {
     if (!RegQueryValueSize(key, name, bytes)) return false;
     if (out == nullptr || capacity < bytes) return false;
-    const std::u16string& text = Find(key->values, name)->text;
+    const std::u16string& text = key->values.Find(name)->text;
     text.copy(out, text.size());
     out[text.size()] = 0;
     return true;
@@ -331,6 +363,12 @@ bool RegCloseKey(RegKey key)
     if (key == nullptr) return true;
     std::unique_ptr<RegistryKey> owned(key);
     std::lock_guard<std::mutex> hold(KeyLock(key->file));
+    if (key->sets.empty()) {
+        // Nothing to apply: only a created key whose file is missing is written (empty).
+        struct stat st;
+        if (!key->create || stat(key->file.c_str(), &st) == 0) return true;
+        if (errno != ENOENT) return false;
+    }
     Values current;
     const Read found = ReadKeyFile(key->file, current);
     // A file that cannot be read is never replaced: its values would be lost.

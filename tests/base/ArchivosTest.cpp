@@ -133,6 +133,23 @@ TEST_F(ArchivosTest, ZipListingsEqualPythons)
     }
 }
 
+// A character beyond the BMP lists as one "?" in an 8-bit page, and whole in UTF-8.
+TEST_F(ArchivosTest, ZipNamesBeyondTheBmp)
+{
+    const struct {
+        int codepage;
+        const char* name;
+    } casos[] = {{1252, "smile ?\xE9.txt"}, {65001, "smile \xF0\x9F\x98\x80\xC3\xA9.txt"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codepage);
+        CodePage_Defecto = c.codepage;
+        Vector<DString> names;
+        ASSERT_TRUE(ZipListFiles("\\fx\\zip\\astral.zip", names));
+        ASSERT_EQ(names.Num(), 1);
+        EXPECT_STREQ(names[0].c_str(), c.name);
+    }
+}
+
 // What Recorre_Zip handed over.
 struct Recogidos {
     std::vector<std::string> names, bytes;

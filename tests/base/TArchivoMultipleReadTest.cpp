@@ -102,6 +102,26 @@ TEST_F(ArchivoMultipleTest, MembersOfBothKindsOpenAsWindows)
     }
 }
 
+// The reader's own steps on a container opened by the caller: the index, and a member's window.
+TEST_F(ArchivoMultipleTest, IndexAndWindowThroughACallersFile)
+{
+    Contenedor("own.hmap", kTres);
+    TFicheroOLM f;
+    ASSERT_TRUE(f.Abre("\\own.hmap", 0x411));
+    TArchivoMultipleRead lector;
+    DString texto("left alone");
+    EXPECT_TRUE(lector.Open(f, texto));
+    EXPECT_STREQ(texto.c_str(), "left alone");
+    int64_t start = -1, length = -1;
+    ASSERT_TRUE(TArchivoMultipleRead::Lee_Posiciones2(f, "mid.xml", start, length));
+    ASSERT_EQ(length, 4);
+    std::string bytes(4, '\0');
+    ASSERT_TRUE(f.LeeBytesPos(start, &bytes[0], 4));
+    EXPECT_EQ(bytes, "<m/>");
+    EXPECT_FALSE(TArchivoMultipleRead::Lee_Posiciones2(f, "MID.XML", start, length));
+    f.Cierra();
+}
+
 TEST_F(ArchivoMultipleTest, AStoredNameWithOtherLetterCaseIsNotFound)
 {
     Contenedor("case.rskin", kTres + " --swap-case zeta.txt");
@@ -142,7 +162,9 @@ TEST_F(ArchivoMultipleTest, RskinContainersStayOpenAndIdleOnesCloseWhenAThirdOpe
 TEST_F(ArchivoMultipleTest, BorrowersOfOneContainerReadInTurn)
 {
     Contenedor("skin.rskin", "--text a.txt abcdefghij --text b.txt 0123456789");
-    for (int flags : {17, 1041, 5137}) {
+    for (int flags : {kFichLee | kFichBinario,
+            kFichLee | kFichBinario | kFichHandle,
+            kFichLee | kFichBinario | kFichHandle | kFichCache}) {
         SCOPED_TRACE(flags);
         TFicheroOLM a, b;
         ASSERT_TRUE(a.Abre("\\skin.rskin\\a.txt", flags));

@@ -326,6 +326,34 @@ TEST_F(ConfigTest, UnboundSettingsNeverTouchTheStore)
     EXPECT_TRUE(Escrituras.empty());
 }
 
+// Both lookups of the family read the stored value once, on the first call that needs it.
+TEST_F(ConfigTest, ReadVal2LooksTheValueUpOnce)
+{
+    struct Leible : TintConfig {
+        using TintConfig::TintConfig;
+        void Lee2() const { ReadVal2(); }
+        bool Leido() const { return leido; }
+    };
+    Write("data/gps.ini", "[S]\r\ni=5\r\n");
+    TConfiguracion store("gps.ini", 0);
+    store.Init();
+    Leible i(true, "S", "i", &store, 1);
+    Leible falta(true, "S", "falta", &store, 3);
+    Leible suelto(false, "S", "i", &store, 2);
+    for (const Leible* v : {&i, &falta, &suelto}) {
+        EXPECT_FALSE(v->Leido());
+        v->Lee2();
+        EXPECT_TRUE(v->Leido());
+    }
+    // A later change of the text is not looked up again.
+    store.WritePrivateProfileString2("S", "i", "9");
+    i.Lee2();
+    EXPECT_EQ(i.GetValor(), 5);
+    EXPECT_EQ(falta.GetValor(), 3);
+    EXPECT_EQ(suelto.GetValor(), 2);
+    EXPECT_TRUE(Escrituras.size() == 1u && Escrituras[0].valor == "9");
+}
+
 // Before Init the registry mirror is read, from Init on gps.ini only; every change goes to both.
 TEST_F(ConfigTest, RegistryBeforeInitIniAfter)
 {
@@ -395,12 +423,12 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndTheChange)
         EXPECT_FALSE(store.Flush());
         EXPECT_EQ(Ini(), "[S]\r\ni=1\r\n");
     }
-    int no_guardados = 0;
+    // One line per failed save, and nothing else in the log.
+    ASSERT_EQ(log.entries.size(), 2u);
     for (const RecordingLog::Entry& e : log.entries) {
-        no_guardados += e.text.find("not saved") != std::string::npos;
+        EXPECT_NE(e.text.find("not saved"), std::string::npos) << e.text;
         EXPECT_EQ(e.text.find("i=2"), std::string::npos);
     }
-    EXPECT_EQ(no_guardados, 2);
     EXPECT_TRUE(store.Flush());
     EXPECT_EQ(Ini(), "[S]\r\ni=2\r\n");
 }

@@ -44,7 +44,9 @@ protected:
 };
 
 // The text read paths: stream, handle, and handle with the read cache.
-const int kLecturasTexto[] = {9, 1033, 4105};
+const int kLecturasTexto[] = {kFichLee | kFichTexto,
+        kFichLee | kFichTexto | kFichHandle,
+        kFichLee | kFichTexto | kFichCache};
 
 TEST_F(FicheroTest, TextTokensAreWrittenWithTheSeparator)
 {
@@ -605,7 +607,10 @@ TEST_F(FicheroTest, FprintfHasNoLengthLimit)
 TEST_F(FicheroTest, PositionsSizesAndWholeText)
 {
     Write("root/in.txt", "0123456789");
-    for (int flags : {9, 1033, 4105, 17}) {
+    for (int flags : {kFichLee | kFichTexto,
+            kFichLee | kFichTexto | kFichHandle,
+            kFichLee | kFichTexto | kFichCache,
+            kFichLee | kFichBinario}) {
         TFicheroOLM f;
         ASSERT_TRUE(f.Abre("\\in.txt", flags));
         EXPECT_EQ(f.FileSize(), 10u);
@@ -634,20 +639,26 @@ TEST_F(FicheroTest, WindowOnAContainerMember)
     std::string container(2000, '.');
     container.replace(1000, 6, "member");
     Write("root/box.pak", container);
-    TFicheroOLM f;
-    ASSERT_TRUE(f.Abre("\\box.pak", kFichLee | kFichTexto | kFichHandle));
-    f.SetOffsets(1000, 50);
-    f.Posicionate(0);
-    EXPECT_EQ(f.fgetc(), 'm');
-    EXPECT_EQ(f.FileSize(), 50u);
-    EXPECT_EQ(f.FileSize64(), 50);
-    EXPECT_EQ(f.PosActual(), 1);
-    f.Posicionate(49);
-    EXPECT_FALSE(f.eof());
-    EXPECT_EQ(f.fgetc(), '.');
-    EXPECT_TRUE(f.eof());
-    // The member ends where the window ends.
-    EXPECT_EQ(f.fgetc(), -1);
+    // The stream, the handle and the cached path.
+    for (int flags : {kFichLee | kFichTexto,
+            kFichLee | kFichTexto | kFichHandle,
+            kFichLee | kFichTexto | kFichCache}) {
+        SCOPED_TRACE(flags);
+        TFicheroOLM f;
+        ASSERT_TRUE(f.Abre("\\box.pak", flags));
+        f.SetOffsets(1000, 50);
+        f.Posicionate(0);
+        EXPECT_EQ(f.fgetc(), 'm');
+        EXPECT_EQ(f.FileSize(), 50u);
+        EXPECT_EQ(f.FileSize64(), 50);
+        EXPECT_EQ(f.PosActual(), 1);
+        f.Posicionate(49);
+        EXPECT_FALSE(f.eof());
+        EXPECT_EQ(f.fgetc(), '.');
+        EXPECT_TRUE(f.eof());
+        // The member ends where the window ends.
+        EXPECT_EQ(f.fgetc(), -1);
+    }
 }
 
 // A hook serving "\box.pak\<member>" from a container of "name:text|" records.

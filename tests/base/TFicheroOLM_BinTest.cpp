@@ -23,7 +23,11 @@ namespace {
 
 // Read paths: stream, handle, cache (on the handle), cache with the handle flag, and memory.
 constexpr int kMemoria = -1;
-const int kCaminosLectura[] = {17, 1041, 4113, 5137, kMemoria};
+const int kCaminosLectura[] = {kFichLee | kFichBinario,
+        kFichLee | kFichBinario | kFichHandle,
+        kFichLee | kFichBinario | kFichCache,
+        kFichLee | kFichBinario | kFichHandle | kFichCache,
+        kMemoria};
 
 // Exposes the read cache's window.
 class CacheEspia : public TFicheroOLM {
@@ -354,7 +358,8 @@ TEST_F(FicheroBinTest, CacheWindowsOnAFileOf100000Bytes)
 TEST_F(FicheroBinTest, SmallCachedFileHoldsItAll)
 {
     Put("k.bin", Patron(1000));
-    for (int flags : {4113, 5137}) {
+    for (int flags : {kFichLee | kFichBinario | kFichCache,
+            kFichLee | kFichBinario | kFichHandle | kFichCache}) {
         CacheEspia f;
         ASSERT_TRUE(f.Abre("\\k.bin", flags));
         EXPECT_EQ(f.cache_capacidad, 1000);
@@ -421,7 +426,8 @@ TEST_F(FicheroBinTest, TheSizeBoundIsSixtyFourBits)
     ASSERT_EQ(ftruncate(fd, grande), 0);
     ASSERT_EQ(pwrite(fd, "MARK", 4, grande - 100), 4);
     close(fd);
-    for (int flags : {1041, 5137}) {
+    for (int flags : {kFichLee | kFichBinario | kFichHandle,
+            kFichLee | kFichBinario | kFichHandle | kFichCache}) {
         TFicheroOLM f;
         ASSERT_TRUE(f.Abre("\\big.bin", flags));
         EXPECT_EQ(f.FileSize64(), grande);
@@ -437,10 +443,22 @@ TEST_F(FicheroBinTest, ReadsStopAtTheEndOfAWindow)
 {
     const std::string bytes = Patron(2000);
     Put("w.bin", bytes);
-    for (int flags : {17, 1041}) {
+    // The stream, the handle and the cached path give the same bytes.
+    for (int flags : {kFichLee | kFichBinario,
+            kFichLee | kFichBinario | kFichHandle,
+            kFichLee | kFichBinario | kFichCache}) {
+        SCOPED_TRACE(flags);
         TFicheroOLM f;
         ASSERT_TRUE(f.Abre("\\w.bin", flags));
         f.SetOffsets(1000, 50);
+        EXPECT_EQ(f.FileSize64(), 50);
+        f.Posicionate(0);
+        EXPECT_EQ(f.fgetc(), uint8_t(bytes[1000]));
+        f.Posicionate(49);
+        EXPECT_EQ(f.fgetc(), uint8_t(bytes[1049]));
+        EXPECT_TRUE(f.eof());
+        char big[60];
+        EXPECT_FALSE(f.LeeBytesPos(0, big, 60));
         f.Posicionate(0);
         char b[40];
         ASSERT_TRUE(f.LeeBytes(b, 40));

@@ -325,6 +325,33 @@ TEST_F(TParserXMLTest, ElementsReadOneByOneFromAnOpenFile)
     EXPECT_STREQ(error.c_str(), "EOF");
 }
 
+// The reader takes the file in blocks but leaves it just after the element it read, on every read
+// path, so that the caller goes on from there; characters the caller pushed back come first.
+TEST_F(TParserXMLTest, AnOpenFileIsLeftAfterTheElementRead)
+{
+    const std::string relleno(100000, 'x');
+    Write("root/items.txt", "<a>" + relleno + "</a>tail one\r\n<b/>tail two\r\n");
+    for (int flags : {9, 1033, 4105}) {
+        SCOPED_TRACE(flags);
+        TFicheroOLM f;
+        ASSERT_TRUE(f.Abre("\\items.txt", flags));
+        f.Unget("<z/>");
+        TParserXML parser;
+        DString error, linea;
+        TItemXML z(""), a(""), b("");
+        ASSERT_TRUE(parser.Lee_Item(f, z, error, 0)) << error.c_str();
+        EXPECT_EQ(Vuelca(z), "z");
+        ASSERT_TRUE(parser.Lee_Item(f, a, error, 0)) << error.c_str();
+        EXPECT_EQ(a.texto.strlen(), 100000);
+        f.get_linea_CR(linea);
+        EXPECT_STREQ(linea.c_str(), "tail one");
+        ASSERT_TRUE(parser.Lee_Item(f, b, error, 0)) << error.c_str();
+        EXPECT_EQ(Vuelca(b), "b");
+        f.get_linea_CR(linea);
+        EXPECT_STREQ(linea.c_str(), "tail two");
+    }
+}
+
 // A tree with the cases of the writer: escapes, accents, attribute-only and empty nodes, and a
 // repeated attribute name.
 void Llena_Arbol(TItemXML& gpx)

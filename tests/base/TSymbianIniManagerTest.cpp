@@ -387,11 +387,13 @@ TEST_F(IniManagerTest, AFailedSaveKeepsTheOldFileAndTheChangePending)
         EXPECT_FALSE(ini->Graba());
         plat::ClearFaults();
         EXPECT_EQ(Ini(), "[A]\r\nx=2\r\n") << "the old file is whole";
+        // One line in all: the manager's, carrying the reason.
+        ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(ManagerLines(log), 1);
 
         ASSERT_TRUE(ini->Graba()) << "the change is still pending";
         EXPECT_EQ(Ini(), "[A]\r\nx=3\r\n");
-        EXPECT_EQ(ManagerLines(log), 1);
+        EXPECT_EQ(log.entries.size(), 1u);
     }
 }
 
@@ -403,6 +405,7 @@ TEST_F(IniManagerTest, AFailedSaveLeavesTheLastSaveTimeSoTheNextChangeTriesAgain
     plat::ArmFault(plat::Fault::Write, EIO);
     ASSERT_TRUE(ini->WritePrivateProfileString("A", "x", "2"));
     EXPECT_EQ(Ini(), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(ManagerLines(log), 1);
     clock.Advance(1);
     ASSERT_TRUE(ini->WritePrivateProfileString("A", "y", "3"));

@@ -84,6 +84,8 @@ good = [
 save_zip('good', zip_bytes(good))
 save_zip('sizes', zip_bytes([('a999999.bin', text(999999), D), ('b1000000.bin', text(1000000), D)]))
 save_zip('utf8', zip_bytes([('caf\u00e9 \u00f1.txt', b'utf8 name', D), ('plain.txt', b'plain', S)]))
+# A name holding a character beyond the BMP.
+save_zip('astral', zip_bytes([('smile \U0001F600\u00e9.txt', b'astral name', S)]))
 # A name in the OEM page (CP437) without the UTF-8 flag: python writes only UTF-8 for non-ASCII
 # names, so an ASCII name of the same length is written and its bytes replaced.
 cp437 = zip_bytes([('cafX.txt', b'oem name', S)]).replace(b'cafX.txt', 'caf\u00e9.txt'.encode('cp437'))

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -176,6 +177,63 @@ TEST_F(ConicasHerramientasTest, AgreesWithProj)
             peor_inversa = std::max(peor_inversa, e_inversa);
         }
         std::printf("[ errors   ] %s: forward %.2g m, inverse %.2g m at most\n", s.nombre, peor_directa, peor_inversa);
+    }
+}
+
+// Albers on spheres and near-spheres (1/f from 1e6 to 1e16, and a sphere as the datum files hold
+// it, 1/f 1e30): the inverse gives the forward's point back within a micrometre, and both agree
+// with PROJ's aea on the same ellipsoid (+R for the sphere).
+TEST_F(ConicasHerramientasTest, AlbersOnNearSpheres)
+{
+    constexpr double kRadio = 6400000;
+    const double inversas[] = {1e6, 1e8, 1e10, 1e12, 1e13, 1e14, 1e15, 1e16, 1e30};
+    auto crea = Con<TProyeccionAlbers>({"29.5", "45.5", "23", "-96", "0", "0"});
+    const char* operacion = "+proj=aea +lat_1=29.5 +lat_2=45.5 +lat_0=23 +lon_0=-96";
+    for (double inv_f : inversas) {
+        SCOPED_TRACE(inv_f);
+        auto* d = new TDatum;
+        d->nombre = "Near-sphere";
+        d->a = kRadio;
+        d->inv_f = inv_f;
+        d->Calcula();
+        const int datum = Lista_Datums->datums.Inserta_En(d) + Lista_Datums->datums.First_Index();
+        std::unique_ptr<TProyeccionVirtual> p(crea());
+
+        std::vector<TPuntoGrados> puntos;
+        std::string entrada;
+        Azar azar(uint64_t(inv_f) ^ 0x5eed);
+        for (int i = 0; i < kPuntos; ++i) {
+            TPuntoGrados g;
+            g.x = Redondeado(-96 - 60 + 120 * azar());
+            g.y = Redondeado(-80 + 160 * azar());
+            puntos.push_back(g);
+            entrada += Num(g.x) + " " + Num(g.y) + "\n";
+        }
+        const std::string elipsoide = inv_f >= 1e30 ? " +R=" + Num(kRadio) : " +a=" + Num(kRadio) + " +rf=" + Num(inv_f);
+        const std::vector<std::string> proj = RunTool("proj -f %.10f " + std::string(operacion) + elipsoide, entrada);
+        ASSERT_EQ(proj.size(), puntos.size());
+        // PROJ takes q through the logarithm for e from 1e-7 up, which loses about a DBL_EPSILON / e
+        // metres; below that its sphere's q is exact to e^2 a.
+        const double tol_proj = 1e-6 + (d->e >= 1e-7 ? 2 * kRadio * DBL_EPSILON / d->e : 0);
+        double peor_vuelta = 0, peor_proj = 0;
+        for (size_t i = 0; i < puntos.size(); ++i) {
+            const TPuntoGrados& g = puntos[i];
+            double x, y;
+            ASSERT_TRUE(Lee_Par(proj[i], x, y)) << proj[i];
+            vector3D v;
+            ASSERT_TRUE(p->Grados_a_Proy(g, v, datum)) << g.x << " " << g.y;
+            TPuntoGrados b;
+            ASSERT_TRUE(p->Proy_a_Grados(v, b, datum)) << g.x << " " << g.y;
+            const double vuelta = Metros(*d, g.y, b.x - g.x, b.y - g.y);
+            const double contra_proj = std::hypot(v.x - x, v.y - y);
+            EXPECT_LE(vuelta, 1e-6) << g.x << " " << g.y;
+            EXPECT_LE(contra_proj, tol_proj) << g.x << " " << g.y;
+            peor_vuelta = std::max(peor_vuelta, vuelta);
+            peor_proj = std::max(peor_proj, contra_proj);
+        }
+        std::printf("[ errors   ] Albers, 1/f %g: back %.2g m, against PROJ %.2g m at most\n", inv_f, peor_vuelta,
+                    peor_proj);
+        Lista_Datums->datums.Elimina(datum);
     }
 }
 

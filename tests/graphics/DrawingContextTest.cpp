@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "IDCPrueba.h"
 #include "base/RecordingLog.h"
 #include "base/DString.h"
+#include "graphics/DibIG.h"
 #include "graphics/IDCdir.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TContadoresIG.h"
@@ -286,6 +288,20 @@ TEST(DrawingContextTest, SavedScreenAreaAndCopyToAnotherContext)
     EXPECT_EQ(dib.Back_Buffer(), nullptr);
     EXPECT_EQ(destino.Distintos(plat::RECT{0, 0, 20, 20}), 16);
     otro.EndPaint();
+
+    // A back buffer made into an image.
+    TDibIG imagen;
+    EXPECT_FALSE(dib.EndPaintDib(imagen, false));  // no back buffer
+    ASSERT_TRUE(dib.BeginPaintDib(TRectIG(0, 0, 5, 3), nullptr, -1, 0));
+    Rellena(dib, plat::RECT{0, 0, 5, 3}, 0x0000FF);
+    Rellena(dib, plat::RECT{1, 1, 2, 2}, 0x00FF00);
+    EXPECT_TRUE(dib.EndPaintDib(imagen, false));
+    EXPECT_EQ(dib.Back_Buffer(), nullptr);
+    EXPECT_FALSE(dib.UsandoPilaPaint());
+    EXPECT_EQ(imagen.Width(), 5);
+    EXPECT_EQ(std::abs(imagen.Height()), 3);
+    EXPECT_EQ(imagen.GetPixel(0, 0).color, 0x0000F8u);  // 565 keeps the top bits
+    EXPECT_EQ(imagen.GetPixel(1, 1).color, 0x00FC00u);
 }
 
 TEST(DrawingContextTest, ClipRectangleAndOverlay)

@@ -10,11 +10,19 @@
 #include "graphics/IDC.h"
 #include "graphics/IDCPrueba.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiCopyRecorderFake.h"
+#include "platform/gdi/GdiRecordFake.h"
 
 namespace {
 
-using plat::GdiCopy;
+using Copia = plat::DrawnCall::Kind;
+
+// Counts the copies a recorder heard, of one kind or (Total) of the three.
+struct Copias {
+    int Count(Copia k) const { return int(r.Of(k).size()); }
+    int Total() const { return Count(Copia::BitBlt) + Count(Copia::StretchBlt) + Count(Copia::TransparentImage); }
+    void Clear() { r.calls.clear(); }
+    plat::GdiRecordFake r;
+};
 
 // A top-down 16-bit target, with a rasteriser or without one, and a context painting into it.
 struct Destino {
@@ -56,7 +64,7 @@ void Llena(TDibIG& d, int w, int h, int depth)
 // Which path each blit takes, by image and target.
 TEST(ImageBlits, PathsByImageAndTarget)
 {
-    plat::GdiCopyRecorder copias;
+    Copias copias;
     const TRectIG dst(0, 0, 32, 32), src(0, 0, 16, 16);
     const TColorIG magenta(255, 0, 255);
     {
@@ -69,19 +77,19 @@ TEST(ImageBlits, PathsByImageAndTarget)
         d555.GetInfo_noconst()->biCompression = plat::BI_RGB;  // read as 555 words
         copias.Clear();
         EXPECT_TRUE(t.dc.StretchDIBits(dst, src, d555, int(plat::SRCCOPY)));
-        EXPECT_EQ(copias.Count(GdiCopy::StretchBlt), 1);  // 555 is not the rasteriser's
+        EXPECT_EQ(copias.Count(Copia::StretchBlt), 1);  // 555 is not the rasteriser's
         copias.Clear();
         EXPECT_TRUE(t.dc.StretchDIBits(dst, src, d565, int(plat::SRCCOPY)));
         EXPECT_EQ(copias.Total(), 0);  // the rasteriser drew
         EXPECT_TRUE(t.dc.StretchDIBits(dst, src, d24, int(plat::SRCCOPY)));
-        EXPECT_EQ(copias.Count(GdiCopy::StretchBlt), 1);
+        EXPECT_EQ(copias.Count(Copia::StretchBlt), 1);
         // A 24-bit image with a transparent colour goes to the platform; a 32-bit one is made
         // 16 bits with alpha once and drawn by the rasteriser.
         copias.Clear();
         EXPECT_TRUE(t.dc.StretchDIBits_Transparent(dst, src, d24, &magenta));
-        EXPECT_EQ(copias.Count(GdiCopy::TransparentImage), 1);
+        EXPECT_EQ(copias.Count(Copia::TransparentImage), 1);
         EXPECT_TRUE(t.dc.StretchDIBits_Transparent(dst, src, d24, nullptr));
-        EXPECT_EQ(copias.Count(GdiCopy::StretchBlt), 1);
+        EXPECT_EQ(copias.Count(Copia::StretchBlt), 1);
         copias.Clear();
         EXPECT_TRUE(t.dc.StretchDIBits_Transparent(dst, src, d32, &magenta));
         EXPECT_EQ(d32.Bits_Per_Pixel(), 16);
@@ -93,11 +101,11 @@ TEST(ImageBlits, PathsByImageAndTarget)
         // The record: flags 0 a plain copy, 1 with a 16-bit image the transparent stretch.
         TAdvStetchDIBitsData datos;
         EXPECT_TRUE(t.dc.StretchDIBits_Adv(dst, src, d24, &datos));
-        EXPECT_EQ(copias.Count(GdiCopy::StretchBlt), 1);
+        EXPECT_EQ(copias.Count(Copia::StretchBlt), 1);
         datos.flags = TAdvStetchDIBitsData::kColorTransparente;
         datos.transparente = magenta;
         EXPECT_TRUE(t.dc.StretchDIBits_Adv(dst, src, d565, &datos));
-        EXPECT_EQ(copias.Count(GdiCopy::TransparentImage), 1);
+        EXPECT_EQ(copias.Count(Copia::TransparentImage), 1);
         // A transform: the image made 565 in place and mapped by the rasteriser.
         copias.Clear();
         const TMatriz3RodAdv m(TRectIG(8, 8, 40, 40), src, 0.3f);
@@ -116,8 +124,8 @@ TEST(ImageBlits, PathsByImageAndTarget)
         EXPECT_TRUE(t.dc.StretchDIBits(dst, src, d565, int(plat::SRCCOPY)));
         EXPECT_TRUE(t.dc.StretchDIBits_Transparent(dst, src, d32, &magenta));
         EXPECT_EQ(d32.Bits_Per_Pixel(), 32);
-        EXPECT_EQ(copias.Count(GdiCopy::StretchBlt), 1);
-        EXPECT_EQ(copias.Count(GdiCopy::TransparentImage), 1);
+        EXPECT_EQ(copias.Count(Copia::StretchBlt), 1);
+        EXPECT_EQ(copias.Count(Copia::TransparentImage), 1);
     }
 }
 

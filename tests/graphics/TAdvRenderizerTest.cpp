@@ -8,7 +8,7 @@
 #include "LienzoRaster.h"
 #include "graphics/Color565.h"
 #include "graphics/TAdvRenderizer.h"
-#include "graphics/TablasTrazo.h"
+#include "platform/gdi/TablasTrazo.h"
 
 namespace {
 

@@ -1,0 +1,98 @@
+// TZoomScrolls: the zoom and scroll controller that a drawing context of the map carries. It keeps
+// the view's client and extent rectangles, the world point at the centre and the stroke's press
+// and last points, and turns gestures into calls of its virtual operations, which the drawing
+// context implements on its own view.
+#pragma once
+
+#include <cstdint>
+
+#include "base/vector2D.h"
+#include "graphics/TOpcionesRepintado.h"
+#include "graphics/TPointIG.h"
+#include "graphics/TRectIG.h"
+
+class IDC;
+
+class TZoomScrolls {
+public:
+    // Gesture modes (base mode and current mode).
+    enum Modo : int32_t {
+        kModoRectZoom = 0,   // the stroke spans a zoom rectangle
+        kModoPan = 1,        // the map follows the pen
+        kModoNinguno = 2,    // none; as an argument of a move: the base mode
+        kModoSeleccion = 3,  // the stroke spans a selection rectangle
+        kModoGira = 5,       // horizontal movement turns the 3D view
+        kModoInclina = 6,    // vertical movement tilts the 3D view
+        kModoGiraInclina = 7,  // both
+        kModoSigue = 8,      // the last point is tracked, nothing moves
+    };
+    // The press point's x while there is no press.
+    static constexpr double kSinPulsacion = -10000.0;
+
+    // Empty rectangles, no press, modes 2, no rubber band.
+    TZoomScrolls();
+    virtual ~TZoomScrolls() = default;
+
+    // ---- The operations the drawing context implements, in slot order; nothing here ----
+    // Slot 0: a repaint request.
+    virtual void Solicita_Repintado() {}
+    // Slot 1: the zoom rectangle changed; grande when both sides exceed 19 pixels.
+    virtual void Rect_Zoom_Cambiado(const TRectIG& /*r*/, bool /*grande*/) {}
+    // Slot 2: the zoom rectangle ended, zoomed or not.
+    virtual void Fin_Rect_Zoom(bool /*zoomed*/) {}
+    // Slot 3: scroll the view by a device displacement.
+    virtual void Desplaza(const vector2D& /*d*/) {}
+    // Slot 4: turn the view by a drag.
+    virtual void Gira_Arrastre(const vector2D& /*d*/) {}
+    // Slot 5: tilt the view by a drag.
+    virtual void Inclina_Arrastre(const vector2D& /*d*/) {}
+    // Slot 6: a pan ended, with a repaint when asked.
+    virtual void Fin_Arrastre(bool /*repinta*/) {}
+    // Slot 7: refresh the client rectangle and the world point at its centre.
+    virtual void Actualiza_Rect_Vista() {}
+    // Slot 8: refresh the device rectangle of the extent.
+    virtual void Calcula_Rect_Extension() {}
+    // Slot 9: the selection rectangle changed.
+    virtual void Rect_Seleccion_Cambiado(const TRectIG& /*r*/) {}
+    // Slot 10: the selection rectangle ended at a point.
+    virtual void Fin_Rect_Seleccion(const TRectIG& /*r*/, const TPointIG& /*p*/) {}
+    // Slot 11: multiply the scale by a factor, with repaint options (null: a deferred repaint).
+    virtual void Zoom(double /*factor*/, const TOpcionesRepintado* /*opciones*/) {}
+    // Slot 12: the horizontal scroll bar's position and page ratio (0 to 1).
+    virtual void Set_Scroll_H(double /*posicion*/, double /*pagina*/) {}
+    // Slot 13: the vertical scroll bar's.
+    virtual void Set_Scroll_V(double /*posicion*/, double /*pagina*/) {}
+    // Slot 14: a screen point to world coordinates; false when it has none.
+    virtual bool Dispositivo_a_Mundo(const TPointIG& /*p*/, vector2D& /*out*/) { return false; }
+    // Slot 15: a world point to device coordinates; false when it has none.
+    virtual bool Mundo_a_Dispositivo(const vector2D& /*w*/, vector2D& /*out*/) { return false; }
+    // Slot 16: a world point to a pixel; false when it has none.
+    virtual bool Mundo_a_Pixel(const vector2D& /*w*/, TPointIG& /*out*/) { return false; }
+    // Slot 17: before a zoom to a rectangle.
+    virtual void Antes_Zoom_Rect(const TRectIG& /*r*/) {}
+    // Slot 18: shows world point w at pixel p (null: the centre) with scale s (-1: unchanged).
+    virtual void Coloca(const vector3D& /*w*/, const TPointIG* /*p*/, double /*s*/,
+                        const TOpcionesRepintado* /*opciones*/) {}
+
+    // Recomputes the scroll bars from the client and extent rectangles, when the extent is higher
+    // than 0: per axis the page ratio client / extent size and the position of the client within
+    // the extent, 0 to 1 (0 when the extent is no larger); the flag is not read.
+    void Update_Scrollbars(int flags = 0);
+
+    TRectIG rect_extension;       // the whole scrollable area, screen coordinates
+    vector2D centro;              // world point kept at the centre of the client rectangle
+    TRectIG rect_cliente;         // the view's client rectangle
+    TRectIG rect_seleccion;       // selection rectangle of mode 3
+    TRectIG rect_zoom;            // zoom rectangle of mode 0
+    uint8_t pen_pulsado;          // the pen is held
+    IDC* dc_goma;                 // where the rubber band is drawn, not owned; null: none
+    vector2D desplazamiento;      // scroll offset
+    int32_t modo_base;            // gesture mode of a move that asks for the base mode
+    int32_t modo_actual;          // gesture mode of the stroke
+    uint8_t goma;                 // draw the zoom rectangle in the overlay while it is dragged
+    vector2D punto_pulsado;       // press point; x = kSinPulsacion: none
+    vector2D punto_ultimo;        // last point of the stroke
+    int32_t pulsado_x;            // press point in integer screen coordinates
+    int32_t pulsado_y;
+    uint8_t actualizando_scrolls;  // set while the scroll bars are being set
+};
