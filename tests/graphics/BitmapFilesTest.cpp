@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/TFicheroOLM.h"
+#include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
 #include "graphics/DibIG.h"
 #include "graphics/ImagenesPrueba.h"
@@ -203,6 +204,31 @@ TEST_F(BitmapFiles, ReadsWhatImageMagickWrites)
     EXPECT_STREQ(error.c_str(), "Error reading the BMP file. 3");
     EXPECT_FALSE(Lee(d, "rle.bmp", error));
     EXPECT_STREQ(error.c_str(), "Error reading the BMP file.  Error alocating memory for the bitmap.");
+}
+
+// The monitor follows the pixels in pieces; a cancel fails the read.
+TEST_F(BitmapFiles, MonitorAndCancel)
+{
+    Escribe("bmp", "m.bmp", R"({"width":100,"height":100,"bpp":24,"pixels":[]})");
+    class Monitor : public TMonitorProc {
+    public:
+        void SetNpasos(int paso) override
+        {
+            TMonitorProc::SetNpasos(paso);
+            ++llamadas;
+            if (cancela && paso >= 10000) Cancelar();
+        }
+        int llamadas = 0;
+        bool cancela = false;
+    } monitor;
+    TDibIG d;
+    DString error;
+    ASSERT_TRUE(d.ReadFile_BMP(Ruta("m.bmp").c_str(), error, &monitor));
+    EXPECT_GE(monitor.llamadas, 3);  // 30,000 bytes in pieces of 10,000
+    monitor.cancela = true;
+    monitor.Reset();
+    EXPECT_FALSE(d.ReadFile_BMP(Ruta("m.bmp").c_str(), error, &monitor));
+    EXPECT_STREQ(error.c_str(), "Error reading the BMP file.Could not read DIB bits");
 }
 
 // A BMP inside a larger file is read from its position up to the end of its window.
