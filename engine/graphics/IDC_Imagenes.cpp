@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr uint8_t kTransparenteTotal = 255;  // an alpha-plane byte of a pixel not drawn
+
 // Clips src to the image's w x h and moves dst's edges in proportion; false when either
 // rectangle is empty or nothing of src lies inside.
 bool Recorta_Fuente(TRectIG& dst, TRectIG& src, int w, int h)
@@ -95,7 +97,16 @@ bool IDC::StretchDIBits_Transparent(const TRectIG& dst_pedido, const TRectIG& sr
     }
     if (transparent == nullptr) return StretchDIBits(dst, src, image, int(plat::SRCCOPY));
     const TRectIG s = Filas_Plataforma(src, image);
-    plat::HDC m = image.Get_memDC(hdc);
+    // The platform knows no alpha plane: a copy whose fully transparent pixels (black in the
+    // 16-bit-plus-alpha form) take the key colour leaves them out.
+    TDibIG con_clave;
+    if (image.alpha != nullptr && image.Bits_Per_Pixel() == 16 && con_clave.Asigna(image)) {
+        const int w = image.Width(), h = image.AHeight(), fila = TDibIG::ScanBytes(w, 16) / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (image.alpha[x + fila * y] == kTransparenteTotal) con_clave.SetPixel(x, y, *transparent, -1);
+    }
+    plat::HDC m = (con_clave.GetBits() != nullptr ? con_clave : image).Get_memDC(hdc);
     return m != nullptr && plat::TransparentImage(hdc, dst.left, dst.top, dst.Width(), dst.Height(), m, s.left, s.top,
                                                   s.Width(), s.Height(), transparent->color);
 }

@@ -156,21 +156,26 @@ TEST(ImageBlits, BothPathsDrawTheSameRows)
     for (int i = 0; i < 20; ++i) EXPECT_EQ(p.Pixel(7, i), q.Pixel(7, 29 - i)) << i;
 }
 
-// A masked symbol blends through its alpha plane on the rasteriser: its transparent colour
-// leaves the ground.
+// A masked symbol leaves the ground where its colour was, blended through its alpha plane on
+// the rasteriser, by its transparent colour on the platform.
 TEST(ImageBlits, MaskedSymbol)
 {
     TDibIGyMask m;
     Llena(m.imagen, 8, -8, 24);
     m.imagen.SetPixel(7, 7, TColorIG(255, 0, 255), -1);
     m.imagen.SetPixel(2, 3, TColorIG(255, 0, 255), -1);
+    m.imagen.SetPixel(4, 4, TColorIG(0, 0, 0), -1);  // black stays
     m.Prepara_Transparencia();
-    Destino t(true);
-    const uint32_t fondo = t.Pixel(0, 0);
-    ASSERT_TRUE(t.dc.StretchDIBits_Mask(TRectIG(10, 10, 18, 18), TRectIG(0, 0, 8, 8), m));
-    EXPECT_EQ(t.Pixel(12, 13), fondo);
-    EXPECT_EQ(t.Pixel(17, 17), fondo);
-    EXPECT_NE(t.Pixel(11, 11), fondo);
+    for (bool rasterizador : {true, false}) {
+        SCOPED_TRACE(rasterizador);
+        Destino t(rasterizador);
+        const uint32_t fondo = t.Pixel(0, 0);
+        ASSERT_TRUE(t.dc.StretchDIBits_Mask(TRectIG(10, 10, 18, 18), TRectIG(0, 0, 8, 8), m));
+        EXPECT_EQ(t.Pixel(12, 13), fondo);
+        EXPECT_EQ(t.Pixel(17, 17), fondo);
+        EXPECT_NE(t.Pixel(11, 11), fondo);
+        EXPECT_EQ(t.Pixel(14, 14), 0u);
+    }
 }
 
 // Source rectangles are clipped to the image; empty ones and images without pixels give false.
