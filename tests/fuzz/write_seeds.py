@@ -15,7 +15,6 @@ import argparse
 import glob
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -176,17 +175,40 @@ def languages(out, tmp):
             write(os.path.join(out, 'idioma', '%s-%02x' % (name, header[0])), header + data)
 
 
-def bmp(bits, width, height, compression=0, masks=b'', colours=0):
-    """A small BMP file: a 40-byte header, masks or a grey table, rows padded to 4 bytes."""
-    row = (width * bits + 31) // 32 * 4
-    table = b''.join(struct.pack('<BBBB', i * 255 // max(colours - 1, 1), i * 255 // max(colours - 1, 1),
-                                 i * 255 // max(colours - 1, 1), 0) for i in range(colours))
-    pixels = bytes((x * 37 + y * 11) & 0xFF for y in range(abs(height)) for x in range(row))
-    offset = 14 + 40 + len(masks) + len(table)
-    header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(pixels), 2835, 2835,
-                       colours, 0)
-    return header + info + masks + table + pixels
+def loader_bmps(out):
+    """BMP files of each depth for the platform's loader, from tools/write_images.py."""
+    import write_images as wi  # noqa: E402
+    rows = [[(x * 5 + y * 3) % 4 for x in range(5)] for y in range(3)]
+    for bpp, table in ((1, [0, 16777215]), (4, [0, 255, 65280, 16711680]), (8, [0, 255, 65280, 16711680]),
+                       (24, []), (32, [])):
+        write(os.path.join(out, 'bmp', '%d' % bpp), wi.bmp({'width': 5, 'height': 3, 'bpp': bpp, 'table': table,
+                                                           'pixels': rows}))
+    write(os.path.join(out, 'bmp', '16-565'), wi.bmp({'width': 5, 'height': 3, 'bpp': 16, 'top_down': True,
+                                                      'masks': [0xF800, 0x07E0, 0x001F], 'pixels': rows}))
+
+
+def images(out):
+    """Image files from tools/write_images.py, each after its reader's option byte."""
+    import write_images as wi  # noqa: E402
+    row = [[(x * 3 + y) % 4 for x in range(7)] for y in range(5)]
+    seeds = {
+        'bmp24': (0, wi.bmp({'width': 3, 'height': 2, 'bpp': 24, 'pixels': [[1, 2, 3], [4, 5, 6]]})),
+        'bmp8-gap': (0, wi.bmp({'width': 7, 'height': 5, 'bpp': 8, 'table': [0, 255, 65280, 16711680],
+                                'pixels': row, 'gap': 5})),
+        'bmp16': (0, wi.bmp({'width': 2, 'height': 2, 'bpp': 16, 'masks': [63488, 2016, 31], 'top_down': True,
+                             'pixels': [[1, 2], [3, 4]]})),
+        'bmp-core': (0, wi.bmp({'width': 9, 'height': 2, 'bpp': 1, 'header': 12, 'table': [0, 16777215],
+                                'pixels': [[1, 0, 1, 0, 1, 0, 1, 0, 1], [0] * 9]})),
+        'bmp-inner': (1, wi.bmp({'width': 2, 'height': 1, 'bpp': 4, 'table': [0, 1], 'pixels': [[1, 0]]})[14:]),
+        'rbmp': (2, wi.rbmp({'width': 3, 'height': -2, 'pixels': [[1, 2, 3], [4, 5, 6]], 'alpha': [[0, 9, 255], [1, 2, 3]]})),
+        'gif': (3, wi.gif({'width': 7, 'height': 5, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'gif-interlaced': (3, wi.gif({'width': 7, 'height': 5, 'interlaced': True, 'transparent': 1, 'local': True,
+                                      'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'mask-bmp': (4, wi.bmp({'width': 7, 'height': 5, 'bpp': 8, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'mask-gif': (7, wi.gif({'width': 7, 'height': 5, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+    }
+    for name, (option, data) in seeds.items():
+        write(os.path.join(out, 'imagen', name), bytes([option]) + data)
 
 
 def main():
@@ -204,6 +226,7 @@ def main():
         containers(a.out)
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
+    images(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
     for i, (mode, text) in enumerate(PROJECTIONS):
@@ -213,10 +236,7 @@ def main():
     ops = bytes([0x80, 0x7C, 0x21, 0x02, 0x03, 0x20, 0x81, 0xC4, 0xFC])
     write(os.path.join(a.out, 'bits', 'ops'), bytes([len(ops)]) + ops + bytes(range(1, 40)))
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
-    for bits, colours in ((1, 2), (4, 16), (8, 256), (24, 0)):
-        write(os.path.join(a.out, 'bmp', '%d' % bits), bmp(bits, 5, 3, colours=colours))
-    write(os.path.join(a.out, 'bmp', '16-565'), bmp(16, 5, -3, 3, struct.pack('<III', 0xF800, 0x07E0, 0x001F)))
-    write(os.path.join(a.out, 'bmp', '32'), bmp(32, 4, 2))
+    loader_bmps(a.out)
     for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
         write(os.path.join(a.out, 'color', '%d' % i), text)
 
