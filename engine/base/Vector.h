@@ -96,6 +96,16 @@ public:
         num = static_cast<int32_t>(nuevo);
     }
 
+    // Makes room for n more elements at once, so that appending them reallocates nothing; the
+    // count stays. n <= 0 changes nothing.
+    void Reserva(int64_t n)
+    {
+        const int64_t cap = int64_t(num) + n;
+        if (n <= 0 || cap <= capacity) return;
+        slots = vector_detail::Amplia_Slots(slots, capacity, cap);
+        capacity = static_cast<int32_t>(cap);
+    }
+
     // Element at index i; error 7 outside the count, 8 for an empty slot.
     T& operator[](int i) const { return Acceso(i, 7, 8); }
     // Element at index i; error 9 outside the count, 10 for an empty slot.
@@ -149,6 +159,18 @@ public:
     }
     // Vacia for element types without a virtual destructor (delete handles both alike here).
     void Vacia_Simple(bool del) { Vacia(del); }
+    // Exchanges the slots of positions i and j (empty slots too); error 7 when either lies
+    // outside the vector.
+    void Intercambia(int i, int j)
+    {
+        const int64_t a = int64_t(i) - first_index;
+        const int64_t b = int64_t(j) - first_index;
+        if (a < 0 || a >= Lim()) Error(7, static_cast<int>(a));
+        if (b < 0 || b >= Lim()) Error(7, static_cast<int>(b));
+        T* t = slots[a];
+        slots[a] = slots[b];
+        slots[b] = t;
+    }
     // Elimina of every element from the last down to the second.
     void Borra_Excepto_Primero()
     {

@@ -2,10 +2,11 @@
 #include "platform/threads/Event.h"
 
 #include <cerrno>
-#include <ctime>
 #include <new>
 
 #include <pthread.h>
+
+#include "platform/threads/Deadline.h"
 
 namespace plat {
 
@@ -14,23 +15,6 @@ struct EventObject {
     pthread_cond_t cond;
     bool signalled;
 };
-
-namespace {
-
-// The monotonic instant ms milliseconds from now.
-timespec DeadlineAfter(uint32_t ms) {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    t.tv_sec += static_cast<time_t>(ms / 1000);
-    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (t.tv_nsec >= 1000000000L) {
-        t.tv_nsec -= 1000000000L;
-        ++t.tv_sec;
-    }
-    return t;
-}
-
-}  // namespace
 
 EventHandle CreateEvent() {
     EventObject* event = new (std::nothrow) EventObject;

@@ -7,6 +7,8 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
+#include "data/TCampoRegistrado.h"
+#include "data/TThreadBlockElem.h"
 
 namespace {
 
@@ -32,8 +34,8 @@ TEST(GlobalsTest, TheTableRunsInStepOrder)
         bool fin;
         bool salida;
     };
-    const Caso casos[] = {{37, true, false}, {47, false, true}, {51, true, true},
-                          {52, true, true},  {53, true, true}};
+    const Caso casos[] = {{3, true, false},  {10, false, true}, {37, true, false}, {47, false, true},
+                          {51, true, true},  {52, true, true},  {53, true, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.paso);
         const TPasoGlobal* fila = Paso(c.paso);
@@ -47,6 +49,9 @@ TEST(GlobalsTest, GlobalsExistAfterLoad)
 {
     ASSERT_NE(Lista_CodePages, nullptr);
     EXPECT_EQ(Lista_CodePages->Num(), 0);
+    ASSERT_NE(Campos_Registrados, nullptr);
+    EXPECT_EQ(Campos_Registrados->Num(), 0);
+    EXPECT_NE(Cerrojo_Elementos, nullptr);
     ASSERT_NE(CS_Monitores, nullptr);
     TLock lock(CS_Monitores, true);
     EXPECT_TRUE(lock.TryLock());

@@ -113,6 +113,29 @@ TEST_F(VectorTest, GrowthFollowsTheStepPlusTwoAndAFixedVectorRaises6)
     EXPECT_EQ(Values(fixed), (std::vector<int>{1, 2}));
 }
 
+TEST_F(VectorTest, ReservaMakesRoomOnceAndIntercambiaSwapsSlots)
+{
+    VectorP<Counted> v(0, 10, true);
+    v.Inserta_En(new Counted(0));
+    v.Reserva(100);
+    EXPECT_EQ(v.Num(), 1);
+    EXPECT_EQ(v.Capacity(), 101);
+    for (int i = 1; i <= 100; ++i) v.Inserta_En(new Counted(i));
+    EXPECT_EQ(v.Capacity(), 101);
+    v.Reserva(0);
+    v.Reserva(-5);
+    EXPECT_EQ(v.Capacity(), 101);
+
+    VectorP<Counted> w(4, 10, true);
+    for (int i = 0; i < 3; ++i) w.Inserta_En(new Counted(i));
+    w.Intercambia(0, 2);
+    w.Intercambia(1, 1);
+    EXPECT_EQ(Values(w), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(ContainerError([&] { w.Intercambia(0, 3); }), "VDGerr:7--3,3");
+    EXPECT_EQ(ContainerError([&] { w.Intercambia(-1, 0); }), "VDGerr:7--3,-1");
+    EXPECT_EQ(Values(w), (std::vector<int>{2, 1, 0}));
+}
+
 TEST_F(VectorTest, OwnershipDecidesWhatIsDeleted)
 {
     Counted* kept[3];
