@@ -53,21 +53,64 @@ struct Muestreo {
     }
 };
 
-// Pixels xs .. xe of an affine row, the 16.16 source position stepping by (a, d) before each.
+// The unsigned type of an accumulator, for one-comparison window tests.
 template <class T>
-void FilaAfin(uint16_t* fila, int64_t xs, int64_t xe, T sx, T sy, T a, T d, const Muestreo& m, bool bilineal,
+struct SinSigno;
+template <>
+struct SinSigno<int64_t> {
+    using tipo = uint64_t;
+};
+template <>
+struct SinSigno<Ancho> {
+    using tipo = unsigned __int128;
+};
+
+// How an affine row puts its samples.
+enum class Pone { Copia, Plano, Alfa, Bilineal };
+
+// Pixels xs .. xe of an affine row, the 16.16 source position stepping by (a, d) before each;
+// samples outside the window leave the pixel.
+template <class T, Pone P>
+void FilaAfin(uint16_t* fila, int64_t xs, int64_t xe, T sx, T sy, T a, T d, const Muestreo& m,
               const TAdvRenderizer& source)
 {
+    using U = typename SinSigno<T>::tipo;
+    const T xmin = m.xmin, ymin = m.ymin;
+    const U ancho = U(m.xmax - m.xmin), alto = U(m.ymax - m.ymin);
+    const uint16_t* fuente = m.fuente;
+    const int64_t stride = m.stride;
     for (int64_t x = xs; x <= xe; ++x) {
         sx += a;
         sy += d;
-        if (sx < m.xmin || sx > m.xmax || sy < m.ymin || sy > m.ymax) continue;
+        if (U(sx - xmin) > ancho || U(sy - ymin) > alto) continue;
         const int64_t px = static_cast<int64_t>(sx), py = static_cast<int64_t>(sy);
-        if (bilineal)
+        if constexpr (P == Pone::Bilineal) {
             fila[x] = TAdvRenderizer::BilinearSample(source, px >> 8, py >> 8, 8, m.k);
-        else
-            m.Pon(fila[x], m.Indice(px >> 16, py >> 16));
+        } else {
+            const int64_t i = (py >> 16) * stride + (px >> 16);
+            if constexpr (P == Pone::Copia)
+                fila[x] = fuente[i];
+            else if constexpr (P == Pone::Plano)
+                fila[x] = BlendPremul565(fila[x], fuente[i], m.plano[i]);
+            else
+                fila[x] = Blend565(fuente[i], fila[x], m.alpha);
+        }
     }
+}
+
+// FilaAfin with the way of putting chosen once per row.
+template <class T>
+void FilaAfinDe(uint16_t* fila, int64_t xs, int64_t xe, T sx, T sy, T a, T d, const Muestreo& m, bool bilineal,
+                const TAdvRenderizer& source)
+{
+    if (bilineal)
+        FilaAfin<T, Pone::Bilineal>(fila, xs, xe, sx, sy, a, d, m, source);
+    else if (m.plano != nullptr)
+        FilaAfin<T, Pone::Plano>(fila, xs, xe, sx, sy, a, d, m, source);
+    else if (m.alpha < 255)
+        FilaAfin<T, Pone::Alfa>(fila, xs, xe, sx, sy, a, d, m, source);
+    else
+        FilaAfin<T, Pone::Copia>(fila, xs, xe, sx, sy, a, d, m, source);
 }
 
 // Pixels bl .. fin of a perspective row, written only beyond x = limite; the homogeneous source
@@ -258,9 +301,9 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
         uint16_t* fila = pixels + y * stride;
         const int64_t n = xe - xs + 1;
         if (Cabe64(sx, a, n) && Cabe64(sy, d, n))
-            FilaAfin<int64_t>(fila, xs, xe, int64_t(sx), int64_t(sy), a, d, m, bilineal, source);
+            FilaAfinDe<int64_t>(fila, xs, xe, int64_t(sx), int64_t(sy), a, d, m, bilineal, source);
         else
-            FilaAfin<Ancho>(fila, xs, xe, sx, sy, a, d, m, bilineal, source);
+            FilaAfinDe<Ancho>(fila, xs, xe, sx, sy, a, d, m, bilineal, source);
     }
     return true;
 }

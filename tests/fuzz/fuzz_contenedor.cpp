@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Contenedor lector;
     TFicheroOLM f;
-    if (f.Abre(contenedor, kFichLee | kFichBinario | kFichHandle) && lector.Open(f)) {
+    DString texto;
+    if (f.Abre(contenedor, kFichLee | kFichBinario | kFichHandle) && lector.Open(f, texto)) {
         for (int i = 0; i < lector.Num_Miembros() && i < kMaxMiembros; ++i) {
             TStringNomFitx ruta(contenedor);
             ruta += "\\";
