@@ -198,6 +198,9 @@ def main():
     write(os.path.join(a.out, 'md5', 'block'), b'\x00' + bytes(range(256)) * 2)
     ops = bytes([0x80, 0x7C, 0x21, 0x02, 0x03, 0x20, 0x81, 0xC4, 0xFC])
     write(os.path.join(a.out, 'bits', 'ops'), bytes([len(ops)]) + ops + bytes(range(1, 40)))
+    for n, t in enumerate([b'\x00photo.jpg,1,2,0,Tower, north side', b'\x01a s.wav,0',
+                           b'\x02LXKR     TTAphoto.jpg,0\r\n', b'\x03' + b',' * 21 + b'x.wav,y.bmp,z.jpg']):
+        write(os.path.join(a.out, 'adjuntos', 'line%d' % n), t)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
 
 
