@@ -20,6 +20,7 @@
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
 #include "data/GarminIcon.h"
+#include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TThreadBlockElem.h"
 #include "geodesy/TDatum.h"
@@ -84,6 +85,7 @@ constexpr TPasoGlobal Texto(int paso)
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
+    De_Fachada<TIconCache, Icon_Cache>(2),                           // symbol icon cache
     {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
      nullptr},                                                       // run-time fields, growth 10
     De_Fachada<TConfig, Config>(6),                                  // engine settings
