@@ -11,6 +11,7 @@
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
 #include "data/GarminIcon.h"
+#include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
@@ -201,6 +202,21 @@ DString TBaliza::Comentario_Mayusculas() const
     return Mayusculas_ASCII(comentario);
 }
 
+bool TBaliza::Carga_Icono()
+{
+    if (icono) return true;
+    if (sin_icono || simbolo.IsEmpty() || Icon_Cache == nullptr) return false;
+    icono = Icon_Cache->Carga_Icono(simbolo.c_str());
+    if (!icono && padre) {
+        TStringNomFitx fichero;
+        fichero.Set_Path_y_Fitx(padre->Get_Nombre().npath().c_str(), simbolo.c_str());
+        fichero.Anyade_Ext_sinohay("bmp");
+        icono = Icon_Cache->Busca_Icono(fichero.c_str());
+    }
+    if (!icono) sin_icono = 1;
+    return icono != nullptr;
+}
+
 double TBaliza::Radio_Proximidad() const
 {
     if (!(estilo & kZonaProximidad)) return 0;
@@ -367,7 +383,13 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
         switch (field) {
         case 701: value.texto = nombre_baliza; preparar = true; break;
         case 702: value.texto = comentario; preparar = true; break;
-        case 703: value.texto = Texto(kIdiSinSimbolo); return true;
+        case 703:
+            value.texto = Texto(kIdiSinSimbolo);
+            if (Carga_Icono()) {
+                value.texto = icono->nombre.c_str();
+                value.imagen = icono;
+            }
+            return true;
         case 704: value.texto = simbolo; preparar = true; break;
         case 705:
             posicion.Texto(value.texto, false);
@@ -443,6 +465,13 @@ bool TBaliza::Clonate(TTipoObjetoGPS type, void* out) const
     return true;
 }
 
+TDibIGyMask* TBaliza::GetIcon(int& index, TStringNomFitx& file)
+{
+    index = -1;
+    if (Carga_Icono()) file = icono->nombre;
+    return icono;
+}
+
 void TBaliza::Obten_Campos_Props(TCampos& fields)
 {
     fields.Anyade(701);
@@ -482,6 +511,7 @@ bool TBaliza::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString
         else simbolo = TStringNomFitx(value.texto.c_str()).nom_fitx_sinext();
         icono = nullptr;
         sin_icono = 0;
+        Carga_Icono();
         break;
     case 706:
         Lee_Numero(value.texto, v);
@@ -541,6 +571,10 @@ bool TBaliza::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString
 
 bool TBaliza::Get_Lista_Campo(IDCcoord* view, TEnumCampo field, VectorP<TValCampo>& list)
 {
+    if (field == 703) {
+        if (Icon_Cache) Icon_Cache->Lista_Iconos_Balizas(list, true);
+        return true;
+    }
     if (field == 711) {
         for (int i = 0; i < 5; ++i) list.Inserta_En(new TValCampo(i, Texto(*kPosiciones[i]), nullptr));
         return true;

@@ -49,6 +49,9 @@ public:
     // The name or comment upper-cased, characters above 127 removed.
     DString Nombre_Mayusculas() const;
     DString Comentario_Mayusculas() const;
+    // The symbol's picture: from the icon cache, else as a file beside the parent's file (".bmp"
+    // added to a name without extension); a failure is remembered until the symbol changes.
+    bool Carga_Icono();
     // The effective proximity radius in metres.
     double Radio_Proximidad() const;
     // The altitude in the user's unit: one decimal (cut) up to 10, else the integer part of the
@@ -70,6 +73,7 @@ public:
     bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units, bool with_unit) override;
     bool Incre_Extremos(TRectCoord& rect) override;
     bool Clonate(TTipoObjetoGPS type, void* out) const override;
+    TDibIGyMask* GetIcon(int& index, TStringNomFitx& file) override;
     void Obten_Campos_Props(TCampos& fields) override;
     void Obten_Campos_Listas(TCampos& fields) override;
     bool Campo_Global_Editable(TEnumCampo field) const override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/TFicheroOLM.h"
+#include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
 
@@ -349,4 +350,7 @@ void TContenedor::Localiza(TFitxCont& entry) const
             return;
         }
     }
+    if (Icon_Cache == nullptr || entry.Get_Nombre().IsEmpty()) return;
+    if (const TDibIGyMask* simbolo = Icon_Cache->Carga_Icono(entry.Get_Nombre().c_str()))
+        entry.Set_Fichero(simbolo->nombre.c_str());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "DatosFixture.h"
@@ -10,6 +11,7 @@
 #include "base/TItemXML.h"
 #include "base/TParserXML.h"
 #include "data/Baliza.h"
+#include "data/IconCache.h"
 #include "data/TValCampo.h"
 #include "graphics/TFontIG.h"
 #include "support/RunCommand.h"
@@ -407,4 +409,46 @@ TEST_F(BalizaTest, GpxBadItems)
     EXPECT_TRUE(b.fecha.is_NULL());
     item("name", "N");
     EXPECT_EQ(found, 7);
+}
+
+TEST_F(BalizaTest, SymbolPictures)
+{
+    MakeDir("data/temp");
+    std::filesystem::copy(std::string(ORVEX_SHIPPED_DATA_DIR) + "/symbols", Host("data/symbols"),
+                          std::filesystem::copy_options::recursive);
+    TIconCache cache;
+    TIconCache* motor = Icon_Cache;
+    Icon_Cache = &cache;
+    TBaliza b(nullptr);
+    TValCampo v;
+    EXPECT_TRUE(b.Retorna_Val_Campo_Global(703, v, false, false));
+    ASSERT_NE(v.imagen, nullptr);
+    EXPECT_EQ(v.imagen, cache.Carga_Icono("Waypoint"));
+    EXPECT_STREQ(v.texto.c_str(), v.imagen->nombre.c_str());
+    int indice = 0;
+    TStringNomFitx fichero;
+    EXPECT_EQ(b.GetIcon(indice, fichero), v.imagen);
+    EXPECT_EQ(indice, -1);
+    VectorP<TValCampo> lista(0, 10, true);
+    EXPECT_TRUE(b.Get_Lista_Campo(nullptr, 703, lista));
+    ASSERT_GT(lista.Num(), 2);
+    Pon(b, 703, lista[2].texto.c_str());  // a member's full path inside the archive
+    EXPECT_STREQ(b.simbolo.c_str(), "Flag");
+    EXPECT_NE(b.icono, nullptr);
+    // A symbol found nowhere is not looked for again until it changes; one beside the file is.
+    MakeDir("card/trip");
+    std::filesystem::copy_file(Host("data/symbols/internal/shortcut.bmp"), Host("card/trip/Own.bmp"));
+    Fichero padre("\\Storage Card\\trip\\trip.wpt");
+    TBaliza c(&padre);
+    c.simbolo = "Nowhere";
+    EXPECT_FALSE(c.Carga_Icono());
+    EXPECT_TRUE(c.sin_icono);
+    c.simbolo = "Own";
+    EXPECT_FALSE(c.Carga_Icono());
+    Pon(c, 704, "Own");
+    EXPECT_NE(c.icono, nullptr);
+    // An attached file found nowhere else is looked for among the symbols.
+    EXPECT_TRUE(c.Anyade_Fichero("a Marina.bmp,0"));
+    EXPECT_STREQ(c.contenedor->ficheros[0].Get_Nombre().c_str(), cache.Carga_Icono("Marina")->nombre.c_str());
+    Icon_Cache = motor;
 }
