@@ -17,6 +17,7 @@
 #include "data/TValCampo.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/TFontIG.h"
+#include "maps/PlugInInterfaz.h"
 
 namespace {
 
@@ -215,6 +216,40 @@ bool TBaliza::Carga_Icono()
     }
     if (!icono) sin_icono = 1;
     return icono != nullptr;
+}
+
+bool TBaliza::Obten_Coords_Grados(TRegistroBalizaExterno& record) const
+{
+    TPuntoCoord p = posicion;
+    p.Cambia_Datum(-1, 0);
+    record.longitud = p.longitud;
+    record.latitud = p.latitud;
+    record.altitud = posicion.altitud;
+    std::memset(record.reservado, 0, sizeof record.reservado);
+    record.nombre = nombre_baliza.c_str();
+    record.comentario = comentario.c_str();
+    record.simbolo = simbolo.c_str();
+    return true;
+}
+
+bool TBaliza::Asigna_Coords_Grados(const TRegistroBalizaExterno& record)
+{
+    if (!std::isfinite(record.longitud) || !std::isfinite(record.latitud)) return false;
+    TPuntoCoord p;
+    p.longitud = record.longitud;
+    p.latitud = record.latitud;
+    if (!p.Definido()) return false;
+    p.Cambia_Datum(0, -1);
+    if (!p.Definido()) return false;
+    posicion.longitud = p.longitud;
+    posicion.latitud = p.latitud;
+    posicion.altitud = static_cast<float>(record.altitud);
+    nombre_baliza = record.nombre ? record.nombre : "";
+    comentario = record.comentario ? record.comentario : "";
+    simbolo = record.simbolo ? record.simbolo : "";
+    icono = nullptr;
+    sin_icono = 0;
+    return true;
 }
 
 double TBaliza::Radio_Proximidad() const

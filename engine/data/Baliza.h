@@ -13,6 +13,7 @@
 
 class TFontIG;
 class TItemXML;
+struct TRegistroBalizaExterno;
 
 class TBaliza : public TElementoGPS {
 public:
@@ -52,6 +53,12 @@ public:
     // The symbol's picture: from the icon cache, else as a file beside the parent's file (".bmp"
     // added to a name without extension); a failure is remembered until the symbol changes.
     bool Carga_Icono();
+    // Fills the external record: WGS 84 position, altitude, zeroed reserve, pointers to name,
+    // comment and symbol (valid while the waypoint lives); true.
+    bool Obten_Coords_Grados(TRegistroBalizaExterno& record) const;
+    // Takes the record's position into the current datum, then altitude, name, comment and
+    // symbol; false, nothing changed, when the shift fails.
+    bool Asigna_Coords_Grados(const TRegistroBalizaExterno& record);
     // The effective proximity radius in metres.
     double Radio_Proximidad() const;
     // The altitude in the user's unit: one decimal (cut) up to 10, else the integer part of the

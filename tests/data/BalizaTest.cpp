@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "data/IconCache.h"
 #include "data/TValCampo.h"
 #include "graphics/TFontIG.h"
+#include "maps/PlugInInterfaz.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 
@@ -451,4 +453,31 @@ TEST_F(BalizaTest, SymbolPictures)
     EXPECT_TRUE(c.Anyade_Fichero("a Marina.bmp,0"));
     EXPECT_STREQ(c.contenedor->ficheros[0].Get_Nombre().c_str(), cache.Carga_Icono("Marina")->nombre.c_str());
     Icon_Cache = motor;
+}
+
+TEST_F(BalizaTest, PlugInRecord)
+{
+    TBaliza a(nullptr), b(nullptr);
+    a.nombre_baliza = "Peak";
+    a.comentario = "c";
+    a.simbolo = "Flag";
+    a.posicion.longitud = 2.5;
+    a.posicion.latitud = 41.25;
+    a.posicion.altitud = 321.5;
+    TRegistroBalizaExterno r;
+    std::memset(&r, 0xFF, sizeof r);
+    EXPECT_TRUE(a.Obten_Coords_Grados(r));
+    for (uint8_t x : r.reservado) EXPECT_EQ(x, 0);
+    EXPECT_STREQ(r.nombre, "Peak");
+    EXPECT_TRUE(b.Asigna_Coords_Grados(r));
+    EXPECT_NEAR(b.posicion.longitud, 2.5, 1e-9);
+    EXPECT_NEAR(b.posicion.latitud, 41.25, 1e-9);
+    EXPECT_FLOAT_EQ(b.posicion.altitud, 321.5f);
+    EXPECT_STREQ(b.simbolo.c_str(), "Flag");
+    r.latitud = NAN;
+    b.nombre_baliza = "kept";
+    EXPECT_FALSE(b.Asigna_Coords_Grados(r));
+    r.latitud = 150;
+    EXPECT_FALSE(b.Asigna_Coords_Grados(r));
+    EXPECT_STREQ(b.nombre_baliza.c_str(), "kept");
 }
