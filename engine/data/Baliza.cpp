@@ -10,6 +10,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
+#include "core/TVectorComandas.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
@@ -66,6 +67,9 @@ DString Texto_XML(const DString& s)
     }
     return r;
 }
+
+// Longest attachment name shown in a menu label.
+constexpr int kMaxEtiqueta = 64;
 
 // A number read from text; false when the text does not begin with one.
 bool Lee_Numero(const DString& text, double& out)
@@ -683,4 +687,35 @@ void TBaliza::Predeterminar()
 TPuntoCoord* TBaliza::CoordPtr(int)
 {
     return &posicion;
+}
+
+bool TBaliza::SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int)
+{
+    menu.Anyade_Comanda(Command_Waypoints_451, true);
+    menu.Anyade_Comanda(Command_Waypoints_452, false);
+    if (!link.IsEmpty()) menu.Anyade_Comanda(Command_Archivo_583, true);
+    if (contenedor && !contenedor->Busca_Nombre_Tipo(5).IsEmpty()) {
+        // The label shows an outside file name: never a format, no control characters, cut.
+        DString etiqueta(Texto(kIdiAbrirAdjunto));
+        if (contenedor->ficheros.Num() != 1) {
+            etiqueta << "...";
+        } else {
+            DString nombre = Texto_XML(contenedor->ficheros[0].Get_Nombre().nom_fitx_ext());
+            nombre.Sustituye('\t', ' ');
+            nombre.Sustituye('\r', ' ');
+            nombre.Sustituye('\n', ' ');
+            etiqueta << " " << nombre.Mid(0, kMaxEtiqueta);
+        }
+        menu.Anyade_Comanda(Command_Vistas_150, true, etiqueta.c_str());
+    }
+    menu.Anyade_Comanda(Command_General_10, false);
+    if (flag_a) menu.Anyade_Comanda(Command_Waypoints_455, false);
+    if (flag_b) menu.Anyade_Comanda(Command_Vistas_123, false);
+    menu.Anyade_Comanda(Command_General_10, false);
+    if (flag_a) return true;
+    TVectorComandas* enviar = new TVectorComandas();
+    enviar->Anyade_Comanda(Command_Waypoints_454, false);
+    menu.Anyade_Popup(Texto(kIdiEnviarA), enviar);
+    menu.Anyade_Comanda(Command_Waypoints_453, false);
+    return true;
 }

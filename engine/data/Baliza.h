@@ -96,6 +96,8 @@ public:
     bool PuedePredeterminar() const override;
     void Predeterminar() override;
     TPuntoCoord* CoordPtr(int index) override;
+    // The context menu: open, close, the link, the attachment, fit and send.
+    bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
 
     // The data, in order.
     DString nombre_baliza;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/TFicheroOLM.h"
+#include "core/TVectorComandas.h"
 #include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
@@ -117,6 +118,14 @@ bool TFitxCont::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DStri
     if (field != 2702) return false;
     descripcion = value.texto;
     TeModifique();
+    return true;
+}
+
+bool TFitxCont::SetMenuPopup(TVectorComandas& menu, bool, bool, int)
+{
+    menu.Anyade_Comanda(Command_Vistas_151, false);
+    menu.Anyade_Comanda(Command_Lista_2000, false);
+    menu.Anyade_Comanda(Command_Lista_Quitar, false);
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     bool Campo_Global_Editable(TEnumCampo field) const override;
     // 2702 takes the value's text as description and marks the entry modified.
     bool Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error) override;
+    // Commands 151, 2000 and 2001; true.
+    bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
 
     // Two values copied with the entry and not otherwise used: -1 and 0 at creation.
     int32_t valor_a;

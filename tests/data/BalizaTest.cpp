@@ -11,6 +11,7 @@
 #include "base/LineasIdioma.h"
 #include "base/TItemXML.h"
 #include "base/TParserXML.h"
+#include "core/TVectorComandas.h"
 #include "data/Baliza.h"
 #include "data/IconCache.h"
 #include "data/TValCampo.h"
@@ -480,4 +481,37 @@ TEST_F(BalizaTest, PlugInRecord)
     r.latitud = 150;
     EXPECT_FALSE(b.Asigna_Coords_Grados(r));
     EXPECT_STREQ(b.nombre_baliza.c_str(), "kept");
+}
+
+TEST_F(BalizaTest, MenuOrder)
+{
+    auto orden = [](const TVectorComandas& m) {
+        std::string s;
+        for (int i = 0; i < m.Num(); ++i) {
+            s += std::to_string(m[i].comanda) + (m[i].defecto ? "*" : "") + " ";
+            if (m[i].submenu) s += "[" + std::to_string((*m[i].submenu)[0].comanda) + "] ";
+        }
+        return s;
+    };
+    TBaliza b(nullptr);
+    TVectorComandas m1;
+    EXPECT_TRUE(b.SetMenuPopup(m1, false, true, 0));
+    EXPECT_EQ(orden(m1), "451* 452 10 123 10 -1 [454] 453 ");
+    EXPECT_STREQ(m1[5].nombre.c_str(), Idioma_GPS->Texto(kIdiEnviarA));
+    b.link = "http://x/";
+    b.CreateContenedor();
+    b.contenedor->Anyade_Fichero(("\\a\\tool\x07name" + std::string(100, 'x') + ".exe").c_str(), "", 4);
+    TVectorComandas m2;
+    b.SetMenuPopup(m2, true, false, 0);
+    EXPECT_EQ(orden(m2), "451 452 583 150* 10 455 10 ");
+    EXPECT_EQ(m2.GetComandaDefault(), Command_Vistas_150);
+    const std::string etiqueta = m2[3].nombre.c_str();
+    EXPECT_EQ(etiqueta, std::string(Idioma_GPS->Texto(kIdiAbrirAdjunto)) + " tool name" + std::string(55, 'x'));
+    b.contenedor->Anyade_Fichero("b.jpg", "", 0);
+    TVectorComandas m3;
+    b.SetMenuPopup(m3, true, false, 0);
+    EXPECT_EQ(std::string(m3[3].nombre.c_str()), std::string(Idioma_GPS->Texto(kIdiAbrirAdjunto)) + "...");
+    TVectorComandas m4;
+    EXPECT_TRUE(b.contenedor->ficheros[0].SetMenuPopup(m4, false, false, 0));
+    EXPECT_EQ(orden(m4), "151 2000 2001 ");
 }
