@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 
 #include "DatosFixture.h"
 #include "base/TFicheroOLM.h"
 #include "data/Contenedor.h"
+#include "support/RunCommand.h"
+#include "support/RunTool.h"
 #include "data/TValCampo.h"
 
 namespace {
@@ -269,4 +272,31 @@ TEST(Contenedor, ProximityAlerts)
     dist = 104;  // margin at least 5 m
     EXPECT_TRUE(c.Calcula_Avisos(dist, code, 2));
     EXPECT_EQ(dist, 100);
+}
+
+TEST_F(ContenedorTest, IgcRecordsLeaveGpsbabelsFixesIntact)
+{
+    if (!ToolExists("gpsbabel")) GTEST_FAIL() << "gpsbabel not found: install the Debian package gpsbabel";
+    Dueno d("");
+    TContenedor c(&d);
+    c.Anyade_Fichero("photo.jpg", "Tower, north side", 2);
+    c.Anyade_Fichero("\\Trips\\sound.wav", "", 0);
+    DString l;
+    c.Graba_IGC_L2(l, true);
+    const std::string igc = Host("a.igc");
+    {
+        std::ofstream f(igc, std::ios::binary);
+        f << "AXXX001\r\nHFDTE150715\r\n" << l.c_str() << "\r\n"
+          << "B1200004530000N00630000EA0010000200\r\n"
+             "B1200104530600N00631200EA0010100201\r\n";
+    }
+    const std::string gpx = RunCommand("gpsbabel -i igc -f " + igc + " -o gpx -F -");
+    EXPECT_NE(gpx.find("lat=\"45.500000000\" lon=\"6.500000000\""), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("lat=\"45.510000000\" lon=\"6.520000000\""), std::string::npos) << gpx;
+    // And the records read back.
+    TContenedor otro(&d);
+    std::ifstream in(igc, std::ios::binary);
+    for (std::string linea; std::getline(in, linea);) otro.Lee_IGC_L(linea.c_str());
+    ASSERT_EQ(otro.ficheros.Num(), 2);
+    EXPECT_STREQ(otro.ficheros[0].descripcion.c_str(), "Tower, north side");
 }
