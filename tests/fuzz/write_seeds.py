@@ -120,6 +120,13 @@ def archives(out, tmp):
             write(os.path.join(out, 'tar', os.path.basename(path)), read(path))
 
 
+def symbols(out, tmp):
+    folder = os.path.join(tmp, 'symbols')
+    run(os.path.join(TOP, 'tools', 'gen_symbols.py'), folder)
+    for name in ('garmin.zip', 'garmin_edge.zip'):
+        write(os.path.join(out, 'simbolos', name), read(os.path.join(folder, name)))
+
+
 def containers(out):
     members = [('zeta.txt', b'last one'), ('Alpha.bin', b'first\x01'), ('mid.xml', b'<m/>'), ('empty', b'')]
     kinds = {
@@ -187,6 +194,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
+        symbols(a.out, tmp)
         containers(a.out)
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
