@@ -20,6 +20,8 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "data/GarminIcon.h"
+#include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TThreadBlockElem.h"
 #include "geodesy/TDatum.h"
@@ -102,12 +104,14 @@ constexpr TPasoGlobal Texto(int paso)
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
+    De_Fachada<TIconCache, Icon_Cache>(2),                           // symbol icon cache
     {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
      nullptr},                                                       // run-time fields, growth 10
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
+    {13, TGarminIcon::Crea_Tabla, nullptr, TGarminIcon::Libera_Tabla},  // symbol table, 292 rows
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     {16, Crea_Protocolos, Borra<VectorP<TProtocolo>, Lista_Protocolos>, nullptr},  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)

@@ -120,6 +120,13 @@ def archives(out, tmp):
             write(os.path.join(out, 'tar', os.path.basename(path)), read(path))
 
 
+def symbols(out, tmp):
+    folder = os.path.join(tmp, 'symbols')
+    run(os.path.join(TOP, 'tools', 'gen_symbols.py'), folder)
+    for name in ('garmin.zip', 'garmin_edge.zip'):
+        write(os.path.join(out, 'simbolos', name), read(os.path.join(folder, name)))
+
+
 def containers(out):
     members = [('zeta.txt', b'last one'), ('Alpha.bin', b'first\x01'), ('mid.xml', b'<m/>'), ('empty', b'')]
     kinds = {
@@ -223,6 +230,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
+        symbols(a.out, tmp)
         containers(a.out)
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
@@ -235,6 +243,9 @@ def main():
     write(os.path.join(a.out, 'md5', 'block'), b'\x00' + bytes(range(256)) * 2)
     ops = bytes([0x80, 0x7C, 0x21, 0x02, 0x03, 0x20, 0x81, 0xC4, 0xFC])
     write(os.path.join(a.out, 'bits', 'ops'), bytes([len(ops)]) + ops + bytes(range(1, 40)))
+    for n, t in enumerate([b'\x00photo.jpg,1,2,0,Tower, north side', b'\x01a s.wav,0',
+                           b'\x02LXKR     TTAphoto.jpg,0\r\n', b'\x03' + b',' * 21 + b'x.wav,y.bmp,z.jpg']):
+        write(os.path.join(a.out, 'adjuntos', 'line%d' % n), t)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
     for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
