@@ -175,6 +175,40 @@ public:
     // Stores the rows bottom-up or top-down, keeping the picture.
     void SetYDirection(bool bottom_up);
 
+    // ---- Depth conversions, alpha and masks ----
+    // Each in-place conversion works only on an image with pixels of its source depth; when the
+    // new image cannot be made the image is left empty. Format codes: 555, else 565.
+    // 24 -> 16 bits in place.
+    void ConvertDIB_24_16(int format);
+    // 32 -> 16 bits in place; the alpha byte is dropped, the colour is not used.
+    void ConvertDIB_32_16(int format, const TColorIG* colour);
+    // 16 -> 24 bits in place, the pixels read in the given format.
+    void ConvertDIB_16_24(int format);
+    // 24 -> 32 bits in place; every fourth byte := alpha's low byte.
+    void ConvertDIB_24_32(int alpha);
+    // 32 -> 24 bits in place, over the background colour when given.
+    void ConvertDIB_32_24(const TColorIG* background);
+    // The 16-bit-plus-alpha form (premultiplied 565, plane 255 - alpha) -> 32 bits with alpha.
+    void ConvertDIB_16_32(int);
+    // destination := this colour-table image (depth 8 or less) at 24 bits.
+    void ConvierteDIB_Pal_24(TDibIG& destination) const;
+    // This image at another depth (16, 24 or 32), in place.
+    void ConvertDIB_Bits(int depth, int format);
+    // destination := this image at depth; this image unchanged.
+    void ConvertDIB_Bits(int depth, TDibIG& destination) const;
+    // 32 bits -> the 16-bit-plus-alpha form in place.
+    void ConvertDIB_16xAlpha(bool);
+    // 24 or 32 bits -> the 16-bit-plus-alpha form, pixels of the key colour fully transparent and
+    // the others at alpha; false when the image is not 32-bit after widening.
+    bool ConvertDIB_16xAlpha_conColTransp(TColorIG key, int alpha);
+    // destination := a grey copy of this image.
+    void ConvertDIB_Grises(TDibIG& destination) const;
+    // Exchanges the first and third byte of every pixel of a 24- or 32-bit image.
+    void Invierte_Rojo_Azul();
+    // This image := the one-bit mask (1 where source shows key) of source; the source turns black
+    // there.
+    void Crea_Mascara(TDibIG& source, TColorIG key);
+
     // ---- No effect in this system ----
     void CBitmap_To_Mem16() {}
     void Descomprime() {}
@@ -215,4 +249,11 @@ private:
     uint16_t Palabra16(TColorIG colour) const;
     // Inside 0 <= x < width, 0 <= y < |height| with pixels.
     bool Dentro(int x, int y) const;
+    // The frame of the in-place conversions: with pixels at depth from, the image is made again at
+    // depth to (colours as Crea takes them) and fila (destination row, source row, width) fills
+    // each row from a copy of the old pixels.
+    template <class RellenaFila>
+    void Convierte_En_Sitio(int from, int to, int colours, RellenaFila fila);
+    // Makes sure the colour table holds black, in the header copy and in the platform bitmap.
+    void Verifica_Paleta_Negro();
 };

@@ -70,11 +70,14 @@ void IDC::InitNULL()
     buffer_points3d = nullptr;
     cap_points = cap_aux = cap_points3d = 0;
     renderizador = nullptr;
+    contador_tick = 0;
 }
 
 void IDC::Cerrar()
 {
     Borra_Over1();
+    delete opengl;
+    opengl = nullptr;
     delete back_buffer;
     back_buffer = nullptr;
     renderizador = nullptr;

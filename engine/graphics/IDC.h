@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/TTemps.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
 #include "graphics/TColoresIG.h"
@@ -212,6 +213,102 @@ public:
     // Forgets the labels of this painting level.
     void ClearLabels() { etiquetas.Vacia(true); }
 
+    // ---- Drawing operations ----
+    // Each operation draws through one back end: the OpenGL driver while it is active, else the
+    // rasteriser of the image painted into, else the device; the exceptions are named.
+    // Stores the colour at p: on the rasteriser (no OpenGL path) inside its clip rectangle.
+    void SetPixel(const TPointIG& p, const TColorIG& colour);
+    void SetPixel(int x, int y, const TColorIG& colour) { SetPixel(TPointIG(x, y), colour); }
+    // The colour at p; on the rasteriser black outside its clip rectangle.
+    TColorIG GetPixel(const TPointIG& p);
+    // Sets the current point (a vector2D truncated toward zero).
+    void MoveTo(const TPointIG& p) { punto_actual = p; }
+    void MoveTo(int x, int y) { MoveTo(TPointIG(x, y)); }
+    void MoveTo(const vector2D& p);
+    // A line from the current point to p, which becomes the current point.
+    void LineTo(const TPointIG& p);
+    void LineTo(int x, int y) { LineTo(TPointIG(x, y)); }
+    void LineTo(const vector2D& p);
+    // A line from a to b: the rasteriser first, else the device or the driver; the rasteriser's
+    // point form moves the current point to b.
+    void Line(const TPointIG& a, const TPointIG& b);
+    void Line(int x1, int y1, int x2, int y2);
+    // Both points truncated toward zero.
+    void Line(const vector2D& a, const vector2D& b);
+    // Sets the current point in doubles.
+    void MoveTo16(const vector2D& p) { punto_actual_d = p; }
+    void MoveTo16(const TPointIG& p) { punto_actual_d = vector2D(p.x, p.y); }
+    void MoveTo16(int x, int y) { punto_actual_d = vector2D(x, y); }
+    // Line from the current point in doubles to p, which becomes it.
+    void LineTo16(const vector2D& p);
+    void LineTo16(const TPointIG& p) { LineTo16(vector2D(p.x, p.y)); }
+    void LineTo16(int x, int y) { LineTo16(vector2D(x, y)); }
+    // On the rasteriser, a run of the pen colour blended at alpha from (x1, y1) to column x2 of
+    // row y1; y2 is not used; nothing without a rasteriser.
+    void LineAlpha(int x1, int y1, int x2, int y2, int alpha);
+    // A polyline of n points: per-point colours (each segment in its end point's colour on the
+    // device, the first colour on the rasteriser), the width of the compound styles, smoothing.
+    void Polyline(const TPointIG* points, int n, const TColorIG* colours = nullptr, int width = 1, bool smooth = false);
+    // Polyline(points, n).
+    void Polyline16(const TPointIG* points, int n) { Polyline(points, n); }
+    // k polylines of counts[i] consecutive points; stops at a negative count.
+    void PolyPolyline(const TPointIG* points, const int* counts, int k);
+    // A line whose width goes from wa at a to wb at b.
+    void LineTrapezoid(const TPointIG& a, int wa, const TPointIG& b, int wb, bool smooth);
+    // A polyline with one width per point.
+    void PolylineTrapz(const TPointIG* points, const int* widths, int n, bool smooth);
+    // A filled polygon; smooth blends the rasteriser's edges.
+    void Polygon(const TPointIG* points, int n, bool smooth = false);
+    // k polygons of counts[i] consecutive points: the first in the brush, the others in white
+    // (holes on a white ground); the brush comes back after. Stops at a negative count.
+    void PolyPolygon(const TPointIG* points, const int* counts, int k);
+    // On the rasteriser, the polygon in the brush colour at alpha & 248; else nothing.
+    void AlphaBlend_Polygon_i(const TPointIG* points, int n, int alpha);
+    // A filled rectangle (on the device outlined with the pen).
+    void Rectangle(const TRectIG& r);
+    void Rectangle(const TPointIG& a, const TPointIG& b) { Rectangle(TRectIG(a, b)); }
+    // The brush colour at alpha over r (driver or rasteriser); else nothing.
+    void RectangleA(const TRectIG& r, int alpha);
+    // The outline of r through MoveTo and LineTo; the current point ends at (left, top).
+    void Rectangle_Vacio(const TRectIG& r);
+    // A filled rectangle with rounded corners (no OpenGL path).
+    void Rectangle_Arrodonit(const TRectIG& r, int radius);
+    // The outline of a rounded rectangle.
+    void Rectangle_Arrodonit_Vacio(const TRectIG& r, int radius);
+    // A circle outline of radius (truncated on the rasteriser; a ring of points elsewhere).
+    void Circle(int x, int y, double radius) { Circle(TPointIG(x, y), radius); }
+    void Circle(const TPointIG& centre, double radius);
+    // A filled circle; nothing for radius <= 1.
+    void CircleSolid(const TPointIG& centre, double radius);
+    // A cross of two lines of size either side of p.
+    void Cruz(const TPointIG& p, int size);
+    // Clears with the colour (the driver clears the next frame with it).
+    void Clear(const TColorIG& colour);
+    // Fills the client rectangle with the colour through Rectangle.
+    void Borra_Fondo(const TColorIG& colour);
+    // Fills the client rectangle within the region (the rasteriser is not clipped by it).
+    void Pinta_Region(TRegionIG& region);
+    // An arrow head at to (the shaft drawn unless centred); angle is half the head's opening.
+    void Flecha(const TPointIG& from, const TPointIG& to, int size, int, bool filled, bool centred = false, int tail = -1,
+                double angle = 0.25);
+    // Arrow heads at both ends.
+    void DobleFlecha(const TPointIG& a, const TPointIG& b, int size, int, bool filled);
+    // A dimension line offset from p1-p2 with extension lines and text at its middle.
+    void CotaLineal(const TPointIG& p1, const TPointIG& p2, int size, int, bool filled, const char* text, int offset,
+                    bool side);
+    // Draws nothing.
+    void CotaCircular(TPointIG&, double, double, double, const char*) {}
+
+    // ---- Hidden points of the perspective view ----
+    // Moves p along the line through p and q onto row y (x saturated); a horizontal line leaves
+    // p as it is.
+    static void Recorta_Punto_Y(TPointIG& p, const TPointIG& q, int y);
+    // Moves the n points of the point buffer whose flag (the byte buffer) is 0 onto row y
+    // towards their visible neighbours; a closed polygon may gain one point, so n may grow.
+    void Recorta_Puntos_Ocultos(int& n, int y, bool closed);
+    // The counter of the moving-map cursor to 0 and its start to the current tick count.
+    void Reinicia_Tick();
+
     // The character set written into every font the engine builds.
     static const int charset_idc;
     // Character sizes of Arial at 14 and 28 pixels (times the scale of the first measurement),
@@ -229,6 +326,10 @@ protected:
     void Crea_OpenGl_Driver(int mode, plat::HWND window);
     // Appends a copy of r to the labels, unless it meets one of them.
     bool InsertLabel(TRectIG& r);
+    // The ring of a circle of radius r round centre into the point buffer; its point count.
+    int SetBufferPointsCircle(const TPointIG& centre, int r);
+    // While a driver is attached and active.
+    bool OpenGL_Activo() const { return opengl != nullptr && opengl_activo != 0; }
 
     // Size factor handed to fonts.
     int32_t factor;
@@ -284,7 +385,17 @@ protected:
     int32_t cap_points3d;
     // The rasteriser of the image painted into, not owned.
     TAdvRenderizer* renderizador;
+    // Counter of the moving-map cursor, and the tick it started at.
+    int32_t contador_tick;
+    TTickTimer reloj_tick;
 
+private:
+    // One polyline on the back end: nothing for n < 1; colours gives the rasteriser its pen.
+    void PolylineDIR(const TPointIG* points, int n, const TColorIG* colours, bool smooth);
+    // The marks of compound style estilo along the polyline, in colour at width marca.
+    void Decora_Polilinea(const TPointIG* points, int n, int estilo, int width, const TColorIG& colour, int marca);
+
+protected:
     // The OpenGL surface kind; 2 at load.
     static int modo_opengl;
     // Failed back-buffer copies.

@@ -1,8 +1,9 @@
 // IDCOpenGL: the OpenGL ES driver a drawing context may own for 3D frames, and TNieblaIG, its fog
-// record. This is the part of the driver that the moving-map context calls each perspective
-// frame: the fields it sets and the frame operations, which the OpenGL ES back end implements.
-// The drawing context records the surface kind asked for and paints through the rasteriser or
-// the platform while no driver is attached.
+// record. These are the parts of the driver that the engine calls: the fields and frame
+// operations the moving-map context uses each perspective frame, and the drawing calls the
+// context's own operations make while the driver is active; the OpenGL ES back end implements
+// them. The drawing context records the surface kind asked for and paints through the rasteriser
+// or the platform while no driver is attached.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,21 @@ public:
     virtual void SetDepthTest(bool on) = 0;
     // Copies the off-screen buffer into a bitmap; 0 on success, else the EGL error.
     virtual int CopyToBitmap(plat::HBITMAP bitmap) = 0;
+
+    // One line segment from a to b.
+    virtual void Line3D(const vector3D& a, const vector3D& b) = 0;
+    // One line strip through n points.
+    virtual void Polyline3D(const vector3D* points, int n) = 0;
+    // One triangle fan over n points in the current colour.
+    virtual void Fan3D(const vector3D* points, int n) = 0;
+    // n vertices of (x, y) 16-bit pairs drawn as primitive mode (GL's codes; 6 a triangle fan).
+    virtual void DrawArraysShort(const int16_t* vertices, int n, int mode) = 0;
+    // Blending of source alpha over the destination on or off.
+    virtual void SetBlend(bool on) = 0;
+    // The current colour, alpha in the top byte.
+    virtual void SetColor(const TColorIG& colour) = 0;
+    // The colour the next frame is cleared with.
+    virtual void SetClearColor(const TColorIG& colour) = 0;
 
     bool perspectiva = false;  // the frame shows the 3D view
     double fov = 60.0;         // vertical field of view, degrees

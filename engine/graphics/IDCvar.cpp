@@ -26,6 +26,9 @@ void IDCvector2D::Polygon(const vector2D* pts, int n)
     if (!pixels.empty()) Polygon_Pixels(pixels.data(), n);
 }
 
-void IDCvector2D::Polyline_Pixels(const TPointIG* /*pixels*/, int /*n*/, const TColorIG* /*colours*/, int /*arg*/) {}
+void IDCvector2D::Polyline_Pixels(const TPointIG* pixels, int n, const TColorIG* colours, int arg)
+{
+    IDC::Polyline(pixels, n, colours, arg, false);
+}
 
-void IDCvector2D::Polygon_Pixels(const TPointIG* /*pixels*/, int /*n*/) {}
+void IDCvector2D::Polygon_Pixels(const TPointIG* pixels, int n) { IDC::Polygon(pixels, n, false); }

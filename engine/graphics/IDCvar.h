@@ -20,6 +20,17 @@ public:
     virtual bool Inicia_Frame_3D(float parametro);
     // Ends a perspective frame; nothing here.
     virtual void Acaba_Frame_3D();
+
+    // Projects the homogeneous segment a-b (x, y, w) to pa-pb: in the plane modes the truncated
+    // (x, y); in perspective divided by w, an end behind the viewer cut onto the client
+    // rectangle's bottom edge. False when nothing is visible.
+    bool Proyecta_Segmento3D(const vector3D& a, const vector3D& b, TPointIG& pa, TPointIG& pb);
+    // A projected polyline as trapezoids: each point's width is width world units at the scale
+    // of its row, at least minimum pixels.
+    void PolylineTrapz3D(const TPointIG* points, int n, double width, int minimum);
+    // MoveTo and LineTo of the device point of a world point; nothing when it does not convert.
+    void MoveTo_cvar(double x, double y);
+    void LineTo_cvar(double x, double y);
 };
 
 class IDCvector2D : public IDCvar {
@@ -38,9 +49,9 @@ public:
 
 protected:
     // Hands the n converted pixels (entry n repeats entry n - 1) to the drawing context's
-    // polyline. The context's polyline comes with its drawing operations; nothing until then.
+    // polyline, arg as its width.
     virtual void Polyline_Pixels(const TPointIG* pixels, int n, const TColorIG* colours, int arg);
-    // The same for the context's polygon.
+    // The same for the context's polygon (not smoothed).
     virtual void Polygon_Pixels(const TPointIG* pixels, int n);
 
 private:

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/TMatriz.h"
 #include "graphics/Color565.h"
 #include "graphics/TColoresIG.h"
 #include "graphics/TPointIG.h"
@@ -133,6 +134,26 @@ public:
     void PolylineTrapz(const TPointIG* puntos, const int32_t* anchos, int32_t n);
     // Antialiased polyline with one width per point.
     void PolylineTrapzAA(const TPointIG* puntos, const int32_t* anchos, int32_t n);
+
+    // Image stretching and texture mapping. Sources are 16-bit 565 images bound to a rasteriser;
+    // an alpha plane (optional) holds one transparency byte per source pixel (255 clear, 0
+    // opaque) with the source's stride, the colours premultiplied by the opacity.
+    // Copies source rectangle src of source onto destination rectangle dst, scaled; false when
+    // nothing can be drawn.
+    bool StretchDIBits(const TRectIG& dst, const TRectIG& src, const TAdvRenderizer& source, const uint8_t* plano);
+    // Maps source rectangle src through the forward matrix m (source to destination, homogeneous);
+    // mode 0 the whole rectangle, 1 left of its diagonal, 2 right of it; alpha 0..255 (255
+    // opaque). False when m cannot be inverted or no corner lies in front of the viewer. The
+    // destination rectangle is not used.
+    bool StretchMatrix(const TRectIG& dst, const TRectIG& src, const TAdvRenderizer& source, const TMatriz3& m,
+                       const uint8_t* plano, int32_t modo, int32_t alpha);
+    // Fills the inclusive destination box from src through the inverse matrix inv (destination
+    // to source); esquinas are the four transformed corners (X, Y, W) of the widened source
+    // rectangle, or null. False when the clipped box is empty or inv is not finite.
+    bool TextureFill(const TRectIG& caja, const TRectIG& src, const TAdvRenderizer& source, const TMatriz3& inv,
+                     const uint8_t* plano, int32_t modo, const vector3D* esquinas, int32_t alpha);
+    // The bilinear 565 value of source at (x, y) with s fraction bits; rows are 2^k pixels apart.
+    static uint16_t BilinearSample(const TAdvRenderizer& source, int64_t x, int64_t y, int32_t s, int32_t k);
 
     // The casing border of a pen of width ancho and style estilo.
     static int32_t Ancho_Borde(int32_t ancho, int32_t estilo);

@@ -77,6 +77,11 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // hdc, section and offset are not used.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, uint32_t usage, void** bits, void* section,
                          uint32_t offset);
+// Replaces entries start .. start + count - 1 of the colour table of the DIB section selected into
+// hdc with colours, growing the table up to 2^depth entries; what lies beyond 2^depth is left out.
+// The entries set; 0 for a DC without an indexed DIB section, a start at or beyond 2^depth or null
+// colours.
+uint32_t SetDIBColorTable(HDC hdc, uint32_t start, uint32_t count, const RGBQUAD* colours);
 // A stock object (WHITE_BRUSH..NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT); null for another number.
 HGDIOBJ GetStockObject(int number);
 // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION, OBJ_DC or OBJ_MEMDC; 0 for a dead handle.

@@ -664,6 +664,28 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t usage, void** bit
     return made;
 }
 
+uint32_t SetDIBColorTable(HDC hdc, uint32_t start, uint32_t count, const RGBQUAD* colours)
+{
+    return WithDc(hdc, uint32_t(0), [&](State& s, Dc& dc) -> uint32_t {
+        Object& bitmap = Selected(s, dc.bitmap);
+        Surface& surface = *bitmap.surface;
+        const uint32_t limit = 1u << surface.bpp;
+        if (!bitmap.dib || surface.format != Format::Indexed || colours == nullptr || start >= limit) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const uint32_t n = std::min(count, limit - start);
+        if (surface.palette.size() < start + n) {
+            surface.palette.resize(start + n, 0);
+            bitmap.header.biClrUsed = uint32_t(surface.palette.size());
+        }
+        for (uint32_t i = 0; i < n; ++i)
+            surface.palette[start + i] = RGB(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
+        surface.reachable = std::min(int(surface.palette.size()), int(limit));
+        return n;
+    });
+}
+
 HGDIOBJ GetStockObject(int number)
 {
     State& s = TheState();

@@ -1,11 +1,13 @@
 // The memory backend's primitives: pixels, lines, polygons, rectangles and copies between DCs.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiObserver.h"
 #include "platform/gdi/GdiMemory.h"
 #include "platform/gdi/TablasTrazo.h"
 
@@ -227,6 +229,21 @@ void RoundedRow(int64_t l, int64_t tp, int64_t r, int64_t b, double rx, double r
     z = int64_t(std::floor(r - inset + 1e-9)) + 1;
 }
 
+// The observer of the primitives, or null.
+std::atomic<DrawObserver*> observer{nullptr};
+
+// Tells the observer, if any, of a primitive on dc with the DC's pen and brush.
+void Observe(State& s, const Dc& dc, HDC hdc, DrawnCall::Kind kind, const POINT* p, int n, COLORREF colour)
+{
+    DrawObserver* o = observer.load();
+    if (o == nullptr) return;
+    const Object& pen = Selected(s, dc.pen);
+    const Object& brush = Selected(s, dc.brush);
+    DrawnCall c{kind, hdc, std::vector<POINT>(p, p + n), colour, pen.colour, pen.penWidth, pen.penStyle,
+                brush.colour, brush.brushStyle};
+    o->Drawn(c);
+}
+
 // A rectangle with corner ellipses of width ew and height eh over [left, right) x [top, bottom):
 // a ring of the pen's width in the pen, the inside in the brush; the null pen fills one pixel
 // less on the right and bottom.
@@ -236,6 +253,9 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
     std::lock_guard<std::mutex> lock(s.mutex);
     Dc* dc = FindDc(s, hdc);
     if (!dc) return false;
+    const POINT corners[3] = {{left, top}, {right, bottom}, {ew, eh}};
+    Observe(s, *dc, hdc, ew == 0 && eh == 0 ? DrawnCall::Kind::Rectangle : DrawnCall::Kind::RoundRect, corners,
+            ew == 0 && eh == 0 ? 2 : 3, 0);
     const Target t = TargetOf(*dc);
     const PenUse pen = PenOf(s, *dc);
     uint32_t brushRaw = 0;
@@ -350,7 +370,9 @@ bool PointsOk(const POINT* points, int count)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    return WithDc(hdc, CLR_INVALID, [&](State&, Dc& dc) {
+    return WithDc(hdc, CLR_INVALID, [&](State& s, Dc& dc) {
+        const POINT p{x, y};
+        Observe(s, dc, hdc, DrawnCall::Kind::SetPixel, &p, 1, colour);
         if (!InClip(dc, x, y)) return CLR_INVALID;
         const uint32_t raw = dc.surface->Encode(colour & 0xFFFFFF);
         dc.surface->Write(x, y, raw);
@@ -393,6 +415,7 @@ bool Polyline(HDC hdc, const POINT* points, int count)
 {
     return WithDc(hdc, false, [&](State& s, Dc& dc) {
         if (!PointsOk(points, count)) return false;
+        Observe(s, dc, hdc, DrawnCall::Kind::Polyline, points, count, 0);
         Stroke(TargetOf(dc), PenOf(s, dc), points, count);
         return true;
     });
@@ -402,6 +425,7 @@ bool Polygon(HDC hdc, const POINT* points, int count)
 {
     return WithDc(hdc, false, [&](State& s, Dc& dc) {
         if (!PointsOk(points, count)) return false;
+        Observe(s, dc, hdc, DrawnCall::Kind::Polygon, points, count, 0);
         const Target t = TargetOf(dc);
         uint32_t brushRaw = 0;
         if (BrushOf(s, dc, brushRaw)) FillPolygon(t, points, count, brushRaw);
@@ -411,6 +435,8 @@ bool Polygon(HDC hdc, const POINT* points, int count)
         return true;
     });
 }
+
+DrawObserver* InstallDrawObserver(DrawObserver* o) { return observer.exchange(o); }
 
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
@@ -429,6 +455,8 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
     Dc* dc = FindDc(s, hdc);
     Object* b = FindObject(s, brush, Kind::Brush);
     if (!dc || !b || !r) return 0;
+    const POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
+    Observe(s, *dc, hdc, DrawnCall::Kind::FillRect, corners, 2, b->colour);
     if (b->brushStyle == BS_NULL) return 1;
     Target t = TargetOf(*dc);
     t.rop = R2_COPYPEN;

@@ -86,6 +86,23 @@ public:
         llamadas.push_back("CopyToBitmap");
         return 0;
     }
+    // The drawing calls, with their points as whole numbers.
+    void Line3D(const vector3D& a, const vector3D& b) override
+    {
+        llamadas.push_back("Line3D " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + " " +
+                           std::to_string(int(b.x)) + "," + std::to_string(int(b.y)));
+    }
+    void Polyline3D(const vector3D*, int n) override { llamadas.push_back("Polyline3D " + std::to_string(n)); }
+    void Fan3D(const vector3D*, int n) override { llamadas.push_back("Fan3D " + std::to_string(n)); }
+    void DrawArraysShort(const int16_t* v, int n, int mode) override
+    {
+        std::string s = "DrawArraysShort " + std::to_string(mode);
+        for (int i = 0; i < 2 * n; ++i) s += " " + std::to_string(v[i]);
+        llamadas.push_back(s);
+    }
+    void SetBlend(bool on) override { llamadas.push_back(on ? "SetBlend(on)" : "SetBlend(off)"); }
+    void SetColor(const TColorIG& c) override { llamadas.push_back("SetColor " + std::to_string(c.color)); }
+    void SetClearColor(const TColorIG& c) override { llamadas.push_back("SetClearColor " + std::to_string(c.color)); }
 
     std::vector<std::string> llamadas;
     TMatriz4 modelo, proyeccion, empujada;

@@ -29,6 +29,16 @@ public:
     int Profundidad() const { return pila_dc.Num(); }
     TImagenIG* Back_Buffer() const { return back_buffer; }
     static int& Errores_Swap() { return num_errores_swap; }
+    // Attaches a rasteriser (not owned), or detaches it with null.
+    void Renderizador(TAdvRenderizer* r) { renderizador = r; }
+    // Gives the context a driver (owned from now on), active or not.
+    void Driver(IDCOpenGL* d, bool activo)
+    {
+        opengl = d;
+        opengl_activo = activo ? 1 : 0;
+    }
+    int Color_Brush() const { return color_brush; }
+    TPointIG Punto_Actual() const { return punto_actual; }
 
 private:
     int ancho;
