@@ -1,3 +1,4 @@
+#include <GLES/gl.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -30,8 +31,13 @@ const LibraryFunction kZlibFunctions[] = {
     {"uncompress", reinterpret_cast<LibraryProc>(&::uncompress)},
 };
 
+const LibraryFunction kGlesFunctions[] = {
+    {"glEnableClientState", reinterpret_cast<LibraryProc>(&::glEnableClientState)},
+};
+
 Library kLibraries[] = {
     {u"zlibce.dll", kZlibFunctions, int(sizeof kZlibFunctions / sizeof kZlibFunctions[0])},
+    {u"libGLES_CM_NoE.dll", kGlesFunctions, int(sizeof kGlesFunctions / sizeof kGlesFunctions[0])},
 };
 
 constexpr int kNumLibraries = int(sizeof kLibraries / sizeof kLibraries[0]);
