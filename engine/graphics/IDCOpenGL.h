@@ -166,6 +166,23 @@ public:
     // ---- Textures.
     // Whether a rectangle is a texture's: both sides at least 16 and max halved zero or more times.
     static bool IsTextureSize(const TRectIG& r, int max);
+    // Makes tex a texture of the source rectangle of image (null: all of it) at bpp (-1: the
+    // display's depth): uploaded directly when the rectangle is a texture size, else resampled
+    // into a power-of-two square. False with the reason in error.
+    bool CreaTextura(TDibIG& image, const TRectIG* source, TTexturaIG& tex, int bpp, DString& error,
+                     bool prepare_mipmaps);
+    // Gives a power-of-two image its own texture of this context (free_pixels: the pixels go
+    // after the upload; keep_alpha: its alpha plane is kept). False for another image.
+    bool CreaTexturaDib(TDibIG& image, bool free_pixels, bool keep_alpha);
+    // Binds the image's own texture, made or re-made for this context as needed (blend: alpha
+    // blending for images with alpha). False when it has none.
+    bool Activa_Textura(TDibIG& image, bool free_pixels, bool blend);
+    // Draws the source rectangle of image onto the destination rectangle.
+    bool DrawImage(const TRectIG& dst, const TRectIG& src, TDibIG& image);
+    // Draws the source rectangle's corners through a 2D matrix.
+    bool DrawImageTransformed(const TRectIG& dst, const TRectIG& src, TDibIG& image, const TMatriz3& m);
+    // The waypoint flag: a pole and the image as a banner, at a position, size and angle.
+    void DrawFlag(const vector3D& position, double size, double angle, TDibIG& image);
     // Ends drawing with a texture record: texturing off (and for an alpha texture blending off,
     // depth test on).
     void DesactivaTextura(TTexturaIG& texture);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TDibIG;
+
 class TTexturaIG {
 public:
     // The kinds of texture.
@@ -15,6 +17,10 @@ public:
 
     // Deletes the GL texture (its context must be current) and empties the record.
     void Release();
+    // Uploads the image's pixels at bpp into the record's GL name (level 0; with prepare_mipmaps
+    // the smaller levels are generated). The upload's first GL error, 0 on success; 1234 when an
+    // exception was caught.
+    int CreateOpenGL(TDibIG& image, int bpp, bool prepare_mipmaps);
 
     int32_t tipo = kNinguna;      // 0 none, 2 made by IDCOpenGL::CreaTextura
     int32_t ancho = 0;            // width of the source rectangle, image pixels
@@ -32,4 +38,12 @@ public:
     bool invierte = true;         // a top-down image is turned bottom-up before upload
     uint32_t nombre = 0;          // GL texture name, 0 when none
     int32_t sello = -1;           // side at the last full upload, -1 when none
+};
+
+// The process-wide values of texture uploads.
+struct TEstadoTexturas {
+    static int32_t ultimo_error;     // GL error of the last upload
+    static int32_t fallos;           // uploads that failed
+    static int32_t max_lado;         // largest side learnt, -1 until then
+    static bool modulate;            // uploads set the environment mode to GL_MODULATE
 };
