@@ -314,6 +314,11 @@ void IDC::Crea_OpenGl_Driver(int mode, plat::HWND window)
     opengl->BeginFrame();
 }
 
+void IDC::Flush()
+{
+    if (OpenGL_Activo()) opengl->Finish();
+}
+
 void IDC::SwapOpenGL_To_Rasterizer()
 {
     if (modo_opengl == 3 && opengl != nullptr && back_buffer != nullptr) opengl->CopyToBitmap(back_buffer->bitmap.hbmp);
