@@ -307,3 +307,31 @@ TEST(TDatosFuenteGL, ChecksTheHeaderAgainstTheBytes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PixmapSurface, GLDrawsOverWhatTheBitmapHeldAndWritesItBack)
+{
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatible(32, -16, 16));
+    uint16_t* p = static_cast<uint16_t*>(img.bitmap.bits);
+    for (int i = 0; i < 32 * 16; ++i) p[i] = 0x001F;  // blue, as the rasteriser left it
+    p[0] = 0x07E0;                                      // and one green pixel top left
+    Driver d;
+    int bits = 16;
+    DString error;
+    ASSERT_TRUE(d.SetDC(img.bitmap.hbmp, &bits, TColorIG(), TRectIG(0, 0, 32, 16), 1024, error, 2)) << error.c_str();
+    d.SetDepthTest(false);
+    d.Set2D(false);
+    d.BeginFrame();
+    d.LoadPixmap();
+    d.SetColor(TColorIG(255, 0, 0));
+    const int16_t rect[] = {16, 0, 32, 0, 32, 16, 16, 16};
+    d.DrawArraysShort(rect, 4, GL_TRIANGLE_FAN);
+    d.Finish();
+    EXPECT_EQ(p[0], 0x07E0) << "the top row stays on top";
+    EXPECT_EQ(p[5 * 32 + 4], 0x001F);
+    EXPECT_EQ(p[5 * 32 + 20], 0xF800);
+}
+
+}  // namespace
