@@ -16,6 +16,7 @@
 #include "base/TUnidades.h"
 #include "base/Vector.h"
 #include "base/TPoolDString.h"
+#include "base/RegistraComun.h"
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
@@ -25,6 +26,7 @@
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
 #include "graphics/TexturasPendientes.h"
+#include "platform/log/PlatformLog.h"
 
 namespace {
 
@@ -71,6 +73,23 @@ void Crea_Protocolos()
     Set_Nombres_GPS({Nombre_Protocolo_Lista, Nombre_COM});
 }
 
+// The platform layer's own lines (a missing font file, say) go to the engine's log.
+void Linea_Plataforma(const char* line) { RegistraComun(line, true); }
+
+// The log, and the platform's lines into it while it lives.
+void Crea_Registro()
+{
+    Crea<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>();
+    plat::InstallLogSink(Linea_Plataforma);
+}
+
+// The platform's lines back to standard error, then the log deleted.
+void Borra_Registro()
+{
+    plat::InstallLogSink(nullptr);
+    Borra<TRegistraGPS, Registro_GPS>();
+}
+
 // A text that the facade's destructor empties and its exit handler frees at unload.
 template <DString*& P>
 constexpr TPasoGlobal Texto(int paso)
@@ -89,7 +108,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
     De_Fachada<TRegistroProyecciones, Registro_Proyecciones>(19),    // projection registry, three entries
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
-    De_Fachada<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>(29),  // log velantis_log.txt
+    {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool

@@ -305,6 +305,7 @@ void IDC::PolyPolygon(const TPointIG* points, const int* counts, int k)
     if (points == nullptr || counts == nullptr) return;
     const int32_t brocha = color_brush;
     const uint8_t estilo_raster = renderizador ? renderizador->brush_style : 0;
+    const uint32_t color_raster = renderizador ? renderizador->brush_color_ig : 0;
     bool pintado = false;
     for (int i = 0; i < k && counts[i] >= 0; ++i) {
         Polygon(points, counts[i], false);
@@ -318,7 +319,11 @@ void IDC::PolyPolygon(const TPointIG* points, const int* counts, int k)
         RestoreBrush();
     else
         SetBrush(Color(brocha));
-    if (renderizador) renderizador->brush_style = estilo_raster;
+    color_brush = brocha;
+    if (renderizador) {
+        renderizador->SetBrushColor(TColorIG(static_cast<int>(color_raster)));
+        renderizador->brush_style = estilo_raster;
+    }
 }
 
 void IDC::AlphaBlend_Polygon_i(const TPointIG* points, int n, int alpha)

@@ -30,6 +30,7 @@ struct TRectIG {
     // A platform rectangle, field by field.
     TRectIG(const plat::RECT& r) : left(r.left), top(r.top), right(r.right), bottom(r.bottom) {}
 
+    TRectIG(const TRectIG&) = default;
     TRectIG& operator=(const TRectIG& r) = default;
     // Copies a platform rectangle.
     TRectIG& operator=(const plat::RECT& r) { return *this = TRectIG(r); }

@@ -188,7 +188,8 @@ TEST(DStringAssign, EmptyTextKeepsWhatIsThere) {
 
 TEST(DStringAssign, CopiesFromItsOwnBuffer) {
     DString d("abcdef");
-    d = d;
+    const DString& mismo = d;  // the same object under another name
+    d = mismo;
     EXPECT_STREQ(d.c_str(), "abcdef");
     d = d.c_str() + 2;
     EXPECT_STREQ(d.c_str(), "cdef");

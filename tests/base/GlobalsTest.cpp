@@ -7,6 +7,8 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
+#include "RecordingLog.h"
+#include "platform/log/PlatformLog.h"
 
 namespace {
 
@@ -55,6 +57,15 @@ TEST(GlobalsTest, GlobalsExistAfterLoad)
         ASSERT_NE(texto, nullptr);
         EXPECT_TRUE(texto->IsEmpty());
     }
+}
+
+TEST(GlobalsTest, PlatformLinesGoToTheEngineLog)
+{
+    RecordingLog log;
+    plat::LogLine("no font file");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text, "no font file");
+    EXPECT_TRUE(log.entries[0].with_time);
 }
 
 TEST(GlobalsTest, TheFacadeEndEmptiesTheFolderTexts)

@@ -12,6 +12,7 @@
 #include "IDCPrueba.h"
 #include "LienzoRaster.h"
 #include "graphics/IDCOpenGL.h"
+#include "graphics/IDCvar.h"
 #include "graphics/TAdvRenderizer.h"
 #include "platform/gdi/GdiRecordFake.h"
 
@@ -29,8 +30,9 @@ std::string Pts(const plat::DrawnCall& c)
 
 // A context painting on the memory device of a 24-bit 200 x 200 bitmap (no rasteriser), with
 // the recorder listening.
-struct Dispositivo {
-    Dispositivo()
+template <class Contexto>
+struct DispositivoDe {
+    DispositivoDe()
     {
         plat::BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(plat::BITMAPINFOHEADER);
@@ -44,7 +46,7 @@ struct Dispositivo {
         antes = plat::SelectObject(mem, static_cast<plat::HGDIOBJ>(bmp));
         dc.BeginPaint(mem);
     }
-    ~Dispositivo()
+    ~DispositivoDe()
     {
         dc.EndPaint();
         plat::SelectObject(mem, antes);
@@ -56,9 +58,10 @@ struct Dispositivo {
     plat::HBITMAP bmp;
     plat::HDC mem;
     plat::HGDIOBJ antes;
-    IDCPrueba dc;
+    Contexto dc;
     plat::GdiRecordFake rec;
 };
+using Dispositivo = DispositivoDe<IDCPrueba>;
 
 TEST(IDCDrawingDevice, CircleRingsGrowWithTheRadius)
 {
@@ -287,6 +290,40 @@ TEST(IDCDrawingDevice, ArrowsAndDimensionLines)
     EXPECT_TRUE(d.rec.calls.empty());
 }
 
+// A graph context whose world points are pixels.
+class Grafica : public IDCvector2D {
+public:
+    bool Obten_Tamany_View(int&, int&) const override { return false; }
+    double Escala() override { return 1; }
+    bool Valor_a_Dispositivo(const vector2D& v, vector2D& out) override
+    {
+        out = v;
+        return true;
+    }
+    bool Valor_a_Pixel(const vector2D& v, TPointIG& out) override
+    {
+        out = TPointIG::TPointIG_vector2D(v);
+        return true;
+    }
+    bool Pixel_a_Valor(const TPointIG& p, vector2D& out) override
+    {
+        out = vector2D(p.x, p.y);
+        return true;
+    }
+};
+
+TEST(IDCDrawingDevice, GraphContextsDrawThroughTheOperations)
+{
+    DispositivoDe<Grafica> d;
+    const vector2D p[3] = {vector2D(1, 2), vector2D(30, 2), vector2D(30, 40)};
+    d.dc.Polyline(p, 3, nullptr, 1);
+    d.dc.Polygon(p, 3);
+    ASSERT_EQ(d.rec.Of(Kind::Polyline).size(), 1u);
+    EXPECT_EQ(Pts(d.rec.Of(Kind::Polyline)[0]), "1,2 30,2 30,40");
+    ASSERT_EQ(d.rec.Of(Kind::Polygon).size(), 1u);
+    EXPECT_EQ(Pts(d.rec.Of(Kind::Polygon)[0]), "1,2 30,2 30,40");
+}
+
 // ---- On the rasteriser ----
 
 struct Raster {
@@ -349,14 +386,32 @@ TEST(IDCDrawingRaster, LinesMoveTheCurrentPoint)
     EXPECT_EQ(r.lienzo.Fila(5), "1 2 3 4");  // the end pixel is not drawn
 }
 
+TEST(IDCDrawingRaster, RailOnTheRasteriser)
+{
+    // Width 6: a line of width 2, ties of width 1 at x = 0 and 20 reaching 6 either side.
+    Raster r(40, 20);
+    r.dc.SetPen(TColorIG(0xFFFFFF), 6, 9);
+    const TPointIG p[2] = {TPointIG(0, 10), TPointIG(40, 10)};
+    r.dc.Polyline(p, 2, nullptr, 6, false);
+    EXPECT_EQ(r.lienzo.Columna(20), "4 5 6 7 8 9 10 11 12 13 14 15");
+    const std::string linea = r.lienzo.Columna(30);
+    EXPECT_NE(linea, "");
+    EXPECT_LE(linea.size(), std::string("9 10 11").size());
+    EXPECT_EQ(r.dc.Estilo_Ext(), 9);
+}
+
 TEST(IDCDrawingRaster, PolyPolygonKeepsTheRasteriserBrushStyle)
 {
     Raster r;
+    r.dc.SetBrush(TColorIG(0x0000FF));
     r.lienzo.r.brush_style = 3;
-    const TPointIG p[3] = {TPointIG(0, 0), TPointIG(4, 0), TPointIG(4, 4)};
-    const int counts[1] = {3};
-    r.dc.PolyPolygon(p, counts, 1);
+    const TPointIG p[6] = {TPointIG(0, 0), TPointIG(4, 0), TPointIG(4, 4), TPointIG(5, 0), TPointIG(8, 0), TPointIG(8, 4)};
+    const int counts[2] = {3, 3};
+    r.dc.PolyPolygon(p, counts, 2);
     EXPECT_EQ(r.lienzo.r.brush_style, 3);
+    EXPECT_EQ(r.lienzo.r.brush_color, 0xF800);
+    EXPECT_EQ(r.lienzo.At(7, 1), 0xFFFF);  // the second ring in white
+    EXPECT_EQ(r.dc.Color_Brush(), 0x0000FF);
 }
 
 // ---- The order of the back ends ----

@@ -86,7 +86,8 @@ TEST(FontIGTest, CopiesTakeDescriptionFactorAndGrowthButNoPlatformFont)
     // The source is left as it was.
     EXPECT_TRUE(Iguales(a.lf, Descripcion()));
 
-    b = b;
+    const TFontIG& misma = b;  // the same object under another name
+    b = misma;
     EXPECT_TRUE(Iguales(b.lf, a.lf));
 }
 

@@ -127,17 +127,17 @@ TEST(TextLabelsTest, FastExtentsFromTheTables)
     const TSizeIG* t28 = IDC::defaultFontCharSizesArial28px;
     ASSERT_EQ(t14[0].cx, 14);
     ASSERT_EQ(t28[0].cx, 28);
-    ASSERT_GT(t14['A'].cx, 0) << "no font file for Arial";
-    EXPECT_GT(t28['A'].cx, t14['A'].cx);
+    ASSERT_GT(t14[int('A')].cx, 0) << "no font file for Arial";
+    EXPECT_GT(t28[int('A')].cx, t14[int('A')].cx);
     EXPECT_GT(t14[255].cx, 0);  // byte 255 is measured too
 
     IDCPrueba dc;
     const TSizeIG ab = dc.GetTextExtentFast("AW", 14, 0, 1);
-    EXPECT_EQ(ab.cx, t14['A'].cx + t14['W'].cx);
-    EXPECT_EQ(ab.cy, std::max(t14['A'].cy, t14['W'].cy));
-    EXPECT_EQ(dc.GetTextExtentFast("AW", 28, 0, 1).cx, t28['A'].cx + t28['W'].cx);
-    EXPECT_EQ(dc.GetTextExtentFast("A", 10, 0, 2), TSizeIG(t14['A'].cx * 10 / 14, 20));
-    EXPECT_EQ(dc.GetTextExtentFast("A", 40, 0, 1), TSizeIG(t28['A'].cx * 40 / 28, 40));
+    EXPECT_EQ(ab.cx, t14[int('A')].cx + t14[int('W')].cx);
+    EXPECT_EQ(ab.cy, std::max(t14[int('A')].cy, t14[int('W')].cy));
+    EXPECT_EQ(dc.GetTextExtentFast("AW", 28, 0, 1).cx, t28[int('A')].cx + t28[int('W')].cx);
+    EXPECT_EQ(dc.GetTextExtentFast("A", 10, 0, 2), TSizeIG(t14[int('A')].cx * 10 / 14, 20));
+    EXPECT_EQ(dc.GetTextExtentFast("A", 40, 0, 1), TSizeIG(t28[int('A')].cx * 40 / 28, 40));
     EXPECT_EQ(dc.GetTextExtentFast("", 14, 0, 1), TSizeIG(0, 0));
     EXPECT_EQ(dc.GetTextExtentFast(nullptr, 14, 0, 1), TSizeIG(0, 0));
 

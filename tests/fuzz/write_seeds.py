@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""Writes the seed inputs of the fuzz targets, each in the form its target reads (see the comment
+at the top of each fuzz_<target>.cpp), from the project's own fixture writers.
+
+    write_seeds.py OUT [--testdata DIR]
+
+writes OUT/<target>/<name> for every target. Archives come from tests/base/archive_fixtures.py,
+containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
+tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
+from tools/gen_datums.py; the short texts below are written here. With --testdata, the smallest
+GPX and KML files of that folder become XML seeds too.
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.normpath(os.path.join(HERE, '..', '..'))
+sys.path.insert(0, os.path.join(TOP, 'tools'))
+sys.path.insert(0, os.path.join(TOP, 'tests', 'base'))
+import binary_tokens as bt  # noqa: E402
+import write_container as wc  # noqa: E402
+
+# Seeds above this size are left out: libFuzzer's inputs grow to the largest seed.
+MAX_SEED = 64 * 1024
+# Files of the test data folder taken per kind, smallest first.
+TESTDATA_PER_KIND = 4
+
+GPX = b'''<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="orvex" xmlns="http://www.topografix.com/GPX/1/1">
+  <metadata><name>Seed &amp; test</name><time>2024-02-29T23:59:58Z</time></metadata>
+  <wpt lat="41.3851" lon="2.1734"><ele>12.5</ele><name>Pla&#231;a</name><sym>Flag</sym></wpt>
+  <rte><name>R</name><rtept lat="41.4" lon="2.2"/><rtept lat="41.5" lon="2.3"/></rte>
+  <trk><name><![CDATA[T <1>]]></name><trkseg>
+    <trkpt lat="41.0" lon="2.0"><ele>1</ele><time>2024-01-01T00:00:00Z</time></trkpt>
+    <trkpt lat="41.1" lon="2.1"/>
+  </trkseg></trk>
+  <!-- a comment -->
+</gpx>
+'''
+
+KML = b'''<?xml version="1.0" encoding="ISO-8859-1"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document><name>K\xe9</name>
+<Placemark><name>P</name><Point><coordinates>2.17,41.38,0</coordinates></Point></Placemark>
+<Placemark><LineString><coordinates>2,41 2.1,41.1 2.2,41.2</coordinates></LineString></Placemark>
+</Document></kml>
+'''
+
+INI = (b'[General]\r\nPath_EXE=\\OrvexSkyrel\\orvex.exe\r\nnum_idioma=0\r\nvoice=1\r\n'
+       b'; a comment\r\n[Coordenadas]\r\nDatum=0\r\nFormato=2\r\n\r\n[Vacia]\r\n'
+       b'[Puertos]\r\nCOM1=4800\xfe\xff\r\nCOM2=\r\n')
+
+PROJECTIONS = [
+    (0, b'0,UTM,31,N,|ft,km,3,10,20'),
+    (0, b'0,UTM,31,N,'),
+    (0, b'19'),
+    (1, b'Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\n'
+        b'Projection Setup,0,-3,0.9996,500000,0,,,,,'),
+    (1, b'Map Projection,Lambert Conformal Conic,PolyCal,No\n'
+        b'Projection Setup,40,2,1,600000,200000,38,42,,,'),
+    (1, b'Map Projection,Latitude/Longitude,PolyCal,No\nProjection Setup,,,,,,,,'),
+    (2, b'Projection UTM\nZone 31\nDatum European 1950\n'),
+    (2, b'Projection TRANSVERSE\nDatum WGS84\nUnits METERS\nParameters\n0.9996\n-3 0 0\n0 0 0\n500000\n0\n'),
+    (3, b'UTM31N'),
+    (3, b'GEODETIC'),
+    (4, b'UTM'),
+    (5, b'VERSION=1\nPROJECTION=Transveral Mercator\nNAME=Local grid\nLON_ORIGIN=-3,5\n'
+        b'LAT_ORIGIN=40\nSCALE_FACTOR=1\nFN=0\nFE=200000\nPREFERED_DATUM=European 1950\nOTHER_NAMES=LG;Local\n'),
+]
+
+TEXT_TOKENS = (b'; a text token file\n12 -7 3.25 1e300 word "quoted text"\n'
+               b'VOID\n29/02/2024 23:59:58.5 3600.25\n  last line  \r\nx,y;z=w\n')
+
+
+def write(path, data):
+    if len(data) > MAX_SEED:
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def read(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def run(*args):
+    subprocess.run([sys.executable] + list(args), check=True, stdout=subprocess.DEVNULL)
+
+
+def xml(out, testdata):
+    docs = {'gpx': GPX, 'kml': KML, 'utf16': b'\xff\xfe' + GPX.decode().replace('UTF-8', 'UTF-16').encode('utf-16-le')}
+    if testdata:
+        for ext in ('gpx', 'kml'):
+            files = sorted(glob.glob(os.path.join(testdata, '**', '*.' + ext), recursive=True), key=os.path.getsize)
+            for path in files[:TESTDATA_PER_KIND]:
+                docs['testdata-' + os.path.basename(path)] = read(path)
+    # Tree and callbacks, each from a real and a memory file, with and without a page set.
+    for name, doc in docs.items():
+        for mode in (0x00, 0x01, 0x0A, 0x17):
+            write(os.path.join(out, 'xml', '%s-%02x' % (name, mode)), bytes([mode]) + doc)
+
+
+def archives(out, tmp):
+    run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
+    for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
+        write(os.path.join(out, 'zip', os.path.basename(path)), b'\x03' + read(path))
+    for path in sorted(glob.glob(os.path.join(tmp, 'zlib', '*.z'))):
+        raw = read(path[:-2] + '.raw')
+        capacity = min(255, (len(raw) + 255) // 256)
+        write(os.path.join(out, 'zip', 'zlib-' + os.path.basename(path)), bytes([0x04, capacity]) + read(path))
+    for path in sorted(glob.glob(os.path.join(tmp, 'tar', '*'))):
+        if os.path.isfile(path):
+            write(os.path.join(out, 'tar', os.path.basename(path)), read(path))
+
+
+def containers(out):
+    members = [('zeta.txt', b'last one'), ('Alpha.bin', b'first\x01'), ('mid.xml', b'<m/>'), ('empty', b'')]
+    kinds = {
+        'three': {},
+        'bad-size': {'bad_size': ('mid.xml',)},
+        'swap-case': {'swap_case': ('zeta.txt',)},
+        'cut': {'truncate': 90},
+    }
+    for name, faults in kinds.items():
+        data = wc.container(members, **faults)
+        for mode in (0x00, 0x03, 0x05):
+            write(os.path.join(out, 'contenedor', '%s-%02x' % (name, mode)), bytes([mode]) + data)
+
+
+def tokens(out, tmp, data_dir):
+    # Header: mode, window cut at the front and the back, k, then k operations.
+    every = bytes(range(28))
+    fixture = os.path.join(tmp, 'tokens.bin')
+    run(os.path.join(TOP, 'tests', 'base', 'binary_tokens_fixture.py'), fixture)
+    datums = os.path.join(tmp, 'datumsb.dat')
+    run(os.path.join(TOP, 'tools', 'gen_datums.py'), os.path.join(TOP, 'data', 'datums.txt'), datums)
+    binaries = {'fixture': read(fixture), 'datums': read(datums),
+                'codepage': read(os.path.join(data_dir, 'codepage1256.dat')),
+                'strings4': bt.Writer().add(bt.int32(1), bt.string('abc', 4), bt.string('', 4)).data()}
+    for name, data in binaries.items():
+        for mode in (0x01, 0x03, 0x05, 0x0D, 0x31, 0x41):
+            write(os.path.join(out, 'fichero', '%s-%02x' % (name, mode)),
+                  bytes([mode, 4, 4, len(every)]) + every + data)
+    for mode in (0x00, 0x02, 0x04, 0x0E, 0x80):
+        write(os.path.join(out, 'fichero', 'text-%02x' % mode), bytes([mode, 2, 2, len(every)]) + every + TEXT_TOKENS)
+        lines = bytes([13, 14, 15, 16, 17, 18, 10, 4])
+        write(os.path.join(out, 'fichero', 'lines-%02x' % mode), bytes([mode, 0, 0, len(lines)]) + lines + TEXT_TOKENS)
+
+
+def languages(out, tmp):
+    registry = os.path.join(TOP, 'engine', 'base', 'LineasIdioma.def')
+    full = os.path.join(tmp, 'idioma.def')
+    run(os.path.join(TOP, 'tools', 'gen_idioma_def.py'), registry, full)
+    # The rows of "Windows" (the tool wants all 17) and two more give a small file of every section.
+    with open(registry, encoding='utf-8') as f:
+        rows = [line for line in f if line.startswith('IDIOMA_LINEA')]
+    windows = [r for r in rows if r.startswith("IDIOMA_LINEA('B'")]
+    others = [r for r in rows if not r.startswith("IDIOMA_LINEA('B'")]
+    small_registry = os.path.join(tmp, 'small.def')
+    with open(small_registry, 'w', encoding='utf-8') as f:
+        f.writelines(windows + others[:2])
+    small = os.path.join(tmp, 'idioma-small.def')
+    run(os.path.join(TOP, 'tools', 'gen_idioma_def.py'), small_registry, small)
+    for name, path in (('full', full), ('small', small)):
+        data = read(path)
+        for header in (bytes(7), bytes([1, 0, 0, 0, 0, 0, 0]), bytes([0x10, 40, 0, 0xFF, 200, 0, 1]),
+                       bytes([0x30, 64, 0, 0, 0, 0, 0])):
+            write(os.path.join(out, 'idioma', '%s-%02x' % (name, header[0])), header + data)
+
+
+def bmp(bits, width, height, compression=0, masks=b'', colours=0):
+    """A small BMP file: a 40-byte header, masks or a grey table, rows padded to 4 bytes."""
+    row = (width * bits + 31) // 32 * 4
+    table = b''.join(struct.pack('<BBBB', i * 255 // max(colours - 1, 1), i * 255 // max(colours - 1, 1),
+                                 i * 255 // max(colours - 1, 1), 0) for i in range(colours))
+    pixels = bytes((x * 37 + y * 11) & 0xFF for y in range(abs(height)) for x in range(row))
+    offset = 14 + 40 + len(masks) + len(table)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                       colours, 0)
+    return header + info + masks + table + pixels
+
+
+def main():
+    p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
+    p.add_argument('out')
+    p.add_argument('--testdata')
+    p.add_argument('--data', default=os.path.join(TOP, 'data'), help='the folder of shipped data files')
+    a = p.parse_args()
+    if os.path.isdir(a.out):
+        shutil.rmtree(a.out)
+    testdata = a.testdata if a.testdata and os.path.isdir(a.testdata) else None
+    with tempfile.TemporaryDirectory() as tmp:
+        xml(a.out, testdata)
+        archives(a.out, os.path.join(tmp, 'archives'))
+        containers(a.out)
+        tokens(a.out, tmp, a.data)
+        languages(a.out, tmp)
+    write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
+    write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
+    for i, (mode, text) in enumerate(PROJECTIONS):
+        write(os.path.join(a.out, 'proyeccion', '%02d' % i), bytes([mode]) + text)
+    write(os.path.join(a.out, 'md5', 'text'), b'\x07' + TEXT_TOKENS * 3)
+    write(os.path.join(a.out, 'md5', 'block'), b'\x00' + bytes(range(256)) * 2)
+    ops = bytes([0x80, 0x7C, 0x21, 0x02, 0x03, 0x20, 0x81, 0xC4, 0xFC])
+    write(os.path.join(a.out, 'bits', 'ops'), bytes([len(ops)]) + ops + bytes(range(1, 40)))
+    write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
+    for bits, colours in ((1, 2), (4, 16), (8, 256), (24, 0)):
+        write(os.path.join(a.out, 'bmp', '%d' % bits), bmp(bits, 5, 3, colours=colours))
+    write(os.path.join(a.out, 'bmp', '16-565'), bmp(16, 5, -3, 3, struct.pack('<III', 0xF800, 0x07E0, 0x001F)))
+    write(os.path.join(a.out, 'bmp', '32'), bmp(32, 4, 2))
+    for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
+        write(os.path.join(a.out, 'color', '%d' % i), text)
+
+
+if __name__ == '__main__':
+    main()
