@@ -356,14 +356,19 @@ bool Lee_Hasta_El_Final(plat::GzHandle gz)
 
 // zlib's uncompress.
 using FuncUncompress = int (*)(unsigned char*, unsigned long*, const unsigned char*, unsigned long);
+using FuncCompress2 = int (*)(unsigned char*, unsigned long*, const unsigned char*, unsigned long, int);
+using FuncCompressBound = unsigned long (*)(unsigned long);
 // zlib's success value and the error answered without a binding.
 constexpr int kZlibOk = 0;
 constexpr int kZlibStreamError = -2;
+constexpr int kNivelZlib = -1;  // zlib's default compression level
 
 // The binding: not tried yet, made, or failed for good.
 enum EstadoZlib { kSinCargar, kCargado, kFallido };
 std::atomic<int> Estado_zlibce{kSinCargar};
 std::atomic<FuncUncompress> Uncompress_zlibce{nullptr};
+std::atomic<FuncCompress2> Compress2_zlibce{nullptr};
+std::atomic<FuncCompressBound> CompressBound_zlibce{nullptr};
 std::atomic<plat::LibraryHandle> Libreria_zlibce{nullptr};
 
 }  // namespace
@@ -470,6 +475,25 @@ bool UncompressBuffer(void*, const uint8_t* source, uint32_t source_length, uint
     return UncompressBuffer(source, source_length, destination, length);
 }
 
+uint8_t* CompressBuffer(int method, const uint8_t* source, uint32_t size, uint32_t& packed_size)
+{
+    if (method != kMetodoZlib || (!source && size > 0) || !Hay_zlib() || !Carga_zlibce()) return nullptr;
+    const FuncCompress2 comprime = Compress2_zlibce.load();
+    const FuncCompressBound cota = CompressBound_zlibce.load();
+    if (!comprime || !cota) return nullptr;
+    unsigned long capacidad = cota(size);
+    if (capacidad > UINT32_MAX) return nullptr;
+    uint8_t* salida = new (std::nothrow) uint8_t[capacidad > 0 ? capacidad : 1];
+    if (!salida) return nullptr;
+    static const uint8_t vacio = 0;
+    if (comprime(salida, &capacidad, size > 0 ? source : &vacio, size, kNivelZlib) != kZlibOk) {
+        delete[] salida;
+        return nullptr;
+    }
+    packed_size = uint32_t(capacidad);
+    return salida;
+}
+
 bool Carga_zlibce()
 {
     const int estado = Estado_zlibce.load();
@@ -485,6 +509,8 @@ bool Carga_zlibce()
         return false;
     }
     Libreria_zlibce.store(libreria);
+    Compress2_zlibce.store(reinterpret_cast<FuncCompress2>(plat::GetProcAddress(libreria, "compress2")));
+    CompressBound_zlibce.store(reinterpret_cast<FuncCompressBound>(plat::GetProcAddress(libreria, "compressBound")));
     Uncompress_zlibce.store(funcion);
     Estado_zlibce.store(kCargado);
     return true;
@@ -501,5 +527,7 @@ void Reinicia_zlibce_Pruebas()
 {
     Estado_zlibce.store(kSinCargar);
     Uncompress_zlibce.store(nullptr);
+    Compress2_zlibce.store(nullptr);
+    CompressBound_zlibce.store(nullptr);
     plat::FreeLibrary(Libreria_zlibce.exchange(nullptr));
 }

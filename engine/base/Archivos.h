@@ -42,6 +42,11 @@ bool UncompressBuffer(const uint8_t* source, uint32_t source_length, uint8_t* de
 // The same; the first argument is not used.
 bool UncompressBuffer(void* unused, const uint8_t* source, uint32_t source_length, uint8_t* destination,
                       uint32_t& length);
+// The packing method of CompressBuffer: zlib.
+constexpr int kMetodoZlib = 1;
+// A new buffer (freed with delete[]) holding source packed as one zlib stream, its length in
+// packed_size; null for another method or when zlib fails or cannot be bound.
+uint8_t* CompressBuffer(int method, const uint8_t* source, uint32_t size, uint32_t& packed_size);
 // Binds zlibce.dll and its uncompress, once: a failed binding is not tried again.
 bool Carga_zlibce();
 // zlib's uncompress through the binding; Z_STREAM_ERROR (-2) when zlib cannot be bound.

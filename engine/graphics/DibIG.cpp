@@ -226,22 +226,51 @@ bool TDibIG::Crea(int width, int height, int depth, int colours, const int* pale
             t[i] = {uint8_t(e), uint8_t(e >> 8), uint8_t(e >> 16), 0};
         }
     }
+    return InfoFromHeader(copia) || Error_Crea();
+}
+
+uint8_t* TDibIG::Copia_Cabecera(int height) const
+{
+    const bool con_mascaras = info->biCompression == plat::BI_BITFIELDS && mascaras != nullptr;
+    const int entradas = Bits_Per_Pixel() <= 8 && paleta != nullptr ? std::max(long_paleta, 0) : 0;
+    uint8_t* copia = static_cast<uint8_t*>(std::calloc(1, kCabecera + 12 + size_t(entradas) * 4));
+    if (copia == nullptr) return nullptr;
+    plat::BITMAPINFOHEADER* h = reinterpret_cast<plat::BITMAPINFOHEADER*>(copia);
+    *h = *info;
+    h->biHeight = height;
+    h->biClrUsed = uint32_t(entradas);
+    if (!con_mascaras && h->biCompression == plat::BI_BITFIELDS) h->biCompression = plat::BI_RGB;
+    uint8_t* p = copia + kCabecera;
+    if (con_mascaras) {
+        std::memcpy(p, mascaras, 12);
+        p += 12;
+    }
+    if (entradas > 0) std::memcpy(p, paleta, size_t(entradas) * 4);
+    return copia;
+}
+
+bool TDibIG::InfoFromHeader(uint8_t* copia)
+{
+    if (copia == nullptr) return false;
+    const plat::BITMAPINFOHEADER* h = reinterpret_cast<const plat::BITMAPINFOHEADER*>(copia);
     void* pixels = nullptr;
     plat::HBITMAP hb = plat::CreateDIBSection(nullptr, reinterpret_cast<const plat::BITMAPINFO*>(copia),
                                               plat::DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (hb == nullptr || pixels == nullptr) {
         if (hb) plat::DeleteObject(hb);
         std::free(copia);
-        return Error_Crea();
+        return false;
     }
+    const bool con_mascaras = h->biCompression == plat::BI_BITFIELDS;
     hbitmap = hb;
     bits = pixels;
     info_copia = copia;
-    info = h;
-    paleta = reinterpret_cast<TRgbQuadIG*>(copia + kCabecera);
-    mascaras = depth == 16 ? reinterpret_cast<uint32_t*>(copia + kCabecera) : nullptr;
+    info = reinterpret_cast<plat::BITMAPINFOHEADER*>(copia);
+    // The table follows the masks; a 16-bit image without table points at its masks.
+    paleta = reinterpret_cast<TRgbQuadIG*>(copia + kCabecera + (con_mascaras && h->biClrUsed > 0 ? 12 : 0));
+    mascaras = con_mascaras ? reinterpret_cast<uint32_t*>(copia + kCabecera) : nullptr;
     usage = 0;
-    long_paleta = usados != 0 ? usados : Colores_Por_Defecto(depth);
+    long_paleta = h->biClrUsed != 0 ? int32_t(h->biClrUsed) : Colores_Por_Defecto(h->biBitCount);
     return true;
 }
 
@@ -341,7 +370,9 @@ int TDibIG::MemoriaUsada() const
 int TDibIG::GetPixelFormat() const
 {
     if (Bits_Per_Pixel() != 16) return 888;
-    return info->biCompression != plat::BI_BITFIELDS ? 555 : 565;
+    // Bit fields name their layout: 555 ones say so in the green mask.
+    if (info->biCompression != plat::BI_BITFIELDS) return 555;
+    return mascaras != nullptr && mascaras[1] == 0x03E0 ? 555 : 565;
 }
 
 bool TDibIG::IsPow2() const
@@ -729,9 +760,9 @@ void TDibIG::Desplaza(int dx, int dy)
 void TDibIG::SetYDirection(bool bottom_up)
 {
     if ((Height() > 0) == bottom_up || bits == nullptr) return;
+    // The new image takes this header, masks and table, so a 555 or bit-field layout stays.
     TDibIG nueva;
-    const std::vector<int> tabla = Paleta_Enteros();
-    if (!nueva.Crea(Width(), -Height(), Bits_Per_Pixel(), long_paleta, tabla.empty() ? nullptr : tabla.data())) return;
+    if (info == nullptr || !nueva.InfoFromHeader(Copia_Cabecera(-Height()))) return;
     const int h = AHeight();
     const size_t fila = size_t(std::min(LineSizeBytes(), nueva.LineSizeBytes()));
     for (int i = 0; i < h; ++i) std::memcpy(nueva.Fila(h - 1 - i), Fila(i), fila);

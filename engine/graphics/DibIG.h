@@ -15,6 +15,7 @@
 #include "graphics/TRectIG.h"
 #include "platform/gdi/GdiTypes.h"
 
+class TFicheroOLM;
 class TFiltroDib;
 class TMonitorProc;
 struct TParamsSubTDib;
@@ -88,6 +89,26 @@ public:
     bool Crea_Usando_SHLoadImageFile(const char* file, DString& error);
     // A new alpha plane of BitsSize() / 2 bytes (undefined content), or none when that is 0.
     void CreaAlphaBuffer();
+
+    // ---- Bitmap files (BMP and the engine's RBMP) ----
+    // Reads a BMP image at the file's position (with_file_header false: the file stands at the
+    // header size field) into a top-down image. False with "Error reading the BMP file." and the
+    // failing step's detail in error; a cancel through the monitor fails too.
+    bool Read_BMP_FicheroOLM(TFicheroOLM& file, bool with_file_header, DString& error, TMonitorProc* monitor);
+    // Opens the named file and reads it as BMP; "Error: File not found: " and the name when it
+    // cannot be opened.
+    bool ReadFile_BMP(const char* name, DString& error, TMonitorProc* monitor);
+    // Width, height and bit count of a BMP file, its pixels unread; false without a text.
+    static bool Lee_Cabecera_File_BMP(const char* name, int& width, int& height, int& bits);
+    // Writes the image as BMP (header, masks, table and pixels as stored) at the file's position.
+    bool Save_BMP_FicheroOLM(TFicheroOLM& file, bool with_file_header, TMonitorProc* monitor);
+    // Reads an RBMP image (565 pixels, optional alpha plane, each a zlib stream); false, the
+    // error text untouched, for a wrong signature, bad sizes or data that does not inflate to
+    // the whole image.
+    bool Lee_RBMP(TFicheroOLM& file, DString& error);
+    // Turns the image into its 16-bit (plus alpha) form and writes it as RBMP; the error text
+    // is untouched.
+    bool Guarda_RBMP(TFicheroOLM& file, DString& error);
 
     // ---- Information ----
     // |Height()|.
@@ -235,6 +256,12 @@ public:
     int32_t bytes_fila;                  // row size override when above 0
 
 private:
+    // Makes the DIB section of a header block (header, masks when the compression is bit fields,
+    // then the colour table; malloc'd) and takes the block; false, the block freed, on failure.
+    bool InfoFromHeader(uint8_t* copia);
+    // A header block like this image's (header, masks, table) with another height; null when
+    // memory is short. Needs a header.
+    uint8_t* Copia_Cabecera(int height) const;
     // The byte of pixel (x, y) for depths of 8 and more; null outside or without pixels.
     uint8_t* Pixel(int x, int y) const;
     // Byte offset of row y's start.

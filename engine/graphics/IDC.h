@@ -23,6 +23,9 @@ class TBrushIG;
 class TDibIG;
 class TFontIG;
 class TPenIG;
+class TDibIG;
+class TDibIGyMask;
+class TMatriz3RodAdv;
 struct TMetafileIG;
 struct TRegionIG;
 
@@ -30,6 +33,20 @@ struct TRegionIG;
 struct TOver1IG {
     plat::HDC hdc;
     uint32_t reservado;
+};
+
+// The parameters of StretchDIBits_Adv.
+struct TAdvStetchDIBitsData {
+    // Flag bits.
+    static constexpr uint32_t kColorTransparente = 1;  // transparente is given
+    static constexpr uint32_t kAlpha = 2;              // alpha is used
+    static constexpr uint32_t kTransformacion = 32;    // callers set it with a transform
+    uint32_t flags = 0;
+    TColorIG transparente;                 // the colour not drawn
+    int32_t reservado = 0;
+    int32_t alpha = 255;                   // 0 to 255 with kAlpha
+    const TMatriz3RodAdv* matriz = nullptr;  // maps the source rectangle onto the destination, or null
+    int32_t modo = 0;                      // 0 the whole mapped rectangle, 1 left of its diagonal, 2 right
 };
 
 class IDC {
@@ -198,6 +215,29 @@ public:
     int SetBkMode(int mode);
     // The device's text alignment; returns the previous flags.
     int SetTextAlign(int flags);
+
+    // ---- Image blits ----
+    // Source rectangles count stored rows (as the rasteriser reads them) and are clipped to the
+    // image, the destination following; empty rectangles and images without pixels draw
+    // nothing and give false. On a rasteriser, 565 images are stretched by it (blending an
+    // alpha plane); otherwise the platform copies them, a bottom-up image's rows mirrored.
+    // A plain copy of the destination's size from src of the image's device; nothing when it
+    // has none. The int is not used.
+    void BitBlt(const TRectIG& dst, const TImagenIG& image, const TPointIG& src, int);
+    // The platform's stretch from the image's device with rop; true when it succeeded.
+    bool StretchBlt(const TRectIG& dst, const TRectIG& src, TImagenIG& image, int rop);
+    // src of the image onto dst.
+    bool StretchDIBits(const TRectIG& dst, const TRectIG& src, const TDibIG& image, int rop);
+    // The same leaving out the transparent colour (none: a plain copy). On a rasteriser a 32-bit
+    // image is first turned, in place, into 16 bits with alpha, and one with an alpha plane is
+    // blended by it, the colour not used.
+    bool StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& image, const TColorIG* transparent);
+    // StretchDIBits_Transparent with the picture and its transparent colour.
+    bool StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask& picture);
+    // The stretch the record asks for: none or flags 0 a plain copy; flags 1 alone (an image
+    // not of 32 bits) the transparent one; a transform on a rasteriser the mapped image (the
+    // image made 565 in place first), with the record's mode and alpha; else a plain copy.
+    bool StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& image, TAdvStetchDIBitsData* data);
 
     // ---- Text and labels ----
     // Draws text at (x, y) unless its box meets a label drawn earlier in this painting level.

@@ -285,7 +285,8 @@ bool DrawBox(HDC hdc, int left, int top, int right, int bottom, int ew, int eh)
 
 // Copies src's [sx, sx + sw) x [sy, sy + sh) onto dst's [x, x + w) x [y, y + h), nearest source
 // pixel centre; with a key, source pixels equal to it are left out.
-bool Copy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, const COLORREF* key)
+bool Copy(DrawnCall::Kind kind, HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+          const COLORREF* key)
 {
     State& s = TheState();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -296,6 +297,8 @@ bool Copy(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    const POINT corners[2] = {{x, y}, {x + w, y + h}};
+    Observe(s, *to, dst, kind, corners, 2, key ? *key : 0);
     Surface& d = *to->surface;
     // A copy within one surface reads from a snapshot, so that overlapping areas copy whole.
     Surface snapshot;
@@ -472,7 +475,7 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    return Copy(dst, x, y, width, height, src, sx, sy, width, height, nullptr);
+    return Copy(DrawnCall::Kind::BitBlt, dst, x, y, width, height, src, sx, sy, width, height, nullptr);
 }
 
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop)
@@ -481,13 +484,13 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    return Copy(dst, x, y, w, h, src, sx, sy, sw, sh, nullptr);
+    return Copy(DrawnCall::Kind::StretchBlt, dst, x, y, w, h, src, sx, sy, sw, sh, nullptr);
 }
 
 bool TransparentImage(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, COLORREF key)
 {
     key &= 0xFFFFFF;
-    return Copy(dst, x, y, w, h, src, sx, sy, sw, sh, &key);
+    return Copy(DrawnCall::Kind::TransparentImage, dst, x, y, w, h, src, sx, sy, sw, sh, &key);
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 // A watch on the drawing service's primitives: an installed observer hears of every pixel,
-// line, polygon and rectangle call that reaches a live DC, with the pen and brush it draws with.
+// line, polygon and rectangle call and every copy between DCs that reaches a live DC, with the
+// pen and brush it draws with.
 // Tests install a recorder (GdiRecordFake.h) to see what a painter asked for.
 #pragma once
 
@@ -12,13 +13,14 @@ namespace plat {
 
 // One primitive as the drawing service received it.
 struct DrawnCall {
-    // SetPixel, Polyline (LineTo included), Polygon, Rectangle, RoundRect or FillRect.
-    enum class Kind : uint8_t { SetPixel, Polyline, Polygon, Rectangle, RoundRect, FillRect };
+    // SetPixel, Polyline (LineTo included), Polygon, Rectangle, RoundRect or FillRect; BitBlt,
+    // StretchBlt or TransparentImage (their destination corners; TransparentImage its key).
+    enum class Kind : uint8_t { SetPixel, Polyline, Polygon, Rectangle, RoundRect, FillRect, BitBlt, StretchBlt, TransparentImage };
     Kind kind;
     HDC hdc;                    // the DC drawn on
     std::vector<POINT> points;  // the points; rectangles: (left, top), (right, bottom) and for
                                 // RoundRect (width, height) of the corners; SetPixel: the pixel
-    COLORREF colour;            // SetPixel's colour; FillRect's brush colour
+    COLORREF colour;            // SetPixel's colour; FillRect's brush colour; TransparentImage's key
     COLORREF penColour;         // the DC's pen
     int penWidth;
     int penStyle;

@@ -29,6 +29,8 @@ namespace {
 
 const LibraryFunction kZlibFunctions[] = {
     {"uncompress", reinterpret_cast<LibraryProc>(&::uncompress)},
+    {"compress2", reinterpret_cast<LibraryProc>(&::compress2)},
+    {"compressBound", reinterpret_cast<LibraryProc>(&::compressBound)},
 };
 
 const LibraryFunction kGlesFunctions[] = {

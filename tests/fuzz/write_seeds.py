@@ -189,6 +189,30 @@ def bmp(bits, width, height, compression=0, masks=b'', colours=0):
     return header + info + masks + table + pixels
 
 
+def images(out):
+    """Image files from tools/write_images.py, each after its reader's option byte."""
+    import write_images as wi  # noqa: E402
+    row = [[(x * 3 + y) % 4 for x in range(7)] for y in range(5)]
+    seeds = {
+        'bmp24': (0, wi.bmp({'width': 3, 'height': 2, 'bpp': 24, 'pixels': [[1, 2, 3], [4, 5, 6]]})),
+        'bmp8-gap': (0, wi.bmp({'width': 7, 'height': 5, 'bpp': 8, 'table': [0, 255, 65280, 16711680],
+                                'pixels': row, 'gap': 5})),
+        'bmp16': (0, wi.bmp({'width': 2, 'height': 2, 'bpp': 16, 'masks': [63488, 2016, 31], 'top_down': True,
+                             'pixels': [[1, 2], [3, 4]]})),
+        'bmp-core': (0, wi.bmp({'width': 9, 'height': 2, 'bpp': 1, 'header': 12, 'table': [0, 16777215],
+                                'pixels': [[1, 0, 1, 0, 1, 0, 1, 0, 1], [0] * 9]})),
+        'bmp-inner': (1, wi.bmp({'width': 2, 'height': 1, 'bpp': 4, 'table': [0, 1], 'pixels': [[1, 0]]})[14:]),
+        'rbmp': (2, wi.rbmp({'width': 3, 'height': -2, 'pixels': [[1, 2, 3], [4, 5, 6]], 'alpha': [[0, 9, 255], [1, 2, 3]]})),
+        'gif': (3, wi.gif({'width': 7, 'height': 5, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'gif-interlaced': (3, wi.gif({'width': 7, 'height': 5, 'interlaced': True, 'transparent': 1, 'local': True,
+                                      'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'mask-bmp': (4, wi.bmp({'width': 7, 'height': 5, 'bpp': 8, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+        'mask-gif': (7, wi.gif({'width': 7, 'height': 5, 'table': [0, 255, 65280, 16711680], 'pixels': row})),
+    }
+    for name, (option, data) in seeds.items():
+        write(os.path.join(out, 'imagen', name), bytes([option]) + data)
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -204,6 +228,7 @@ def main():
         containers(a.out)
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
+    images(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
     for i, (mode, text) in enumerate(PROJECTIONS):

@@ -469,4 +469,24 @@ TEST(GdiPixelsTest, TransparentKey)
     }
 }
 
+// At 8 bits and below the key is compared with each pixel's table colour, so two entries of the
+// key colour both stay out.
+TEST(GdiPixelsTest, TransparentKeyInPalettes)
+{
+    for (int bpp : {1, 4, 8}) {
+        const std::vector<COLORREF> tabla = bpp == 1 ? std::vector<COLORREF>{0xFF00FF, 0x00FF00}
+                                                     : std::vector<COLORREF>{0x00FF00, 0xFF00FF, 0xFF00FF, 0x000000};
+        Canvas src(3, 1, bpp, false, tabla);
+        SetPixel(src.dc, 0, 0, 0xFF00FF);
+        SetPixel(src.dc, 1, 0, 0x00FF00);
+        SetPixel(src.dc, 2, 0, 0xFF00FF);
+        Canvas dst(3, 1, 24);
+        dst.Clear(kWhite);
+        EXPECT_TRUE(TransparentImage(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, 3, 1, 0xFF00FF));
+        EXPECT_EQ(dst.At(0, 0), kWhite) << bpp;
+        EXPECT_EQ(dst.At(1, 0), 0x00FF00u) << bpp;
+        EXPECT_EQ(dst.At(2, 0), kWhite) << bpp;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,80 @@
+#include "gps/ClienteHTTP.h"
+
+#include "base/TFicheroOLM.h"
+#include "base/TMonitorProc.h"
+#include "base/TStringNomFitx.h"
+#include "platform/clock/Clock.h"
+#include "platform/http/Http.h"
+
+namespace {
+
+constexpr int kFlagsEscrituraBin = 18;  // write | binary tokens
+constexpr int kBytesKb = 1000;
+
+// Where the body goes and who watches.
+struct TDescarga {
+    TFicheroOLM* fichero;
+    TMonitorProc* monitor;
+};
+
+bool Escribe(void* contexto, const void* datos, size_t n)
+{
+    TDescarga& d = *static_cast<TDescarga*>(contexto);
+    return d.fichero->PonTokenBin(datos, int32_t(n));
+}
+
+// Progress in the monitor: steps are bytes, the text "%d Kb / %d Kb transferred"; false once the
+// monitor is stopped.
+bool Progreso(void* contexto, uint64_t recibidos, uint64_t total)
+{
+    TMonitorProc* m = static_cast<TDescarga*>(contexto)->monitor;
+    if (m == nullptr) return true;
+    m->Set_NumPasos(int32_t(total));
+    m->SetNpasos(int32_t(recibidos));
+    DString texto;
+    texto << int(recibidos / kBytesKb) << " Kb / " << int(total / kBytesKb) << " Kb transferred";
+    m->Set_Texto(texto.c_str());
+    return !m->HayStop();
+}
+
+}  // namespace
+
+TClienteHTTP::TClienteHTTP(const char* /*texto1*/, const char* /*texto2*/, void* /*datos_usuario*/) : agente("Velantis") {}
+
+TClienteHTTP::~TClienteHTTP() = default;
+
+bool TClienteHTTP::Get_Fichero(const char* url, const TStringNomFitx& local, DString& error, TMonitorProc* monitor,
+                               DString* /*nombre_sugerido*/, DString* /*tipo_contenido*/)
+{
+    if (monitor) {
+        monitor->Set_NumPasos(1);
+        monitor->SetNpasos(0);
+    }
+    TFicheroOLM fichero;
+    if (!fichero.Abre(local, kFlagsEscrituraBin)) {
+        error = "Error opening the local file for HTTP download:  \"";
+        error << local.c_str() << "\"";
+        return false;
+    }
+    TDescarga descarga{&fichero, monitor};
+    const uint32_t inicio = plat::CurrentClock().TickCount();
+    const plat::HttpResult r = plat::HttpGet(url, plat::HttpLimits(), Escribe, &descarga, Progreso, &descarga);
+    bool ok = r.ok;
+    if (!ok && !r.answered) {
+        error = "Error opening URL ";
+        error << r.error;
+        if (r.error == plat::kHttpErrorTimeout) error << " TimeOUT Error " << " tout=" << int(plat::CurrentClock().TickCount() - inicio);
+        if (r.error == plat::kHttpErrorNameNotResolved) error << " The server name could not be resolved";
+    } else if (!ok && r.error == plat::kHttpErrorCancelled) {
+        error = "Operation Canceled";
+    } else if (!ok) {
+        error = "Error reading HTTP ";
+        error << r.error;
+    } else if (r.bytes == 0) {
+        error = "Error reading HTTP : no response";
+        ok = false;
+    }
+    if (!fichero.Cierra()) ok = false;
+    if (!ok) local.Borrate();
+    return ok;
+}

@@ -1,0 +1,28 @@
+// TClienteHTTP: fetches one http:// address with a GET and writes the body into a local file,
+// through the platform's HTTP service. One request at a time per client.
+#pragma once
+
+#include "base/DString.h"
+
+class TMonitorProc;
+class TStringNomFitx;
+
+class TClienteHTTP {
+public:
+    // A client; the two texts and the user data are not used on this path.
+    TClienteHTTP(const char* texto1, const char* texto2, void* datos_usuario);
+    TClienteHTTP(const TClienteHTTP&) = delete;
+    TClienteHTTP& operator=(const TClienteHTTP&) = delete;
+    // Nothing stays open between requests.
+    ~TClienteHTTP();
+
+    // Downloads url into local, created anew; the monitor (may be null) follows the bytes and
+    // can cancel. A failed download deletes local and leaves its text in error. The suggested
+    // name and the content type (may be null) are left as they are: no headers are reported.
+    bool Get_Fichero(const char* url, const TStringNomFitx& local, DString& error, TMonitorProc* monitor,
+                     DString* nombre_sugerido, DString* tipo_contenido);
+
+    bool modo_socket = false;   // requests go by the hand-written socket path (not offered here)
+    DString agente;             // the user-agent name: "Velantis"
+    void* ventana = nullptr;    // owner window of the log-in dialog (none here)
+};

@@ -1,0 +1,54 @@
+// The HTTP service: one GET of an http:// address, its body handed to a sink as it arrives.
+// Only http is spoken, redirects included (a redirect to another scheme is refused); connect and
+// idle times are bounded, and so is the body. Failures carry the handheld Internet library's
+// error numbers, which the engine shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+
+// Error numbers of a failed GET.
+constexpr int kHttpErrorTimeout = 12002;        // no answer, or no byte for the idle time
+constexpr int kHttpErrorScheme = 12006;         // not http, or redirected to another scheme
+constexpr int kHttpErrorNameNotResolved = 12007;
+constexpr int kHttpErrorCannotConnect = 12029;
+constexpr int kHttpErrorConnectionAborted = 12030;  // the transfer broke off
+constexpr int kHttpErrorTooLarge = 12031;       // the body passed the size limit
+constexpr int kHttpErrorSink = 12032;           // the sink refused bytes
+constexpr int kHttpErrorCancelled = 12017;      // the progress callback asked to stop
+
+// Limits of one GET.
+struct HttpLimits {
+    long connectTimeoutMs = 20000;  // to have a connection
+    long idleTimeoutMs = 30000;     // with no byte received
+    uint64_t maxBytes = uint64_t(64) << 20;  // of the body
+    long maxRedirects = 5;
+};
+
+// Takes n bytes of the body; false stops the transfer.
+using HttpSink = bool (*)(void* context, const void* data, size_t n);
+// Told the bytes received and the announced length (0 when none); false cancels.
+using HttpProgress = bool (*)(void* context, uint64_t received, uint64_t total);
+
+// The outcome of a GET.
+struct HttpResult {
+    bool ok = false;          // the body arrived whole (whatever the status code)
+    bool answered = false;    // a response began: a failure happened while reading it
+    int error = 0;            // one of kHttpError*, 0 on success
+    long status = 0;          // the response's status code
+    uint64_t bytes = 0;       // body bytes handed to the sink
+};
+
+// GETs url (which must start with "http://"), handing the body to sink; progress may be null.
+HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext,
+                   HttpProgress progress, void* progressContext);
+
+// A transport that stands in for the network (tests); null in the program.
+using HttpTransport = HttpResult (*)(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext,
+                                     HttpProgress progress, void* progressContext);
+// Installs a transport (null: the network again); returns the previous one.
+HttpTransport InstallHttpTransport(HttpTransport transport);
+
+}  // namespace plat
