@@ -212,9 +212,10 @@ void IDCOpenGL::ReleaseEGL()
     if (pantalla != EGL_NO_DISPLAY) {
         plat::Egl& egl = plat::EglService();
         // The font's texture is deleted in its own context.
-        if (fuente && contexto != EGL_NO_CONTEXT && egl.MakeCurrent(pantalla, superficie, superficie, contexto)) {
+        if (contexto != EGL_NO_CONTEXT && egl.MakeCurrent(pantalla, superficie, superficie, contexto)) {
             delete fuente;
             fuente = nullptr;
+            blit.Release();
         }
         egl.MakeCurrent(pantalla, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (superficie != EGL_NO_SURFACE) egl.DestroySurface(pantalla, superficie);
@@ -224,8 +225,10 @@ void IDCOpenGL::ReleaseEGL()
     pantalla = EGL_NO_DISPLAY;
     superficie = EGL_NO_SURFACE;
     contexto = EGL_NO_CONTEXT;
+    // Nothing is current now: these calls delete no name of another context.
     delete fuente;
     fuente = nullptr;
+    blit.Release();
     fuente_leida = false;
     nativo = nullptr;
 }

@@ -15,11 +15,11 @@
 #include "graphics/TColoresIG.h"
 #include "graphics/TRectIG.h"
 #include "graphics/TSizeIG.h"
+#include "graphics/TTexturaIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class TDibIG;
 class TFuenteGL;
-class TTexturaIG;
 
 // Distance fog of the perspective view.
 struct TNieblaIG {
@@ -231,9 +231,14 @@ protected:
     // The set-up of SetDC; stage is the stage reached.
     bool Prepara(void* handle, int* bits, TColorIG background, const TRectIG& client, int max_texture,
                  DString& error, int kind, int& stage);
+    // Loads a picture whose sides are not powers of two into the blit texture: a power-of-two
+    // RGBA copy padded with transparent texels, bound and blended; false without pixels. w and h
+    // become the padded sides, by which texture coordinates are divided.
+    bool Carga_Blit(const TDibIG& image, float& w, float& h);
     // Sets vertex pointer of 3 floats and draws.
     void Dibuja_Floats(const vector3D* points, int n, int mode);
 
+    TTexturaIG blit;                        // the texture of pictures that are not powers of two
     TFuenteGL* fuente = nullptr;            // texture font, made on first text use
     bool fuente_leida = false;              // the font was made (loaded or not: not retried)
     EGLDisplay pantalla = EGL_NO_DISPLAY;  // EGL display

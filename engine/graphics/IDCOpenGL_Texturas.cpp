@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "base/TConfig.h"
 #include "platform/gdi/Gdi.h"
@@ -360,11 +361,66 @@ bool IDCOpenGL::Activa_Textura(TDibIG& image, bool free_pixels, bool blend)
     return true;
 }
 
+bool IDCOpenGL::Carga_Blit(const TDibIG& image, float& w, float& h)
+{
+    const int ancho = image.Width(), alto = image.AHeight();
+    if (image.GetBits() == nullptr || ancho < 1 || alto < 1) return false;
+    const int pw = Lado_Potencia(ancho, 1 << 30), ph = Lado_Potencia(alto, 1 << 30);
+    std::vector<uint8_t> rgba(size_t(pw) * size_t(ph) * 4, 0);
+    const bool de32 = image.Bits_Per_Pixel() == 32;
+    const int fila_alpha = TDibIG::ScanBytes(ancho, 16) / 2;
+    const uint8_t* bits = static_cast<const uint8_t*>(image.GetBits());
+    for (int y = 0; y < alto; ++y) {
+        // Texel row 0 is the picture's top row, as the images' own textures of top-down pictures.
+        const int fila = image.Height() < 0 ? y : alto - 1 - y;
+        for (int x = 0; x < ancho; ++x) {
+            const TColorIG c = image.GetPixel(x, y);
+            uint8_t* t = &rgba[(size_t(y) * pw + size_t(x)) * 4];
+            t[0] = uint8_t(c.Red());
+            t[1] = uint8_t(c.Green());
+            t[2] = uint8_t(c.Blue());
+            t[3] = 255;
+            if (image.alpha) t[3] = uint8_t(255 - image.alpha[size_t(x) + size_t(fila_alpha) * size_t(y)]);
+            if (de32) t[3] = bits[size_t(fila) * size_t(image.LineSizeBytes()) + size_t(x) * 4 + 3];
+        }
+    }
+    if (blit.nombre == 0) {
+        GLuint n = 0;
+        glGenTextures(1, &n);
+        blit.nombre = n;
+    }
+    blit.tipo = TTexturaIG::kCreaTextura;
+    blit.lado = std::max(pw, ph);
+    blit.alpha = true;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, blit.nombre);
+    textura_activa = int32_t(blit.nombre);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    w = float(pw);
+    h = float(ph);
+    return true;
+}
+
 bool IDCOpenGL::DrawImage(const TRectIG& d, const TRectIG& s, TDibIG& image)
 {
-    const bool con_alpha = image.alpha != nullptr || image.Bits_Per_Pixel() == 32;
-    if (!Activa_Textura(image, false, true)) return false;
-    const float w = float(image.Width()), h = float(std::abs(image.Height()));
+    bool con_alpha = image.alpha != nullptr || image.Bits_Per_Pixel() == 32;
+    float w = float(image.Width()), h = float(std::abs(image.Height()));
+    if (Potencia_Dos(image.Width()) && Potencia_Dos(image.AHeight())) {
+        if (!Activa_Textura(image, false, true)) return false;
+    } else {
+        if (!Carga_Blit(image, w, h)) return false;
+        con_alpha = true;
+    }
     const GLfloat v[] = {float(d.right), float(d.bottom), 0, float(d.right), float(d.top), 0,
                          float(d.left), float(d.bottom), 0, float(d.left), float(d.top), 0};
     const GLfloat t[] = {s.right / w, s.bottom / h, s.right / w, s.top / h,
@@ -379,10 +435,16 @@ bool IDCOpenGL::DrawImage(const TRectIG& d, const TRectIG& s, TDibIG& image)
 bool IDCOpenGL::DrawImageTransformed(const TRectIG&, const TRectIG& s, TDibIG& image, const TMatriz3& m)
 {
     if (image.Width() < 2) return false;
-    if (image.textura_gl == 0 && !CreaTexturaDib(image, false, true)) return false;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, image.textura_gl);
-    const float w = float(image.Width()), h = float(std::abs(image.Height()));
+    float w = float(image.Width()), h = float(std::abs(image.Height()));
+    bool por_blit = false;
+    if (Potencia_Dos(image.Width()) && Potencia_Dos(image.AHeight())) {
+        if (image.textura_gl == 0 && !CreaTexturaDib(image, false, true)) return false;
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, image.textura_gl);
+    } else {
+        if (!Carga_Blit(image, w, h)) return false;
+        por_blit = true;
+    }
     const double esquinas[4][2] = {{double(s.left), double(s.top)},
                                    {double(s.left), double(s.bottom)},
                                    {double(s.right), double(s.bottom)},
@@ -400,6 +462,7 @@ bool IDCOpenGL::DrawImageTransformed(const TRectIG&, const TRectIG& s, TDibIG& i
     glColor4f(1, 1, 1, 1);
     Dibuja_Texturado(v, t, GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, kIndices);
     textura_activa = -1;
+    if (por_blit) glDisable(GL_BLEND);
     return true;
 }
 

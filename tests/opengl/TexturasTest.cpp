@@ -104,22 +104,39 @@ TEST(Texturas, ImagesOwnTexturesArePowersOfTwoAndStaleInANewContext)
     EXPECT_FALSE(b.Activa_Textura(libre, false, false));
 }
 
-TEST(Texturas, DrawImageShowsTheImage)
+TEST(Texturas, DrawImageShowsThePicture)
 {
-    IDCOpenGL d;
-    ASSERT_TRUE(Prepara(d)) << "no OpenGL ES 1 on Mesa";
-    d.BeginFrame();
-    TDibIG img;
-    Imagen(img, 16, 16, TColorIG(0, 0, 255));
-    ASSERT_TRUE(d.DrawImage(TRectIG(4, 4, 20, 20), TRectIG(0, 0, 16, 16), img));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
-    TImagenIG destino;
-    ASSERT_TRUE(destino.CreaCompatible(32, -32, 16));
-    ASSERT_EQ(d.CopyToBitmap(destino.bitmap.hbmp), 0);
-    const uint16_t* p = static_cast<const uint16_t*>(destino.bitmap.bits);
-    EXPECT_EQ(p[10 * 32 + 10], 0x001F);
-    EXPECT_EQ(p[1 * 32 + 1], 0x0000);
+    // A power-of-two picture gets its own texture; the others go through the blit texture, a
+    // padded copy, and keep their own texture fields empty.
+    const struct {
+        int w, h;
+        TColorIG color;
+        uint16_t esperado;
+        bool propia;
+    } casos[] = {
+        {16, 16, TColorIG(0, 0, 255), 0x001F, true},
+        {30, 20, TColorIG(0, 255, 0), 0x07E0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.w);
+        IDCOpenGL d;
+        ASSERT_TRUE(Prepara(d)) << "no OpenGL ES 1 on Mesa";
+        d.BeginFrame();
+        TDibIG img;
+        Imagen(img, c.w, c.h, c.color);
+        ASSERT_TRUE(d.DrawImage(TRectIG(1, 1, 1 + c.w, 1 + c.h), TRectIG(0, 0, c.w, c.h), img));
+        EXPECT_EQ(img.textura_gl != 0, c.propia);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        TImagenIG destino;
+        ASSERT_TRUE(destino.CreaCompatible(32, -32, 16));
+        ASSERT_EQ(d.CopyToBitmap(destino.bitmap.hbmp), 0);
+        const uint16_t* p = static_cast<const uint16_t*>(destino.bitmap.bits);
+        EXPECT_EQ(p[10 * 32 + 10], c.esperado);
+        EXPECT_EQ(p[0], 0x0000) << "nothing outside the destination";
+        EXPECT_EQ(p[31 * 32 + 31], 0x0000);
+    }
 }
 
 }  // namespace
