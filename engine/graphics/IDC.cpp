@@ -186,6 +186,14 @@ void IDC::BeginPaintDBuffer(plat::HDC h, plat::HWND window, int mode)
 
 void IDC::EndPaintDBuffer(TRectIG* area)
 {
+    if (opengl && opengl_activo && modo_opengl == 1) {
+        opengl->SwapBuffers();
+        opengl_activo = 0;
+        EndPaint();
+        EndPaint();
+        renderizador = nullptr;
+        return;
+    }
     EndPaint();
     Fin_SelectClipRgn();
     if (back_buffer) Repon_Imagen(*back_buffer, area ? *area : back_buffer->rect);
@@ -262,14 +270,53 @@ bool IDC::Punto_Visible(TPointIG& p, double margin) const
 
 // ---- OpenGL ----
 
-void IDC::Crea_OpenGl_Driver(int mode, plat::HWND)
+void IDC::Crea_OpenGl_Driver(int mode, plat::HWND window)
 {
     switch (mode) {
     case 2: modo_opengl = 2; break;
     case 3: modo_opengl = 1; break;
     case 4: modo_opengl = 3; break;
-    default: break;
+    default: return;
     }
+    const TRectIG r = GetClientRect();
+    void* destino = hdc;
+    if (modo_opengl == 2) destino = back_buffer ? back_buffer->bitmap.hbmp : nullptr;
+    if (opengl && opengl->Tipo() == 2 && opengl->Nativo() != destino) {
+        delete opengl;
+        opengl = nullptr;
+    }
+    if (opengl) {
+        const TRectIG& c = opengl->Cliente();
+        if (c.right != r.right || c.bottom != r.bottom) {
+            opengl->SetViewport(r.right, r.bottom);
+            opengl->PopMatrix();
+            opengl->Set2D(false);
+        }
+        opengl->BeginFrame();
+        return;
+    }
+    IDCOpenGL* d = new IDCOpenGL;
+    opengl_flag2 = 0;
+    DString error;
+    int bits = modo_opengl == 2 ? 16 : -1;
+    const bool ok = modo_opengl == 1 ? d->SetWindow(window, &bits, TColorIG(), r, 1024, error)
+                                     : d->SetDC(destino, &bits, TColorIG(), r, 1024, error, modo_opengl);
+    if (!ok) {
+        // A driver without a context draws nothing: the paint goes on with the rasteriser.
+        if (error.strlen() > 0) RegistraComun(error.c_str(), true);
+        delete d;
+        return;
+    }
+    opengl = d;
+    opengl->SetDepthTest(false);
+    opengl->Set2D(false);
+    opengl_activo = 0;
+    opengl->BeginFrame();
+}
+
+void IDC::Flush()
+{
+    if (OpenGL_Activo()) opengl->Finish();
 }
 
 void IDC::SwapOpenGL_To_Rasterizer()

@@ -80,8 +80,8 @@ public:
     // Pixels per millimetre: the integer mean of the horizontal and vertical pixels per inch
     // times 1/25.4.
     double Get_PPMM() const;
-    // Makes queued drawing finish; only an OpenGL driver queues, and none is made yet.
-    void Flush() {}
+    // Makes the OpenGL driver's queued drawing finish while it is active.
+    void Flush();
     // Appends "(" fonts "+0+" pens "+" brushes alive to out.
     static void GetIDCResourcesS(DString& out);
     // Size factor handed to the fonts this context selects; 1 by default.

@@ -6,6 +6,7 @@
 #include "graphics/DibIG.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDC.h"
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
 #include "platform/gdi/Gdi.h"
 
@@ -86,6 +87,8 @@ bool IDC::StretchDIBits(const TRectIG& dst_pedido, const TRectIG& src_pedido, co
 bool IDC::StretchDIBits_Transparent(const TRectIG& dst_pedido, const TRectIG& src_pedido, TDibIG& image,
                                     const TColorIG* transparent)
 {
+    // Through OpenGL the picture's transparency is its alpha alone.
+    if (OpenGL_Activo()) return opengl->DrawImage(dst_pedido, src_pedido, image);
     TRectIG dst = dst_pedido, src = src_pedido;
     if (image.GetBits() == nullptr || !Recorta_Fuente(dst, src, image.Width(), image.AHeight())) return false;
     if (renderizador && (image.Bits_Per_Pixel() == 32 || (Es_565(image) && image.alpha != nullptr))) {
@@ -119,6 +122,8 @@ bool IDC::StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask
 bool IDC::StretchDIBits_Adv(const TRectIG& dst_pedido, const TRectIG& src_pedido, TDibIG& image,
                             TAdvStetchDIBitsData* data)
 {
+    if (OpenGL_Activo() && data != nullptr && data->matriz != nullptr)
+        return opengl->DrawImageTransformed(dst_pedido, src_pedido, image, *data->matriz);
     if (data == nullptr || data->flags == 0) return StretchDIBits(dst_pedido, src_pedido, image, int(plat::SRCCOPY));
     if (data->flags == TAdvStetchDIBitsData::kColorTransparente && image.Bits_Per_Pixel() != 32)
         return StretchDIBits_Transparent(dst_pedido, src_pedido, image, &data->transparente);

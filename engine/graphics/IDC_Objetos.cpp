@@ -6,6 +6,7 @@
 #include "base/CodePage.h"
 #include "base/DString.h"
 #include "graphics/IDC.h"
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TBrushIG.h"
 #include "graphics/TContadoresIG.h"
@@ -69,6 +70,12 @@ void Restaura(plat::HDC hdc, plat::HGDIOBJ& previo, H& propio, int32_t& contador
 
 void IDC::SetPen(const TColorIG& colour, int width, int style, int)
 {
+    if (OpenGL_Activo()) {
+        opengl->SetColor(colour);
+        opengl->SetLineWidth(width);
+        color_pen = static_cast<int32_t>(colour.color);
+        return;
+    }
     if (renderizador) {
         const bool compuesto = style >= kPrimerEstiloCompuesto && style <= kUltimoEstiloCompuesto;
         estilo_pen_ext = compuesto ? style : 0;
@@ -94,6 +101,10 @@ void IDC::SetPen(const TColorIG& colour, int width, int style, int)
 
 void IDC::SetPen(TPenIG& pen, int)
 {
+    if (OpenGL_Activo()) {
+        SetPen(pen.color, pen.ancho, pen.estilo, 0);
+        return;
+    }
     if (renderizador) {
         color_pen = static_cast<int32_t>(pen.color.color);
         renderizador->SetPenColor(pen.color);
@@ -121,6 +132,11 @@ void IDC::RestorePen()
 
 void IDC::SetBrush(const TColorIG& colour, int)
 {
+    if (OpenGL_Activo()) {
+        opengl->SetColor(colour);
+        color_brush = static_cast<int32_t>(colour.color);
+        return;
+    }
     if (renderizador) {
         renderizador->SetBrushColor(colour);
         renderizador->brush_style = 1;
@@ -141,6 +157,10 @@ void IDC::SetHatchBrush(const TColorIG& colour, int) { SetBrush(colour, 0); }
 
 void IDC::SetBrush(TBrushIG& brush, int)
 {
+    if (OpenGL_Activo()) {
+        SetBrush(brush.color, 0);
+        return;
+    }
     if (renderizador) {
         renderizador->SetBrushColor(brush.color);
         renderizador->brush_style = static_cast<uint8_t>(TBrushIG::Codigo_Relleno(brush.estilo));
@@ -221,7 +241,11 @@ void IDC::RestoreFont()
 
 // ---- Text colours and modes ----
 
-void IDC::SetTextColor(const TColorIG& colour) { plat::SetTextColor(hdc, colour.color); }
+void IDC::SetTextColor(const TColorIG& colour)
+{
+    if (opengl) opengl->color_texto = colour;
+    plat::SetTextColor(hdc, colour.color);
+}
 
 void IDC::SetBkColor(const TColorIG& colour) { plat::SetBkColor(hdc, colour.color); }
 

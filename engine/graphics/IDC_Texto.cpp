@@ -1,9 +1,11 @@
 // Text and labels of the drawing context: texts drawn with TextOut take part in label
 // placement, and GetTextExtentFast measures from two character tables filled once per process.
 #include <algorithm>
+#include <string>
 
 #include "base/CodePage.h"
 #include "graphics/IDC.h"
+#include "graphics/IDCOpenGL.h"
 #include "platform/gdi/Gdi.h"
 
 TSizeIG IDC::defaultFontCharSizesArial14px[256];
@@ -53,6 +55,10 @@ void IDC::TextOut(int x, int y, const char* text, int codepage)
 {
     if (text == nullptr) return;
     const TSizeIG s = GetTextExtent(text, -1);
+    if (OpenGL_Activo()) {
+        opengl->TextOut(vector3D(x, y, 0), text);
+        return;
+    }
     TRectIG r(x, y, Limita_Int32(int64_t(x) + s.cx), Limita_Int32(int64_t(y) + s.cy));
     if (!InsertLabel(r)) return;
     const DUString w(text, -1, codepage);
@@ -62,6 +68,10 @@ void IDC::TextOut(int x, int y, const char* text, int codepage)
 void IDC::DrawTextW(const char* text, int, TRectIG& r, int format, int codepage)
 {
     if (text == nullptr || *text == 0) return;
+    if (OpenGL_Activo() && !(format & plat::DT_CALCRECT)) {
+        opengl->TextOut(vector3D(r.left, r.top, 0), text);
+        return;
+    }
     const DUString w(text, -1, codepage);
     plat::RECT rc = r;
     plat::DrawTextW(hdc, w.c_str(), w.strlen(), &rc, static_cast<uint32_t>(format));
@@ -70,6 +80,11 @@ void IDC::DrawTextW(const char* text, int, TRectIG& r, int format, int codepage)
 
 TSizeIG IDC::GetTextExtent(const char* text, int n)
 {
+    if (OpenGL_Activo()) {
+        std::string corta(text ? text : "");
+        if (n >= 0 && size_t(n) < corta.size()) corta.resize(size_t(n));
+        return opengl->GetTextExtent(corta.c_str());
+    }
     const DUString w(text, -1, 0);
     const int largo = w.strlen();
     if (n < 0 || n > largo) n = largo;

@@ -306,6 +306,8 @@ bool IDC_Velantis::Inicia_Frame_3D(float parametro)
 
     m4 = Matriz_Viewport(r, true, !opengl_flag2).Multiply(p).Multiply(camara);
     m4.Invert(m4_inv);
+    // A pixmap surface first takes what the rasteriser drew, as the device shares one surface.
+    if (!opengl_activo && modo_opengl == 2) opengl->LoadPixmap();
     opengl_activo = 1;
     return true;
 }

@@ -12,7 +12,8 @@ using LibraryHandle = Library*;
 using LibraryProc = void (*)();
 
 // The library whose file name (the part after the last "\" or "/", ASCII case ignored) is path's:
-// "zlibce.dll" is the linked zlib. Null for any other name and for one the library hook
+// "zlibce.dll" is the linked zlib, "libGLES_CM_NoE.dll"
+// the linked OpenGL ES 1 library. Null for any other name and for one the library hook
 // (LibraryHook.h) makes missing.
 LibraryHandle LoadLibrary(const char16_t* path);
 // The function of that name in the library ("uncompress" for zlib); null when it has none.

@@ -1,3 +1,4 @@
+#include <GLES/gl.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -32,8 +33,13 @@ const LibraryFunction kZlibFunctions[] = {
     {"compressBound", reinterpret_cast<LibraryProc>(&::compressBound)},
 };
 
+const LibraryFunction kGlesFunctions[] = {
+    {"glEnableClientState", reinterpret_cast<LibraryProc>(&::glEnableClientState)},
+};
+
 Library kLibraries[] = {
     {u"zlibce.dll", kZlibFunctions, int(sizeof kZlibFunctions / sizeof kZlibFunctions[0])},
+    {u"libGLES_CM_NoE.dll", kGlesFunctions, int(sizeof kGlesFunctions / sizeof kGlesFunctions[0])},
 };
 
 constexpr int kNumLibraries = int(sizeof kLibraries / sizeof kLibraries[0]);

@@ -15,6 +15,7 @@ import argparse
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -218,6 +219,17 @@ def images(out):
         write(os.path.join(out, 'imagen', name), bytes([option]) + data)
 
 
+def font(width, height, first, last):
+    """A texture font file: the header, one glyph per code addressing its own cell, the texture."""
+    cells = width // 4
+    glyphs = b''
+    for c in range(first, last + 1):
+        i = (c - first) % max(cells, 1)
+        glyphs += struct.pack('<6f', 4 / width, 1.0, i * 4 / width, 0.0, (i + 1) * 4 / width, 1.0)
+    texels = b''.join(bytes((255, (x * 29) & 0xFF)) for x in range(width * height))
+    return struct.pack('<6i', 0, width, height, first, last, 0) + glyphs + texels
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -248,6 +260,9 @@ def main():
         write(os.path.join(a.out, 'adjuntos', 'line%d' % n), t)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
+    write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
+    write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
+    write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
     for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
         write(os.path.join(a.out, 'color', '%d' % i), text)
 
