@@ -12,6 +12,7 @@
 #include "data/TElementoGPS.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDC.h"
+#include "graphics/IDCcoord.h"
 #include "graphics/TColoresIG.h"
 
 namespace {
@@ -111,6 +112,14 @@ void Lista_Escalas(double valor, double metros_pixel_vista, VectorP<TValCampo>& 
             Anyade(list, static_cast<double>(n) * 0.0001, Etiqueta_Escala(n, false, metros_pixel_vista).c_str());
         }
     }
+}
+
+// The metres per pixel of the view: 1 over its scale when that exceeds 1e-6; 0 without a view.
+double Metros_Pixel_Vista(IDCcoord* view)
+{
+    if (view == nullptr) return 0;
+    const double escala = view->Escala();
+    return escala > 0.000001 ? 1 / escala : 0;
 }
 
 // Fills r with colour: brush, then rectangle.
@@ -247,10 +256,7 @@ bool TElementoGPS::Get_Lista_Campo(IDCcoord* view, TEnumCampo field, VectorP<TVa
     if (m == TM_ESCALA_MAPA) {
         TValCampo actual;
         Retorna_Val_Campo_Global(field, actual, true, false);
-        // The view's scale comes from the coordinate drawing context, which this folder does
-        // not reach yet: every list is made as without a view.
-        (void)view;
-        Lista_Escalas(actual.numero, 0, list);
+        Lista_Escalas(actual.numero, Metros_Pixel_Vista(view), list);
         return true;
     }
     if (m == kMagnitudColor) {
