@@ -22,7 +22,7 @@ class TContenedor;
 class TDibIGyMask;
 class TFicheroOLM;
 class TMonitorProc;
-class TParamsSubTDib;
+struct TParamsSubTDib;
 class TProyeccion;
 class TPuntoCoord;
 class TRectCoord;
