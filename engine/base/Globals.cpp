@@ -24,6 +24,7 @@
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TThreadBlockElem.h"
+#include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccion.h"
@@ -94,6 +95,23 @@ void Borra_Registro()
     Borra<TRegistraGPS, Registro_GPS>();
 }
 
+// The symbol picture of a field value, from the icon cache while it lives.
+TDibIGyMask* Icono_Simbolo(const char* name) { return Icon_Cache ? Icon_Cache->Carga_Icono(name) : nullptr; }
+
+// The icon cache, and the field values' symbol pictures through it.
+void Crea_Icon_Cache()
+{
+    Crea<TIconCache, Icon_Cache>();
+    Set_Busca_Icono_Simbolo(Icono_Simbolo);
+}
+
+// No symbol pictures for field values, then the cache deleted.
+void Borra_Icon_Cache()
+{
+    Set_Busca_Icono_Simbolo(nullptr);
+    Borra<TIconCache, Icon_Cache>();
+}
+
 // A text that the facade's destructor empties and its exit handler frees at unload.
 template <DString*& P>
 constexpr TPasoGlobal Texto(int paso)
@@ -104,7 +122,7 @@ constexpr TPasoGlobal Texto(int paso)
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
-    De_Fachada<TIconCache, Icon_Cache>(2),                           // symbol icon cache
+    {2, Crea_Icon_Cache, Borra_Icon_Cache, nullptr},                 // symbol icon cache, field values' symbols
     {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
      nullptr},                                                       // run-time fields, growth 10
     De_Fachada<TConfig, Config>(6),                                  // engine settings

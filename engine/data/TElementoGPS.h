@@ -278,6 +278,9 @@ public:
     virtual int Indice_Subobjeto(const TElementoGPS* element) const;
     // Slot 76: the parent's GetPathIcons; null for a root.
     virtual const char* GetPathIcons();
+    // Slot 77: paints a colour value as a swatch, or a symbol value as its picture and name, into
+    // rect; false for any other field, or when the element gives no value.
+    virtual bool PintaPropiedad(IDC& dc, TRectIG& rect, TColorIG& background, TEnumCampo field, TValCampo* value);
     // Slot 78: true for fields of magnitude 14 (colour) or 19 (symbol).
     virtual bool HayPintaPropiedad(TEnumCampo field);
     // Slot 79: false.

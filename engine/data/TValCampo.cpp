@@ -1,5 +1,6 @@
 #include "data/TValCampo.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -7,10 +8,17 @@
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
+#include "base/TStringNomFitx.h"
 #include "data/TElementoGPS.h"
+#include "graphics/DibIGyMask.h"
+#include "graphics/IDC.h"
+#include "graphics/IDCcoord.h"
 #include "graphics/TColoresIG.h"
 
 namespace {
+
+// The symbol pictures' lookup; set once the icon cache exists, read by painting threads.
+std::atomic<TBuscaIconoSimbolo> busca_icono_simbolo{nullptr};
 
 // Magnitudes whose text the element writes itself.
 bool Texto_Propio(TEnumTipoMagnitudes m)
@@ -106,7 +114,27 @@ void Lista_Escalas(double valor, double metros_pixel_vista, VectorP<TValCampo>& 
     }
 }
 
+// The metres per pixel of the view: 1 over its scale when that exceeds 1e-6; 0 without a view.
+double Metros_Pixel_Vista(IDCcoord* view)
+{
+    if (view == nullptr) return 0;
+    const double escala = view->Escala();
+    return escala > 0.000001 ? 1 / escala : 0;
+}
+
+// Fills r with colour: brush, then rectangle.
+void Rellena(IDC& dc, const TRectIG& r, const TColorIG& colour)
+{
+    dc.SetBrush(colour);
+    dc.Rectangle(r);
+}
+
 }  // namespace
+
+TBuscaIconoSimbolo Set_Busca_Icono_Simbolo(TBuscaIconoSimbolo lookup)
+{
+    return busca_icono_simbolo.exchange(lookup);
+}
 
 TValCampo::TValCampo() : imagen(nullptr), objeto(nullptr), tipo(0), numero(0), unidad(UNI_NINGUNA) {}
 
@@ -228,10 +256,7 @@ bool TElementoGPS::Get_Lista_Campo(IDCcoord* view, TEnumCampo field, VectorP<TVa
     if (m == TM_ESCALA_MAPA) {
         TValCampo actual;
         Retorna_Val_Campo_Global(field, actual, true, false);
-        // The view's scale comes from the coordinate drawing context, which this folder does
-        // not reach yet: every list is made as without a view.
-        (void)view;
-        Lista_Escalas(actual.numero, 0, list);
+        Lista_Escalas(actual.numero, Metros_Pixel_Vista(view), list);
         return true;
     }
     if (m == kMagnitudColor) {
@@ -252,4 +277,45 @@ bool TElementoGPS::HayPintaPropiedad(TEnumCampo field)
 {
     const TEnumTipoMagnitudes m = Magnitud_Campo(field);
     return m == kMagnitudColor || m == kMagnitudSimbolo;
+}
+
+bool TElementoGPS::PintaPropiedad(IDC& dc, TRectIG& rect, TColorIG& background, TEnumCampo field, TValCampo* value)
+{
+    if (!HayPintaPropiedad(field)) return false;
+    TValCampo propio;
+    if (value == nullptr) {
+        if (!Retorna_Val_Campo_Global(field, propio, false, true)) return false;
+        value = &propio;
+    }
+    const TEnumTipoMagnitudes m = Magnitud_Campo(field);
+    if (m == kMagnitudColor) {
+        Rellena(dc, rect, TColorIG(static_cast<int>(static_cast<uint32_t>(Entero64(value->numero)))));
+        return true;
+    }
+    if (m != kMagnitudSimbolo) return false;
+    Rellena(dc, rect, background);
+    const TBuscaIconoSimbolo busca = busca_icono_simbolo.load();
+    TDibIGyMask* imagen = busca ? busca(value->texto.c_str()) : nullptr;
+    // A picture without pixels is painted as none.
+    if (imagen != nullptr && (imagen->Width() < 1 || imagen->Height() < 1)) imagen = nullptr;
+    int x = rect.left;
+    if (imagen != nullptr) {
+        const int w = imagen->Width();
+        const int h = imagen->Height();
+        const int alto = rect.bottom - rect.top;
+        TRectIG destino;
+        if (alto >= h) {
+            destino = TRectIG(rect.left + 1, rect.top + 1, rect.left + 1 + w, rect.top + 1 + h);
+        } else {
+            const int ancho = static_cast<int>(static_cast<int64_t>(w) * alto / h);
+            destino = TRectIG(rect.left, rect.top, rect.left + ancho, rect.top + alto);
+        }
+        dc.StretchDIBits_Mask(destino, TRectIG(0, 0, w, h), *imagen);
+        x = destino.right + 3;
+    }
+    TStringNomFitx nombre(value->texto.c_str());
+    nombre.Elimina_Ultima_Extension();
+    TRectIG caja(x, rect.top + 1, rect.right, rect.bottom - 1);
+    dc.DrawTextW(nombre.c_str(), -1, caja, 8);
+    return true;
 }

@@ -10,6 +10,12 @@
 
 class TDibIGyMask;
 
+// The lookup of a symbol's picture by name for the painting of symbol values; the symbol icon
+// cache installs its Carga_Icono here. Null (the default): symbols are painted without pictures.
+using TBuscaIconoSimbolo = TDibIGyMask* (*)(const char* name);
+// Installs the lookup (null removes it) and returns the one installed before.
+TBuscaIconoSimbolo Set_Busca_Icono_Simbolo(TBuscaIconoSimbolo lookup);
+
 class TValCampo {
 public:
     // Everything empty or 0.

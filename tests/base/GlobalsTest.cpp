@@ -10,6 +10,7 @@
 #include "data/TCampoRegistrado.h"
 #include "data/TThreadBlockElem.h"
 #include "RecordingLog.h"
+#include "data/TValCampo.h"
 #include "platform/log/PlatformLog.h"
 
 namespace {
@@ -62,6 +63,14 @@ TEST(GlobalsTest, GlobalsExistAfterLoad)
         ASSERT_NE(texto, nullptr);
         EXPECT_TRUE(texto->IsEmpty());
     }
+}
+
+TEST(GlobalsTest, FieldValuesTakeTheirSymbolsFromTheIconCache)
+{
+    const TBuscaIconoSimbolo instalada = Set_Busca_Icono_Simbolo(nullptr);
+    Set_Busca_Icono_Simbolo(instalada);
+    ASSERT_NE(instalada, nullptr);
+    EXPECT_EQ(instalada("no such symbol"), nullptr);
 }
 
 TEST(GlobalsTest, PlatformLinesGoToTheEngineLog)

@@ -7,6 +7,7 @@
 
 #include "DatosFixture.h"
 #include "data/TElementoGPS.h"
+#include "graphics/IDCcoord.h"
 #include "graphics/TColoresIG.h"
 
 namespace {
@@ -35,6 +36,19 @@ public:
         return true;
     }
     double valor;
+};
+
+// A map view of a fixed scale in pixels per metre.
+class TVista : public IDCcoord {
+public:
+    explicit TVista(double scale) : escala(scale) {}
+    bool Obten_Tamany_View(int& w, int& h) const override
+    {
+        w = h = 100;
+        return true;
+    }
+    double Escala() override { return escala; }
+    double escala;
 };
 
 std::vector<std::string> Textos(const VectorP<TValCampo>& l)
@@ -163,6 +177,42 @@ TEST_F(TValCampoTest, ScaleListWithoutView)
     ASSERT_EQ(l.Num(), 14);
     EXPECT_DOUBLE_EQ(l[1].numero, 2.5);
     EXPECT_STREQ(l[1].texto.c_str(), "2.5 m/pix   1:25000");
+}
+
+TEST_F(TValCampoTest, ScaleListWithAView)
+{
+    // Half a pixel per metre: 2 m/pix, the current entry after the field's value; the fixed
+    // entries tell whether they show more or less detail than the view.
+    TVista vista(0.5);
+    TElementoValor e(2.5);
+    VectorP<TValCampo> l(10, 10, true);
+    ASSERT_TRUE(e.Get_Lista_Campo(&vista, 805, l));
+    ASSERT_EQ(l.Num(), 15);
+    EXPECT_STREQ(l[0].texto.c_str(), "None");
+    EXPECT_STREQ(l[1].texto.c_str(), "2.5 m/pix   1:25000 (less detail)");
+    EXPECT_DOUBLE_EQ(l[2].numero, 2);
+    EXPECT_STREQ(l[2].texto.c_str(), "2.0 m/pix   (current)");
+    EXPECT_STREQ(l[3].texto.c_str(), "500 m/pix   1:5000000 (less detail)");
+    EXPECT_STREQ(l[10].texto.c_str(), "2.0 m/pix   1:20000 (less detail)");
+    EXPECT_STREQ(l[11].texto.c_str(), "1.00 m/pix   1:10000 (more detail)");
+    EXPECT_STREQ(l[14].texto.c_str(), "0.10 m/pix   1:1000 (more detail)");
+
+    // A view whose scale is not above 1e-6 gives the list without a view.
+    TElementoValor cero(0);
+    VectorP<TValCampo> sin_vista(10, 10, true);
+    ASSERT_TRUE(cero.Get_Lista_Campo(nullptr, 805, sin_vista));
+    for (double escala : {0.000001, 0.0, -3.0}) {
+        TVista plana(escala);
+        ASSERT_TRUE(cero.Get_Lista_Campo(&plana, 805, l));
+        EXPECT_EQ(Textos(l), Textos(sin_vista)) << escala;
+    }
+    // A view of 10 km a pixel, coarser than every fixed entry.
+    TVista lejana(0.0001);
+    ASSERT_TRUE(cero.Get_Lista_Campo(&lejana, 805, l));
+    ASSERT_EQ(l.Num(), 14);
+    EXPECT_STREQ(l[1].texto.c_str(), "10000 m/pix   (current)");
+    EXPECT_STREQ(l[2].texto.c_str(), "500 m/pix   1:5000000 (more detail)");
+    EXPECT_STREQ(l[13].texto.c_str(), "0.10 m/pix   1:1000 (more detail)");
 }
 
 TEST_F(TValCampoTest, ColourListAndWhichFieldsHaveLists)

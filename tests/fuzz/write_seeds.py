@@ -265,6 +265,11 @@ def main():
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
     for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
         write(os.path.join(a.out, 'color', '%d' % i), text)
+    for i, text in enumerate((b'21,41:3,300,', b',,5,,', b'-3,abc,99999999999,7:-2,8:0,', b'2001,169:1,703')):
+        write(os.path.join(a.out, 'campos', '%d' % i), text)
+    for i, text in enumerate((b'LXKR FIELD:TrkPnt:HR,Heart rate,20', b'LXKR FIELD:Wpt:x,Name, with a comma,5\r\n',
+                              b'LXKR FIELD:Trk:k,name,abc', b'LXKR FIELD:a,b')):
+        write(os.path.join(a.out, 'igc', '%d' % i), text)
 
 
 if __name__ == '__main__':

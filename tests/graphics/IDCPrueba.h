@@ -2,6 +2,9 @@
 // context keeps to itself.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "base/DString.h"
 #include "graphics/IDC.h"
 #include "platform/gdi/Gdi.h"
@@ -68,6 +71,49 @@ struct ImagenPrueba {
     TImagenIG imagen;
     // The fill colour as the image stores it.
     plat::COLORREF fondo;
+};
+
+// A white top-down 16-bit image, with its rasteriser or without one, and a context painting into
+// it that stretches images to the nearest pixels, as the platform copies.
+struct LienzoPrueba {
+    explicit LienzoPrueba(bool con_rasterizador, int width = 64, int height = 64) : ancho(width), alto(height), dc(width, height)
+    {
+        if (con_rasterizador)
+            imagen.CreaCompatibleSiCambia(width, -height, 16, 0);
+        else
+            imagen.CreaCompatible(width, -height, 16);
+        const plat::RECT r{0, 0, width, height};
+        plat::HBRUSH b = plat::CreateSolidBrush(0xFFFFFF);
+        plat::FillRect(imagen.RetornaHDC(), &r, b);
+        plat::DeleteObject(b);
+        dc.BeginPaint(imagen);
+        dc.SetHalftoneMode(false);
+    }
+    ~LienzoPrueba() { dc.EndPaint(); }
+    LienzoPrueba(const LienzoPrueba&) = delete;
+    LienzoPrueba& operator=(const LienzoPrueba&) = delete;
+    // The pixel at (x, y) as 0xBBGGRR.
+    uint32_t Pixel(int x, int y) const { return plat::GetPixel(imagen.RetornaHDC(), x, y) & 0xFFFFFF; }
+    // Every pixel, top row first.
+    std::vector<uint32_t> Pixeles() const
+    {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < alto; ++y)
+            for (int x = 0; x < ancho; ++x) v.push_back(Pixel(x, y));
+        return v;
+    }
+    // The pixels of r that are not c.
+    int Distintos(const TRectIG& r, uint32_t c) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Pixel(x, y) != c;
+        return n;
+    }
+    int ancho;
+    int alto;
+    TImagenIG imagen;
+    IDCPrueba dc;
 };
 
 // The process code page, set for one test.

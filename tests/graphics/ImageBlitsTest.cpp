@@ -24,33 +24,7 @@ struct Copias {
     plat::GdiRecordFake r;
 };
 
-// A top-down 16-bit target, with a rasteriser or without one, and a context painting into it.
-struct Destino {
-    Destino(bool con_rasterizador, int w = 64, int h = 64)
-    {
-        if (con_rasterizador)
-            imagen.CreaCompatibleSiCambia(w, -h, 16, 0);
-        else
-            imagen.CreaCompatible(w, -h, 16);
-        const plat::RECT r{0, 0, w, h};
-        plat::HBRUSH b = plat::CreateSolidBrush(0xFFFFFF);
-        plat::FillRect(imagen.RetornaHDC(), &r, b);
-        plat::DeleteObject(b);
-        dc.BeginPaint(imagen);
-        dc.SetHalftoneMode(false);  // nearest pixels, as the platform copies
-    }
-    ~Destino() { dc.EndPaint(); }
-    uint32_t Pixel(int x, int y) const { return plat::GetPixel(imagen.RetornaHDC(), x, y) & 0xFFFFFF; }
-    std::vector<uint32_t> Pixeles() const
-    {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) v.push_back(Pixel(x, y));
-        return v;
-    }
-    TImagenIG imagen;
-    IDCPrueba dc{64, 64};
-};
+using Destino = LienzoPrueba;
 
 // A picture of w x h at depth (negative height: top-down) whose stored row y, column x has a
 // colour of its own.
