@@ -369,3 +369,18 @@ TEST_F(ManagersTest, FieldGroupPageForwardsToTheWaypoint)
     EXPECT_FALSE(ok);
     EXPECT_FALSE(suelto->Get_Lista_Campo(nullptr, 711, l));
 }
+
+TEST_F(ManagersTest, CoordinatesPageAltitudeRoundTripsInTheUsersUnit)
+{
+    TBaliza b(nullptr);
+    Situa(b);
+    b.posicion.altitud = 100;
+    Config->Units.Unidad_Alturas = 4;  // feet
+    TCoordsManager* m = Pagina(b, 1);
+    ASSERT_NE(m, nullptr);
+    const TValCampo v = Lee(*m, 2514);
+    EXPECT_NEAR(v.numero, 100 / 0.3048, 1e-6);
+    // The number the page shows comes back as the same altitude.
+    ASSERT_TRUE(Pon(*m, 2514, "", v.numero));
+    EXPECT_NEAR(b.posicion.altitud, 100, 1e-4);
+}
