@@ -23,6 +23,9 @@
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
+#include "data/TContenedorManager.h"
+#include "data/TCoordsManager.h"
+#include "data/TElementoSubCampos.h"
 #include "data/TThreadBlockElem.h"
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
@@ -134,6 +137,9 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     {16, Crea_Protocolos, Borra<VectorP<TProtocolo>, Lista_Protocolos>, nullptr},  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
     De_Fachada<TRegistroProyecciones, Registro_Proyecciones>(19),    // projection registry, three entries
+    Con_Salida<TContenedorManager, Contenedor_Manager>(20),          // attachments page
+    Con_Salida<TCoordsManager, Coords_Manager>(21),                  // coordinates page
+    Con_Salida<TElementoSubCampos, SubCampos_Manager>(22),           // field-group page
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)

@@ -15,6 +15,9 @@
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
+#include "data/TContenedorManager.h"
+#include "data/TCoordsManager.h"
+#include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/TFontIG.h"
@@ -489,6 +492,18 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
         value.texto = "Undef. error in TBaliza::Retorna_Val_Campo_Global";
         return false;
     }
+}
+
+TElementoGPS* TBaliza::Retorna_Val_Campo_Elemento(TEnumCampo field)
+{
+    if (field == 705) return TCoordsManager::Get_Manager(&posicion, this, true);
+    if (field == 717) return TContenedorManager::Get_Manager(&contenedor, this);
+    if (field < 0 || field != TCampoRegistrado::Busca(kCampoVista)) return nullptr;
+    TElementoSubCampos* m = TElementoSubCampos::Get_Manager(this, field);
+    if (!m) return nullptr;
+    m->campos.Vacia();
+    for (TEnumCampo c : {718, 719, 720, 721, 724, 723}) m->campos.Anyade(c);
+    return m;
 }
 
 bool TBaliza::Incre_Extremos(TRectCoord& rect)

@@ -78,6 +78,9 @@ public:
     bool Valida(DString& error) override;
     void Cambia_Datums_Todo(int from, int to) override;
     bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units, bool with_unit) override;
+    // The page of a field: 705 the coordinates page of the position, 717 the attachments page,
+    // "Wpt:View" the display sub-fields; null for any other field.
+    TElementoGPS* Retorna_Val_Campo_Elemento(TEnumCampo field) override;
     bool Incre_Extremos(TRectCoord& rect) override;
     bool Clonate(TTipoObjetoGPS type, void* out) const override;
     TDibIGyMask* GetIcon(int& index, TStringNomFitx& file) override;

@@ -8,6 +8,9 @@
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
 #include "data/TCampoRegistrado.h"
+#include "data/TContenedorManager.h"
+#include "data/TCoordsManager.h"
+#include "data/TElementoSubCampos.h"
 #include "data/TThreadBlockElem.h"
 #include "RecordingLog.h"
 #include "data/TValCampo.h"
@@ -31,14 +34,16 @@ TEST(GlobalsTest, TheTableRunsInStepOrder)
             EXPECT_LT(Tabla_Globales[i - 1].paso, Tabla_Globales[i].paso);
         }
     }
-    // The code pages end with the facade, the lock at unload, the folder texts with both.
+    // The code pages end with the facade, the lock and the pages at unload, the folder texts with
+    // both.
     struct Caso {
         int paso;
         bool fin;
         bool salida;
     };
-    const Caso casos[] = {{3, true, false},  {10, false, true}, {37, true, false}, {47, false, true},
-                          {51, true, true},  {52, true, true},  {53, true, true}};
+    const Caso casos[] = {{3, true, false},  {10, false, true}, {20, false, true}, {21, false, true},
+                          {22, false, true}, {37, true, false}, {47, false, true}, {51, true, true},
+                          {52, true, true},  {53, true, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.paso);
         const TPasoGlobal* fila = Paso(c.paso);
@@ -55,6 +60,9 @@ TEST(GlobalsTest, GlobalsExistAfterLoad)
     ASSERT_NE(Campos_Registrados, nullptr);
     EXPECT_EQ(Campos_Registrados->Num(), 0);
     EXPECT_NE(Cerrojo_Elementos, nullptr);
+    EXPECT_NE(Contenedor_Manager, nullptr);
+    EXPECT_NE(Coords_Manager, nullptr);
+    EXPECT_NE(SubCampos_Manager, nullptr);
     ASSERT_NE(CS_Monitores, nullptr);
     TLock lock(CS_Monitores, true);
     EXPECT_TRUE(lock.TryLock());
