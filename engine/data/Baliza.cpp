@@ -20,6 +20,7 @@
 #include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
 #include "geodesy/TRectCoord.h"
+#include "graphics/IDCcoord.h"
 #include "graphics/TFontIG.h"
 #include "maps/PlugInInterfaz.h"
 
@@ -655,6 +656,14 @@ int TBaliza::Dragable(int) const
 bool TBaliza::Aceptas_Drag(TElementoGPS& dragged, bool drop)
 {
     return drop && dragged.Tipo_Obj() == TOG_FICHERO;
+}
+
+void TBaliza::Pinta_Drag(IDCcoord& dc, const TPointIG& point, int)
+{
+    TPointIG desde;
+    if (!dc.cvar_Punto(posicion, desde)) return;
+    dc.RestorePen();
+    dc.Line(desde, point);
 }
 
 void TBaliza::Desplaza_a(TPuntoCoord& position, int)

@@ -94,6 +94,8 @@ public:
     int Dragable(int kind) const override;
     bool Aceptas_Drag(TElementoGPS& dragged, bool drop) override;
     void Desplaza_a(TPuntoCoord& position, int kind) override;
+    // A one-pixel line in the device's own pen from the waypoint's screen point to point.
+    void Pinta_Drag(IDCcoord& dc, const TPointIG& point, int kind) override;
     bool Inserta_Hijo(TElementoGPS& child, TElementoGPS* before, DString& error) override;
     int PuedeCopiarCortarPegarBorrar() override;
     bool PuedePredeterminar() const override;
