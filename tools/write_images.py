@@ -27,16 +27,16 @@ import sys
 import zlib
 
 
-def bmp(spec):
-    w, h, bpp = spec["width"], spec["height"], spec["bpp"]
-    table = spec.get("table", [])
-    core = spec.get("header", 40) == 12
-    masks = spec.get("masks")
-    top_down = spec.get("top_down", False)
+def bmp(image):
+    w, h, bpp = image["width"], image["height"], image["bpp"]
+    table = image.get("table", [])
+    core = image.get("header", 40) == 12
+    masks = image.get("masks")
+    top_down = image.get("top_down", False)
     stride = ((w * bpp + 31) // 32) * 4
     rows = []
     for y in range(h):
-        vals = spec["pixels"][y] if y < len(spec["pixels"]) else []
+        vals = image["pixels"][y] if y < len(image["pixels"]) else []
         row = bytearray(stride)
         for x, v in enumerate(vals):
             if bpp < 8:
@@ -59,17 +59,17 @@ def bmp(spec):
         tab = b"".join(bytes([c & 255, (c >> 8) & 255, (c >> 16) & 255]) for c in table)
     else:
         comp = 3 if masks else 0
-        head = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, spec.get("planes", 1), bpp, comp,
-                           len(pixels), 2835, 2835, spec.get("used", len(table)), 0)
+        head = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, image.get("planes", 1), bpp, comp,
+                           len(pixels), 2835, 2835, image.get("used", len(table)), 0)
         if masks:
             head += struct.pack("<III", *masks)
         tab = b"".join(bytes([c & 255, (c >> 8) & 255, (c >> 16) & 255, 0]) for c in table)
-    if "header_size" in spec:
-        head = struct.pack("<I", spec["header_size"]) + head[4:]
-    gap = b"\x55" * spec.get("gap", 0)
+    if "header_size" in image:
+        head = struct.pack("<I", image["header_size"]) + head[4:]
+    gap = b"\x55" * image.get("gap", 0)
     offset = 14 + len(head) + len(tab) + len(gap)
     data = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + head + tab + gap + pixels
-    return data[:len(data) - spec.get("cut", 0)]
+    return data[:len(data) - image.get("cut", 0)]
 
 
 def lzw(indices, code_size, no_end=False):
@@ -129,54 +129,54 @@ def sub_blocks(data):
     return bytes(out)
 
 
-def gif(spec):
-    w, h = spec["width"], spec["height"]
-    table = spec.get("table", [0, 0xFFFFFF])
+def gif(image):
+    w, h = image["width"], image["height"]
+    table = image.get("table", [0, 0xFFFFFF])
     bits = max(1, (len(table) - 1).bit_length())
     size = 1 << bits
     tab = b"".join(bytes([(c >> 16) & 255, (c >> 8) & 255, c & 255]) for c in table)
     tab += b"\0" * (3 * (size - len(table)))
-    local = spec.get("local", False)
+    local = image.get("local", False)
     screen = struct.pack("<HHBBB", w, h, 0 if local else 0x80 | (bits - 1), 0, 0)
-    out = bytearray(spec.get("signature", "GIF89a").encode("ascii")) + screen
+    out = bytearray(image.get("signature", "GIF89a").encode("ascii")) + screen
     if not local:
         out += tab
-    if "transparent" in spec:
-        out += b"\x21\xF9\x04" + struct.pack("<BHB", 1, 10, spec["transparent"]) + b"\0"
+    if "transparent" in image:
+        out += b"\x21\xF9\x04" + struct.pack("<BHB", 1, 10, image["transparent"]) + b"\0"
     out += b"\x21\xFE" + sub_blocks(b"fixture")  # a comment extension, skipped by readers
-    interlaced = spec.get("interlaced", False)
+    interlaced = image.get("interlaced", False)
     order = list(range(h))
     if interlaced:
         order = [y for start, step in ((0, 8), (4, 8), (2, 4), (1, 2)) for y in range(start, h, step)]
-    indices = [spec["pixels"][y][x] for y in order for x in range(w)] + [0] * spec.get("extra", 0)
-    code_size = spec.get("code_size", max(2, bits))
-    data = lzw(indices, max(2, min(code_size, 11)), spec.get("no_end", False))
+    indices = [image["pixels"][y][x] for y in order for x in range(w)] + [0] * image.get("extra", 0)
+    code_size = image.get("code_size", max(2, bits))
+    data = lzw(indices, max(2, min(code_size, 11)), image.get("no_end", False))
     packed = (0x40 if interlaced else 0) | ((0x80 | (bits - 1)) if local else 0)
-    for _ in range(spec.get("frames", 1)):
+    for _ in range(image.get("frames", 1)):
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, packed)
         if local:
             out += tab
         out += bytes([code_size]) + sub_blocks(data)
     out += b"\x3B"
-    return bytes(out[:len(out) - spec.get("cut", 0)])
+    return bytes(out[:len(out) - image.get("cut", 0)])
 
 
-def rbmp(spec):
-    w, h = spec["width"], spec["height"]
+def rbmp(image):
+    w, h = image["width"], image["height"]
     stride = ((w * 16 + 31) // 32) * 4
     pix = bytearray()
-    for row in spec["pixels"]:
+    for row in image["pixels"]:
         r = bytearray(stride)
         for x, v in enumerate(row):
             struct.pack_into("<H", r, 2 * x, v)
         pix += r
-    alpha = spec.get("alpha")
+    alpha = image.get("alpha")
     raw = len(pix)
-    data = bytes(pix[:len(pix) - spec.get("short", 0)])
+    data = bytes(pix[:len(pix) - image.get("short", 0)])
     packed = zlib.compress(data)
-    out = bytearray(spec.get("signature", "Velantis Bitmap file").encode("ascii")[:20])
+    out = bytearray(image.get("signature", "Velantis Bitmap file").encode("ascii")[:20])
     out += struct.pack("<HiiiiHH", 1, w, h, 16, 8 if alpha is not None else 0, 656, 1)
-    out += struct.pack("<II", spec.get("raw_size", raw), len(packed)) + packed
+    out += struct.pack("<II", image.get("raw_size", raw), len(packed)) + packed
     if alpha is not None:
         plane = bytearray()
         for row in alpha:
@@ -187,8 +187,8 @@ def rbmp(spec):
 
 
 def main():
-    kind, path, spec = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
-    data = {"bmp": bmp, "gif": gif, "rbmp": rbmp}[kind](spec)
+    kind, path, image = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+    data = {"bmp": bmp, "gif": gif, "rbmp": rbmp}[kind](image)
     with open(path, "wb") as f:
         f.write(data)
 

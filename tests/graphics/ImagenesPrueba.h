@@ -18,7 +18,7 @@ constexpr char kConvert[] = "/usr/bin/convert-im6.q16";
 
 class ImagenesFixture : public MountFixture {
 protected:
-    // Writes data/<name> with the fixture writer of kind (bmp, gif, rbmp) from a JSON spec.
+    // Writes data/<name> with the fixture writer of kind (bmp, gif, rbmp) from a JSON description of the image.
     void Escribe(const std::string& kind, const std::string& name, const std::string& json) const
     {
         RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_images.py " + kind + " '" + Host("data/" + name) +
