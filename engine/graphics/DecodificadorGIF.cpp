@@ -320,7 +320,7 @@ bool Lee_GIF_Fichero(TDecodificadorGIF& d, const char* path, TDibIG* imagen, DSt
     d = TDecodificadorGIF();
     d.imagen = imagen;
     d.indice_transparente = -1;
-    const DUString nombre(path ? path : "", -1, 0);
+    const DUString nombre = Ancho(path);
     FILE* f = imagen ? plat::OpenStream(nombre.c_str(), "rb") : nullptr;
     if (!f) {
         error = "Error opening gif:";

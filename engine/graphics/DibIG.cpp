@@ -311,7 +311,7 @@ bool TDibIG::Crea_de_hBitmap(plat::HBITMAP /*bitmap*/, bool /*a*/, bool /*b*/)
 
 bool TDibIG::Crea_Usando_SHLoadImageFile(const char* file, DString& error)
 {
-    const DUString nombre(file ? file : "", -1, 0);
+    const DUString nombre = Ancho(file);
     plat::HBITMAP hb = plat::SHLoadDIBitmap(nombre.c_str());
     plat::DIBSECTION ds = {};
     uint8_t* cabecera = nullptr;

@@ -85,7 +85,7 @@ TSizeIG IDC::GetTextExtent(const char* text, int n)
         if (n >= 0 && size_t(n) < corta.size()) corta.resize(size_t(n));
         return opengl->GetTextExtent(corta.c_str());
     }
-    const DUString w(text, -1, 0);
+    const DUString w = Ancho(text);
     const int largo = w.strlen();
     if (n < 0 || n > largo) n = largo;
     plat::SIZE s{0, 0};

@@ -11,7 +11,7 @@
 
 void Pon_Nombre_Fuente(plat::LOGFONTW& lf, const char* face)
 {
-    const DUString nombre(CodePage_Defecto == 932 ? "MS Shell Dlg" : face, -1, 0);
+    const DUString nombre = Ancho(CodePage_Defecto == 932 ? "MS Shell Dlg" : face);
     const int n = nombre.strlen() < plat::kLfFaceSize - 1 ? nombre.strlen() : plat::kLfFaceSize - 1;
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::memcpy(lf.lfFaceName, nombre.c_str(), sizeof(char16_t) * static_cast<size_t>(n));
