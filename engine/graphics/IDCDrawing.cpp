@@ -29,7 +29,7 @@ constexpr int kAlineaCota = 14;
 bool Finito(const vector2D& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // A sum or product of coordinates held in the int range.
-int Suma(int64_t v) { return Satura_Entero(v); }
+int Suma(int64_t v) { return Satura_Int32(v); }
 
 std::vector<vector3D> Puntos3D(const TPointIG* p, int n)
 {

@@ -223,7 +223,7 @@ bool IDC_Velantis::Calcula_Vista3D()
         const double a = rotacion_efectiva;
         const vector3D suelo = m2.Transform3(
             vector3D(objetivo.x - std::sin(a) * dist, objetivo.y + std::cos(a) * dist, 1));
-        marca_horizonte = Satura_Entero(int64_t(A_Entero(suelo.y / suelo.z, false)) + 10);
+        marca_horizonte = Satura_Int32(int64_t(A_Entero(suelo.y / suelo.z, false)) + 10);
         fila_horizonte = std::max(marca_horizonte, 0);
     } else {
         marca_horizonte = -100;

@@ -73,7 +73,7 @@ int IDCcoord::Unidades_Por_Pixel(int x, int y, int z, int fila, int& shift)
     const int64_t d = int64_t(q[0]) * x + int64_t(q[1]) * y + int64_t(q[2]) * z + q[3];
     if (d == 0) return 0;
     // d x F stays within 2^63: |d| < 2^34 and |F| < 2^31 for any 32-bit inputs.
-    return std::max(Satura_Entero((d * focal_inv_entera) >> 16), 1);
+    return std::max(Satura_Int32((d * focal_inv_entera) >> 16), 1);
 }
 
 // ---- Projection ----

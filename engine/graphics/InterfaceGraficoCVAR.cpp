@@ -60,12 +60,12 @@ bool En_Guarda(int64_t x, int64_t y, int limit) { return 3 < x && x < limit && 3
 bool Cociente(int64_t X, int64_t Y, int64_t D, TPointIG& out)
 {
     if (D == 0) {
-        out.x = Satura_Entero(X);
-        out.y = Satura_Entero(Y);
+        out.x = Satura_Int32(X);
+        out.y = Satura_Int32(Y);
         return false;
     }
-    out.x = Satura_Entero(X / D);
-    out.y = Satura_Entero(Y / D);
+    out.x = Satura_Int32(X / D);
+    out.y = Satura_Int32(Y / D);
     return D > 0;
 }
 
@@ -198,8 +198,8 @@ bool TInterfaceGraficoCVAR::cvar(const TPointIG& p, TPointIG& out, int limit)
     const int64_t x = p.x, y = p.y;
     const int32_t* m = m2_entera;
     if (modo == 0 && m2_entera_valida) {
-        out.x = Satura_Entero((m[0] * x + m[1] * y + m[2]) >> shift_m2);
-        out.y = Satura_Entero((m[3] * x + m[4] * y + m[5]) >> shift_m2);
+        out.x = Satura_Int32((m[0] * x + m[1] * y + m[2]) >> shift_m2);
+        out.y = Satura_Int32((m[3] * x + m[4] * y + m[5]) >> shift_m2);
         return true;
     }
     if (modo != 0 && m2_entera_valida && En_Guarda(x, y, limit))

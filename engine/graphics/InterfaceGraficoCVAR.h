@@ -20,15 +20,7 @@ constexpr int kCvarCentinela = -10000;
 inline int A_Entero(double v, bool redondea)
 {
     if (v != v) return kCvarCentinela;
-    if (redondea) v += 0.5;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int>(v);  // truncation toward zero
-}
-// A 64-bit integer saturated to the 32-bit range.
-inline int Satura_Entero(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+    return Trunca_Int32(redondea ? v + 0.5 : v);
 }
 
 // A plane matrix and its inverse, as Set_Matriz2D and Get_Matriz2D exchange them.

@@ -157,11 +157,6 @@ public:
 
     // The casing border of a pen of width ancho and style estilo.
     static int32_t Ancho_Borde(int32_t ancho, int32_t estilo);
-    // A wide value held in the int range.
-    static int32_t Satura32(int64_t v)
-    {
-        return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
-    }
     // |v|.
     static int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 

@@ -132,7 +132,7 @@ void TAdvRenderizer::Rectangle_Arrodonit(const TRectIG& rect, int32_t d)
             HLine(L - y, R + y - 1, abajo, brush_color, true, 0);
         }
     });
-    FillRect(TRectIG(rect.left, Satura32(T), rect.right, Satura32(B)), brush_color);
+    FillRect(TRectIG(rect.left, Satura_Int32(T), rect.right, Satura_Int32(B)), brush_color);
 }
 
 void TAdvRenderizer::Rectangle_Arrodonit_Vacio(const TRectIG& rect, int32_t d)

@@ -27,23 +27,23 @@ void ClipExtremo(const RectClip& r, TPointIG a, TPointIG& p, int32_t wa, int32_t
         const double m = (double(p.y) - a.y) / (double(p.x) - a.x);
         const double c = a.y - a.x * m;
         if (p.x > r.R - 1) {
-            p.x = TAdvRenderizer::Satura32(r.R - 1);
+            p.x = Satura_Int32(r.R - 1);
             p.y = Trunca_Int32(derecha * m + c);
         } else if (p.x < r.L) {
-            p.x = TAdvRenderizer::Satura32(r.L);
+            p.x = Satura_Int32(r.L);
             p.y = Trunca_Int32(double(r.L) * m + c);
         }
         if (p.y > r.B - 1) {
-            p.y = TAdvRenderizer::Satura32(r.B - 1);
+            p.y = Satura_Int32(r.B - 1);
             p.x = Trunca_Int32((abajo - c) / m);
         } else if (p.y < r.T) {
-            p.y = TAdvRenderizer::Satura32(r.T);
+            p.y = Satura_Int32(r.T);
             p.x = Trunca_Int32((double(r.T) - c) / m);
         }
     } else if (p.y > r.B - 1) {
-        p.y = TAdvRenderizer::Satura32(r.B - 1);
+        p.y = Satura_Int32(r.B - 1);
     } else if (p.y < r.T) {
-        p.y = TAdvRenderizer::Satura32(r.T);
+        p.y = Satura_Int32(r.T);
     }
     if (wa >= 1)
         wp = Trunca_Int32(p.y * k + c0);
@@ -223,10 +223,10 @@ bool TAdvRenderizer::Cuadrilatero(TPointIG p1, TPointIG p2, int64_t wa, int64_t 
     };
     const int64_t aa = redondea(dy, wa) >> 1, ba = redondea(dx, wa) >> 1;
     const int64_t ab = redondea(dy, wb) >> 1, bb = redondea(dx, wb) >> 1;
-    esquinas[0] = TPointIG(Satura32(p1.x - aa), Satura32(p1.y + ba));
-    esquinas[1] = TPointIG(Satura32(p1.x + aa), Satura32(p1.y - ba));
-    esquinas[2] = TPointIG(Satura32(p2.x + ab), Satura32(p2.y - bb));
-    esquinas[3] = TPointIG(Satura32(p2.x - ab), Satura32(p2.y + bb));
+    esquinas[0] = TPointIG(Satura_Int32(p1.x - aa), Satura_Int32(p1.y + ba));
+    esquinas[1] = TPointIG(Satura_Int32(p1.x + aa), Satura_Int32(p1.y - ba));
+    esquinas[2] = TPointIG(Satura_Int32(p2.x + ab), Satura_Int32(p2.y - bb));
+    esquinas[3] = TPointIG(Satura_Int32(p2.x - ab), Satura_Int32(p2.y + bb));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // TPointIG: an integer point in device pixels, with the distances the painters compare.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "base/vector2D.h"
@@ -34,6 +35,11 @@ struct TPointIG {
 
 // Truncates d toward zero into the 32-bit range (NaN gives 0).
 int32_t Trunca_Int32(double d);
+// A 64-bit integer held in the 32-bit range.
+inline int32_t Satura_Int32(int64_t v)
+{
+    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+}
 
 // dx*dx + dy*dy of two points, in 64-bit integers (exact for differences below 2^31).
 int64_t Distancia2_PointIG(const TPointIG& a, const TPointIG& b);
