@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "graphics/TElementoQuads.h"
+
+namespace {
+
+void ExpectNear(const vector3D& a, const vector3D& b, double tol = 1e-9)
+{
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// A closed unit square in the plane z = 0, counter-clockwise seen from +z.
+const std::vector<vector3D> kCuadrado = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+
+TEST(SurfaceGridTest, SquareSweptAlongThreeRoutePointsGivesFifteenPointsAndEightQuads)
+{
+    const std::vector<vector3D> ruta = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}};
+    const std::vector<double> valores = {1, 1, 1};
+    const TSecciones secciones = Secciones_Xtrusion(vector3D(), kCuadrado, ruta, valores);
+    TMallaQuads malla;
+    Construye_Quads(malla, secciones, false, nullptr, nullptr);
+    ASSERT_EQ(malla.puntos.size(), 15u);
+    ASSERT_EQ(malla.quads.size(), 8u);
+    ASSERT_EQ(malla.normales.size(), 15u);
+    EXPECT_TRUE(malla.texturas.empty());
+    // Quad (j, i) joins points i, i + 1 of section j with the same of section j + 1.
+    const TQuadExtr& q = malla.quads[5];  // section 1, point 1
+    EXPECT_EQ(q.v[0], 6);
+    EXPECT_EQ(q.v[1], 7);
+    EXPECT_EQ(q.v[2], 12);
+    EXPECT_EQ(q.v[3], 11);
+    ExpectNear(malla.puntos[12], vector3D(1, 1, 2));
+    // The first face (y = 0 wall, walked +x then +z) faces -y; vertex normals are unit vectors.
+    // The corner (1, 0, 0) is shared with the x = 1 wall, which faces +x.
+    ExpectNear(malla.normales[1], vector3D(M_SQRT1_2, -M_SQRT1_2, 0));
+    for (const vector3D& n : malla.normales) EXPECT_NEAR(n.Length(), 1.0, 1e-9);
+    // The middle of the first wall's edge meets only that wall's two quads.
+    const TSecciones solo_pared = Secciones_Xtrusion(vector3D(), {{0, 0, 0}, {1, 0, 0}}, ruta, valores);
+    Construye_Quads(malla, solo_pared, false, nullptr, nullptr);
+    ASSERT_EQ(malla.quads.size(), 2u);
+    ExpectNear(malla.normales[2], vector3D(0, -1, 0));
+    Construye_Quads(malla, solo_pared, true, nullptr, nullptr);
+    ExpectNear(malla.normales[2], vector3D(0, 1, 0));
+}
+
+TEST(SurfaceGridTest, SectionsAreScaledMovedAndCollapsedByTheirRouteValues)
+{
+    const std::vector<vector3D> ruta = {{5, 0, 0}, {5, 0, 3}};
+    const TSecciones s = Secciones_Xtrusion(vector3D(1, 1, 1), kCuadrado, ruta, {2.0, 0.0});
+    ASSERT_EQ(s.size(), 2u);
+    ExpectNear(s[0][2], vector3D(1 + 2 + 5, 1 + 2, 1));
+    // A value of 0 puts every point of the section on origin + route point.
+    for (const vector3D& p : s[1]) ExpectNear(p, vector3D(6, 1, 4));
+}
+
+TEST(SurfaceGridTest, FlipFollowsTheSectionTurnAgainstTheRoute)
+{
+    std::vector<vector3D> contrario(kCuadrado.rbegin(), kCuadrado.rend());
+    const std::vector<vector3D> arriba = {{0, 0, 0}, {0, 0, 1}};
+    const std::vector<vector3D> abajo = {{0, 0, 0}, {0, 0, -1}};
+    EXPECT_FALSE(Flip_Xtrusion(kCuadrado, arriba));
+    EXPECT_TRUE(Flip_Xtrusion(contrario, arriba));
+    EXPECT_TRUE(Flip_Xtrusion(kCuadrado, abajo));
+    // A section through the origin along a line has no turn: flipped.
+    EXPECT_TRUE(Flip_Xtrusion({{0, 0, 0}, {1, 0, 0}}, arriba));
+}
+
+TEST(SurfaceGridTest, RevolutionOfTwoPointsGivesSeventeenSectionsBackOnTheFirst)
+{
+    const std::vector<vector3D> perfil = {{1, 0, 0}, {1, 0, 2}};
+    const TSecciones s = Secciones_Revolution(vector3D(0, 0, 0), vector3D(0, 0, 1), perfil);
+    ASSERT_EQ(s.size(), 17u);
+    TMallaQuads malla;
+    Construye_Quads(malla, s, false, nullptr, nullptr);
+    EXPECT_EQ(malla.puntos.size(), 34u);
+    EXPECT_EQ(malla.quads.size(), 16u);
+    ExpectNear(s[16][0], s[0][0]);
+    ExpectNear(s[16][1], s[0][1]);
+    // Section 4 is a quarter turn about +z; every point keeps its distance from the axis.
+    ExpectNear(s[4][0], vector3D(0, 1, 0), 1e-12);
+    for (const std::vector<vector3D>& sec : s) {
+        for (const vector3D& p : sec) EXPECT_NEAR(Distancia_Eje(p, vector3D(), vector3D(0, 0, 1)), 1.0, 1e-12);
+    }
+    // Turned counter-clockwise about +z, a profile walked upwards faces the axis.
+    ExpectNear(malla.normales[8], vector3D(0, -1, 0));
+
+    const std::vector<vector3D> ruta = Ruta_Revolution();
+    ASSERT_EQ(ruta.size(), 17u);
+    ExpectNear(ruta[16], vector3D(16, 0, 0));
+}
+
+TEST(SurfaceGridTest, TextureCoordinatesAreFractionsAlongRouteAndProfile)
+{
+    const std::vector<vector3D> perfil = {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}};
+    const std::vector<vector3D> ruta = {{0, 0, 0}, {0, 0, 1}, {0, 0, 4}};
+    const TSecciones s = Secciones_Xtrusion(vector3D(), perfil, ruta, {1, 1, 1});
+    TMallaQuads malla;
+    Construye_Quads(malla, s, false, &perfil, &ruta);
+    ASSERT_EQ(malla.texturas.size(), 9u);
+    EXPECT_DOUBLE_EQ(malla.texturas[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(malla.texturas[4].x, 0.25);  // section 1: 1 of 4 along the route
+    EXPECT_DOUBLE_EQ(malla.texturas[4].y, 1.0 / 3);
+    EXPECT_DOUBLE_EQ(malla.texturas[8].x, 1.0);
+    EXPECT_DOUBLE_EQ(malla.texturas[8].y, 1.0);
+    // A route without length gives 0 rather than a division by zero.
+    const std::vector<vector3D> quieta = {{0, 0, 0}, {0, 0, 0}};
+    Construye_Quads(malla, Secciones_Xtrusion(vector3D(), perfil, quieta, {1, 1}), false, &perfil, &quieta);
+    for (const vector2D& t : malla.texturas) EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y));
+}
+
+TEST(SurfaceGridTest, RefinaRutaInsertsPointsWhereValuesDifferMuch)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<double> valores;
+        size_t puntos;  // after refining
+    };
+    // Route (0,0,0) (10,0,0) (20,0,0): total 20, m = 0.2 * 20 / 2 = 2, len / m - 1 = 4.
+    const Caso casos[] = {
+        {"ratio 0.1: limit 5, four fit", {1, 0.1, 0.1}, 7},
+        {"ratio 0.5: limit 2", {1, 0.5, 0.5}, 5},
+        {"ratio 0.65: limit 1", {1, 0.65, 0.65}, 4},
+        {"ratio 0.7: nothing", {1, 0.7, 0.7}, 3},
+        {"low value 0.001: nothing", {1, 0.001, 0.001}, 3},
+        {"both segments", {1, 0.1, 1}, 11},
+    };
+    for (const Caso& c : casos) {
+        std::vector<vector3D> p = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+        std::vector<double> v = c.valores;
+        Refina_Ruta(p, v);
+        EXPECT_EQ(p.size(), c.puntos) << c.nombre;
+        EXPECT_EQ(v.size(), p.size()) << c.nombre;
+    }
+    std::vector<vector3D> p = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+    std::vector<double> v = {1, 0.1, 0.1};
+    Refina_Ruta(p, v);
+    ExpectNear(p[1], vector3D(2, 0, 0));
+    ExpectNear(p[4], vector3D(8, 0, 0));
+    ExpectNear(p[5], vector3D(10, 0, 0));
+    EXPECT_NEAR(v[1], 0.82, 1e-12);
+    EXPECT_NEAR(v[4], 0.28, 1e-12);
+    // A polyline without length is left alone.
+    std::vector<vector3D> q = {{1, 1, 1}, {1, 1, 1}};
+    std::vector<double> w = {1, 0.1};
+    Refina_Ruta(q, w);
+    EXPECT_EQ(q.size(), 2u);
+}
+
+TEST(SurfaceGridTest, InsertaPuntosSplitsTheSegmentAndItsLength)
+{
+    std::vector<vector3D> p = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}};
+    std::vector<double> v = {0, 3, 3};
+    std::vector<double> len;
+    Longitudes_Polilinea(p, len);
+    Inserta_Puntos(p, v, 1, 2, &len);
+    ASSERT_EQ(p.size(), 5u);
+    ExpectNear(p[1], vector3D(1, 0, 0));
+    ExpectNear(p[2], vector3D(2, 0, 0));
+    EXPECT_DOUBLE_EQ(v[2], 2.0);
+    ASSERT_EQ(len.size(), 5u);
+    EXPECT_DOUBLE_EQ(len[0], 1.0);
+    EXPECT_DOUBLE_EQ(len[2], 1.0);
+    EXPECT_DOUBLE_EQ(len[3], 3.0);
+    EXPECT_DOUBLE_EQ(len[4], 0.0);
+}
+
+}  // namespace
