@@ -52,6 +52,8 @@ void TTextura3Di::CreaTexturaGL(IDCOpenGL& driver)
         imagen->ConvierteDIB_Pal_24(ancha);
         imagen->Swap(ancha);
     }
+    // The pixels are stored blue first; GL reads red first.
+    if (imagen->Bits_Per_Pixel() >= 24) imagen->Invierte_Rojo_Azul();
     DString error;
     // A failed upload leaves the faces untextured: the record keeps no name then.
     if (!driver.CreaTextura(*imagen, nullptr, textura, imagen->Bits_Per_Pixel(), error, nivel != 0)) textura.nombre = 0;
