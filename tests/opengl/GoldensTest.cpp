@@ -128,6 +128,17 @@ Imagen565 Pixeles(const TImagenIG& img, int w, int h)
     return out;
 }
 
+// Finishes the drawing of a pbuffer driver of w x h and compares its pixels with the golden.
+void ComparaPbuffer(IDCOpenGL& d, const char* nombre, int w, int h)
+{
+    d.Finish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatible(w, -h, 16));
+    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
+    ComparaConGolden(nombre, Pixeles(img, w, h));
+}
+
 TEST(OpenGLGoldens, PixmapPaintOverTheRasteriser)
 {
     constexpr int kW = 96, kH = 64;
@@ -212,13 +223,7 @@ TEST(OpenGLGoldens, FoggedFrameWithConeAndSphere)
     d.Cono(vector3D(1.2, -1.5, -10), vector3D(1.2, 2.0, -10), 1.4, 0.0, TColorIG(), nullptr);
     d.SetColor(TColorIG(40, 60, 230));
     d.Esfera(vector3D(3.0, 0.5, -20), 3.0, TColorIG(), 3);
-    d.Finish();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(kW, -kH, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    ComparaConGolden("fogged_frame", Pixeles(img, kW, kH));
+    ComparaPbuffer(d, "fogged_frame", kW, kH);
 }
 
 // The moving-map cursor the program ships (symbols\3D\triangulodnp.3di), turned, pitched and
@@ -247,13 +252,7 @@ TEST(OpenGLGoldens, ShippedCursorModel)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     cursor.Pinta(vector3D(0, 0, -30), d, 0.6, 1.0, -0.9, 1.0, 0.3);
-    d.Finish();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(kW, -kH, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    ComparaConGolden("shipped_cursor", Pixeles(img, kW, kH));
+    ComparaPbuffer(d, "shipped_cursor", kW, kH);
 }
 
 }  // namespace
