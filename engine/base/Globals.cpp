@@ -33,6 +33,7 @@
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "graphics/TObjeto3D.h"
 #include "graphics/TexturasPendientes.h"
 #include "platform/log/PlatformLog.h"
 
@@ -146,6 +147,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool
     De_Fachada<TTexturasPendientes, Texturas_Pendientes>(45),       // queue of GL textures to delete
+    {46, Crea_Luz_Objetos3D, nullptr, Borra_Luz_Objetos3D},         // light of the 3D objects
     Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
     {48, Crea<VectorP<TArchivoMultipleRead>, Lista_Archivos_Multiples, 3, 3, true>,
      TArchivoMultipleReadR::Destruye_Global, nullptr},                // packed containers, with the registered reader

@@ -132,6 +132,9 @@ public:
     virtual void Polyline3D(const vector3D* points, int n);
     // One triangle fan over n points in the current colour.
     virtual void Fan3D(const vector3D* points, int n);
+    // One triangle fan over n points with (u, v) texture coordinates each, in white modulated by
+    // the made texture (blended when it has alpha); texturing is ended afterwards.
+    virtual void Fan3D_Textura(const vector3D* points, const vector2D* uv, int n, TTexturaIG& texture);
     // Two triangles (0, 1, 2) and (0, 2, 3) of four (x, y, z) 16-bit vertices.
     void DrawQuadShort(const int16_t* vertices);
     // n vertices of (x, y) 16-bit pairs drawn as primitive mode (GL's codes; 6 a triangle fan).

@@ -129,6 +129,29 @@ void IDCOpenGL::Polyline3D(const vector3D* points, int n) { Dibuja_Floats(points
 
 void IDCOpenGL::Fan3D(const vector3D* points, int n) { Dibuja_Floats(points, n, GL_TRIANGLE_FAN); }
 
+void IDCOpenGL::Fan3D_Textura(const vector3D* points, const vector2D* uv, int n, TTexturaIG& texture)
+{
+    if (n < 3 || texture.nombre == 0) return;
+    const std::vector<float> v = Floats(points, n);
+    std::vector<float> c(size_t(n) * 2);
+    for (int i = 0; i < n; ++i) {
+        c[size_t(i) * 2] = float(uv[i].x);
+        c[size_t(i) * 2 + 1] = float(uv[i].y);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.nombre);
+    textura_activa = int32_t(texture.nombre);
+    if (texture.alpha) SetBlend(true);
+    glColor4f(1, 1, 1, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, v.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, c.data());
+    glDrawArrays(GL_TRIANGLE_FAN, 0, n);
+    Apaga_Arrays();
+    DesactivaTextura(texture);
+}
+
 void IDCOpenGL::DrawQuadShort(const int16_t* vertices)
 {
     static const GLubyte kIndices[] = {0, 1, 2, 0, 2, 3};

@@ -32,6 +32,9 @@ struct TVistaElemento {
 // false when the view was never recorded or the point lies at or behind the eye plane.
 bool Punto_A_Vista(const TVistaElemento& view, const vector3D& p, vector2D& out);
 
+// A decimal number filling the whole text (blanks around it aside) into v; false for anything else.
+bool Lee_Numero_Campo(const DString& text, double& v);
+
 // The pitch in degrees of an angle in radians, limited to -60 ... 60.
 double Limita_Cabeceo(double pitch);
 

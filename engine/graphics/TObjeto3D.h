@@ -23,6 +23,8 @@ extern TLuz3D* Luz_Objetos3D;
 // Makes Luz_Objetos3D: ambient 0.7, diffuse 0.7, from the direction of azimuth 0.3 and elevation
 // 0.2 radians.
 void Crea_Luz_Objetos3D();
+// Deletes Luz_Objetos3D (at unload).
+void Borra_Luz_Objetos3D();
 
 // Longest definition value or substituted line of a command file, in bytes.
 constexpr int kMaxLineaDefine = 65536;

@@ -18,7 +18,7 @@ public:
     TTextura3Di() = default;
     TTextura3Di(const TTextura3Di&) = delete;
     TTextura3Di& operator=(const TTextura3Di&) = delete;
-    // Deletes the image and the GL texture (when made).
+    // Deletes the image; the GL texture (when made) is queued for deletion in its context.
     ~TTextura3Di();
 
     // Stores the name; with load the picture is read and must measure 32, 64, ... 1024 on each
@@ -31,8 +31,8 @@ public:
     void Prepara_Alfa();
     // Half the picture's width, or half the GL texture's side once the image is gone; 0 without either.
     double Semi_Lado() const;
-    // The GL texture exists and can be bound.
-    bool Lista() const { return textura.nombre != 0; }
+    // The GL texture exists in the driver's context and can be bound.
+    bool Lista(const IDCOpenGL& driver) const;
 
     TStringNomFitx nombre;            // the picture's file
     TDibIGformat* imagen = nullptr;   // the picture until its GL texture is made (owned)
@@ -40,6 +40,7 @@ public:
     int32_t nivel = -1;               // level value: mipmaps are prepared when it is not 0
     bool flag = true;                 // copied into the texture record's reserved flag
     TTexturaIG textura;               // the GL texture
+    uint32_t serial = 0;              // serial of the context that made the GL texture
 };
 
 class TTexturas3Di : public VectorP<TTextura3Di> {

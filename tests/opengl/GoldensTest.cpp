@@ -1,7 +1,8 @@
 // Goldens of the OpenGL ES driver, with Mesa's llvmpipe as the reference renderer: a paint on a
 // pixmap surface (kind 2) over what the rasteriser drew, and a 3D frame on a pbuffer (kind 3),
 // read back as 565 pixels and compared with binary PPM images in tests/opengl/goldens within a
-// small per-channel tolerance and count of differing pixels.
+// small per-channel tolerance and count of differing pixels; and the shipped moving-map cursor
+// model drawn in perspective.
 //
 // To regenerate the goldens after a deliberate change of the drawing, run the test with
 // ORVEX_WRITE_GOLDENS=1 (and GALLIUM_DRIVER=llvmpipe, as CTest sets it): it writes the images into
@@ -22,6 +23,8 @@
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TFuenteGL.h"
 #include "graphics/TImagenIG.h"
+#include "graphics/TObjeto3D.h"
+#include "platform/files/Mounts.h"
 
 namespace {
 
@@ -125,6 +128,17 @@ Imagen565 Pixeles(const TImagenIG& img, int w, int h)
     return out;
 }
 
+// Finishes the drawing of a pbuffer driver of w x h and compares its pixels with the golden.
+void ComparaPbuffer(IDCOpenGL& d, const char* nombre, int w, int h)
+{
+    d.Finish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatible(w, -h, 16));
+    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
+    ComparaConGolden(nombre, Pixeles(img, w, h));
+}
+
 TEST(OpenGLGoldens, PixmapPaintOverTheRasteriser)
 {
     constexpr int kW = 96, kH = 64;
@@ -209,13 +223,36 @@ TEST(OpenGLGoldens, FoggedFrameWithConeAndSphere)
     d.Cono(vector3D(1.2, -1.5, -10), vector3D(1.2, 2.0, -10), 1.4, 0.0, TColorIG(), nullptr);
     d.SetColor(TColorIG(40, 60, 230));
     d.Esfera(vector3D(3.0, 0.5, -20), 3.0, TColorIG(), 3);
-    d.Finish();
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ComparaPbuffer(d, "fogged_frame", kW, kH);
+}
 
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(kW, -kH, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    ComparaConGolden("fogged_frame", Pixeles(img, kW, kH));
+// The moving-map cursor the program ships (symbols\3D\triangulodnp.3di), turned, pitched and
+// rolled in a perspective frame with the depth test on.
+TEST(OpenGLGoldens, ShippedCursorModel)
+{
+    constexpr int kW = 96, kH = 64;
+    plat::SetMounts({{u"\\OrvexSkyrel", ORVEX_SHIPPED_DATA_DIR, "", false}});
+    TObjeto3D cursor;
+    DString error;
+    const bool leido = cursor.Lee(TStringNomFitx("\\OrvexSkyrel\\symbols\\3D\\triangulodnp.3di"), error);
+    plat::ResetMounts();
+    ASSERT_TRUE(leido) << error.c_str();
+
+    IDCOpenGL d;
+    int bits = -1;
+    ASSERT_TRUE(d.SetDC(nullptr, &bits, TColorIG(), TRectIG(0, 0, kW, kH), 1024, error, 3))
+        << "no OpenGL ES 1 on Mesa (install libegl-mesa0, libgles1, libgl1-mesa-dri): " << error.c_str();
+    d.BeginFrame();
+    d.SetDepthTest(true);
+    d.SetClearColor(TColorIG(40, 60, 80));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    d.SetPerspective(50, float(kW) / kH, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    cursor.Pinta(vector3D(0, 0, -30), d, 0.6, 1.0, -0.9, 1.0, 0.3);
+    ComparaPbuffer(d, "shipped_cursor", kW, kH);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// 3D objects drawn by Mesa: the model-view stack is as deep after an object as before, however
+// its pushes and pops are balanced and however deep they nest, and textured faces show their
+// picture.
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/IDCOpenGL.h"
+#include "graphics/TImagenIG.h"
+#include "graphics/TObjeto3D.h"
+#include "platform/MountFixture.h"
+#include "support/EscribeBMP.h"
+
+namespace {
+
+class Objeto3DMesa : public MountFixture {
+protected:
+    // A pbuffer driver of 64 x 48 in 2D pixel coordinates (y down), cleared to black.
+    void Prepara(IDCOpenGL& d)
+    {
+        int bits = -1;
+        DString error;
+        ASSERT_TRUE(d.SetDC(nullptr, &bits, TColorIG(), TRectIG(0, 0, 64, 48), 1024, error, 3))
+            << "no OpenGL ES 1 on Mesa (install libegl-mesa0, libgles1, libgl1-mesa-dri): " << error.c_str();
+        d.SetDepthTest(false);
+        d.Set2D(false);
+        glClear(GL_COLOR_BUFFER_BIT);
+        d.BeginFrame();
+    }
+    // Writes data/m.3di and reads it into o; the result.
+    bool Lee(TObjeto3D& o, const std::string& text, DString& error)
+    {
+        Write("data/m.3di", text);
+        return o.Lee(TStringNomFitx("\\OrvexSkyrel\\m.3di"), error);
+    }
+    static GLint Profundidad()
+    {
+        GLint n = -1;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &n);
+        return n;
+    }
+};
+
+// Three PUSHTRANS and one POP: the reading asks for the missing pops, and the drawing pops them
+// itself, leaving the caller's matrix on top.
+TEST_F(Objeto3DMesa, StackDepthIsKeptWithUnbalancedPushes)
+{
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    EXPECT_FALSE(Lee(o, "PUSHTRANS=[1,0,0]\nPUSHTRANS=[0,1,0]\nPOP\nPUSHTRANS=[0,0,1]\nLINE=[0,0,0]:[1,0,0]\n", error));
+    EXPECT_STREQ(error.c_str(), "POPs needed!");
+    glTranslatef(3, 4, 0);
+    GLfloat antes[16], despues[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, antes);
+    const GLint profundidad = Profundidad();
+    o.Pinta(vector3D(5, 5, 0), d, 0.3, 2, 0.2, 1, 0.1);
+    EXPECT_EQ(Profundidad(), profundidad);
+    glGetFloatv(GL_MODELVIEW_MATRIX, despues);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(antes[i], despues[i]) << i;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Pushes nested deeper than the GL's model-view stack are skipped with their pops: no overflow,
+// and the caller's matrices stay.
+TEST_F(Objeto3DMesa, NestingBeyondTheStackDoesNotPopTheCaller)
+{
+    IDCOpenGL d;
+    Prepara(d);
+    GLint maximo = 0;
+    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &maximo);
+    ASSERT_GE(maximo, 16);
+    std::string texto;
+    for (int i = 0; i < maximo + 8; ++i) texto += "PUSHTRANS=[0.5,0,0]\n";
+    texto += "LINE=[0,0,0]:[1,0,0]\n";
+    for (int i = 0; i < maximo + 8; ++i) texto += "POP\n";
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, texto, error)) << error.c_str();
+    // The caller's frame: one level of its own under the object.
+    glPushMatrix();
+    glTranslatef(7, 0, 0);
+    GLfloat antes[16], despues[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, antes);
+    const GLint profundidad = Profundidad();
+    o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "no stack overflow or underflow";
+    EXPECT_EQ(Profundidad(), profundidad);
+    glGetFloatv(GL_MODELVIEW_MATRIX, despues);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(antes[i], despues[i]) << i;
+    glPopMatrix();
+    EXPECT_EQ(Profundidad(), profundidad - 1);
+}
+
+// A textured quad shows its picture (white modulated by the texture), corners (0, 0) to (0, 1).
+TEST_F(Objeto3DMesa, TexturedQuadShowsItsPicture)
+{
+    // 32 x 32: red on the left half, blue on the right.
+    Write("data/t.bmp", EscribeBMP(32, 32, 24, {}, [](int x, int) { return x < 16 ? 0xFF0000u : 0x0000FFu; }));
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, "COLOR=(0,255,0)\nTEXTURET=t.bmp\nQUAD=[8,8,0]:[56,8,0]:[56,40,0]:[8,40,0]\n", error))
+        << error.c_str();
+    o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
+    d.Finish();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatible(64, -48, 16));
+    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
+    const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+    EXPECT_EQ(p[24 * 64 + 16], 0xF800) << "red on the left";
+    EXPECT_EQ(p[24 * 64 + 48], 0x001F) << "blue on the right";
+    EXPECT_EQ(p[2 * 64 + 2], 0x0000) << "nothing outside";
+    EXPECT_FALSE(o[0].textura->imagen) << "the picture goes once its texture is made";
+}
+
+}  // namespace
