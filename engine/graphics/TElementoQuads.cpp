@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "base/TMatriz.h"
+#include "base/Vector.h"
+#include "graphics/IDCOpenGL.h"
+#include "graphics/TObjeto3D.h"
 
 double Longitudes_Polilinea(const std::vector<vector3D>& puntos, std::vector<double>& len)
 {
@@ -188,4 +191,192 @@ void Construye_Quads(TMallaQuads& malla, const TSecciones& secciones, bool flip,
         }
     }
     for (vector3D& n : malla.normales) n.Normalize();
+}
+
+// ---- Elements.
+
+TElementoPolilinea::TElementoPolilinea(TObjeto3D* owner_) : TElementoObj3D(owner_, 0) {}
+
+std::vector<vector3D> TElementoPolilinea::Puntos() const
+{
+    return std::vector<vector3D>(puntos, puntos + num_puntos);
+}
+
+void TElementoPolilinea::Set_Puntos(const std::vector<vector3D>& points)
+{
+    Dimensiona_Puntos(static_cast<int>(points.size()));
+    for (int i = 0; i < num_puntos; ++i) puntos[i] = points[static_cast<size_t>(i)];
+    longitud = Longitudes_Polilinea(points, longitudes);
+}
+
+void TElementoPolilinea::Lee(const DString& value, DString& error)
+{
+    Vector<DString> campos(value.Cuenta_Caracter(':') + 1);
+    value.Separa_En_Palabras(":", campos, -1, false);
+    std::vector<vector3D> p(static_cast<size_t>(campos.Num()));
+    for (int i = 0; i < campos.Num(); ++i) Lee_Coord(campos[i], p[static_cast<size_t>(i)]);
+    Set_Puntos(p);
+    if (num_puntos < 2) error += "Error reading POLYLINE \r\n";
+}
+
+void TElementoPolilinea::Pinta(IDCOpenGL& driver, bool, int)
+{
+    if (num_puntos < 1) return;
+    driver.SetColor(color);
+    driver.Polyline3D(puntos, num_puntos);
+}
+
+void Refina_Ruta(TElementoPolilinea& polilinea, std::vector<double>& valores)
+{
+    std::vector<vector3D> p = polilinea.Puntos();
+    Refina_Ruta(p, valores);
+    polilinea.Set_Puntos(p);
+}
+
+TElementoQuads::TElementoQuads(TObjeto3D* owner_) : TElementoObj3D(owner_, 0) {}
+
+void Construye_Quads(TElementoQuads& element, const TSecciones& secciones, const TElementoPolilinea& perfil,
+                     const TElementoPolilinea& ruta)
+{
+    if (element.textura) {
+        const std::vector<vector3D> p = perfil.Puntos();
+        const std::vector<vector3D> r = ruta.Puntos();
+        Construye_Quads(element.malla, secciones, element.flip, &p, &r);
+    } else {
+        Construye_Quads(element.malla, secciones, element.flip, nullptr, nullptr);
+    }
+}
+
+void TElementoQuads::Pinta(IDCOpenGL& driver, bool selected, int)
+{
+    // The colour is set selected or not, so that the COLOR before the surface holds.
+    driver.SetColor(color);
+    const bool texturado = !malla.texturas.empty() && Prepara_Textura(driver);
+    vector3D esquinas[4];
+    vector2D uv[4];
+    for (const TQuadExtr& q : malla.quads) {
+        for (int k = 0; k < 4; ++k) {
+            esquinas[k] = malla.puntos[static_cast<size_t>(q.v[k])];
+            if (texturado) uv[k] = malla.texturas[static_cast<size_t>(q.v[k])];
+        }
+        if (texturado) {
+            Fan_Texturado(driver, esquinas, uv, 4);
+        } else {
+            driver.Fan3D(esquinas, 4);
+        }
+    }
+    if (!selected) return;
+    driver.SetColor(TColoresIG::F_White());
+    for (const TQuadExtr& q : malla.quads) {
+        for (int32_t v : q.v) {
+            const vector3D& p = malla.puntos[static_cast<size_t>(v)];
+            driver.Line3D(p, p + malla.normales[static_cast<size_t>(v)]);
+        }
+    }
+}
+
+namespace {
+
+// Whether a grid of s sections of m points stays within the bound; appends the message if not.
+bool Cabe_Superficie(size_t s, size_t m, DString& error)
+{
+    if (static_cast<double>(s) * static_cast<double>(m) <= static_cast<double>(kMaxPuntosSuperficie)) return true;
+    error += "Surface too large\r\n";
+    return false;
+}
+
+// The polyline's points moved by d (the extrusion's parts drawn at its origin).
+std::vector<vector3D> Desplazados(const TElementoPolilinea& polilinea, const vector3D& d)
+{
+    std::vector<vector3D> p = polilinea.Puntos();
+    for (vector3D& q : p) q = q + d;
+    return p;
+}
+
+}  // namespace
+
+TElementoXtrusion::TElementoXtrusion(TObjeto3D* owner_)
+    : TElementoQuads(owner_), seccion(owner_), ruta(owner_)
+{
+}
+
+void TElementoXtrusion::Lee(const DString& value, DString& error)
+{
+    Vector<DString> partes;
+    value.Separa_En_Palabras("|", partes, 4, false);
+    if (partes.Num() >= 1) Lee_Coord(partes[0], origen);
+    if (partes.Num() < 3) {
+        error += "XTRUSION: Needs three fields separated by | \r\n";
+        return;
+    }
+    const int errores = error.strlen();
+    seccion.Lee(partes[1], error);
+
+    Vector<DString> campos(partes[2].Cuenta_Caracter(':') + 1);
+    partes[2].Separa_En_Palabras(":", campos, -1, false);
+    const int pares = campos.Num() / 2;
+    std::vector<vector3D> r(static_cast<size_t>(pares));
+    valores.clear();
+    for (int k = 0; k < pares; ++k) {
+        Lee_Coord(campos[2 * k], r[static_cast<size_t>(k)]);
+        valores.push_back(campos[2 * k + 1].atof_formula());
+    }
+    if (pares < 2) error += "Error reading POLYLINE Number \r\n";
+    ruta.Set_Puntos(r);
+    if (ruta.num_puntos < 2) error += "Route poliline too short.";
+    if (error.strlen() != errores) return;
+
+    const std::vector<vector3D> s = seccion.Puntos();
+    flip = partes.Num() >= 4 ? partes[3].atoi() < 1 : Flip_Xtrusion(s, r);
+    if (textura) Refina_Ruta(ruta, valores);
+    if (!Cabe_Superficie(static_cast<size_t>(ruta.num_puntos), s.size(), error)) return;
+    Construye_Quads(*this, Secciones_Xtrusion(origen, s, ruta.Puntos(), valores), seccion, ruta);
+}
+
+void TElementoXtrusion::Pinta(IDCOpenGL& driver, bool selected, int vertex)
+{
+    TElementoQuads::Pinta(driver, selected, vertex);
+    if (!selected) return;
+    // Drawn moved to the origin rather than through a push of their own: the model-view stack
+    // may have no level left.
+    driver.SetColor(TColoresIG::F_Black());
+    const std::vector<vector3D> s = Desplazados(seccion, origen);
+    const std::vector<vector3D> r = Desplazados(ruta, origen);
+    if (!s.empty()) driver.Polyline3D(s.data(), static_cast<int>(s.size()));
+    if (!r.empty()) driver.Polyline3D(r.data(), static_cast<int>(r.size()));
+}
+
+TElementoRevolution::TElementoRevolution(TObjeto3D* owner_) : TElementoQuads(owner_), perfil(owner_) {}
+
+void TElementoRevolution::Lee(const DString& value, DString& error)
+{
+    Vector<DString> partes;
+    value.Separa_En_Palabras("|", partes, 3, false);
+    if (partes.Num() >= 1) Lee_Coord(partes[0], eje_a);
+    if (partes.Num() >= 2) Lee_Coord(partes[1], eje_b);
+    if (partes.Num() < 3) {
+        error += "REVOLUTION: Needs three fields separated by | \r\n";
+        return;
+    }
+    const int errores = error.strlen();
+    perfil.Lee(partes[2], error);
+    if (error.strlen() != errores) return;
+
+    if (textura) {
+        std::vector<double> distancias;
+        for (int i = 0; i < perfil.num_puntos; ++i) distancias.push_back(Distancia_Eje(perfil.puntos[i], eje_a, eje_b));
+        Refina_Ruta(perfil, distancias);
+    }
+    if (!Cabe_Superficie(kSeccionesRevolution, static_cast<size_t>(perfil.num_puntos), error)) return;
+    TElementoPolilinea vuelta(owner);
+    vuelta.Set_Puntos(Ruta_Revolution());
+    Construye_Quads(*this, Secciones_Revolution(eje_a, eje_b, perfil.Puntos()), perfil, vuelta);
+}
+
+void TElementoRevolution::Pinta(IDCOpenGL& driver, bool selected, int vertex)
+{
+    TElementoQuads::Pinta(driver, selected, vertex);
+    if (!selected) return;
+    driver.SetColor(TColoresIG::F_Black());
+    driver.Line3D(eje_a, eje_b);
 }

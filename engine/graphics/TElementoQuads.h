@@ -1,12 +1,15 @@
-// Extruded and revolved surfaces of 3D objects: the mesh of a surface (grid points, quads between
-// neighbouring sections, averaged vertex normals, texture coordinates) and the pure construction
-// steps that build it from polylines, usable without OpenGL.
+// Extruded and revolved surfaces of 3D objects: XTRUSION sweeps a section polyline along a route,
+// scaling it per route point; REVOLUTION turns a profile polyline about an axis in 17 steps. Both
+// build a mesh (grid points, quads between neighbouring sections, averaged vertex normals, texture
+// coordinates) through the pure construction steps below, which need no OpenGL.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "base/DString.h"
 #include "base/vector2D.h"
+#include "graphics/TElementoObj3D.h"
 
 // Four vertex indices into the grid of a surface.
 struct TQuadExtr {
@@ -67,3 +70,77 @@ std::vector<vector3D> Ruta_Revolution();
 // along the profile, each over its length).
 void Construye_Quads(TMallaQuads& malla, const TSecciones& secciones, bool flip, const std::vector<vector3D>* perfil,
                      const std::vector<vector3D>* ruta);
+
+// A polyline of a surface (its section, route or profile): points, segment lengths and length.
+class TElementoPolilinea : public TElementoObj3D {
+public:
+    explicit TElementoPolilinea(TObjeto3D* owner);
+    // A line strip through the points in the element colour and the current line width.
+    void Pinta(IDCOpenGL& driver, bool selected, int vertex) override;
+    // Points separated by ":"; fewer than 2 append "Error reading POLYLINE \r\n" to error.
+    // Throws "Error reading coord" for a malformed point.
+    void Lee(const DString& value, DString& error) override;
+    int Vertices_Buscados() const override { return num_puntos; }
+
+    // The points as a list.
+    std::vector<vector3D> Puntos() const;
+    // Replaces the points and computes the segment lengths and the length.
+    void Set_Puntos(const std::vector<vector3D>& points);
+
+    std::vector<double> longitudes;  // length of the segment from each point (the last 0)
+    double longitud = 0;             // total length
+};
+
+// Refina_Ruta over a polyline: its points refined with one value per point (values grows alike).
+void Refina_Ruta(TElementoPolilinea& polilinea, std::vector<double>& valores);
+
+// A surface: its mesh drawn as one fan of four vertices per quad.
+class TElementoQuads : public TElementoObj3D {
+public:
+    explicit TElementoQuads(TObjeto3D* owner);
+    // The quads in the element colour (textured: white modulated by the texture, with the mesh's
+    // texture coordinates); selected, the vertex normals in white as well.
+    void Pinta(IDCOpenGL& driver, bool selected, int vertex) override;
+
+    TMallaQuads malla;  // grid, quads, normals and texture coordinates
+    bool flip = false;  // face normals negated
+};
+
+// Construye_Quads of an element: its mesh from the sections, its flip flag and, when it has a
+// texture, the profile and route for the texture coordinates.
+void Construye_Quads(TElementoQuads& element, const TSecciones& secciones, const TElementoPolilinea& perfil,
+                     const TElementoPolilinea& ruta);
+
+// XTRUSION origin|section|route[|closed]: the route is point:value:point:value... (at least two
+// pairs); a fourth part sets the flip flag (its integer below 1), else the section's turn does.
+class TElementoXtrusion : public TElementoQuads {
+public:
+    explicit TElementoXtrusion(TObjeto3D* owner);
+    // The surface; selected, the section and the route in black at the origin as well.
+    void Pinta(IDCOpenGL& driver, bool selected, int vertex) override;
+    // Appends the value's faults to error ("XTRUSION: Needs three fields separated by | \r\n",
+    // "Error reading POLYLINE Number \r\n", "Route poliline too short.", "Surface too large\r\n"),
+    // building nothing then; throws "Error reading coord" for a malformed point.
+    void Lee(const DString& value, DString& error) override;
+
+    std::vector<double> valores;   // the route values, one per route point
+    TElementoPolilinea seccion;    // the section
+    TElementoPolilinea ruta;       // the route
+    vector3D origen;               // the origin
+};
+
+// REVOLUTION axis point|axis point|profile: the profile turned about the axis in 17 sections.
+class TElementoRevolution : public TElementoQuads {
+public:
+    explicit TElementoRevolution(TObjeto3D* owner);
+    // The surface; selected, the axis in black as well.
+    void Pinta(IDCOpenGL& driver, bool selected, int vertex) override;
+    // Appends the value's faults to error ("REVOLUTION: Needs three fields separated by | \r\n",
+    // "Error reading POLYLINE \r\n", "Surface too large\r\n"), building nothing then; throws
+    // "Error reading coord" for a malformed point.
+    void Lee(const DString& value, DString& error) override;
+
+    TElementoPolilinea perfil;  // the profile
+    vector3D eje_a;             // axis point A
+    vector3D eje_b;             // axis point B
+};

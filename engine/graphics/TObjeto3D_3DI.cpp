@@ -7,6 +7,7 @@
 #include "base/TFicheroOLM.h"
 #include "base/Vector.h"
 #include "graphics/TElementoObj3D.h"
+#include "graphics/TElementoQuads.h"
 #include "graphics/TObjeto3D.h"
 
 namespace {
@@ -103,6 +104,8 @@ const TComando3DI kComandos[] = {
     {"CUBE", nullptr, Elemento<TElementoCubo3D>},
     {"LINE", nullptr, Elemento<TElementoLinea>},
     {"CIRCLE", nullptr, Elemento<TElementoCircle>},
+    {"XTRUSION", nullptr, Elemento<TElementoXtrusion>},
+    {"REVOLUTION", nullptr, Elemento<TElementoRevolution>},
     {"PUSHSCALE", nullptr, Elemento<TElementoPushScale>},
     {"PUSHTRANS", nullptr, Elemento<TElementoPushTrans>},
     {"PUSHTURN", nullptr, Elemento<TElementoPushTurn>},

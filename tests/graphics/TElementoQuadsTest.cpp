@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "graphics/IDCOpenGL.h"
 #include "graphics/TElementoQuads.h"
+#include "graphics/TObjeto3D.h"
+#include "graphics/TTextura3Di.h"
 
 namespace {
 
@@ -167,6 +171,170 @@ TEST(SurfaceGridTest, InsertaPuntosSplitsTheSegmentAndItsLength)
     EXPECT_DOUBLE_EQ(len[2], 1.0);
     EXPECT_DOUBLE_EQ(len[3], 3.0);
     EXPECT_DOUBLE_EQ(len[4], 0.0);
+}
+
+// The value text of n points "[i,0,0]" separated by ":".
+std::string Puntos(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? ":[" : "[") + std::to_string(i) + ",0,0]";
+    return s;
+}
+
+// A route of n pairs "[0,0,k]:1".
+std::string Ruta(int n)
+{
+    std::string s;
+    for (int k = 0; k < n; ++k) s += (k ? ":[0,0," : "[0,0,") + std::to_string(k) + "]:1";
+    return s;
+}
+
+const char kSeccion[] = "[0,0,0]:[1,0,0]:[1,1,0]:[0,1,0]:[0,0,0]";
+
+TEST(SurfaceElementTest, XtrusionValues)
+{
+    struct Caso {
+        const char* nombre;
+        std::string valor;
+        const char* error;
+        size_t puntos;
+        size_t quads;
+        bool flip;
+    };
+    const std::string base = std::string("[0,0,0]|") + kSeccion + "|[0,0,0]:1:[0,0,1]:1:[0,0,2]:1";
+    const Caso casos[] = {
+        {"square along three points", base, "", 15, 8, false},
+        {"fourth part 0 flips", base + "|0", "", 15, 8, true},
+        {"fourth part 1 does not", base + "|1", "", 15, 8, false},
+        {"section turned against the route", std::string("[0,0,0]|[0,0,0]:[0,1,0]:[1,1,0]:[1,0,0]|") + Ruta(2), "", 8, 3, true},
+        {"two parts", std::string("[0,0,0]|") + kSeccion, "XTRUSION: Needs three fields separated by | \r\n", 0, 0, false},
+        {"one part", "[0,0,0]", "XTRUSION: Needs three fields separated by | \r\n", 0, 0, false},
+        {"section of one point", "[0,0,0]|[1,0,0]|" + Ruta(2), "Error reading POLYLINE \r\n", 0, 0, false},
+        {"route of one pair", std::string("[0,0,0]|") + kSeccion + "|[0,0,0]:1",
+         "Error reading POLYLINE Number \r\nRoute poliline too short.", 0, 0, false},
+        {"grid of 1000 x 1001 points", "[0,0,0]|" + Puntos(1000) + "|" + Ruta(1001), "Surface too large\r\n", 0, 0, true},
+    };
+    TObjeto3D objeto;
+    for (const Caso& c : casos) {
+        TElementoXtrusion e(&objeto);
+        DString error;
+        e.Lee(c.valor.c_str(), error);
+        EXPECT_STREQ(error.c_str(), c.error) << c.nombre;
+        EXPECT_EQ(e.malla.puntos.size(), c.puntos) << c.nombre;
+        EXPECT_EQ(e.malla.quads.size(), c.quads) << c.nombre;
+        EXPECT_EQ(e.flip, c.flip) << c.nombre;
+        EXPECT_TRUE(e.malla.texturas.empty()) << c.nombre;
+    }
+    // The origin moves every section; route values scale them.
+    TElementoXtrusion e(&objeto);
+    DString error;
+    e.Lee("[5,0,0]|[1,0,0]:[0,1,0]|[0,0,0]:2:[0,0,3]:0", error);
+    ASSERT_EQ(e.malla.puntos.size(), 4u);
+    ExpectNear(e.malla.puntos[0], vector3D(7, 0, 0));
+    ExpectNear(e.malla.puntos[2], vector3D(5, 0, 3));
+    ExpectNear(e.malla.puntos[3], vector3D(5, 0, 3));
+    // A malformed point ends the reading of the file.
+    for (const char* v : {"[0,0]|[0,0,0]:[1,0,0]|[0,0,0]:1:[0,0,1]:1", "[0,0,0]|[0,0,0]:x|[0,0,0]:1:[0,0,1]:1",
+                          "[0,0,0]|[0,0,0]:[1,0,0]|[0,0,0]:1:(0,0,1):1"}) {
+        TElementoXtrusion x(&objeto);
+        EXPECT_THROW(x.Lee(v, error), const char*) << v;
+    }
+}
+
+TEST(SurfaceElementTest, RevolutionValues)
+{
+    struct Caso {
+        const char* nombre;
+        std::string valor;
+        const char* error;
+        size_t puntos;
+    };
+    const Caso casos[] = {
+        {"two-point profile", "[0,0,0]|[0,0,1]|[1,0,0]:[1,0,2]", "", 34},
+        {"two parts", "[0,0,0]|[0,0,1]", "REVOLUTION: Needs three fields separated by | \r\n", 0},
+        {"profile of one point", "[0,0,0]|[0,0,1]|[1,0,0]", "Error reading POLYLINE \r\n", 0},
+        {"17 x 58,824 points", "[0,0,0]|[0,0,1]|" + Puntos(58824), "Surface too large\r\n", 0},
+    };
+    TObjeto3D objeto;
+    for (const Caso& c : casos) {
+        TElementoRevolution e(&objeto);
+        DString error;
+        e.Lee(c.valor.c_str(), error);
+        EXPECT_STREQ(error.c_str(), c.error) << c.nombre;
+        EXPECT_EQ(e.malla.puntos.size(), c.puntos) << c.nombre;
+        EXPECT_FALSE(e.flip) << c.nombre;
+    }
+    TElementoRevolution e(&objeto);
+    DString error;
+    e.Lee("[0,0,0]|[0,0,1]|[1,0,0]:[1,0,2]", error);
+    ASSERT_EQ(e.malla.quads.size(), 16u);
+    ExpectNear(e.malla.puntos[32], e.malla.puntos[0]);
+    ExpectNear(e.malla.puntos[33], e.malla.puntos[1]);
+    ExpectNear(e.eje_b, vector3D(0, 0, 1));
+}
+
+TEST(SurfaceElementTest, TexturedSurfacesRefineAndGetCoordinates)
+{
+    TObjeto3D objeto;
+    TTextura3Di textura;
+    // A cone-like profile from the axis outwards: the values (distances from the axis) differ much
+    // between its first two points, so points go in between.
+    TElementoRevolution r(&objeto);
+    r.textura = &textura;
+    DString error;
+    r.Lee("[0,0,0]|[0,0,1]|[0.1,0,0]:[1,0,0]:[1,0,1]", error);
+    ASSERT_STREQ(error.c_str(), "");
+    EXPECT_GT(r.perfil.num_puntos, 3);
+    EXPECT_EQ(r.malla.puntos.size(), size_t(17 * r.perfil.num_puntos));
+    ASSERT_EQ(r.malla.texturas.size(), r.malla.puntos.size());
+    EXPECT_DOUBLE_EQ(r.malla.texturas.back().x, 1.0);
+    EXPECT_DOUBLE_EQ(r.malla.texturas.back().y, 1.0);
+
+    TElementoXtrusion x(&objeto);
+    x.textura = &textura;
+    x.Lee((std::string("[0,0,0]|") + kSeccion + "|[0,0,0]:1:[0,0,10]:0.1").c_str(), error);
+    ASSERT_STREQ(error.c_str(), "");
+    EXPECT_EQ(x.ruta.num_puntos, 6);  // four points inserted along the narrowing route
+    EXPECT_EQ(x.valores.size(), 6u);
+    EXPECT_EQ(x.malla.puntos.size(), 30u);
+    EXPECT_EQ(x.malla.texturas.size(), 30u);
+}
+
+// A driver that records what the surfaces ask of it, without GL.
+class Registro : public IDCOpenGL {
+public:
+    void SetColor(const TColorIG& c) override { log += "color " + std::to_string(c.color & 0xFFFFFF) + ";"; }
+    void Fan3D(const vector3D*, int n) override { log += "fan " + std::to_string(n) + ";"; }
+    void Line3D(const vector3D&, const vector3D&) override { ++lineas; }
+    void Polyline3D(const vector3D*, int n) override { log += "strip " + std::to_string(n) + ";"; }
+    std::string log;
+    int lineas = 0;
+};
+
+TEST(SurfaceElementTest, SurfacesDrawInTheirOwnColourSelectedOrNot)
+{
+    TObjeto3D objeto;
+    TElementoXtrusion x(&objeto);
+    DString error;
+    x.Lee("[0,0,0]|[0,0,0]:[1,0,0]|[0,0,0]:1:[0,0,1]:1", error);
+    x.color = TColorIG(0x0000FF);
+    Registro d;
+    x.Pinta(d, false, -1);
+    EXPECT_EQ(d.log, "color 255;fan 4;");
+    EXPECT_EQ(d.lineas, 0);
+    d.log.clear();
+    x.Pinta(d, true, -1);
+    // Selected: the vertex normals in white, then section and route in black.
+    EXPECT_EQ(d.log, "color 255;fan 4;color 16777215;color 0;strip 2;strip 2;");
+    EXPECT_EQ(d.lineas, 4);
+
+    TElementoRevolution r(&objeto);
+    r.Lee("[0,0,0]|[0,0,1]|[1,0,0]:[1,0,2]", error);
+    r.color = TColorIG(0x00FF00);
+    Registro e;
+    r.Pinta(e, true, -1);
+    EXPECT_EQ(e.lineas, 16 * 4 + 1);  // the normals of every quad vertex and the axis
+    EXPECT_EQ(e.log.substr(0, 12), "color 65280;");
 }
 
 }  // namespace
