@@ -230,6 +230,32 @@ def font(width, height, first, last):
     return struct.pack('<6i', 0, width, height, first, last, 0) + glyphs + texels
 
 
+COMMANDS_3DI = [
+    b'; an arrow\r\n#define L=20\r\nVERSION=1\r\nCENTER=[10,0,0]\r\nCOLOR=(255,0,0)\r\n'
+    b'PRISM=[5,0,1]:[L,4,2]:0\r\nCOLOR=(-1,256,0)\r\nTRIANGLE=[0,0,0]:[L,0,0]:[0,5,0]\r\n',
+    b'PUSHTRANS=[1,2,3]\r\nPUSHTURN=[0,0,1]|90\r\nPUSHSCALE=2\r\nSPHERE=[0,0,0]:1\r\nPOP\r\nPOP\r\nPOP\r\n',
+    b'TEXTURET="pic.bmp",1,-1,1\r\nQUAD=[0,0,0]:[1,0,0]:[1,1,0]:[0,1,0]\r\nDISK=[0,0,0]:[0,0,1]:2\r\n'
+    b'TEXTURET=sub\\pic.bmp\r\nTEXTURET=..\\outside.bmp\r\n',
+    b'XTRUSION=[0,0,0]|[0,0,0]:[1,0,0]:[1,1,0]:[0,1,0]:[0,0,0]|[0,0,0]:1:[0,0,5]:0.2|1\r\n'
+    b'REVOLUTION=[0,0,0]|[0,0,1]|[1,0,0]:[2,0,1]:[1,0,2]\r\nCONE=[0,0,0]:[0,0,1]:1:0\r\n'
+    b'CYLINDER=[0,0,0]:[0,0,1]:1\r\nELIPSOID=[0,0,0]:[1,0,0]:[0,1,0]:1:2:3\r\nCUBE=[0,0,0]:2:0\r\n'
+    b'LINE=[0,0,0]:[1,1,1]\r\nCIRCLE=[0,0,0]:[0,1,0]:3\r\nLINEWIDTH=2.5\r\nSCALE=0.5\r\nRENDER=0\r\n',
+    b'SPHERE [0,0,0]:1\r\nBOGUS=1\r\nXTRUSION=[0,0,0]|[1,0,0]\r\nPUSHTRANS=[0,0,0]\r\n',
+]
+
+VRML = [
+    b'#VRML V2.0 utf8\nWorldInfo {\n info [ entrypoint(WGS84): 2.15 deg 41.38 deg ]\n}\n'
+    b'DirectionalLight { direction 0 0 -1 }\nShape {\n  appearance Appearance {\n'
+    b'    material Material { diffuseColor 1 0 0 }\n    texture ImageTexture { url "pic.bmp" }\n  }\n'
+    b'  geometry IndexedFaceSet {\n    coord Coordinate {\n      point [ 0 0 0, 1 0 0, 1 1 0 ]\n    }\n'
+    b'    coordIndex [ 0, 1, 2, -1 ]\n    normal Normal { vector [ 0 0 1 ] }\n'
+    b'    texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1 ] }\n    convex TRUE\n  }\n}\n',
+    b'#VRML V2.0 utf8\nShape {\n geometry Box { }\n}\nShape {\n appearance A {\n'
+    b'  texture T { url "..\\outside.bmp" }\n }\n}\n',
+    b'#VRML V2.0 utf8\nTransform { children [\nShape {\n geometry G {\n  coord C { pointx [ 1 ] }\n',
+]
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -258,6 +284,12 @@ def main():
     for n, t in enumerate([b'\x00photo.jpg,1,2,0,Tower, north side', b'\x01a s.wav,0',
                            b'\x02LXKR     TTAphoto.jpg,0\r\n', b'\x03' + b',' * 21 + b'x.wav,y.bmp,z.jpg']):
         write(os.path.join(a.out, 'adjuntos', 'line%d' % n), t)
+    for i, text in enumerate(COMMANDS_3DI):
+        for mode in (0, 1):
+            write(os.path.join(a.out, '3di', '%d-%d' % (i, mode)), bytes([mode]) + text)
+    for i, text in enumerate(VRML):
+        for mode in (0, 1):
+            write(os.path.join(a.out, 'vrml', '%d-%d' % (i, mode)), bytes([mode]) + text)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
