@@ -8,6 +8,7 @@
 #include "graphics/TElementoQuads.h"
 #include "graphics/TObjeto3D.h"
 #include "graphics/TTextura3Di.h"
+#include "platform/MountFixture.h"
 
 namespace {
 
@@ -335,6 +336,68 @@ TEST(SurfaceElementTest, SurfacesDrawInTheirOwnColourSelectedOrNot)
     r.Pinta(e, true, -1);
     EXPECT_EQ(e.lineas, 16 * 4 + 1);  // the normals of every quad vertex and the axis
     EXPECT_EQ(e.log.substr(0, 12), "color 65280;");
+}
+
+class SurfaceCommands : public MountFixture {
+protected:
+    bool Lee(TObjeto3D& o, const std::string& text, DString& error)
+    {
+        Write("data/s.3di", text);
+        return o.Lee(TStringNomFitx("\\OrvexSkyrel\\s.3di"), error);
+    }
+};
+
+// Through the command file: a faulty surface is dropped with its line's message and the reading
+// goes on; the messages of several lines accumulate; the colour before a surface is its colour.
+TEST_F(SurfaceCommands, FaultySurfacesAreDroppedWithTheirLineAndReadingGoesOn)
+{
+    TObjeto3D o;
+    DString error;
+    EXPECT_FALSE(Lee(o,
+                     "COLOR=(255,0,0)\n"
+                     "XTRUSION=[0,0,0]|[1,0,0]\n"
+                     "REVOLUTION=[0,0,0]|[0,0,1]|[1,0,0]:[1,0,2]\n"
+                     "xtrusion=[0,0,0]|[0,0,0]:[1,0,0]|[0,0,0]:1\n"
+                     "XTRUSION=[0,0,0]|[0,0,0]:[1,0,0]|[0,0,0]:1:[0,0,1]:1\n"
+                     "LINE=[0,0,0]:[1,1,1]\n",
+                     error));
+    EXPECT_STREQ(error.c_str(),
+                 "2: XTRUSION: Needs three fields separated by | \r\n"
+                 "4: Error reading POLYLINE Number \r\nRoute poliline too short.\r\n");
+    ASSERT_EQ(o.Num(), 3);
+    auto* r = dynamic_cast<TElementoRevolution*>(&o[0]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->linea, 3);
+    EXPECT_EQ(r->color.color, TColorIG(255, 0, 0).color);
+    EXPECT_EQ(r->malla.quads.size(), 16u);
+    auto* x = dynamic_cast<TElementoXtrusion*>(&o[1]);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->linea, 5);
+    EXPECT_EQ(x->malla.quads.size(), 1u);
+
+    // A malformed point ends the reading; what was read stays.
+    EXPECT_FALSE(Lee(o, "LINE=[0,0,0]:[1,1,1]\nREVOLUTION=[0,0,0]|[0,0,1]|[1,0,0]:[1,0]\nLINE=[0,0,0]:[1,1,1]\n", error));
+    EXPECT_STREQ(error.c_str(), "2: Error reading coord\r\n");
+    EXPECT_EQ(o.Num(), 1);
+}
+
+// A grid of 1000 x 1001 points built through definitions is refused on its line.
+TEST_F(SurfaceCommands, SurfaceTooLargeThroughDefinitions)
+{
+    std::string diez_puntos = "[0,0,0]", diez_pares = "[0,0,0]:1";
+    for (int i = 1; i < 10; ++i) diez_puntos += ":[0,0,0]", diez_pares += ":[0,0,0]:1";
+    const std::string texto = "#define pa=" + diez_puntos + "\n#define pb=pa:pa:pa:pa:pa:pa:pa:pa:pa:pa\n"
+                              "#define pc=pb:pb:pb:pb:pb:pb:pb:pb:pb:pb\n#define ra=" + diez_pares +
+                              "\n#define rb=ra:ra:ra:ra:ra:ra:ra:ra:ra:ra\n#define rc=rb:rb:rb:rb:rb:rb:rb:rb:rb:rb\n"
+                              "LINE=[0,0,0]:[1,1,1]\nXTRUSION=[0,0,0]|pc|rc:[0,0,1]:1\nXTRUSION=[0,0,0]|pc|rc\n";
+    TObjeto3D o;
+    DString error;
+    EXPECT_FALSE(Lee(o, texto, error));
+    EXPECT_STREQ(error.c_str(), "8: Surface too large\r\n");
+    ASSERT_EQ(o.Num(), 2);
+    auto* x = dynamic_cast<TElementoXtrusion*>(&o[1]);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->malla.puntos.size(), 1000000u);  // 1000 x 1000: at the bound, built
 }
 
 }  // namespace
