@@ -120,4 +120,27 @@ TEST_F(Objeto3DMesa, TexturedQuadShowsItsPicture)
     EXPECT_FALSE(o[0].textura->imagen) << "the picture goes once its texture is made";
 }
 
+// The drawing records each element's matrices, so that its vertices are found where they were
+// drawn (y down).
+TEST_F(Objeto3DMesa, VerticesAreFoundWhereTheyWereDrawn)
+{
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, "TRIANGLE=[10,20,0]:[40,20,0]:[10,40,0]\nPUSHTRANS=[5,0,0]\nLINE=[10,20,0]:[30,30,0]\nPOP\n", error))
+        << error.c_str();
+    o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
+    int indice = -1;
+    EXPECT_TRUE(o[0].Busca_Vertice(vector2D(12, 22), indice));
+    EXPECT_EQ(indice, 0);
+    EXPECT_TRUE(o[0].Busca_Vertice(vector2D(10, 38), indice));
+    EXPECT_EQ(indice, 2);
+    EXPECT_FALSE(o[0].Busca_Vertice(vector2D(25, 30), indice));
+    // The line was drawn 5 pixels further right.
+    EXPECT_FALSE(o[2].Busca_Vertice(vector2D(6, 20), indice));
+    EXPECT_TRUE(o[2].Busca_Vertice(vector2D(15, 20), indice));
+    EXPECT_EQ(indice, 0);
+}
+
 }  // namespace
