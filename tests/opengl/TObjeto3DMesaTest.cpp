@@ -120,6 +120,27 @@ TEST_F(Objeto3DMesa, TexturedQuadShowsItsPicture)
     EXPECT_FALSE(o[0].textura->imagen) << "the picture goes once its texture is made";
 }
 
+// Under a texture, cones and spheres are drawn in their colour (the driver draws no faces for
+// a textured solid).
+TEST_F(Objeto3DMesa, TexturedSolidsStayVisible)
+{
+    Write("data/t.bmp", EscribeBMP(32, 32, 24, {}, [](int, int) { return 0x0000FFu; }));
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, "TEXTURET=t.bmp\nCOLOR=(0,255,0)\nCYLINDER=[4,12,0]:[28,12,0]:6\nSPHERE=[46,30,0]:8\n", error))
+        << error.c_str();
+    // z squashed into the pixel projection's depth range.
+    o.Pinta(vector3D(), d, 0, 1, 0, 0.05, 0);
+    TImagenIG img;
+    ASSERT_TRUE(img.CreaCompatible(64, -48, 16));
+    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
+    const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+    EXPECT_NE(p[12 * 64 + 16] & 0x07E0, 0) << "the cylinder";
+    EXPECT_NE(p[30 * 64 + 46] & 0x07E0, 0) << "the sphere";
+}
+
 // The drawing records each element's matrices, so that its vertices are found where they were
 // drawn (y down).
 TEST_F(Objeto3DMesa, VerticesAreFoundWhereTheyWereDrawn)
