@@ -36,6 +36,15 @@ protected:
         Write("data/m.3di", text);
         return o.Lee(TStringNomFitx("\\OrvexSkyrel\\m.3di"), error);
     }
+    // The 64 x 48 pbuffer read back as 565 pixels, top row first (rows of 64 pixels need no padding).
+    static std::vector<uint16_t> Pixeles(IDCOpenGL& d)
+    {
+        d.Finish();
+        TImagenIG img;
+        if (!img.CreaCompatible(64, -48, 16) || d.CopyToBitmap(img.bitmap.hbmp) != 0) return {};
+        const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+        return std::vector<uint16_t>(p, p + 64 * 48);
+    }
     static GLint Profundidad()
     {
         GLint n = -1;
@@ -108,12 +117,9 @@ TEST_F(Objeto3DMesa, TexturedQuadShowsItsPicture)
     ASSERT_TRUE(Lee(o, "COLOR=(0,255,0)\nTEXTURET=t.bmp\nQUAD=[8,8,0]:[56,8,0]:[56,40,0]:[8,40,0]\n", error))
         << error.c_str();
     o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
-    d.Finish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(64, -48, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+    const std::vector<uint16_t> p = Pixeles(d);
+    ASSERT_EQ(p.size(), 64u * 48u);
     EXPECT_EQ(p[24 * 64 + 16], 0xF800) << "red on the left";
     EXPECT_EQ(p[24 * 64 + 48], 0x001F) << "blue on the right";
     EXPECT_EQ(p[2 * 64 + 2], 0x0000) << "nothing outside";
@@ -133,10 +139,8 @@ TEST_F(Objeto3DMesa, TexturedSolidsStayVisible)
         << error.c_str();
     // z squashed into the pixel projection's depth range.
     o.Pinta(vector3D(), d, 0, 1, 0, 0.05, 0);
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(64, -48, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+    const std::vector<uint16_t> p = Pixeles(d);
+    ASSERT_EQ(p.size(), 64u * 48u);
     EXPECT_NE(p[12 * 64 + 16] & 0x07E0, 0) << "the cylinder";
     EXPECT_NE(p[30 * 64 + 46] & 0x07E0, 0) << "the sphere";
 }
