@@ -287,9 +287,10 @@ void TElementoCono3D::Lee(const DString& value, DString&)
 
 void TElementoCono3D::Pinta(IDCOpenGL& driver, bool selected, int vertex)
 {
-    TTexturaIG* t = textura ? &textura->textura : nullptr;
+    // The driver leaves out the faces of a textured cone: cones are drawn in their colour,
+    // whatever the texture.
     driver.SetColor(color);
-    if (owner == nullptr || owner->render) driver.Cono(puntos[0], puntos[1], radio0, radio1, color, t);
+    if (owner == nullptr || owner->render) driver.Cono(puntos[0], puntos[1], radio0, radio1, color, nullptr);
     if (selected || (owner && !owner->render)) {
         if (selected) {
             driver.SetColor(TColoresIG::F_Black());
@@ -297,7 +298,8 @@ void TElementoCono3D::Pinta(IDCOpenGL& driver, bool selected, int vertex)
             driver.SetColor(color);
             driver.SetLineWidth(ancho_linea);
         }
-        driver.Cono(puntos[0], puntos[1], radio0 * 1.05, radio1 * 1.05, selected ? TColoresIG::F_Black() : color, t);
+        driver.Cono(puntos[0], puntos[1], radio0 * 1.05, radio1 * 1.05, selected ? TColoresIG::F_Black() : color,
+                    nullptr);
     }
     if (selected) Marca_Vertice(driver, vertex, 2);
 }
@@ -332,7 +334,8 @@ void TElementoElipsoide3D::Lee(const DString& value, DString&)
 void TElementoElipsoide3D::Pinta(IDCOpenGL& driver, bool selected, int vertex)
 {
     driver.SetColor(color);
-    driver.Elipsoide(puntos[0], puntos[1], puntos[2], a, b, c, color, textura ? &textura->textura : nullptr, 8);
+    // As cones, ellipsoids are drawn in their colour whatever the texture.
+    driver.Elipsoide(puntos[0], puntos[1], puntos[2], a, b, c, color, nullptr, 8);
     if (!selected) return;
     driver.SetColor(TColoresIG::F_Black());
     driver.Esfera(puntos[0], 1.05 * a, TColoresIG::F_Black(), 8);

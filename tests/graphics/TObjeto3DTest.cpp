@@ -388,6 +388,8 @@ TEST_F(Objeto3D, TexturesAreConfinedAndMeasured)
     Write("data/models/b.bmp", bmp(100, 100));
     Write("data/models/c.bmp", bmp(16, 16));
     Write("data/outside.bmp", bmp(32, 32));
+    Write("data/models/d.bmp", bmp(1024, 32));
+    Write("data/models/e.bmp", bmp(2048, 32));
     struct Caso {
         const char* textura;
         bool ok;
@@ -400,6 +402,8 @@ TEST_F(Objeto3D, TexturesAreConfinedAndMeasured)
         {"tex\\..\\tex\\a.bmp", true, ""},
         {"b.bmp", false, medida},
         {"c.bmp", false, medida},
+        {"d.bmp", true, ""},
+        {"e.bmp", false, medida},
         {"..\\outside.bmp", false, "Error: File not found: ..\\outside.bmp\r\n"},
         {"\\OrvexSkyrel\\outside.bmp", false, "Error: File not found: \\OrvexSkyrel\\outside.bmp\r\n"},
         {"http://example.org/a.bmp", false, "Error: File not found: http://example.org/a.bmp\r\n"},
@@ -414,7 +418,7 @@ TEST_F(Objeto3D, TexturesAreConfinedAndMeasured)
         if (!c.ok) continue;
         ASSERT_EQ(o.Num(), 1);
         ASSERT_NE(o[0].textura, nullptr);
-        EXPECT_EQ(o[0].textura->Semi_Lado(), 32);
+        EXPECT_EQ(o[0].textura->Semi_Lado(), c.textura[0] == 'd' ? 512 : 32);
     }
     // The same picture named twice is one texture.
     TObjeto3D o;

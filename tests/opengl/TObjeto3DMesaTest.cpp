@@ -36,6 +36,15 @@ protected:
         Write("data/m.3di", text);
         return o.Lee(TStringNomFitx("\\OrvexSkyrel\\m.3di"), error);
     }
+    // The 64 x 48 pbuffer read back as 565 pixels, top row first (rows of 64 pixels need no padding).
+    static std::vector<uint16_t> Pixeles(IDCOpenGL& d)
+    {
+        d.Finish();
+        TImagenIG img;
+        if (!img.CreaCompatible(64, -48, 16) || d.CopyToBitmap(img.bitmap.hbmp) != 0) return {};
+        const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+        return std::vector<uint16_t>(p, p + 64 * 48);
+    }
     static GLint Profundidad()
     {
         GLint n = -1;
@@ -108,16 +117,55 @@ TEST_F(Objeto3DMesa, TexturedQuadShowsItsPicture)
     ASSERT_TRUE(Lee(o, "COLOR=(0,255,0)\nTEXTURET=t.bmp\nQUAD=[8,8,0]:[56,8,0]:[56,40,0]:[8,40,0]\n", error))
         << error.c_str();
     o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
-    d.Finish();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    TImagenIG img;
-    ASSERT_TRUE(img.CreaCompatible(64, -48, 16));
-    ASSERT_EQ(d.CopyToBitmap(img.bitmap.hbmp), 0);
-    const uint16_t* p = static_cast<const uint16_t*>(img.bitmap.bits);
+    const std::vector<uint16_t> p = Pixeles(d);
+    ASSERT_EQ(p.size(), 64u * 48u);
     EXPECT_EQ(p[24 * 64 + 16], 0xF800) << "red on the left";
     EXPECT_EQ(p[24 * 64 + 48], 0x001F) << "blue on the right";
     EXPECT_EQ(p[2 * 64 + 2], 0x0000) << "nothing outside";
     EXPECT_FALSE(o[0].textura->imagen) << "the picture goes once its texture is made";
+}
+
+// Under a texture, cones and spheres are drawn in their colour (the driver draws no faces for
+// a textured solid).
+TEST_F(Objeto3DMesa, TexturedSolidsStayVisible)
+{
+    Write("data/t.bmp", EscribeBMP(32, 32, 24, {}, [](int, int) { return 0x0000FFu; }));
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, "TEXTURET=t.bmp\nCOLOR=(0,255,0)\nCYLINDER=[4,12,0]:[28,12,0]:6\nSPHERE=[46,30,0]:8\n", error))
+        << error.c_str();
+    // z squashed into the pixel projection's depth range.
+    o.Pinta(vector3D(), d, 0, 1, 0, 0.05, 0);
+    const std::vector<uint16_t> p = Pixeles(d);
+    ASSERT_EQ(p.size(), 64u * 48u);
+    EXPECT_NE(p[12 * 64 + 16] & 0x07E0, 0) << "the cylinder";
+    EXPECT_NE(p[30 * 64 + 46] & 0x07E0, 0) << "the sphere";
+}
+
+// The drawing records each element's matrices, so that its vertices are found where they were
+// drawn (y down).
+TEST_F(Objeto3DMesa, VerticesAreFoundWhereTheyWereDrawn)
+{
+    IDCOpenGL d;
+    Prepara(d);
+    TObjeto3D o;
+    DString error;
+    ASSERT_TRUE(Lee(o, "TRIANGLE=[10,20,0]:[40,20,0]:[10,40,0]\nPUSHTRANS=[5,0,0]\nLINE=[10,20,0]:[30,30,0]\nPOP\n", error))
+        << error.c_str();
+    o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
+    int indice = -1;
+    EXPECT_TRUE(o[0].Busca_Vertice(vector2D(12, 22), indice));
+    EXPECT_EQ(indice, 0);
+    EXPECT_TRUE(o[0].Busca_Vertice(vector2D(10, 38), indice));
+    EXPECT_EQ(indice, 2);
+    EXPECT_FALSE(o[0].Busca_Vertice(vector2D(25, 30), indice));
+    // The line was drawn 5 pixels further right.
+    EXPECT_FALSE(o[2].Busca_Vertice(vector2D(6, 20), indice));
+    EXPECT_TRUE(o[2].Busca_Vertice(vector2D(15, 20), indice));
+    EXPECT_EQ(indice, 0);
 }
 
 }  // namespace
