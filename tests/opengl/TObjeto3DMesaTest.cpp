@@ -168,4 +168,37 @@ TEST_F(Objeto3DMesa, VerticesAreFoundWhereTheyWereDrawn)
     EXPECT_EQ(indice, 0);
 }
 
+// A strip from x 8 to 56 swept from y 8 to 40.
+const char kFranja[] = "XTRUSION=[0,0,0]|[8,8,0]:[56,8,0]|[0,0,0]:1:[0,32,0]:1\n";
+
+// The COLOR before a surface is its colour; a textured surface shows its picture along its
+// texture coordinates: the first runs along the route (down the screen), the second along the
+// section.
+TEST_F(Objeto3DMesa, SurfacesShowTheirColourAndTheirPicture)
+{
+    // 32 x 32: red on the left half, blue on the right.
+    Write("data/t.bmp", EscribeBMP(32, 32, 24, {}, [](int x, int) { return x < 16 ? 0xFF0000u : 0x0000FFu; }));
+    struct Caso {
+        std::string texto;
+        uint16_t arriba, abajo;  // pixels at (32, 16) and (32, 32)
+    };
+    const Caso casos[] = {
+        {std::string("COLOR=(0,255,0)\n") + kFranja, 0x07E0, 0x07E0},
+        {std::string("COLOR=(0,255,0)\nTEXTURET=t.bmp\n") + kFranja, 0xF800, 0x001F},
+    };
+    for (const Caso& c : casos) {
+        IDCOpenGL d;
+        Prepara(d);
+        TObjeto3D o;
+        DString error;
+        ASSERT_TRUE(Lee(o, c.texto, error)) << error.c_str();
+        o.Pinta(vector3D(), d, 0, 1, 0, 1, 0);
+        const std::vector<uint16_t> p = Pixeles(d);
+        ASSERT_EQ(p.size(), 64u * 48u);
+        EXPECT_EQ(p[16 * 64 + 32], c.arriba) << c.texto;
+        EXPECT_EQ(p[32 * 64 + 32], c.abajo) << c.texto;
+        EXPECT_EQ(p[2 * 64 + 2], 0x0000) << "nothing outside";
+    }
+}
+
 }  // namespace
