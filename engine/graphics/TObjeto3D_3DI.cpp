@@ -3,6 +3,7 @@
 // state or the object; element commands each add one element; pushes and pops must balance.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/TFicheroOLM.h"
 #include "base/Vector.h"
@@ -136,12 +137,23 @@ void Sustituye_Acotado(DString& text, const DString& name, const DString& value)
     if (text.strlen() > kMaxLineaDefine) throw "Line too long after #define";
 }
 
-// Appends "line: message" and a line end (unless the message ends in one) to error.
-void Anyade_Mensaje(DString& error, int line, const char* message)
+// Bytes of line messages a reading gathers; later messages give one "..." line. Definitions let
+// every line of a small file grow to 64 KB, and a message quotes its line.
+constexpr size_t kMaxMensajes = 1 << 20;
+
+// Appends "line: message" and a line end (unless the message ends in one) to error; a bounded
+// message only while the gathered ones stay within the bound.
+void Anyade_Mensaje(std::string& error, int line, const char* message, bool bounded = true)
 {
-    error << line << ": " << message;
-    const int n = int(std::strlen(message));
-    if (n == 0 || message[n - 1] != '\n') error << "\r\n";
+    if (bounded && error.size() >= kMaxMensajes) {
+        if (error.compare(error.size() - 5, 5, "...\r\n") != 0) error += "...\r\n";
+        return;
+    }
+    error += std::to_string(line);
+    error += ": ";
+    error += message;
+    const size_t n = std::strlen(message);
+    if (n == 0 || message[n - 1] != '\n') error += "\r\n";
 }
 
 // The three comma-separated components of a text between open and close into c; throws message
@@ -252,6 +264,9 @@ bool TObjeto3D::Lee_Comandos(TFicheroOLM& file, TFicheroOLM* echo, DString& erro
     bool fallo = false;
     DString linea;
     int numero = 0;
+    // The messages of the lines gather here and join the error text once: a long text read
+    // whole for every message appended would make a file of many faulty lines take minutes.
+    std::string mensajes;
     try {
         for (;;) {
             numero = file.get_linea(linea) + 1;
@@ -272,18 +287,22 @@ bool TObjeto3D::Lee_Comandos(TFicheroOLM& file, TFicheroOLM* echo, DString& erro
             clave.A_Mayusculas(false);
             if (palabras.Num() < 2 && !(palabras.Num() == 1 && clave == "POP")) {
                 fallo = true;
-                error << numero << ": '=' needed in line " << linea << "\r\n";
+                Anyade_Mensaje(mensajes, numero, (DString("'=' needed in line ") << linea << "\r\n").c_str());
                 continue;
             }
             const DString valor(palabras.Num() > 1 ? palabras[1] : DString(""));
             const TComando3DI* comando = Busca_Comando(clave);
             if (comando == nullptr) {
                 fallo = true;
-                error << numero << ": Undefined command:" << clave << "\r\n";
+                Anyade_Mensaje(mensajes, numero, (DString("Undefined command:") << clave << "\r\n").c_str());
                 continue;
             }
             if (comando->ajuste) {
-                if (!comando->ajuste(*this, estado, valor, error)) {
+                DString aviso;
+                const bool hecho = comando->ajuste(*this, estado, valor, aviso);
+                mensajes += aviso.c_str();
+                if (!hecho) {
+                    error += mensajes.c_str();
                     profundidad = 0;
                     return false;
                 }
@@ -301,7 +320,7 @@ bool TObjeto3D::Lee_Comandos(TFicheroOLM& file, TFicheroOLM* echo, DString& erro
             }
             if (!mensaje.IsEmpty()) {
                 fallo = true;
-                Anyade_Mensaje(error, numero, mensaje.c_str());
+                Anyade_Mensaje(mensajes, numero, mensaje.c_str());
                 delete e;
                 continue;
             }
@@ -311,14 +330,17 @@ bool TObjeto3D::Lee_Comandos(TFicheroOLM& file, TFicheroOLM* echo, DString& erro
             Inserta_En(e);
         }
     } catch (const char* mensaje) {
-        Anyade_Mensaje(error, numero, mensaje);
+        Anyade_Mensaje(mensajes, numero, mensaje, false);
+        error += mensajes.c_str();
         profundidad = 0;
         return false;
     } catch (const DString& mensaje) {
-        Anyade_Mensaje(error, numero, mensaje.c_str());
+        Anyade_Mensaje(mensajes, numero, mensaje.c_str(), false);
+        error += mensajes.c_str();
         profundidad = 0;
         return false;
     }
+    error += mensajes.c_str();
     const bool equilibrado = profundidad <= 0;
     profundidad = 0;
     if (!equilibrado) {

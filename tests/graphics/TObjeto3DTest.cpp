@@ -162,6 +162,26 @@ TEST_F(Objeto3D, MessagesAccumulate)
     EXPECT_EQ(o.Num(), 3);
 }
 
+// Lines grown by definitions and quoted in messages: the gathered messages stop at about 1 MB
+// with one "..." line, and the message that ends the reading still comes last.
+TEST_F(Objeto3D, ManyLongFaultyLinesKeepTheMessagesBounded)
+{
+    std::string texto = "#define a0=" + std::string(32, 'x') + "\n";
+    for (int i = 1; i <= 10; ++i)
+        texto += "#define a" + std::to_string(i) + "=a" + std::to_string(i - 1) + ":a" + std::to_string(i - 1) + "\n";
+    for (int i = 0; i < 1000; ++i) texto += "a10\n";  // each a line of 32 KiB without '='
+    texto += "POP\n";
+    TObjeto3D o;
+    DString error;
+    EXPECT_FALSE(Lee(o, texto, error));
+    const std::string e = error.c_str();
+    EXPECT_LT(e.size(), size_t(1 << 20) + 70000);
+    EXPECT_EQ(e.compare(0, 40, "12: '=' needed in line " + std::string(17, 'x')), 0);
+    const std::string fin = "...\r\n1012: Error invalid POP command\r\n";
+    ASSERT_GT(e.size(), fin.size());
+    EXPECT_EQ(e.substr(e.size() - fin.size()), fin);
+}
+
 // Reading again starts from an empty object.
 TEST_F(Objeto3D, ReadingAgainEmptiesTheObject)
 {
