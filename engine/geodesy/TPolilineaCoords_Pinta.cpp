@@ -253,6 +253,10 @@ void TPolilineaCoords::Pinta_Area(IDCcoord& dc, const TAtributosPolilinea* style
     }
     if (e.color2.color == kSinColor) e.color2 = TColorIG(int(kBlanco));
     if (e.relleno < 0) e.relleno = 0;
+    // As for lines: an unset pen style is solid and an unset minimum width 1, so that the
+    // outline's pen can be made.
+    if (e.estilo_pen < 0) e.estilo_pen = 0;
+    if (e.ancho_min < 0) e.ancho_min = 1;
 
     const int np = puntos_proy.Num();
     if (tipo == TPL_CUADRILATEROS) {
