@@ -9,6 +9,7 @@
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/IDCcoord.h"
+#include "vector/TCapaPolilineas.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ bool TPolilineaCoords::Es_Visible(IDCcoord& dc) const
 
 void TPolilineaCoords::Pinta(IDCcoord& dc, int mode, int64_t, const TAtributosPolilinea* style, bool check)
 {
+    if (style == nullptr && capa != nullptr) style = &capa->estilo;
     const int n = puntos.Num();
     if (n == 0 || !(flags & kFlagVisible)) return;
     if (check) {
@@ -140,7 +142,7 @@ void TPolilineaCoords::Pinta(IDCcoord& dc, int mode, int64_t, const TAtributosPo
             dc.StretchDIBits_Mask(destino, TRectIG(0, 0, w, h), *icono);
             p.x += w / 2;
         }
-        const bool etiqueta = true;
+        const bool etiqueta = !(capa != nullptr && mode == 0 && !capa->mostrar_nombre);
         bool cruz = true;
         if (!nombre.IsEmpty() && etiqueta) {
             cruz = false;

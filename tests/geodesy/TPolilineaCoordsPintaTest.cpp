@@ -20,6 +20,7 @@
 #include "platform/gdi/GdiRecordFake.h"
 #include "support/EscribeBMP.h"
 #include "support/Puntos.h"
+#include "vector/TCapaPolilineas.h"
 
 namespace {
 
@@ -141,6 +142,9 @@ TEST_F(PintaPolilinea, StatesAndAttributes)
         std::vector<std::string> esperado;
     };
     const std::vector<TPuntoCoord> tres = {Coord(10, 20), Coord(50, 20), Coord(50, 60)};
+    TCapaPolilineas capa;
+    capa.estilo.color = TColorIG(0x00FFFF);
+    capa.estilo.ancho_min = 3;
     const std::vector<TPuntoCoord> cuadro = {Coord(10, 10), Coord(90, 10), Coord(90, 90), Coord(10, 90), Coord(10, 10)};
     const std::vector<Caso> casos = {
         {"no attributes: black, solid, width 1", [&](Linea& p, TAtributosPolilinea&) { Pon(p, tres); }, 0, false,
@@ -165,6 +169,10 @@ TEST_F(PintaPolilinea, StatesAndAttributes)
              s.ancho_min = 5;
              s.ancho = 4;
          }, 0, true, {"Polyline pen 00FF00/4/0 brush FFFFFF 10,20 50,20 50,60"}},
+        {"the layer's style when none is given", [&](Linea& p, TAtributosPolilinea&) {
+             Pon(p, tres);
+             p.capa = &capa;
+         }, 0, false, {"Polyline pen 00FFFF/3/0 brush FFFFFF 10,20 50,20 50,60"}},
         {"double line below 3 pixels: solid in the second colour", [&](Linea& p, TAtributosPolilinea&) {
              Pon(p, tres);
              p.Crea_Atributos();
@@ -336,6 +344,17 @@ TEST_F(PintaPolilinea, SinglePointLabelCrossAndIcon)
     int radio = 0;
     for (const auto& q : l[0].points) radio = std::max(radio, int(std::lround(std::hypot(q.x - 40, q.y - 50))));
     EXPECT_EQ(radio, 5);
+
+    // A layer that hides the names: the cross in mode 0, the name when selected.
+    TCapaPolilineas capa;
+    capa.mostrar_nombre = 0;
+    p.capa = &capa;
+    dc.ClearLabels();
+    EXPECT_EQ(Pinta(p, 0).size(), 3u);
+    EXPECT_EQ(dc.Etiquetas(), 0);
+    Pinta(p, 1);
+    EXPECT_EQ(dc.Etiquetas(), 1);
+    p.capa = nullptr;
 
     // No name, no icon: a cross of 10 and a small black square.
     Linea cruz;
