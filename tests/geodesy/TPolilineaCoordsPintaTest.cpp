@@ -157,10 +157,18 @@ TEST_F(PintaPolilinea, StatesAndAttributes)
              p.atributos->color = TColorIG(0x0000FF);
              p.atributos->ancho_min = 6;
          }, 2, false, {"Polyline pen FFFF00/1/0 brush FFFFFF 10,20 50,20 50,60"}},
-        {"hidden: nothing", [&](Linea& p, TAtributosPolilinea&) {
+        {"hidden: nothing (normal)", [&](Linea& p, TAtributosPolilinea&) {
+             Pon(p, tres);
+             p.Oculta();
+         }, 0, false, {}},
+        {"hidden: nothing (selected)", [&](Linea& p, TAtributosPolilinea&) {
              Pon(p, tres);
              p.Oculta();
          }, 1, false, {}},
+        {"hidden: nothing (highlighted)", [&](Linea& p, TAtributosPolilinea&) {
+             Pon(p, tres);
+             p.Oculta();
+         }, 2, false, {}},
         {"the style fills what the block leaves unset", [&](Linea& p, TAtributosPolilinea& s) {
              Pon(p, tres);
              p.Crea_Atributos();
@@ -405,6 +413,15 @@ TEST_F(PintaPolilinea, HiddenPointsWideLinesAndTheOpenGLStrip)
     ASSERT_EQ(l.size(), 1u);
     ASSERT_EQ(l[0].points.size(), 3u);
     EXPECT_EQ(l[0].points[2].y, 2 * 160);
+    // A closed outline whose first point lies behind: its closing point, behind too, is cut.
+    Linea contorno;
+    contorno.tipo = TPL_CONTORNO;
+    Pon(contorno, {Coord(50, 80), Coord(10, 20), Coord(50, 20)});
+    l = Llamadas(contorno, 0);
+    ASSERT_EQ(l.size(), 1u);
+    ASSERT_EQ(l[0].points.size(), 4u);
+    EXPECT_EQ(l[0].points[0].y, 2 * 160);
+    EXPECT_EQ(l[0].points[3].y, 2 * 160);
     // A width in metres: trapezoids instead of one line, the hidden end on the limit too.
     p.Crea_Atributos();
     p.atributos->ancho = 2;
