@@ -4,6 +4,7 @@
 //           begins with its version (read at open)
 // A block that reads holds exactly its count of points; written back in the degrees form it
 // reads back to the same points, bit for bit. A negative count leaves no point.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +15,14 @@
 
 namespace {
 
+// The same position bit for bit; the float altitude goes through a double in the degrees form,
+// which may quiet a signalling NaN, so any two NaN altitudes count as equal.
 bool Iguales(const TPuntoCoord& a, const TPuntoCoord& b)
 {
+    const bool altitud = std::memcmp(&a.altitud, &b.altitud, sizeof a.altitud) == 0 ||
+                         (std::isnan(a.altitud) && std::isnan(b.altitud));
     return std::memcmp(&a.longitud, &b.longitud, sizeof a.longitud) == 0 &&
-           std::memcmp(&a.latitud, &b.latitud, sizeof a.latitud) == 0 &&
-           std::memcmp(&a.altitud, &b.altitud, sizeof a.altitud) == 0;
+           std::memcmp(&a.latitud, &b.latitud, sizeof a.latitud) == 0 && altitud;
 }
 
 // Writes p in the degrees form and reads it back: the same points, bit for bit.
