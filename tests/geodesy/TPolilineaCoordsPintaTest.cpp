@@ -399,6 +399,51 @@ TEST_F(PintaPolilinea, SinglePointLabelCrossAndIcon)
     EXPECT_EQ(llamadas[0].points[1].y, 53);
 }
 
+// On the rasteriser of a back buffer an opaque area is filled in its second colour and a
+// translucent one blended over what lies below it.
+TEST_F(PintaPolilinea, AreaFillsOnTheRasteriser)
+{
+    Vista raster;
+    raster.BeginPaintDib(TRectIG(0, 0, 200, 160), nullptr, -1, 0);
+    for (int alpha : {255, 128}) {
+        raster.Clear(TColoresIG::F_White());
+        Linea p;
+        Pon(p, {Coord(10, 10), Coord(90, 10), Coord(90, 90), Coord(10, 90), Coord(10, 10)});
+        p.tipo = TPL_AREA;
+        p.Crea_Atributos();
+        p.atributos->alpha = int16_t(alpha);
+        p.atributos->color = TColorIG(0);
+        p.atributos->color2 = TColorIG(0x00FF00);
+        p.Pinta_Elemento(raster, 0, 0, nullptr);
+        const TColorIG c = raster.GetPixel(TPointIG(50, 50));
+        EXPECT_GT(c.Green(), 240) << alpha;
+        if (alpha == 255) {
+            EXPECT_LT(c.Red(), 16);
+        } else {
+            // Half of the white below shows through.
+            EXPECT_GT(c.Red(), 80);
+            EXPECT_LT(c.Red(), 180);
+        }
+        EXPECT_EQ(raster.GetPixel(TPointIG(150, 120)).color, TColoresIG::F_White().color & 0xF8FCF8u);
+    }
+    raster.EndPaint();
+}
+
+// The element slot: flags bit 0 selects, bit 1 highlights.
+TEST_F(PintaPolilinea, ElementSlotStates)
+{
+    Linea p;
+    Pon(p, {Coord(10, 20), Coord(50, 20)});
+    for (const auto& caso : std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {2, 1}, {3, 3}}) {
+        dc.RestoreAll();
+        plat::GdiRecordFake grabacion;
+        p.Pinta_Elemento(dc, caso.first, 0, nullptr);
+        ASSERT_EQ(grabacion.calls.size(), 1u);
+        EXPECT_EQ(grabacion.calls[0].penWidth, caso.second) << caso.first;
+        EXPECT_EQ(grabacion.calls[0].penColour, caso.first == 2 ? 0x777777u : 0u) << caso.first;
+    }
+}
+
 // The perspective paths: points behind the viewer cut onto twice the bottom of the view, wide
 // lines as trapezoids, and the OpenGL strip of projected x, y and altitude.
 TEST_F(PintaPolilinea, HiddenPointsWideLinesAndTheOpenGLStrip)
