@@ -256,6 +256,14 @@ VRML = [
 ]
 
 
+def polylines(out, tmp):
+    """The polyline blocks of tests/geodesy/polilinea_fixtures.py, each under the options it needs."""
+    folder = os.path.join(tmp, 'polilineas')
+    os.makedirs(folder)
+    run(os.path.join(TOP, 'tests', 'geodesy', 'polilinea_fixtures.py'), folder)
+    options = {'grados.bin': 1, 'utm.bin': 0, 'version20.bin': 7, 'version21.bin': 7, 'negativo.bin': 1, 'grande.bin': 1}
+    for name, mode in options.items():
+        write(os.path.join(out, 'polilinea', name), bytes([mode]) + read(os.path.join(folder, name)))
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -272,6 +280,7 @@ def main():
         containers(a.out)
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
+        polylines(a.out, tmp)
     images(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
