@@ -2,12 +2,14 @@
 """Writes the address index of a vector map (versions 1 to 4) as the map reader finds it, with
 python's struct and zlib, for the address-search tests, their fuzz seeds and the benchmark.
 
-    write_address_index.py OUT [--version N] [--fault NAME] [--lead N] [--big CITIES STREETS]
+    write_address_index.py OUT [--version N] [--fault NAME] [--lead N] [--keyboard TEXT]
+                               [--big CITIES STREETS [--names FILE]]
 
 The index starts after --lead bytes of filler (the reader is handed a file standing at the index)
 and is followed by 7 bytes of trailer. Without --big it holds the small sample world of SAMPLE
-below; --big writes CITIES cities with 1,000,000-street scale data (STREETS streets, one group per
-city, names from a fixed seed). --fault damages one field (see FAULTS).
+below; --big writes CITIES cities and STREETS streets (the last city holds a tenth of them, the
+others share the rest; groups of at most 2,000 streets; names from a fixed seed), and --names the
+plain names for a scan beside the search. --fault damages one field (see FAULTS).
 """
 
 import argparse
@@ -217,10 +219,16 @@ def main():
     ap.add_argument('--lead', type=int, default=5)
     ap.add_argument('--keyboard', default='')
     ap.add_argument('--big', type=int, nargs=2, metavar=('CITIES', 'STREETS'))
+    ap.add_argument('--names', help='also write the city names, a line "--", then the largest city\'s street names')
     a = ap.parse_args()
     world = big_world(*a.big) if a.big else dict(SAMPLE, keyboard=a.keyboard)
     with open(a.out, 'wb') as f:
         f.write(b'L' * a.lead + index(world, a.version, a.fault) + b'TRAILER')
+    if a.names:
+        largest = max(world['streets'], key=lambda c: sum(len(g) for g in world['streets'][c]))
+        with open(a.names, 'wb') as f:
+            f.write(b''.join(c[0] + b'\n' for c in world['cities']) + b'--\n')
+            f.write(b''.join(e[0] + b'\n' for g in world['streets'][largest] for e in g))
     return 0
 
 
