@@ -402,23 +402,8 @@ void DString::Elimina_Caracteres_128() {
 }
 
 int DString::search(const BMString& p) const {
-    const int m = p.Longitud();
-    if (!p.Patron() || m < 1 || is_null()) return -1;
-    const int n = strlen();
-    if (m > n) return -1;
-    const unsigned char* patron = Bytes(p.Patron());
-    const unsigned char* texto = Bytes(str);
-    const unsigned char* plegado = kPlegadoBusquedaMayusculas[GetCodepage() == kCodepageTurco].c;
-    for (int i = 0; i <= n - m;) {
-        int j = m - 1;
-        unsigned char c;
-        while ((c = plegado[texto[i + j]]) == patron[j]) {
-            if (j == 0) return i;
-            --j;
-        }
-        i += std::max(p.Salto_Sufijo(j), j - p.Ultima_Aparicion(c));
-    }
-    return -1;
+    if (is_null()) return -1;
+    return Busca_BM(p, str, strlen(), GetCodepage());
 }
 
 int DString::search(const char* p) const {
@@ -433,27 +418,7 @@ int DString::strstrpos(const char* s, int from, bool whole_word, bool upper, boo
         const char* p = std::strstr(str + from, s);
         return p ? static_cast<int>(p - str) : -1;
     }
-    const int n = strlen();
-    const int len = static_cast<int>(std::strlen(s));
-    const unsigned char* texto = Bytes(str);
-    const unsigned char* buscado = Bytes(s);
-    const unsigned char* plegado = kPlegadoBusqueda[fold && GetCodepage() == kCodepageTurco].c;
-    for (int p = from; p < n - len + 1; ++p) {
-        int k = 0;
-        for (; k < len; ++k) {
-            unsigned char c = texto[p + k];
-            if (fold) c = plegado[c];
-            if (upper) c = plat::AsciiUpper(c);
-            if (c != buscado[k]) break;
-        }
-        if (k < len) continue;
-        if (whole_word &&
-            ((p > 0 && EsCaracterPalabra(texto[p - 1])) || EsCaracterPalabra(texto[p + len]))) {
-            continue;
-        }
-        return p;
-    }
-    return -1;
+    return Busca_Texto(str, strlen(), s, from, whole_word, upper, fold, GetCodepage());
 }
 
 int DString::memchr(int c, int n) const {
@@ -475,6 +440,48 @@ void Dsetmem(void* p, int n, char c) {
 }
 
 void DZeroMemory(void* p, int n) { Dsetmem(p, n, 0); }
+
+int Busca_Texto(const char* text, int n, const char* s, int from, bool whole_word, bool upper, bool fold, int codepage) {
+    if (!text || !s || from < 0) return -1;
+    const int len = static_cast<int>(std::strlen(s));
+    const unsigned char* texto = Bytes(text);
+    const unsigned char* buscado = Bytes(s);
+    const unsigned char* plegado = kPlegadoBusqueda[fold && codepage == kCodepageTurco].c;
+    for (int p = from; p < n - len + 1; ++p) {
+        int k = 0;
+        for (; k < len; ++k) {
+            unsigned char c = texto[p + k];
+            if (fold) c = plegado[c];
+            if (upper) c = plat::AsciiUpper(c);
+            if (c != buscado[k]) break;
+        }
+        if (k < len) continue;
+        if (whole_word &&
+            ((p > 0 && EsCaracterPalabra(texto[p - 1])) || (p + len < n && EsCaracterPalabra(texto[p + len])))) {
+            continue;
+        }
+        return p;
+    }
+    return -1;
+}
+
+int Busca_BM(const BMString& p, const char* text, int n, int codepage) {
+    const int m = p.Longitud();
+    if (!p.Patron() || m < 1 || !text || m > n) return -1;
+    const unsigned char* patron = Bytes(p.Patron());
+    const unsigned char* texto = Bytes(text);
+    const unsigned char* plegado = kPlegadoBusquedaMayusculas[codepage == kCodepageTurco].c;
+    for (int i = 0; i <= n - m;) {
+        int j = m - 1;
+        unsigned char c;
+        while ((c = plegado[texto[i + j]]) == patron[j]) {
+            if (j == 0) return i;
+            --j;
+        }
+        i += std::max(p.Salto_Sufijo(j), j - p.Ultima_Aparicion(c));
+    }
+    return -1;
+}
 
 double Datof(const char* s, bool comma) {
     if (!s) return 0;

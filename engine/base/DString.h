@@ -237,3 +237,9 @@ bool Disdigit(char c);
 void Dsetmem(void* p, int n, char c);
 void DZeroMemory(void* p, int n);
 double Datof(const char* s, bool comma);
+// The first position at or after from where s occurs in the n bytes of text, with the options of
+// DString::strstrpos; codepage selects the folding table (Turkish or the others). -1 when none.
+int Busca_Texto(const char* text, int n, const char* s, int from, bool whole_word, bool upper, bool fold, int codepage);
+// DString::search over the n bytes of text in codepage: the first position of the prepared
+// pattern; -1 when none.
+int Busca_BM(const BMString& p, const char* text, int n, int codepage);

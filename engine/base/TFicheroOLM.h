@@ -155,6 +155,9 @@ public:
     // Binary transfers (no monitor and a piece size of -1 for a plain transfer).
     bool GuardaBytes(const void* data, int32_t n, TMonitorProc* monitor = nullptr, int32_t piece = -1);
     bool LeeBytes(void* data, int32_t n, TMonitorProc* monitor = nullptr, int32_t piece = -1);
+    // A binary string (a length of the configured width, the bytes and their NUL); false, s
+    // empty and the file at its end, when it did not all arrive or is longer than the bytes left.
+    bool Lee_Str_Bin(DString& s) { return Lee_Bin(s); }
     // Posicionate64 to pos, then reads n bytes.
     bool LeeBytesPos(int64_t pos, void* data, int32_t n);
     // Switches the read cache on (at the current position) or off.

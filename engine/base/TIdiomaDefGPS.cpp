@@ -1,8 +1,15 @@
 #include "base/TIdiomaDefGPS.h"
 
+#include "base/FormatoIdioma.h"
 #include "base/TConfig.h"
 
 TIdiomaDefGPS* Idioma_GPS = nullptr;
+
+DString Mensaje_Fichero(const TLineaIdioma& line, const char* name)
+{
+    const char* formato = Idioma_GPS ? Idioma_GPS->Texto(line) : kLineaInexistente;
+    return Formatea_Idioma(formato, {name});
+}
 
 TIdiomaDefGPS::TIdiomaDefGPS() : TIdiomaDef("idioma.def") {}
 

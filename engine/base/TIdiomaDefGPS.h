@@ -148,3 +148,7 @@ protected:
 
 // The engine's language tables: created at library load (nothing read), ended by the facade.
 extern TIdiomaDefGPS* Idioma_GPS;
+
+// The registered language line of the engine's tables formatted with a file name ("_???_"
+// while no tables are loaded).
+DString Mensaje_Fichero(const TLineaIdioma& line, const char* name);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/CodePage.h"
-#include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMonitorProc.h"
@@ -199,13 +198,6 @@ void Escribe_Sangria(TFicheroOLM& f, int depth)
 {
     const std::string sangria(static_cast<size_t>(depth) * 2, ' ');
     f << sangria.c_str();
-}
-
-// The message of a registered language line formatted with a file name.
-DString Mensaje_Fichero(const TLineaIdioma& linea, const TStringNomFitx& name)
-{
-    const char* formato = Idioma_GPS ? Idioma_GPS->Texto(linea) : kLineaInexistente;
-    return Formatea_Idioma(formato, {name.c_str()});
 }
 
 }  // namespace
@@ -874,7 +866,7 @@ bool TParserXML::Lee_Fichero(const TStringNomFitx& name, TItemXML& root, DString
 {
     TFicheroOLM f;
     if (!f.Abre(name, kFlagsLectura)) {
-        error = Mensaje_Fichero(kIdiNoSeAbreFichero, name);
+        error = Mensaje_Fichero(kIdiNoSeAbreFichero, name.c_str());
         return false;
     }
     f.Lee3BytesCodepageTexto();
@@ -910,12 +902,12 @@ bool TParserXML::Guarda_Fichero(const TStringNomFitx& name, const TItemXML& root
 {
     TFicheroOLM f;
     if (!f.Abre(name, kFlagsEscritura)) {
-        error = Mensaje_Fichero(kIdiNoSeCreaFichero, name);
+        error = Mensaje_Fichero(kIdiNoSeCreaFichero, name.c_str());
         return false;
     }
     Guarda_Documento(f, root);
     if (!f.Cierra()) {
-        error = Mensaje_Fichero(kIdiNoSeCreaFichero, name);
+        error = Mensaje_Fichero(kIdiNoSeCreaFichero, name.c_str());
         return false;
     }
     return true;

@@ -7,7 +7,7 @@ at the top of each fuzz_<target>.cpp), from the project's own fixture writers.
 writes OUT/<target>/<name> for every target. Archives come from tests/base/archive_fixtures.py,
 containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
-from tools/gen_datums.py; the short texts below are written here. With --testdata, the smallest
+from tools/gen_datums.py, address indexes from tools/write_address_index.py; the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -25,6 +25,7 @@ TOP = os.path.normpath(os.path.join(HERE, '..', '..'))
 sys.path.insert(0, os.path.join(TOP, 'tools'))
 sys.path.insert(0, os.path.join(TOP, 'tests', 'base'))
 import binary_tokens as bt  # noqa: E402
+import write_address_index as wai  # noqa: E402
 import write_container as wc  # noqa: E402
 
 # Seeds above this size are left out: libFuzzer's inputs grow to the largest seed.
@@ -311,6 +312,13 @@ def main():
     for i, text in enumerate((b'LXKR FIELD:TrkPnt:HR,Heart rate,20', b'LXKR FIELD:Wpt:x,Name, with a comma,5\r\n',
                               b'LXKR FIELD:Trk:k,name,abc', b'LXKR FIELD:a,b')):
         write(os.path.join(a.out, 'igc', '%d' % i), text)
+    for version in (1, 3, 4):
+        write(os.path.join(a.out, 'direcciones', 'v%d' % version), wai.index(wai.SAMPLE, version))
+    write(os.path.join(a.out, 'direcciones', 'greek'), wai.index(dict(wai.SAMPLE, keyboard='**GR'), 4))
+    home = 'A 41.50000000\xbaN 2.25000000\xbaE|5||||||||||-1|HOME|\r\n'.encode('latin-1')
+    entry = 'A 40.12345678\xbaS 3.50000000\xbaW|0|Spain|Town||Carrer|Major|Nord|08001|x|y|12||\r\n'.encode('latin-1')
+    write(os.path.join(a.out, 'geocodes', 'list'), home + entry + b'\r\n' + entry.replace(b'\r\n', b'\n'))
+    write(os.path.join(a.out, 'geocodes', 'short'), b'A 1\xbaN|0|a|b|\r')
 
 
 if __name__ == '__main__':

@@ -1,0 +1,7 @@
+#include "vector/TFicheroThreaded.h"
+
+TFicheroThreaded::~TFicheroThreaded()
+{
+    TLock bloqueo(&lock, true);
+    Cierra();
+}

@@ -1,0 +1,68 @@
+// The address index of a vector map (TBuscadorCalles): the bytes are the map file, the index
+// starting at byte 0. An index that reads is searched as the destination pages do: cities by a
+// letter, exactly and with positions, the first cities' streets with and without house numbers,
+// a postcode, the keyboard, and again after the street cache is released.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "base/TFicheroOLM.h"
+#include "data/TBuscadorCalles.h"
+#include "vector/TFicheroThreaded.h"
+
+namespace {
+
+void Busca(TBuscadorCalles& index, TGeoCode& q, int flags)
+{
+    VectorP<TGeoCode> r(0, 10, true);
+    DString next;
+    index.Busca(q, r, flags, 5, next);
+    for (int i = 0; i < r.Num(); ++i) {
+        DString texto;
+        r[i].A_StrTot(texto, true);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Inicia(0);
+    const TStringNomFitx nombre = fuzz::Escribe("index.bin", data, size);
+    {
+        TFicheroThreaded f;
+        if (f.Abre(nombre, kFichLee | kFichBinario)) {
+            TBuscadorCalles index(nullptr, 1252);
+            if (index.Lee(f)) {
+                TGeoCode q;
+                for (const char* city : {"a", "B", "ba"}) {
+                    q = TGeoCode();
+                    q.city = city;
+                    Busca(index, q, 0);
+                    Busca(index, q, kBuscaConPosicion);
+                }
+                q.city_index = 1;
+                Busca(index, q, kBuscaExacta);
+                for (int city = 0; city < 4; ++city) {
+                    for (const char* street : {"M", "MA", "A"}) {
+                        q = TGeoCode();
+                        q.city_index = city;
+                        q.street = street;
+                        q.streetnum = 15;
+                        Busca(index, q, 0);
+                        Busca(index, q, kBuscaNumero);
+                    }
+                    index.Libera_Cache();
+                }
+                q = TGeoCode();
+                q.street = "MA";
+                q.postcode = "08001";
+                Busca(index, q, 0);
+                index.Teclado();
+                index.Memoria();
+            }
+        }
+    }
+    fuzz::Vacia();
+    return 0;
+}
