@@ -89,6 +89,10 @@ class Map:
             if not os.path.isfile(os.path.join(top, header)):
                 raise MapError("the service header %s is listed but missing" % header)
 
+    def is_root(self, path):
+        """True when a composition-root row names path, or a name ending in "*" that starts it."""
+        return any(path == r or (r.endswith("*") and path.startswith(r[:-1])) for r in self.roots)
+
     def folder_of(self, path):
         """The folder of the map that holds path (the longest match); None when none does."""
         best = None
@@ -169,7 +173,7 @@ def check(top):
                         problems.append("%s: a service header includes nothing above engine/base but other "
                                         "service headers and what the folders using it may include" % where)
                     continue
-                if source in deps.roots or target_folder == folder or Map.covers(allowed, target_folder):
+                if deps.is_root(source) or target_folder == folder or Map.covers(allowed, target_folder):
                     continue
                 if path in deps.services and Map.covers(deps.services[path], folder):
                     continue
