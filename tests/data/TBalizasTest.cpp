@@ -292,3 +292,38 @@ TEST_F(TBalizasTest, CloneNamesTheCopyAndFieldsAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TBalizasTest, GpxWaypointsOnly)
+{
+    Write("docs/w.gpx",
+          "<?xml version=\"1.0\"?>\n<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">"
+          "<gpx:metadata><gpx:name>m</gpx:name></gpx:metadata>"
+          "<gpx:wpt lat=\"41.5\" lon=\"2.25\"><gpx:name>First</gpx:name><gpx:ele>12.5</gpx:ele>"
+          "<gpx:cmt>c1</gpx:cmt><gpx:time>2020-01-02T03:04:05Z</gpx:time></gpx:wpt>"
+          "<trk><name>t</name><trkseg><trkpt lat=\"1\" lon=\"1\"><wpt lat=\"5\" lon=\"5\"/></trkpt></trkseg></trk>"
+          "<wpt lat=\"NaN\" lon=\"2\"><name>nan</name></wpt><wpt lat=\"91\" lon=\"2\"/><wpt lon=\"2\"/>"
+          "<wpt lat=\"1e999\" lon=\"2\"/><wpt lat=\"-33.5\" lon=\"151.25\"><name>Second</name></wpt>"
+          "<rte><rtept lat=\"3\" lon=\"3\"/></rte></gpx:gpx>");
+    TBalizas f(nullptr);
+    DString error;
+    ASSERT_TRUE(f.Lee(Doc("w.GPX"), error, nullptr)) << error.c_str();
+    ASSERT_EQ(f.Num_Balizas(), 2);
+    EXPECT_STREQ(f[0].nombre_baliza.c_str(), "First");
+    EXPECT_STREQ(f[0].comentario.c_str(), "c1");
+    EXPECT_FLOAT_EQ(f[0].posicion.altitud, 12.5f);
+    EXPECT_NEAR(f[0].posicion.latitud, 41.5, 1e-9);
+    EXPECT_TRUE(f[0].fecha == TTemps(2020, 1, 2, 3, 4, 5));
+    EXPECT_STREQ(f[1].nombre_baliza.c_str(), "Second");
+    EXPECT_TRUE(f.Leido_GPX());
+    EXPECT_EQ(f.Get_Nombre(), Doc("w.GPX"));
+    EXPECT_TRUE(f.Modificado());
+    // A cut file fails and keeps the waypoints read before the cut.
+    Write("docs/cut.gpx", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\"><na");
+    TBalizas g(nullptr);
+    EXPECT_FALSE(g.Lee(Doc("cut.gpx"), error, nullptr));
+    EXPECT_GE(g.Num_Balizas(), 1);
+}
+
+}  // namespace
