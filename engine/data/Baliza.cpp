@@ -191,14 +191,7 @@ void TBaliza::Elimina_Extra()
 
 bool TBaliza::Anyade_Fichero(const char* line)
 {
-    const bool nuevo = contenedor == nullptr;
-    if (nuevo) contenedor = new TContenedor(this);
-    const bool ok = contenedor->Lee_Linea_a(line);
-    if (!ok && nuevo) {
-        delete contenedor;
-        contenedor = nullptr;
-    }
-    return ok;
+    return TContenedor::Anyade_Linea_a(contenedor, this, line);
 }
 
 DString TBaliza::Nombre_Mayusculas() const
