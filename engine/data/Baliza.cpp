@@ -272,11 +272,7 @@ bool TBaliza::Graba_GPX(TItemXML& parent, const char* element_name, DString&) co
         n.Dsprintf("%.1f", static_cast<double>(posicion.altitud));
         wpt->Inserta_Hijo("ele", n.c_str(), false);
     }
-    if (!fecha.is_NULL()) {
-        n.Dsprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", fecha.year, fecha.month, fecha.day, fecha.hour, fecha.minute,
-                   static_cast<int>(fecha.seconds));
-        wpt->Inserta_Hijo("time", n.c_str(), false);
-    }
+    if (!fecha.is_NULL()) wpt->Inserta_Hijo("time", Tiempo_a_Texto_GPX(fecha).c_str(), false);
     wpt->Inserta_Hijo("name", Texto_XML(nombre_baliza).c_str(), false);
     wpt->Inserta_Hijo("cmt", Texto_XML(comentario).c_str(), false);
     if (!link.IsEmpty()) {
@@ -310,7 +306,7 @@ void TBaliza::Lee_Item_GPX(const TItemXML& item, int& found, int)
         }
     } else if (n == "time") {
         TTempsUTC t;
-        if (t.Parse_DateTime(item.texto.c_str(), "-T:Z.+ ")) fecha = t;
+        if (Lee_Tiempo_GPX(item.texto.c_str(), t)) fecha = t;
     } else if (n == "ele") {
         if (Lee_Numero(item.texto, v)) posicion.altitud = static_cast<float>(v);
     } else if (n == "sym") {

@@ -200,7 +200,7 @@ TEST_F(GPX_KMLTest, ElementsOutsideTheirParentsAndBadPointsAreIgnored)
 TEST_F(GPX_KMLTest, PrefixedNamesAndGpx10ReadAlike)
 {
     ASSERT_TRUE(Lee("<?xml version=\"1.0\"?><g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">"
-                    "<g:wpt lat=\"1\" lon=\"2\"><g:name>A</g:name><g:time>2020-01-02T03:04:05Z</g:time></g:wpt>"
+                    "<g:wpt lat=\"1\" lon=\"2\"><g:name>A</g:name><g:time>2020-01-02T05:04:05+02:00</g:time></g:wpt>"
                     "<g:trk><g:name>T</g:name><g:trkseg><g:trkpt lat=\"1\" lon=\"1\"><g:ele>5</g:ele></g:trkpt></g:trkseg></g:trk>"
                     "</g:gpx>"));
     ASSERT_EQ(Tipos(), "3,0");
