@@ -20,6 +20,7 @@
 #include "data/GPX_KML.h"
 #include "data/TElementoGPS.h"
 #include "platform/files/Mounts.h"
+#include "support/DatumsEnviados.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ void Mide(benchmark::State& state, F body)
 {
     if (Fichero().size == 0) {
         state.SkipWithError("cannot generate the file");
+        return;
+    }
+    DString error;
+    if (!Carga_Datums_Enviados(error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     plat::SetMounts({{u"\\", Fichero().folder, "", false}});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "base/TItemXML.h"
@@ -176,24 +177,23 @@ bool TPuntVol::Has_Extra_Data() const
 
 void TPuntVol::Read_GPX_Attribute(const char* key, const DString& value, uint32_t& found)
 {
-    const DString k(key);
     double v = 0;
-    if (k == "lat") {
+    if (std::strcmp(key, "lat") == 0) {
         if (Numero(value, v)) {
             posicion.latitud = v;
             found |= kLatitudLeida;
         }
-    } else if (k == "lon") {
+    } else if (std::strcmp(key, "lon") == 0) {
         if (Numero(value, v)) {
             posicion.longitud = v;
             found |= kLongitudLeida;
         }
-    } else if (k == "ele") {
+    } else if (std::strcmp(key, "ele") == 0) {
         if (Numero(value, v) && std::fabs(v) < 1e7) posicion.altitud = static_cast<float>(v);
-    } else if (k == "time") {
+    } else if (std::strcmp(key, "time") == 0) {
         TTempsUTC t;
         if (Lee_Tiempo_GPX(value.c_str(), t)) tiempo = t;
-    } else if (k == "sat") {
+    } else if (std::strcmp(key, "sat") == 0) {
         if (Numero(value, v) && v >= 0 && v <= 127) satelites = static_cast<int8_t>(v);
     }
 }
