@@ -108,6 +108,17 @@ def xml(out, testdata):
             write(os.path.join(out, 'xml', '%s-%02x' % (name, mode)), bytes([mode]) + doc)
 
 
+def gpx_kml(out, testdata):
+    docs = {'gpx': [GPX], 'kml': [KML]}
+    if testdata:
+        for ext in docs:
+            files = sorted(glob.glob(os.path.join(testdata, '**', '*.' + ext), recursive=True), key=os.path.getsize)
+            docs[ext] += [read(path) for path in files[:TESTDATA_PER_KIND]]
+    for mode, ext in enumerate(('gpx', 'kml')):
+        for i, doc in enumerate(docs[ext]):
+            write(os.path.join(out, 'gpx_kml', '%s-%02d' % (ext, i)), bytes([mode]) + doc)
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -256,6 +267,7 @@ def main():
     testdata = a.testdata if a.testdata and os.path.isdir(a.testdata) else None
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
+        gpx_kml(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)
