@@ -17,6 +17,7 @@
 #include "base/TTemps.h"
 #include "core/TVectorComandas.h"
 #include "data/Contenedor.h"
+#include "data/GPX_KML.h"
 #include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
@@ -276,6 +277,20 @@ bool TBalizas::Lee_GPX(const TStringNomFitx& name, DString& error)
     return true;
 }
 
+bool TBalizas::Guarda_GPX(DString& error)
+{
+    TItemXML raiz("gpx");
+    TTempsUTC ahora;
+    ahora.Set_Ahora();
+    double lon_min, lat_min, lon_max, lat_max;
+    Extremos_WGS84(lon_min, lat_min, lon_max, lat_max);
+    const double limites[4] = {lon_min, lon_max, lat_max, lat_min};
+    Guarda_Metadata_GPX(raiz, ahora, limites);
+    if (!Graba_GPX(raiz, "wpt", error)) return false;
+    TParserXML parser;
+    return parser.Guarda_Fichero(nombre, raiz, error);
+}
+
 void TBalizas::Pinta_Elemento(IDCcoord& dc, int mode, int64_t, TParamsSubTDib*)
 {
     if (mode == 4) Pinta_Todas(dc, false, false);
@@ -299,6 +314,10 @@ void TBalizas::Vacia()
 bool TBalizas::GravateComo(const TStringNomFitx& name, DString& error, TMonitorProc* monitor)
 {
     if (!error.IsEmpty()) return false;
+    if (name.es_extension("GPX")) {
+        nombre = name;
+        return Guarda_GPX(error);
+    }
     if (name.es_extension("WPT")) {
         if (de_ozi) {
             error = "Velantis cannot save waypoints in the OZI original format. To save in Velantis format, select "

@@ -54,6 +54,9 @@ public:
     bool Guarda_WPT(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
     // Reads the "wpt" elements of a GPX file into this file (streaming).
     bool Lee_GPX(const TStringNomFitx& name, DString& error);
+    // Saves the file as GPX under its file name: metadata with the current time and the extent,
+    // one "wpt" per waypoint.
+    bool Guarda_GPX(DString& error);
     // Reads the file through the plug-in that declared its extension.
     bool Lee_PlugIn(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
     // Set while the file holds what an OziExplorer waypoint file gave.

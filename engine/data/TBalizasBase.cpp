@@ -1,6 +1,8 @@
 // The shared waypoint list.
 #include "data/TBalizasBase.h"
 
+#include <algorithm>
+
 TBalizasBase::TBalizasBase(TTipoObjetoGPS type, TElementoGPS* parent)
     : TElementoGPS(type, parent), leido_gpx(0), balizas(20, 10, true)
 {
@@ -78,6 +80,19 @@ void TBalizasBase::Recalcula_Extremos()
     extremos.Vacia();
     for (int i = 0; i < balizas.Num(); ++i)
         if (balizas.Existe(i)) balizas[i].Incre_Extremos(extremos);
+}
+
+void TBalizasBase::Extremos_WGS84(double& lon_min, double& lat_min, double& lon_max, double& lat_max) const
+{
+    TRectCoord rect;
+    for (int i = 0; i < balizas.Num(); ++i)
+        if (balizas.Existe(i)) balizas[i].Incre_Extremos(rect);
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+    if (rect.valido) rect.Get_Grados(lon1, lat1, lon2, lat2);
+    lon_min = std::min(lon1, lon2);
+    lon_max = std::max(lon1, lon2);
+    lat_min = std::min(lat1, lat2);
+    lat_max = std::max(lat1, lat2);
 }
 
 void TBalizasBase::Vacia()

@@ -47,6 +47,9 @@ public:
     void Intercambia_Lista(TBalizasBase& other);
     // The extent of the waypoints, made again from them (invalid for an empty list).
     void Recalcula_Extremos();
+    // The extent made again from the waypoints into a new rectangle, in WGS 84 degrees; all 0
+    // for a list without a position.
+    void Extremos_WGS84(double& lon_min, double& lat_min, double& lon_max, double& lat_max) const;
     // The stored extent.
     const TRectCoord& Extremos() const { return extremos; }
     // Set when the waypoints came from a GPX file.

@@ -540,19 +540,16 @@ bool TBalizas::Graba_WPT(TFicheroOLM& file, DString&, TMonitorProc* monitor)
     const int modo = guardar == 0 ? 0 : 1;
     DString text;
     if (guardar != 0) text << "U  " << modo << "\r\n";
-    TRectCoord rect;
-    for (int i = 0; i < balizas.Num(); ++i)
-        if (balizas.Existe(i)) balizas[i].Incre_Extremos(rect);
-    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
-    if (rect.valido) rect.Get_Grados(lon1, lat1, lon2, lat2);
+    double lon_min, lat_min, lon_max, lat_max;
+    Extremos_WGS84(lon_min, lat_min, lon_max, lat_max);
     text << "z  ";
-    Corta_6(text, std::min(lon1, lon2));
+    Corta_6(text, lon_min);
     text << ',';
-    Corta_6(text, std::min(lat1, lat2));
+    Corta_6(text, lat_min);
     text << ',';
-    Corta_6(text, std::max(lon1, lon2));
+    Corta_6(text, lon_max);
     text << ',';
-    Corta_6(text, std::max(lat1, lat2));
+    Corta_6(text, lat_max);
     text << "\r\n";
     file.PonTokenBin(text.c_str(), text.strlen());
     if (monitor) monitor->Start(balizas.Num());

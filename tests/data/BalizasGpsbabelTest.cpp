@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,56 @@ TEST_F(BalizasGpsbabel, OziExplorerAndLocMatchTheSource)
         if (f.con_altura) EXPECT_NEAR(ozi[k].posicion.altitud, f.altura, 0.16) << f.nombre;
         else EXPECT_FLOAT_EQ(ozi[k].posicion.altitud, -9999) << f.nombre;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The waypoint file's own GPX: metadata with the extent, every waypoint; the schema accepts it,
+// gpsbabel reads the same fields, and it reads back into a waypoint file.
+TEST_F(BalizasGpsbabel, OwnGpxPassesTheSchemaAndReadsBack)
+{
+    TBalizas f(nullptr);
+    TBaliza* a = Nueva("A & <b>", 2.5, 41.25);
+    a->posicion.altitud = 100;
+    a->comentario = "tab\there, bell\x07";
+    a->fecha = TTempsUTC(2021, 2, 3, 4, 5, 6);
+    f.Anyade_Baliza(a, -1, false);
+    TBaliza* b = Nueva("NoAlt", -3.75, -20.5);
+    b->posicion.altitud = -9999;
+    f.Anyade_Baliza(b, -1, false);
+    DString error;
+    ASSERT_TRUE(f.GravateComo(Doc("own.gpx"), error, nullptr)) << error.c_str();
+    EXPECT_EQ(f.Get_Nombre(), Doc("own.gpx"));
+    const std::string gpx = Read("docs/own.gpx");
+    EXPECT_NE(gpx.find("<bounds maxlat=\"41.250000\" maxlon=\"2.500000\" minlat=\"-20.500000\" minlon=\"-3.750000\""),
+              std::string::npos)
+        << gpx;
+    const std::string xsd = std::string(ORVEX_TESTDATA_DIR) + "/gpx/gpx.xsd";
+    if (ToolExists("xmllint") && std::ifstream(xsd).good())
+        RunCommand("xmllint --noout --schema " + xsd + " " + Host("docs/own.gpx") + " 2>&1");
+    if (ToolExists("gpsbabel")) {
+        const std::vector<Fila> filas = Unicsv(Host("docs/own.gpx"));
+        ASSERT_EQ(filas.size(), 2u);
+        EXPECT_EQ(filas[0].nombre, "A & <b>");
+        EXPECT_NEAR(filas[0].lat, 41.25, 1e-6);
+        EXPECT_NEAR(filas[0].altura, 100, 1e-6);
+        EXPECT_FALSE(filas[1].con_altura);
+    }
+    TBalizas g(nullptr);
+    ASSERT_TRUE(g.Lee(Doc("own.gpx"), error, nullptr)) << error.c_str();
+    ASSERT_EQ(g.Num_Balizas(), 2);
+    EXPECT_STREQ(g[0].nombre_baliza.c_str(), "A & <b>");
+    EXPECT_STREQ(g[0].comentario.c_str(), "tab here, bell");  // the bell blanked; the reader folds blanks
+    EXPECT_TRUE(g[0].fecha == TTemps(2021, 2, 3, 4, 5, 6));
+    EXPECT_NEAR(g[1].posicion.longitud, -3.75, 1e-6);
+
+    // An OziExplorer file refuses WPT but saves as GPX.
+    Write("docs/o.wpt", "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nx\r\ny\r\n1,OZ,41.5,2.5\r\n");
+    TBalizas o(nullptr);
+    ASSERT_TRUE(o.Lee(Doc("o.wpt"), error, nullptr)) << error.c_str();
+    EXPECT_TRUE(o.GravateComo(Doc("o.gpx"), error, nullptr)) << error.c_str();
 }
 
 }  // namespace
