@@ -319,6 +319,11 @@ TEST_F(TBalizasTest, GpxWaypointsOnly)
     EXPECT_TRUE(f.Leido_GPX());
     EXPECT_EQ(f.Get_Nombre(), Doc("w.GPX"));
     EXPECT_TRUE(f.Modificado());
+    // A picture of the file's name beside it becomes every waypoint's symbol.
+    Write("docs/w.bmp", "BM");
+    TBalizas con_icono(nullptr);
+    ASSERT_TRUE(con_icono.Lee(Doc("w.gpx"), error, nullptr)) << error.c_str();
+    EXPECT_STREQ(con_icono[1].simbolo.c_str(), "w");
     // A cut file fails and keeps the waypoints read before the cut.
     Write("docs/cut.gpx", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\"><na");
     TBalizas g(nullptr);
