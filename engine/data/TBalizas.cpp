@@ -343,11 +343,12 @@ bool TBalizas::LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* m
     de_ozi = 0;
     if (name.es_extension("WPT") || name.es_extension("MRK") || name.es_extension("MMK"))
         return Abre_WPT(name, error, monitor, header_only);
-    // A KMZ is a zip archive: it is never handed to the XML reader.
     if (name.es_extension("GPX")) return Lee_GPX(name, error);
     if (name.es_extension("LOC")) return Lee_LOC(name, error);
+    // A KMZ is a zip archive: it is never handed to the XML reader, nor to a plug-in.
     TServidorPlugIns* servidor = Servidor_PlugIns();
-    if (servidor && servidor->Can_Read_Wpts(name.c_str())) return Lee_PlugIn(name, error, monitor);
+    if (!name.es_extension("KMZ") && servidor && servidor->Can_Read_Wpts(name.c_str()))
+        return Lee_PlugIn(name, error, monitor);
     error = Formato_Desconocido(name);
     return false;
 }

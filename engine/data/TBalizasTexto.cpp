@@ -2,6 +2,7 @@
 // OziExplorer waypoint file and the LOC file, as members of TBaliza and TBalizas.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -348,8 +349,10 @@ bool TBalizas::Abre_WPT(const TStringNomFitx& name, DString& error, TMonitorProc
 
 bool TBalizas::Lee_WPT(TFicheroOLM& file, DString& error, TMonitorProc* monitor, bool header_only)
 {
+    // Lines are read whole, as long as the writer made them; the bytes present bound them.
+    constexpr int32_t kSinLimite = INT32_MAX;
     DString line;
-    file.get_linea(line);
+    file.get_linea(line, kSinLimite);
     if (std::strncmp(line.c_str(), "OziExplorer", 11) == 0) {
         const bool ok = Lee_Ozi(line, file, error);
         file.Cierra();
@@ -367,7 +370,7 @@ bool TBalizas::Lee_WPT(TFicheroOLM& file, DString& error, TMonitorProc* monitor,
     if (monitor) monitor->Start(static_cast<int>(file.FileSize()));
     int64_t leidos = 0;
     for (bool primera = true;; primera = false) {
-        if (!primera) file.get_linea(line);
+        if (!primera) file.get_linea(line, kSinLimite);
         if (line.IsEmpty()) {
             if (Fin_Lectura(file)) break;
             continue;

@@ -145,7 +145,10 @@ TEST_F(TBalizasTest, ProximityOverBigFiles)
 // format text, or fails.
 class HostFalso : public TServidorPlugIns {
 public:
-    bool Can_Read_Wpts(const char* name) override { return TStringNomFitx(name).es_extension("plg"); }
+    bool Can_Read_Wpts(const char* name) override
+    {
+        return TStringNomFitx(name).es_extension("plg") || TStringNomFitx(name).es_extension("kmz");
+    }
     bool PlugIn_Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) override
     {
         nombre = name;
@@ -219,6 +222,12 @@ TEST_F(TBalizasTest, ReadsByExtensionInAnyCaseAndThroughPlugIns)
         EXPECT_NEAR(t[0].posicion.longitud, 2.25, 1e-9);
         EXPECT_EQ(t.Get_Nombre(), Doc("a.plg"));
         EXPECT_TRUE(t.Get_Flags() & TElementoGPS::kFlagNoGuardado);
+
+        // A KMZ is refused even when a plug-in declares it.
+        TBalizas z(nullptr);
+        host.nombre = "";
+        EXPECT_FALSE(z.Lee(Doc("a.kmz"), e, nullptr));
+        EXPECT_TRUE(host.nombre.IsEmpty());
 
         host.modo = 2;
         TBalizas m(nullptr);

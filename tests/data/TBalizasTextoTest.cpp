@@ -176,7 +176,7 @@ TEST_F(TBalizasTexto, FileLinesTemplatesAndBadInput)
     EXPECT_FLOAT_EQ(f[2].limite_zoom, 5.5f);
     EXPECT_EQ(f[2].estilo, 7u);
     EXPECT_STREQ(f[3].nombre_baliza.c_str(), "D");
-    EXPECT_GT(f[3].comentario.strlen(), 10000);  // a long line is read, up to the reader's bound
+    EXPECT_EQ(f[3].comentario.strlen(), 30000);  // a long line is read whole
 }
 
 // A monitor that asks to stop as soon as it is started.
