@@ -266,6 +266,12 @@ bool TFicheroOLM::Cierra()
     return Sustituye_Destino(!error_escritura);
 }
 
+void TFicheroOLM::Cierra_Sin_Sustituir()
+{
+    error_escritura = true;
+    Cierra();
+}
+
 bool TFicheroOLM::Sustituye_Destino(bool escrito)
 {
     const DString temporal = nombre_destino + ".$$$";

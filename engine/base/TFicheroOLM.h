@@ -95,6 +95,9 @@ public:
     // Closes; a temporary write then replaces its target. False when a write, flush or close
     // failed (the write-error flag) or the replace failed; true on a closed object.
     bool Cierra();
+    // Closes a write through the temporary name without putting it in place: the target keeps
+    // its old content and the temporary file goes.
+    void Cierra_Sin_Sustituir();
     // True while a stream or a handle is held.
     bool Abierto() const { return stream != nullptr || handle != nullptr; }
     // Borrows the source's stream and handle under name (the container reader's loan); false when

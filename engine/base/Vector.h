@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // Largest block, in bytes, in which VectorQ keeps its elements inline.
 constexpr int64_t kVectorQ_Bloque_Max = 300000000;
@@ -170,6 +171,17 @@ public:
         T* t = slots[a];
         slots[a] = slots[b];
         slots[b] = t;
+    }
+    // Exchanges everything with other: ownership flag, count, capacity, growth, first index and
+    // the slot array.
+    void Intercambia_Todo(VectorI& other)
+    {
+        std::swap(owns, other.owns);
+        std::swap(num, other.num);
+        std::swap(capacity, other.capacity);
+        std::swap(growth, other.growth);
+        std::swap(first_index, other.first_index);
+        std::swap(slots, other.slots);
     }
     // Elimina of every element from the last down to the second.
     void Borra_Excepto_Primero()

@@ -15,6 +15,13 @@ enum TComandasVelantis : int32_t {
     Command_Vistas_123 = 123,           // fits the view to the element
     Command_Vistas_150 = 150,           // opens the element's attachments
     Command_Vistas_151 = 151,
+    Command_Waypoints_403 = 403,
+    Command_Waypoints_404 = 404,
+    Command_Waypoints_405 = 405,
+    Command_Waypoints_406 = 406,
+    Command_Waypoints_407 = 407,
+    Command_Waypoints_408 = 408,
+    Command_Waypoints_418 = 418,
     Command_Waypoints_451 = 451,
     Command_Waypoints_452 = 452,
     Command_Waypoints_453 = 453,

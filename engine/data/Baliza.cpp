@@ -11,6 +11,7 @@
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
 #include "core/TVectorComandas.h"
+#include "data/GPX_KML.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
@@ -57,17 +58,6 @@ DString Mayusculas_ASCII(const DString& s)
     for (int i = 0; i < s.strlen(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c <= 127) r << static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-    return r;
-}
-
-// The text with a blank for every control character but tab, CR and LF (what XML 1.0 allows).
-DString Texto_XML(const DString& s)
-{
-    DString r(s);
-    for (int i = 0; i < r.strlen(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(r[i]);
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') r[i] = ' ';
     }
     return r;
 }
@@ -191,14 +181,7 @@ void TBaliza::Elimina_Extra()
 
 bool TBaliza::Anyade_Fichero(const char* line)
 {
-    const bool nuevo = contenedor == nullptr;
-    if (nuevo) contenedor = new TContenedor(this);
-    const bool ok = contenedor->Lee_Linea_a(line);
-    if (!ok && nuevo) {
-        delete contenedor;
-        contenedor = nullptr;
-    }
-    return ok;
+    return TContenedor::Anyade_Linea_a(contenedor, this, line);
 }
 
 DString TBaliza::Nombre_Mayusculas() const
@@ -283,22 +266,13 @@ void TBaliza::Texto_Altura(DString& text) const
 bool TBaliza::Graba_GPX(TItemXML& parent, const char* element_name, DString&) const
 {
     TItemXML* wpt = parent.Nuevo_Hijo(element_name);
-    TPuntoCoord p = posicion;
-    p.Cambia_Datum(-1, 0);
+    Pon_Posicion_GPX(*wpt, posicion);
     DString n;
-    n.Dsprintf("%.6f", p.latitud);
-    wpt->Inserta_Hijo("lat", n.c_str(), true);
-    n.Dsprintf("%.6f", p.longitud);
-    wpt->Inserta_Hijo("lon", n.c_str(), true);
     if (posicion.altitud > kSinAltitud) {
         n.Dsprintf("%.1f", static_cast<double>(posicion.altitud));
         wpt->Inserta_Hijo("ele", n.c_str(), false);
     }
-    if (!fecha.is_NULL()) {
-        n.Dsprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", fecha.year, fecha.month, fecha.day, fecha.hour, fecha.minute,
-                   static_cast<int>(fecha.seconds));
-        wpt->Inserta_Hijo("time", n.c_str(), false);
-    }
+    if (!fecha.is_NULL()) wpt->Inserta_Hijo("time", Tiempo_a_Texto_GPX(fecha).c_str(), false);
     wpt->Inserta_Hijo("name", Texto_XML(nombre_baliza).c_str(), false);
     wpt->Inserta_Hijo("cmt", Texto_XML(comentario).c_str(), false);
     if (!link.IsEmpty()) {
@@ -332,7 +306,7 @@ void TBaliza::Lee_Item_GPX(const TItemXML& item, int& found, int)
         }
     } else if (n == "time") {
         TTempsUTC t;
-        if (t.Parse_DateTime(item.texto.c_str(), "-T:Z.+ ")) fecha = t;
+        if (Lee_Tiempo_GPX(item.texto.c_str(), t)) fecha = t;
     } else if (n == "ele") {
         if (Lee_Numero(item.texto, v)) posicion.altitud = static_cast<float>(v);
     } else if (n == "sym") {

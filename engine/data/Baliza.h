@@ -11,6 +11,7 @@
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
 
+class TFicheroOLM;
 class TFontIG;
 class TItemXML;
 struct TRegistroBalizaExterno;
@@ -69,7 +70,46 @@ public:
     // Takes one child of a GPX "wpt" or KML "Placemark"; found gets 1 (name), 2 (lat), 4 (lon).
     void Lee_Item_GPX(const TItemXML& item, int& found, int spare);
 
+    // ---- Text waypoint files (TBalizasTexto.cpp) ----
+    // The W line and, when extended, the style and font lines, in coordinate mode mode; a datum
+    // of 0 or more shifts the written position from the current datum to it.
+    void Linea_WPT(DString& text, int mode, int datum, bool extended) const;
+    // Writes the lines of Linea_WPT and, when extended, the attachment lines.
+    void Graba_WPT(TFicheroOLM& file, int mode, int datum, bool extended) const;
+    // Reads a W line in the file's datum (-1 current) and mode; false, "Error in WPT file" in
+    // error, for fewer than 7 words; false alone when the position cannot be read.
+    bool Lee_Linea_WPT(const DString& line, int datum, DString& error, int mode);
+    // Reads a style line ("w ...").
+    void Lee_Linea_Simbolo(const DString& line);
+    // Reads an m line (comma form); false as Lee_Linea_WPT.
+    bool Lee_Linea_WPT_Ext(const DString& line, int datum, DString& error, int mode);
+    // Reads an OziExplorer waypoint line in the file's datum; false, "Error in OziExplorer
+    // waypoint format", for fewer than 4 fields or a position that cannot be read.
+    bool Lee_Linea_Ozi(const DString& line, int datum, DString& error);
+    // The style bits of an OziExplorer display code.
+    static uint32_t Estilo_Ozi(int code);
+
+    // ---- Drawing (TBalizaPinta.cpp) ----
+    // The zoom-limit test at scale pixels per metre.
+    bool Visible_Escala(double scale) const;
+    // Draws the waypoint when it passes the zoom limit and lies in view.
+    void Pinta(IDCcoord& dc, bool names, bool texts, int flags, bool detail);
+    // Draws the waypoint at a device point; circle (pixels) above 1 allows the proximity circle;
+    // flags 1 the selection rings, 2 the highlight dot; detail false one black pixel.
+    void Pinta_Simbolo_Texto(IDCcoord& dc, const TPointIG& point, int circle, bool names, bool texts, int flags,
+                             bool detail);
+    // The symbol picture centred on point; true when drawn.
+    bool Pinta_Simbolo(IDCcoord& dc, const TPointIG& point);
+    // The symbol as an upright flag of the 3D view; true when drawn.
+    bool Pinta_Simbolo_3D(IDCcoord& dc);
+    // The proximity circle.
+    void Pinta_Circulo(IDCcoord& dc);
+    // The label box of size w x h beside point in mode (0: the setting Balizas/TextPos).
+    static void Rect_Etiqueta(int mode, TRectIG& rect, const TPointIG& point, int w, int h, int gap);
+
     // Slots of the element tree.
+    // Draws the waypoint with name and texts, full detail.
+    void Pinta_Elemento(IDCcoord& dc, int mode, int64_t time, TParamsSubTDib* params) override;
     void Hint_Elemento(DString& text, int64_t time, TPuntoCoord* position) override;
     void Nom__Elemento(DString& text) override;
     TContenedor* GetContenedor(int create) override;

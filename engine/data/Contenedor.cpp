@@ -363,3 +363,15 @@ void TContenedor::Localiza(TFitxCont& entry) const
     if (const TDibIGyMask* simbolo = Icon_Cache->Carga_Icono(entry.Get_Nombre().c_str()))
         entry.Set_Fichero(simbolo->nombre.c_str());
 }
+
+bool TContenedor::Anyade_Linea_a(TContenedor*& container, TElementoGPS* owner, const char* text)
+{
+    const bool nuevo = container == nullptr;
+    if (nuevo) container = new TContenedor(owner);
+    const bool ok = container->Lee_Linea_a(text);
+    if (!ok && nuevo) {
+        delete container;
+        container = nullptr;
+    }
+    return ok;
+}

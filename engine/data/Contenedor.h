@@ -107,6 +107,9 @@ public:
     bool Lee_Linea(const char* text);
     // Lee_Linea of the text from its third character when it starts with "a"; false otherwise.
     bool Lee_Linea_a(const char* text);
+    // Lee_Linea_a into container, which is made for owner first when null and deleted again when
+    // the line is refused.
+    static bool Anyade_Linea_a(TContenedor*& container, TElementoGPS* owner, const char* text);
     // An IGC L record ("LVELANTISTRA", "LXKR     TRA", "LXKR     TTA") or a track-file line
     // ("A ", "a "): the rest without CR and LF goes to Lee_Linea; false for any other text.
     bool Lee_IGC_L(const char* text);

@@ -8,6 +8,8 @@
 #include "data/TElementoGPS.h"
 #include "geodesy/TRectCoord.h"
 
+class TItemXML;
+
 class TBalizasBase : public TElementoGPS {
 public:
     // An element of the given object type and parent, shown, invalid extent, no waypoints.
@@ -27,6 +29,40 @@ public:
     // The waypoint vector itself.
     VectorP<TBaliza>& Balizas() { return balizas; }
     const VectorP<TBaliza>& Balizas() const { return balizas; }
+
+    // Index of the first waypoint named name, case ignored; -1 when none.
+    int Busca_Por_Nombre(const char* name) const;
+    // True when a waypoint has exactly (case kept) the name of waypoint.
+    bool Busca_Baliza_Nombre(const TBaliza& waypoint) const;
+    // Index of that very waypoint; -1 when it is not in the list.
+    int Indice_Baliza(const TBaliza* waypoint) const;
+    // Index of the waypoint nearest to position (great-circle distance, the first of equal
+    // distances); -1 for an empty list.
+    int Busca_Mas_Cercana(const TPuntoCoord& position) const;
+    // Appends every waypoint's GPX element named element_name to parent; false at the first failure.
+    bool Graba_GPX(TItemXML& parent, const char* element_name, DString& error) const;
+    // Appends a copy of every waypoint of list (marked modified).
+    void Anyade_Copias(const VectorP<TBaliza>& list);
+    // Exchanges the waypoint vectors of the two lists whole; the waypoints' parents stay.
+    void Intercambia_Lista(TBalizasBase& other);
+    // The extent of the waypoints, made again from them (invalid for an empty list).
+    void Recalcula_Extremos();
+    // The extent made again from the waypoints into a new rectangle, in WGS 84 degrees; all 0
+    // for a list without a position.
+    void Extremos_WGS84(double& lon_min, double& lat_min, double& lon_max, double& lat_max) const;
+    // The stored extent.
+    const TRectCoord& Extremos() const { return extremos; }
+    // Set when the waypoints came from a GPX file.
+    bool Leido_GPX() const { return leido_gpx != 0; }
+    void Set_Leido_GPX(bool on) { leido_gpx = on ? 1 : 0; }
+
+    // Slots of the element tree.
+    void Vacia() override;
+    void Cambia_Datums_Todo(int from, int to) override;
+    bool Incre_Extremos(TRectCoord& rect) override;
+    void ObtenHijos(VectorP<TElementoGPS>& list) override;
+    int TieneHijos() const override;
+    bool Saca_Hijo(TElementoGPS& child) override;
 
 protected:
     // The extent of the waypoints (valid flag inside).

@@ -96,6 +96,10 @@ public:
     uint8_t Num_Block_R() const { return num_block_r.load(std::memory_order_relaxed); }
     // The element's file name (or plain name).
     const TStringNomFitx& Get_Nombre() const { return nombre; }
+    // Sets the element's file name (or plain name).
+    void Set_Nombre(const TStringNomFitx& name) { nombre = name; }
+    // Sets flag bit 0: the element has no file to write back to.
+    void Marca_No_Guardado() { flags |= kFlagNoGuardado; }
     // The flag word.
     uint32_t Get_Flags() const { return flags; }
     // From this element up to the root, the first of type t; null when none.

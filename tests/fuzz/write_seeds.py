@@ -109,6 +109,17 @@ def xml(out, testdata):
             write(os.path.join(out, 'xml', '%s-%02x' % (name, mode)), bytes([mode]) + doc)
 
 
+def gpx_kml(out, testdata):
+    docs = {'gpx': [GPX], 'kml': [KML]}
+    if testdata:
+        for ext in docs:
+            files = sorted(glob.glob(os.path.join(testdata, '**', '*.' + ext), recursive=True), key=os.path.getsize)
+            docs[ext] += [read(path) for path in files[:TESTDATA_PER_KIND]]
+    for mode, ext in enumerate(('gpx', 'kml')):
+        for i, doc in enumerate(docs[ext]):
+            write(os.path.join(out, 'gpx_kml', '%s-%02d' % (ext, i)), bytes([mode]) + doc)
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -220,6 +231,21 @@ def images(out):
         write(os.path.join(out, 'imagen', name), bytes([option]) + data)
 
 
+def waypoint_files(out):
+    """Waypoint text files from tools/write_waypoints.py: own format (after the header-only option
+    byte), OziExplorer lines (after the header line that the target adds) and LOC files."""
+    import write_waypoints as ww  # noqa: E402
+    spec = {'waypoints': [{'name': 'My pt', 'lat': 41.5, 'lon': -2.25, 'ele': 12.5, 'time': '2020-05-06T07:08:09Z',
+                           'cmt': 'a comment'}, {'name': 'B', 'lat': -33.5, 'lon': 151.25}], 'count': 3}
+    wpt = '\r\n'.join(ww.wpt(spec, '\r\n')).encode('latin-1')
+    extra = b'\r\nw Flag,1,250.5,0,255,1,39,http://x,50.0,\r\na file.txt\r\nm,M1,c,A,41,2,100,Sym,1,5,0,0,1,7\r\n'
+    for option in (0, 1):
+        write(os.path.join(out, 'wpt', 'plain-%d' % option), bytes([option]) + wpt + extra)
+    ozi = '\r\n'.join(ww.ozi(spec, '\r\n')[1:]).encode('latin-1')
+    write(os.path.join(out, 'ozi', 'plain'), ozi + b'\r\n' + b'9,WIDE,40,3' + b',' * 30 + b'\r\n')
+    write(os.path.join(out, 'loc', 'plain'), '\n'.join(ww.loc(spec, '\n')).encode('utf-8'))
+
+
 def font(width, height, first, last):
     """A texture font file: the header, one glyph per code addressing its own cell, the texture."""
     cells = width // 4
@@ -276,6 +302,7 @@ def main():
     testdata = a.testdata if a.testdata and os.path.isdir(a.testdata) else None
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
+        gpx_kml(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)
@@ -283,6 +310,7 @@ def main():
         languages(a.out, tmp)
         polylines(a.out, tmp)
     images(a.out)
+    waypoint_files(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
     for i, (mode, text) in enumerate(PROJECTIONS):

@@ -1,0 +1,173 @@
+#include "tracks/TVolGPS.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/TItemXML.h"
+#include "data/GPX_KML.h"
+#include "data/TThreadBlockElem.h"
+#include "graphics/TColoresIG.h"
+
+namespace {
+
+// A horizontal leg at least this long (metres) is left out of the length.
+constexpr double kTramoMaximo = 1000000.0;
+// A best altitude below this takes no part in the extremes.
+constexpr float kAltitudUtil = -990.0f;
+
+}  // namespace
+
+TVolGPS::TVolGPS(TElementoGPS* parent)
+    : TTrackRutaBase(TOG_TRACK, parent), puntos(true),
+      color_linea(static_cast<int32_t>(TColoresIG::Siguiente_Color_Predeterminado().color)), ancho(2),
+      distancia_2d(0), altitud_max(0), altitud_min(0), recalcular(true), detalle_pendiente(true)
+{
+}
+
+TVolGPS::~TVolGPS() = default;
+
+void TVolGPS::Vacia()
+{
+    {
+        TThreadBlockElem lock(this, true);
+        puntos.Vacia();
+        descripcion = "";
+    }
+    TTrackRutaBase::Vacia();
+    recalcular = true;
+}
+
+void TVolGPS::Cambia_Datums_Todo(int from, int to)
+{
+    const int n = Num_Points();
+    for (int i = 0; i < n; ++i)
+        if (puntos.Existe(i)) puntos[i].Change_Datum(from, to);
+    recalcular = true;
+    Recalculate(1, false);
+}
+
+bool TVolGPS::Incre_Extremos(TRectCoord& rect)
+{
+    const int n = Num_Points();
+    if (n == 0) return extremos_puntos.valido ? rect.Incluye_Rect(extremos_puntos) : false;
+    bool alguno = false;
+    for (int i = 0; i < n; ++i)
+        if (puntos.Existe(i) && rect.Incluye(puntos[i].posicion, 0, true)) alguno = true;
+    return alguno;
+}
+
+void TVolGPS::TeModifique()
+{
+    TTrackRutaBase::TeModifique();
+    recalcular = true;
+}
+
+bool TVolGPS::Busca_Elemento_GPS(const TElementoGPS& element) const
+{
+    return &element == this;
+}
+
+int TVolGPS::Num_Points() const
+{
+    return puntos.Es_Bloque() ? std::min(puntos.Num(), puntos.Capacity()) : puntos.Num();
+}
+
+TTempsUTC TVolGPS::Start_Time() const
+{
+    if (inicio.Is_Valid()) return inicio;
+    if (Num_Points() > 0 && puntos.Existe(0)) return puntos[0].tiempo;
+    return TTempsUTC();
+}
+
+// The statistics of this build: the joins of the segments, the segment data, the horizontal
+// length and each point's distance from the start, the altitude extremes and the bounds.
+void TVolGPS::Recalculate(int, bool)
+{
+    if (!recalcular) return;
+    TThreadBlockElem lock(this, false);
+    recalcular = false;
+    distancia_2d = 0;
+    altitud_max = -1000.0f;
+    altitud_min = 10000.0f;
+    const int n = Num_Points();
+    // Joins: a track in which no point from the second on continues its segment is one segment.
+    bool alguno_unido = false;
+    int con_tramo = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!puntos.Existe(i)) continue;
+        if (i > 0 && puntos[i].continua_tramo) alguno_unido = true;
+        if (puntos[i].tramo) ++con_tramo;
+    }
+    const bool borra_tramos = con_tramo * 1.1 > n;
+    for (int i = 0; i < n; ++i) {
+        if (!puntos.Existe(i)) continue;
+        TPuntVol& p = puntos[i];
+        if (!alguno_unido) p.continua_tramo = 1;
+        if (borra_tramos) {
+            delete p.tramo;
+            p.tramo = nullptr;
+        }
+    }
+    TRectCoord rect;
+    const TPuntVol* anterior = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (!puntos.Existe(i)) continue;
+        TPuntVol& p = puntos[i];
+        if (anterior && p.continua_tramo) {
+            const double d = p.posicion.Distancia(anterior->posicion, 1);
+            if (d < kTramoMaximo) distancia_2d += d;
+        }
+        p.distancia_inicio = static_cast<float>(distancia_2d);
+        rect.Incluye(p.posicion, 0, true);
+        const float alt = p.Best_Altitude();
+        if (alt >= kAltitudUtil) {
+            altitud_max = std::max(altitud_max, alt);
+            altitud_min = std::min(altitud_min, alt);
+        }
+        anterior = &p;
+    }
+    if (altitud_max < -999.0f) altitud_max = 0;
+    detalle_pendiente = true;
+    if (rect.valido && rect.Tamanyo() > 1.0) extremos_puntos = rect;
+}
+
+int TVolGPS::Segment_End(int first) const
+{
+    const int n = Num_Points();
+    int i = first + 1;
+    while (i < n && !(puntos.Existe(i) && puntos[i].continua_tramo == 0)) ++i;
+    return i - 1;
+}
+
+void TVolGPS::Write_GPX_Track(TItemXML& trk) const
+{
+    trk.Inserta_Hijo("name", Texto_XML(Get_Nombre().nom_fitx_sinext()).c_str(), false);
+    if (!descripcion.IsEmpty()) trk.Inserta_Hijo("desc", Texto_XML(descripcion).c_str(), false);
+    const int n = Num_Points();
+    for (int first = 0; first < n;) {
+        const int last = Segment_End(first);
+        Write_GPX_Points(*trk.Nuevo_Hijo("trkseg"), first, last);
+        first = last + 1;
+    }
+}
+
+void TVolGPS::Write_GPX_Points(TItemXML& trkseg, int first, int last) const
+{
+    const int n = Num_Points();
+    for (int i = std::max(first, 0); i <= last && i < n; ++i)
+        if (puntos.Existe(i)) puntos[i].Write_GPX(trkseg);
+}
+
+bool TVolGPS::GPX_Metadata(const char* key, const TItemXML& item)
+{
+    const DString k(key);
+    if (k == "name") {
+        if (nombre.IsEmpty()) nombre = item.texto.c_str();
+        return true;
+    }
+    if (k == "desc") {
+        descripcion = item.texto;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,29 @@
+// What the GPX and KML tests share: the data-model fixture with the shipped datums, a parser and
+// an owning output list of the elements read.
+#pragma once
+
+#include <string>
+
+#include "DatosFixture.h"
+#include "base/TParserXML.h"
+#include "data/TElementoGPS.h"
+#include "support/DatumsEnviados.h"
+
+class GPX_KMLFixture : public DatosFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        DString error;
+        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
+    }
+    // The object types of out, joined by commas.
+    std::string Tipos() const
+    {
+        std::string s;
+        for (int i = 0; i < out.Num(); ++i) s += (i ? "," : "") + std::to_string(int(out[i].Tipo_Obj()));
+        return s;
+    }
+
+    TParserXML parser;
+    VectorP<TElementoGPS> out{0, 10, true};
+};
