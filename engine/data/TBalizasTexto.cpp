@@ -90,6 +90,13 @@ bool Fin_Lectura(TFicheroOLM& file)
     return false;
 }
 
+// Passes over the LF of a CR LF whose CR ended the line just read by get_linea.
+void Salta_LF(TFicheroOLM& file)
+{
+    const int c = file.fgetc();
+    if (c >= 0 && c != '\n') file.Unget(static_cast<char>(c));
+}
+
 // A latitude and longitude that a position can hold.
 bool Coordenadas_Validas(double lat, double lon)
 {
@@ -448,6 +455,7 @@ bool TBalizas::Lee_Ozi(const DString& first, TFicheroOLM& file, DString& error)
         return false;
     }
     DString line;
+    Salta_LF(file);
     file.get_linea_CR(line);
     line.Saca_EspaciosTabs_AntesDespues();
     const int datum = Lista_Datums ? Lista_Datums->Busca_Nombre(line.c_str()) : -1;
