@@ -403,6 +403,9 @@ bool Lee_GPX(TParserXML& parser, const TStringNomFitx& name, VectorP<TElementoGP
     parser.Func_Fin = GPX_Fin_Elemento;
     TItemXML raiz("gpx");
     const bool ok = parser.Lee_Fichero(name, raiz, error, monitor);
+    // A document whose root element is itself a wpt, trk or rte: its end has no enclosing
+    // element to report it.
+    if (ok && raiz.handle) Termina_Objeto(c, raiz.handle, nullptr);
     parser.contexto = nullptr;
     parser.Func_Elemento = nullptr;
     parser.Func_Hijo = nullptr;

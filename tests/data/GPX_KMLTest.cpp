@@ -236,6 +236,12 @@ TEST_F(GPX_KMLTest, FailuresTellWhy)
     EXPECT_FALSE(Lee(Gpx("<wpt lat=\"1\" lon=\"2\"/>" + hondo), "d.gpx", error));
     EXPECT_STREQ(error.c_str(), "Err9");
     out.Vacia(true);
+    // A root element that is itself a waypoint is checked like any other.
+    EXPECT_FALSE(Lee("<wpt lat=\"1\"><name>root</name></wpt>", "r.gpx", error));
+    EXPECT_EQ(out.Num(), 0);
+    ASSERT_TRUE(Lee("<wpt lat=\"1\" lon=\"2\"><name>root</name></wpt>", "r.gpx"));
+    EXPECT_EQ(Tipos(), "3");
+    out.Vacia(true);
     // KMZ is refused by both entry points without a message, and nothing is written.
     for (const char* n : {"\\z.kmz", "\\z.KMZ"}) {
         Write("root/z.kmz", "PK\x03\x04");
