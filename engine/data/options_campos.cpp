@@ -376,10 +376,12 @@ bool TCampoConfigRaro::Lee_Valor(TValCampo& value)
             if (!Config) return false;
             TStringNomFitx nombre(DString(Config->TiempoReal.Nom_Bitmap_MovingMap).c_str());
             if (!nombre.Path_Absoluto()) {
-                TStringNomFitx ruta("symbols\\movingmap");
-                ruta.Set_Path_Exe();
+                TStringNomFitx programa("x");
+                programa.Set_Path_Exe();
+                DString carpeta = programa.npath();
+                carpeta << "\\symbols\\movingmap";
                 TStringNomFitx completo;
-                completo.Set_Path_y_Fitx(ruta.c_str(), nombre.c_str());
+                completo.Set_Path_y_Fitx(carpeta.c_str(), nombre.c_str());
                 nombre = completo;
             }
             if (nombre.extension().IsEmpty()) nombre.Anyade_Ext_sinohay("bmp");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
+#include "PaginasFixture.h"
 #include "base/LineasIdioma.h"
 #include "data/Baliza.h"
 #include "data/TCampoRegistrado.h"
@@ -20,31 +20,15 @@
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
-#include "support/DatumsEnviados.h"
 
 namespace {
 
-class ManagersTest : public DatosFixture {
+class ManagersTest : public PaginasFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     void SetUp() override
     {
-        DatosFixture::SetUp();
-        lista_motor = Lista_Proyecciones;
-        lista = std::make_unique<TListaProyecciones>();
-        lista->Inicializa(TFabricasProyecciones{Fabricas_Proyecciones.clases, Fabricas_Proyecciones.num_clases, nullptr});
-        Lista_Proyecciones = lista.get();
+        PaginasFixture::SetUp();
         Config->Coordenadas.Datum = 0;
-    }
-    void TearDown() override
-    {
-        Lista_Proyecciones = lista_motor;
-        lista.reset();
-        DatosFixture::TearDown();
     }
 
     // The coordinates page of the waypoint in a coordinate system.
@@ -54,35 +38,7 @@ protected:
         return static_cast<TCoordsManager*>(b.Retorna_Val_Campo_Elemento(705));
     }
 
-    std::unique_ptr<TListaProyecciones> lista;
-    TListaProyecciones* lista_motor = nullptr;
 };
-
-std::vector<TEnumCampo> Campos(TElementoGPS& e)
-{
-    TCampos c;
-    e.Obten_Campos_Props(c);
-    std::vector<TEnumCampo> r;
-    for (int i = 0; i < c.Num(); ++i) r.push_back(c[i].campo);
-    return r;
-}
-
-TValCampo Lee(TElementoGPS& e, TEnumCampo campo, bool* ok = nullptr)
-{
-    TValCampo v;
-    const bool r = e.Retorna_Val_Campo_Global(campo, v, false, true);
-    if (ok) *ok = r;
-    return v;
-}
-
-bool Pon(TElementoGPS& e, TEnumCampo campo, const char* texto, double numero = 0)
-{
-    TValCampo v;
-    v.texto = texto;
-    v.numero = numero;
-    DString error;
-    return e.Modifica_Campo_Global2(campo, v, error);
-}
 
 std::string Idioma(const TLineaIdioma& l)
 {
