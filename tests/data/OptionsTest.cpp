@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "base/RegistraComun.h"
 #include "base/TConfigPuertos.h"
 #include "base/TIdiomaDefGPS.h"
 #include "data/TCampoRegistrado.h"
@@ -386,8 +387,23 @@ TEST_F(OptionsTest, FieldsBoundToSettings)
     EXPECT_FALSE(Pon(p, 2922, "x"));
 }
 
+// Keeps every log entry.
+class TRegistroPrueba : public TRegistraBase {
+public:
+    TRegistraBase& Registra(const char* text, bool /*with_time*/) override
+    {
+        entradas += text;
+        entradas += '\n';
+        return *this;
+    }
+    std::string entradas;
+};
+
 TEST_F(OptionsTest, PasswordsShowAPlaceholder)
 {
+    TRegistroPrueba registro;
+    TRegistraBase* registro_motor = Get_Registro_Global();
+    Set_Registro_Global(&registro);
     auto arbol = Arbol(kCampos.xml);
     ASSERT_TRUE(arbol);
     TConfigManager& p = *arbol;
@@ -411,6 +427,8 @@ TEST_F(OptionsTest, PasswordsShowAPlaceholder)
     EXPECT_TRUE(Pon(p, clave, ""));
     ASSERT_TRUE(p.Campo(11).Lee_Valor(v));
     EXPECT_STREQ(v.texto.c_str(), "");
+    Set_Registro_Global(registro_motor);
+    EXPECT_EQ(registro.entradas.find("s3cr3t"), std::string::npos) << registro.entradas;
 }
 
 TEST_F(OptionsTest, PortFields)
