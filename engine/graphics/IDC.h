@@ -137,6 +137,8 @@ public:
     // ---- OpenGL ----
     // The OpenGL surface kind: 1 window, 2 pixmap on the back buffer, 3 off-screen buffer.
     static int GetOpenGL_Mode() { return modo_opengl; }
+    // The OpenGL driver while it is attached and drawing; null otherwise.
+    IDCOpenGL* Driver_OpenGL() const { return OpenGL_Activo() ? opengl : nullptr; }
     // True when OpenGL is drawing or a rasteriser is attached: own clipping and alpha available.
     bool AdvRenderizer_Enabled() const;
     bool FastCliping() const { return AdvRenderizer_Enabled(); }

@@ -137,7 +137,7 @@ public:
     // n vertices of (x, y) 16-bit pairs drawn as primitive mode (GL's codes; 6 a triangle fan).
     virtual void DrawArraysShort(const int16_t* vertices, int n, int mode);
     // n vertices of three floats drawn as mode.
-    void DrawArrays(const float* vertices, int n, int mode);
+    virtual void DrawArrays(const float* vertices, int n, int mode);
     // n (x, y, z) 16-bit vertices with RGBA bytes each.
     void DrawArraysColored(const int16_t* vertices, const uint8_t* rgba, int n, int mode);
     // n (x, y, z) 16-bit vertices with (u, v) texture coordinates.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "PaginasPrueba.h"
 #include "base/LineasIdioma.h"
 #include "data/Baliza.h"
 #include "data/TCampoRegistrado.h"
@@ -37,8 +38,11 @@ protected:
         Config->Coordenadas.Sistema = sistema;
         return static_cast<TCoordsManager*>(b.Retorna_Val_Campo_Elemento(705));
     }
-
 };
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 std::string Idioma(const TLineaIdioma& l)
 {
@@ -340,3 +344,24 @@ TEST_F(ManagersTest, CoordinatesPageAltitudeRoundTripsInTheUsersUnit)
     ASSERT_TRUE(Pon(*m, 2514, "", v.numero));
     EXPECT_NEAR(b.posicion.altitud, 100, 1e-4);
 }
+
+namespace {
+
+TEST_F(ManagersTest, CoordinatesPageProjectsWithoutAnEastingReadFirst)
+{
+    TBaliza b(nullptr);
+    Situa(b);
+    TCoordsManager* m = Pagina(b, 0);
+    ASSERT_NE(m, nullptr);
+    // cs2cs +proj=longlat +datum=WGS84 +to +proj=utm +zone=31: 708665.118 4597281.735
+    EXPECT_STREQ(Lee(*m, 2503).texto.c_str(), "4597282");
+    EXPECT_STREQ(Lee(*m, 2506).texto.c_str(), "31T");
+    // A point moved under the page shows in the grid numbers after the next change, whatever the
+    // field (cs2cs of 5.5 42.5: 705421.12 4708321.81).
+    b.posicion.latitud = 42.5;
+    ASSERT_TRUE(Pon(*m, 2514, "", 130));
+    EXPECT_NEAR(Lee(*m, 2503).numero, 4708321.81, 0.01);
+    EXPECT_NEAR(Lee(*m, 2502).numero, 705421.12, 0.01);
+}
+
+}  // namespace

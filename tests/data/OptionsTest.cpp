@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "PaginasPrueba.h"
 #include "base/RegistraComun.h"
 #include "base/TConfigPuertos.h"
 #include "base/TIdiomaDefGPS.h"
@@ -159,6 +160,10 @@ protected:
     VectorP<TDescPuertoSerie> puertos{0, 10, true};
     VectorP<TDescPuertoSerie>* puertos_motor = nullptr;
 };
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 std::vector<std::string> Lista(TElementoGPS& e, TEnumCampo campo, std::vector<double>* numeros = nullptr)
 {
