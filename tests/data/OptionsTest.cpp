@@ -323,7 +323,7 @@ TEST_F(OptionsTest, FieldsBoundToSettings)
     ASSERT_TRUE(p.Campo(1).Lee_Valor(sin));
     EXPECT_EQ(sin.numero, 7);
     EXPECT_STREQ(sin.texto.c_str(), "");
-    EXPECT_STRNE(Lee(p, Id(p, 1)).texto.c_str(), "");
+    EXPECT_EQ(std::string(Lee(p, Id(p, 1)).texto.c_str()).rfind("7", 0), 0u);  // the number, as the page formats it
     EXPECT_TRUE(Pon(p, Id(p, 1), "", 1.9));
     EXPECT_EQ(Ajuste("Balizas", "TextPos"), "1");
 
