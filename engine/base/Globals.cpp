@@ -26,9 +26,12 @@
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
+#include "data/TManagerTramos.h"
 #include "data/TThreadBlockElem.h"
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
+#include "graphics/IDC.h"
+#include "graphics/TColoresIG.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
@@ -116,6 +119,21 @@ void Borra_Icon_Cache()
     Borra<TIconCache, Icon_Cache>();
 }
 
+// A table of the data image that starts zeroed and ends with the process.
+template <class T, size_t N, T (&Tabla)[N]>
+void Pon_a_Cero()
+{
+    for (T& t : Tabla) t = T{};
+}
+
+// The monitors' lock, deleted after every other exit handler.
+constexpr TPasoGlobal Cerrojo_Monitores(int paso)
+{
+    TPasoGlobal p = Con_Salida<TCriticalSection, CS_Monitores>(paso);
+    p.salida_al_final = true;
+    return p;
+}
+
 // A text that the facade's destructor empties and its exit handler frees at unload.
 template <DString*& P>
 constexpr TPasoGlobal Texto(int paso)
@@ -141,14 +159,19 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TContenedorManager, Contenedor_Manager>(20),          // attachments page
     Con_Salida<TCoordsManager, Coords_Manager>(21),                  // coordinates page
     Con_Salida<TElementoSubCampos, SubCampos_Manager>(22),           // field-group page
+    Con_Salida<TManagerTramos, Tramos_Manager>(23),                  // route-leg page
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
+    {38, Pon_a_Cero<TColorIG, TColoresIG::kMaxPredeterminados, TColoresIG::predeterminados>, nullptr,
+     nullptr},                                                       // default colours, 128 zeroed
     {39, Crea<TPoolDString, Pool_DString>, Vacia_Pool_DString, Borra<TPoolDString, Pool_DString>},  // string buffer pool
+    {43, Pon_a_Cero<TSizeIG, 256, IDC::defaultFontCharSizesArial14px>, nullptr, nullptr},  // 14-pixel sizes
+    {44, Pon_a_Cero<TSizeIG, 256, IDC::defaultFontCharSizesArial28px>, nullptr, nullptr},  // 28-pixel sizes
     De_Fachada<TTexturasPendientes, Texturas_Pendientes>(45),       // queue of GL textures to delete
     {46, Crea_Luz_Objetos3D, nullptr, Borra_Luz_Objetos3D},         // light of the 3D objects
-    Con_Salida<TCriticalSection, CS_Monitores>(47),                  // monitors' lock
+    Cerrojo_Monitores(47),                                           // monitors' lock, ended last
     {48, Crea<VectorP<TArchivoMultipleRead>, Lista_Archivos_Multiples, 3, 3, true>,
      TArchivoMultipleReadR::Destruye_Global, nullptr},                // packed containers, with the registered reader
     Texto<TStringNomFitx::Path_Exe>(51),                             // program folder
@@ -160,26 +183,57 @@ const int Num_Pasos_Globales = sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0]
 
 namespace {
 
-// Exit handlers in the order of their registration.
-void (*Salidas[sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0])])() = {};
+// Exit handlers' rows in the order of their registration, and the one kept for the very end.
+const TPasoGlobal* Salidas[sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0])] = {};
 int Num_Salidas = 0;
+const TPasoGlobal* Salida_Final = nullptr;
+// The facade's pass has run.
+bool Fachada_Terminada = false;
 
 // The library's load entry: every step in order, each exit handler registered with its step.
 __attribute__((constructor)) void Carga_Globales()
 {
     for (const TPasoGlobal& paso : Tabla_Globales) {
         paso.crea();
-        if (paso.salida) Salidas[Num_Salidas++] = paso.salida;
+        if (!paso.salida) continue;
+        if (paso.salida_al_final) Salida_Final = &paso;
+        else Salidas[Num_Salidas++] = &paso;
     }
 }
 
-// The library's unload entry. The engine has no facade yet, so what its destructor ends is
-// ended here first, latest step first; then the exit handlers run, the latest registered first.
-__attribute__((destructor)) void Descarga_Globales()
+// The library's unload entry.
+__attribute__((destructor)) void Descarga()
 {
-    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
-        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
-    while (Num_Salidas > 0) Salidas[--Num_Salidas]();
+    Descarga_Globales();
 }
 
 }  // namespace
+
+void Fin_Globales_Fachada()
+{
+    if (Fachada_Terminada) return;
+    Fachada_Terminada = true;
+    Detiene_Procesos_Lentos();
+    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
+        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
+}
+
+void Descarga_Globales()
+{
+    Detiene_Procesos_Lentos();
+    Fin_Globales_Fachada();
+    while (Num_Salidas > 0) Salidas[--Num_Salidas]->salida();
+    if (Salida_Final) {
+        const TPasoGlobal* ultima = Salida_Final;
+        Salida_Final = nullptr;
+        ultima->salida();
+    }
+}
+
+int Pasos_Salida(int* steps, int max)
+{
+    int n = 0;
+    for (int i = Num_Salidas - 1; i >= 0 && n < max; --i) steps[n++] = Salidas[i]->paso;
+    if (Salida_Final && n < max) steps[n++] = Salida_Final->paso;
+    return n;
+}

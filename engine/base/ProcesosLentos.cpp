@@ -132,12 +132,17 @@ TSlotProcesosLentos::TSlotProcesosLentos() : tarea(nullptr), monitor(new TMonito
 
 TSlotProcesosLentos::~TSlotProcesosLentos()
 {
-    TTareaProcesosLentos* t = tarea.exchange(nullptr);
-    if (t != nullptr) {
-        if (!t->Get_Finalizado() && monitor != nullptr) monitor->Cancelar();
-        delete t;
-    }
+    Detiene();
+    delete tarea.exchange(nullptr);
     delete monitor;
+}
+
+void TSlotProcesosLentos::Detiene()
+{
+    TTareaProcesosLentos* t = tarea.load();
+    if (t == nullptr) return;
+    if (!t->Get_Finalizado() && monitor != nullptr) monitor->Cancelar();
+    t->Espera();
 }
 
 // ---- the runner ----
@@ -229,6 +234,12 @@ bool Hay_Proceso_Lento()
 {
     if (Ocupado.load()) return true;
     return Slot_Procesos_Lentos != nullptr && Slot_Procesos_Lentos->tarea.load() != nullptr;
+}
+
+void Detiene_Procesos_Lentos()
+{
+    for (TSlotProcesosLentos* slot = Abandonados; slot != nullptr; slot = slot->siguiente) slot->Detiene();
+    if (Slot_Procesos_Lentos != nullptr) Slot_Procesos_Lentos->Detiene();
 }
 
 void Termina_Procesos_Lentos()

@@ -71,6 +71,10 @@ struct TSlotProcesosLentos {
     // then the monitor is freed.
     ~TSlotProcesosLentos();
 
+    // The worker held, when unfinished, is cancelled; then waited for until its thread has
+    // ended. The worker stays held.
+    void Detiene();
+
     // The worker of the run under way; null when none.
     std::atomic<TTareaProcesosLentos*> tarea;
     // The monitor of the runs of this slot; owned.
@@ -98,6 +102,10 @@ bool Ejecuta_Proceso_Lento(TFuncProcesoLento tarea, void* contexto, DString& err
 
 // True while a run with a private slot is under way or the shared slot holds a worker.
 bool Hay_Proceso_Lento();
+
+// Before the library's statics end: every live worker (abandoned or the shared slot's) is
+// cancelled when unfinished and waited for until its thread has ended; the slots stay.
+void Detiene_Procesos_Lentos();
 
 // The exit handler of the shared slot: every abandoned worker and the shared slot's own are
 // cancelled when unfinished and deleted once their threads have ended, then the monitors freed.

@@ -6,7 +6,7 @@
 
 TContenedorManager* Contenedor_Manager = nullptr;
 
-TContenedorManager::TContenedorManager() : TElementoGPS(TOG_GENERICO, nullptr), lista(nullptr), hueco(nullptr) {}
+TContenedorManager::TContenedorManager() : lista(nullptr), hueco(nullptr) {}
 
 TContenedorManager* TContenedorManager::Get_Manager(TContenedor** slot, TElementoGPS* owner)
 {
@@ -16,6 +16,14 @@ TContenedorManager* TContenedorManager::Get_Manager(TContenedor** slot, TElement
     m->hueco = slot;
     m->lista = slot ? *slot : nullptr;
     return m;
+}
+
+void TContenedorManager::Suelta(const TElementoGPS& dying)
+{
+    if (padre != &dying && !(lista && lista->propietario == &dying)) return;
+    padre = nullptr;
+    lista = nullptr;
+    hueco = nullptr;
 }
 
 TFitxCont* TContenedorManager::Fichero(TEnumCampo field) const

@@ -3,11 +3,11 @@
 // bound to an owner by Get_Manager just before the page is shown.
 #pragma once
 
-#include "data/TElementoGPS.h"
+#include "data/TManagerUnico.h"
 
 class TFitxCont;
 
-class TContenedorManager : public TElementoGPS {
+class TContenedorManager : public TManagerUnico {
 public:
     // The first and last attachment fields.
     static constexpr TEnumCampo kPrimerCampo = 2851;
@@ -21,6 +21,9 @@ public:
     // Binds the instance to owner and the owner's attachment-list slot; the instance, null
     // before the library is loaded.
     static TContenedorManager* Get_Manager(TContenedor** slot, TElementoGPS* owner);
+
+    // Unbinds the page when the owner or the owner of its list dies: no owner, no list, no slot.
+    void Suelta(const TElementoGPS& dying) override;
 
     // One field per attachment and one empty field, at most 10.
     void Obten_Campos_Props(TCampos& fields) override;

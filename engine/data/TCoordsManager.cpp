@@ -44,7 +44,7 @@ void Anyade(VectorP<TValCampo>& list, double number, const char* text)
 }  // namespace
 
 TCoordsManager::TCoordsManager()
-    : TElementoGPS(TOG_GENERICO, nullptr), editable(false), punto(nullptr), sistema(kSistemaGrados), datum(0),
+    : editable(false), punto(nullptr), sistema(kSistemaGrados), datum(0),
       formato(0), proyectado_valido(false)
 {
 }
@@ -63,8 +63,23 @@ TCoordsManager* TCoordsManager::Get_Manager(TPuntoCoord* point, TElementoGPS* ow
     m->texto_norte = "";
     m->proyectado_valido = false;
     m->Prepara_Proyeccion();
+    m->Calcula_Proyectado();
     m->padre = owner;
     return m;
+}
+
+void TCoordsManager::Suelta(const TElementoGPS& dying)
+{
+    if (padre == &dying) Desvincula();
+}
+
+void TCoordsManager::Desvincula()
+{
+    padre = nullptr;
+    punto = nullptr;
+    proyectado_valido = false;
+    texto_este = "";
+    texto_norte = "";
 }
 
 DString TCoordsManager::Nombre_Formato(int format)
@@ -115,9 +130,13 @@ void TCoordsManager::Calcula_Proyectado()
     if (proyectado_valido) proyectado = p;
 }
 
+bool TCoordsManager::Recalcula_Punto()
+{
+    return Calcula_Punto() || !punto->Definido();
+}
+
 bool TCoordsManager::Calcula_Punto()
 {
-    if (!punto) return false;
     TPuntoCoord c;
     if (!proyeccion.Texto_a_Coord(proyectado, c, datum) || !c.Definido()) return false;
     punto->longitud = c.longitud;
@@ -149,7 +168,7 @@ bool TCoordsManager::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value
 {
     value.texto = "";
     value.numero = 0;
-    bool preparar = true;
+    if (!punto) return false;
     switch (field) {
     case kSistema:
         value.SetDouble(sistema);
@@ -165,7 +184,6 @@ bool TCoordsManager::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value
         break;
     case kEste:
     case kNorte: {
-        if (field == kEste) Calcula_Proyectado();
         const double v = field == kEste ? proyectado.x : proyectado.y;
         if (proyectado_valido) {
             value.SetDouble(v);
@@ -184,7 +202,6 @@ bool TCoordsManager::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value
         break;
     case kLatitud:
     case kLongitud: {
-        if (!punto) return false;
         TPuntoGrados g;
         punto->A_Grados(g);
         value.SetDouble(field == kLatitud ? g.y : g.x);
@@ -195,17 +212,21 @@ bool TCoordsManager::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value
         g.Texto_Lon(value.texto, formato);
         break;
     }
-    case kAltitud:
-        if (!punto) return false;
-        value.SetDouble(punto->altitud);
-        break;
+    case kAltitud: value.SetDouble(punto->altitud); break;
     default: return false;
     }
-    if (preparar) Prepara_String_Campo(field, value, false, true);
+    Prepara_String_Campo(field, value, false, true);
     return true;
 }
 
 bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error)
+{
+    if (!punto || !Cambia(field, value, error)) return false;
+    Calcula_Proyectado();
+    return true;
+}
+
+bool TCoordsManager::Cambia(TEnumCampo field, TValCampo& value, DString& error)
 {
     switch (field) {
     case kSistema:
@@ -226,25 +247,23 @@ bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, 
             proyectado.y = v;
             texto_norte = texto;
         }
-        Calcula_Punto();
-        return true;
+        return Recalcula_Punto();
     }
-    case kZona:
+    case kZona: {
         proyectado.zona = value.texto;
-        Calcula_Punto();
+        const bool ok = Recalcula_Punto();
         proyeccion.Set_Zona(Zona_Texto());
-        return true;
+        return ok;
+    }
     case kHemisferio: {
         proyectado.norte = value.AsDouble() != 0;
         TZonaUTM z = Zona_Texto();
         z.Set_Banda_Hemisferio(proyectado.norte ? 'N' : 'S');
         proyeccion.Set_Zona(z);
-        Calcula_Punto();
-        return true;
+        return Recalcula_Punto();
     }
     case kLatitud:
     case kLongitud: {
-        if (!punto) return false;
         bool latitud = false;
         double v = 0;
         if (!Lee_Grados(value.texto.c_str(), latitud, v, error)) return false;
@@ -253,7 +272,6 @@ bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, 
         return true;
     }
     case kAltitud: {
-        if (!punto) return false;
         const double v = value.AsDouble();
         punto->altitud = static_cast<float>(Unidades ? Unidades->Convierte_a_Metrico(v, TM_ALTURA, UNI_USUARIO) : v);
         return true;
@@ -269,6 +287,7 @@ bool TCoordsManager::Campo_Global_Editable(TEnumCampo field) const
 
 bool TCoordsManager::Get_Lista_Campo(IDCcoord*, TEnumCampo field, VectorP<TValCampo>& list)
 {
+    if (!punto) return false;
     switch (field) {
     case kSistema:
         if (Lista_Proyecciones)

@@ -13,6 +13,8 @@ namespace {
 std::atomic<int32_t> Contador_Nombres{1};
 // Names SetNewNameAutoNumeric tries before it gives up.
 constexpr int kIntentosNombre = 100;
+// The hook every element's destructor calls.
+std::atomic<TElementoGPS::TAvisoBorrado> Aviso_Borrado{nullptr};
 
 // The siblings of e as its parent lists them (not owned); false for a root.
 bool Hermanos(TElementoGPS& e, VectorP<TElementoGPS>& list)
@@ -45,7 +47,15 @@ TElementoGPS& TElementoGPS::operator=(const TElementoGPS& other)
     return *this;
 }
 
-TElementoGPS::~TElementoGPS() = default;
+TElementoGPS::TAvisoBorrado TElementoGPS::Set_Aviso_Borrado(TAvisoBorrado hook)
+{
+    return Aviso_Borrado.exchange(hook);
+}
+
+TElementoGPS::~TElementoGPS()
+{
+    if (const TAvisoBorrado aviso = Aviso_Borrado.load()) aviso(*this);
+}
 
 TElementoGPS* TElementoGPS::GetPadreTipo(TTipoObjetoGPS t)
 {

@@ -128,7 +128,13 @@ public:
     template <class T, class Less>
     static void Quicksort(VectorI<T>& v, int lo, int hi, Less less);
 
-    // Slot 0: releases the name.
+    // What every element's destructor calls with the dying element, so that whatever refers to
+    // it lets it go; null for nothing.
+    using TAvisoBorrado = void (*)(const TElementoGPS& element);
+    // Installs the hook (null: none); the one it replaces.
+    static TAvisoBorrado Set_Aviso_Borrado(TAvisoBorrado hook);
+
+    // Slot 0: calls the deletion hook, then releases the name.
     virtual ~TElementoGPS();
     // Slot 1: draws the element; nothing.
     virtual void Pinta_Elemento(IDCcoord& dc, int mode, int64_t time, TParamsSubTDib* params);

@@ -2,7 +2,14 @@
 
 TElementoSubCampos* SubCampos_Manager = nullptr;
 
-TElementoSubCampos::TElementoSubCampos() : TElementoGPS(TOG_GENERICO, nullptr) {}
+TElementoSubCampos::TElementoSubCampos() = default;
+
+void TElementoSubCampos::Suelta(const TElementoGPS& dying)
+{
+    if (padre != &dying) return;
+    padre = nullptr;
+    campos.Vacia();
+}
 
 TElementoSubCampos* TElementoSubCampos::Get_Manager(TElementoGPS* element, TEnumCampo field)
 {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "data/TCampos.h"
-#include "data/TElementoGPS.h"
+#include "data/TManagerUnico.h"
 
-class TElementoSubCampos : public TElementoGPS {
+class TElementoSubCampos : public TManagerUnico {
 public:
     // Empty name, no owner, no fields.
     TElementoSubCampos();
@@ -17,6 +17,9 @@ public:
     // Binds the instance to element, titled with the display name of field; the instance (its
     // fields as the last page left them), null before the library is loaded.
     static TElementoSubCampos* Get_Manager(TElementoGPS* element, TEnumCampo field);
+
+    // Unbinds the page when the owner dies: no owner, no fields.
+    void Suelta(const TElementoGPS& dying) override;
 
     // Appends the page's fields.
     void Obten_Campos_Props(TCampos& fields) override;

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <vector>
+
 #include "base/CodePage.h"
+#include "base/ProcesosLentos.h"
+#include "base/TConfig.h"
+#include "base/TUnidades.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
@@ -11,6 +18,10 @@
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
+#include "data/TManagerTramos.h"
+#include "graphics/IDC.h"
+#include "graphics/TColoresIG.h"
+#include "platform/threads/Thread.h"
 #include "data/TThreadBlockElem.h"
 #include "RecordingLog.h"
 #include "data/TValCampo.h"
@@ -97,6 +108,103 @@ TEST(GlobalsTest, TheFacadeEndEmptiesTheFolderTexts)
     Paso(51)->fin();
     EXPECT_STREQ(TStringNomFitx::Ret_Path_Exe().c_str(), "");
     EXPECT_NE(TStringNomFitx::Path_Exe, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every row present stands at its step with the end the engine gives it: the facade's
+// destructor, an exit handler at unload, both, or neither (never).
+TEST(GlobalsTest, EachPresentRowHasItsEnd)
+{
+    enum Fin { kFachada, kSalida, kAmbos, kNunca };
+    // Steps whose objects the engine holds by now.
+    const std::pair<int, Fin> esperados[] = {
+        {2, kFachada},  {3, kFachada},  {6, kFachada},  {9, kFachada},  {10, kSalida}, {12, kFachada},
+        {13, kSalida},  {15, kFachada}, {16, kFachada}, {18, kFachada}, {19, kFachada}, {20, kSalida},
+        {21, kSalida},  {22, kSalida},  {23, kSalida},  {26, kSalida},  {29, kFachada}, {32, kFachada},
+        {37, kFachada}, {38, kNunca},   {39, kAmbos},   {43, kNunca},   {44, kNunca},   {45, kFachada},
+        {47, kSalida},  {48, kFachada}, {51, kAmbos},   {52, kAmbos},   {53, kAmbos},
+    };
+    for (const auto& [paso, fin] : esperados) {
+        SCOPED_TRACE(paso);
+        const TPasoGlobal* fila = Paso(paso);
+        ASSERT_NE(fila, nullptr);
+        EXPECT_EQ(fila->fin != nullptr, fin == kFachada || fin == kAmbos);
+        EXPECT_EQ(fila->salida != nullptr, fin == kSalida || fin == kAmbos);
+        EXPECT_EQ(fila->salida_al_final, paso == 47);
+    }
+    EXPECT_EQ(Paso(1), nullptr);  // steps whose subsystems are not built yet stay absent
+    for (int i = 0; i < Num_Pasos_Globales; ++i) {
+        EXPECT_GE(Tabla_Globales[i].paso, 1);
+        EXPECT_LE(Tabla_Globales[i].paso, 54);
+    }
+    // The pages and the zeroed tables exist after load.
+    EXPECT_NE(Tramos_Manager, nullptr);
+    EXPECT_EQ(TColoresIG::predeterminados[TColoresIG::kMaxPredeterminados - 1].color, 0u);
+    EXPECT_EQ(IDC::defaultFontCharSizesArial28px[255].cx, 0);
+}
+
+// Unload runs the exit handlers latest first, the monitors' lock after the slow-process slot at
+// the very end.
+TEST(GlobalsTest, ExitHandlersRunLatestFirstAndTheMonitorsLockLast)
+{
+    int pasos[64];
+    const int n = Pasos_Salida(pasos, 64);
+    std::vector<int> orden(pasos, pasos + n);
+    std::vector<int> esperado;
+    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
+        if (Tabla_Globales[i].salida && Tabla_Globales[i].paso != 47) esperado.push_back(Tabla_Globales[i].paso);
+    esperado.push_back(47);
+    EXPECT_EQ(orden, esperado);
+    EXPECT_EQ(orden.front(), 53);
+}
+
+// A task that blocks until it is cancelled.
+bool Hasta_Cancelar(void* contexto, DString&, TMonitorProc* monitor)
+{
+    static_cast<std::atomic<bool>*>(contexto)->store(true);
+    while (!monitor->HayStop()) plat::Sleep(5);
+    return false;
+}
+
+// A display that gives the task up at once, leaving its worker running.
+bool Abandona(void*, TMonitorProc&, const char*, const char*, bool& no_responde, EModoProcesosLentos)
+{
+    no_responde = true;
+    return true;
+}
+
+// The unload entry in a child process: it must end without a crash or a leak report, whatever
+// runs at the time.
+TEST(GlobalsDeathTest, UnloadWithAHeldTaskAndARunningWorker)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The shared slot holds a task that never started, and an abandoned worker still runs.
+    EXPECT_EXIT(
+        {
+            static std::atomic<bool> empezada{false};
+            Slot_Procesos_Lentos->tarea = new TTareaProcesosLentos(Hasta_Cancelar, &empezada, Slot_Procesos_Lentos->monitor);
+            SetCallbackProcesosLentos(Abandona, nullptr);
+            DString error;
+            std::atomic<bool> corre{false};
+            const bool r = Ejecuta_Proceso_Lento(Hasta_Cancelar, &corre, error, "t", "x", true, nullptr, true, true);
+            if (r || Num_Procesos_Abandonados() != 1) std::_Exit(2);
+            while (!corre) plat::Sleep(1);
+            Descarga_Globales();
+            std::_Exit(Slot_Procesos_Lentos == nullptr && CS_Monitores == nullptr && Num_Procesos_Abandonados() == 0 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // No facade ever made: unload runs the facade's pass itself, once.
+    EXPECT_EXIT(
+        {
+            Fin_Globales_Fachada();
+            if (Config != nullptr || Unidades != nullptr) std::_Exit(2);
+            Descarga_Globales();
+            std::_Exit(Tramos_Manager == nullptr && Contenedor_Manager == nullptr ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

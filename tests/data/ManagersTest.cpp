@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
+#include "PaginasFixture.h"
+#include "PaginasPrueba.h"
 #include "base/LineasIdioma.h"
 #include "data/Baliza.h"
 #include "data/TCampoRegistrado.h"
@@ -20,31 +21,15 @@
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
-#include "support/DatumsEnviados.h"
 
 namespace {
 
-class ManagersTest : public DatosFixture {
+class ManagersTest : public PaginasFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     void SetUp() override
     {
-        DatosFixture::SetUp();
-        lista_motor = Lista_Proyecciones;
-        lista = std::make_unique<TListaProyecciones>();
-        lista->Inicializa(TFabricasProyecciones{Fabricas_Proyecciones.clases, Fabricas_Proyecciones.num_clases, nullptr});
-        Lista_Proyecciones = lista.get();
+        PaginasFixture::SetUp();
         Config->Coordenadas.Datum = 0;
-    }
-    void TearDown() override
-    {
-        Lista_Proyecciones = lista_motor;
-        lista.reset();
-        DatosFixture::TearDown();
     }
 
     // The coordinates page of the waypoint in a coordinate system.
@@ -53,36 +38,11 @@ protected:
         Config->Coordenadas.Sistema = sistema;
         return static_cast<TCoordsManager*>(b.Retorna_Val_Campo_Elemento(705));
     }
-
-    std::unique_ptr<TListaProyecciones> lista;
-    TListaProyecciones* lista_motor = nullptr;
 };
 
-std::vector<TEnumCampo> Campos(TElementoGPS& e)
-{
-    TCampos c;
-    e.Obten_Campos_Props(c);
-    std::vector<TEnumCampo> r;
-    for (int i = 0; i < c.Num(); ++i) r.push_back(c[i].campo);
-    return r;
-}
-
-TValCampo Lee(TElementoGPS& e, TEnumCampo campo, bool* ok = nullptr)
-{
-    TValCampo v;
-    const bool r = e.Retorna_Val_Campo_Global(campo, v, false, true);
-    if (ok) *ok = r;
-    return v;
-}
-
-bool Pon(TElementoGPS& e, TEnumCampo campo, const char* texto, double numero = 0)
-{
-    TValCampo v;
-    v.texto = texto;
-    v.numero = numero;
-    DString error;
-    return e.Modifica_Campo_Global2(campo, v, error);
-}
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 std::string Idioma(const TLineaIdioma& l)
 {
@@ -384,3 +344,24 @@ TEST_F(ManagersTest, CoordinatesPageAltitudeRoundTripsInTheUsersUnit)
     ASSERT_TRUE(Pon(*m, 2514, "", v.numero));
     EXPECT_NEAR(b.posicion.altitud, 100, 1e-4);
 }
+
+namespace {
+
+TEST_F(ManagersTest, CoordinatesPageProjectsWithoutAnEastingReadFirst)
+{
+    TBaliza b(nullptr);
+    Situa(b);
+    TCoordsManager* m = Pagina(b, 0);
+    ASSERT_NE(m, nullptr);
+    // cs2cs +proj=longlat +datum=WGS84 +to +proj=utm +zone=31: 708665.118 4597281.735
+    EXPECT_STREQ(Lee(*m, 2503).texto.c_str(), "4597282");
+    EXPECT_STREQ(Lee(*m, 2506).texto.c_str(), "31T");
+    // A point moved under the page shows in the grid numbers after the next change, whatever the
+    // field (cs2cs of 5.5 42.5: 705421.12 4708321.81).
+    b.posicion.latitud = 42.5;
+    ASSERT_TRUE(Pon(*m, 2514, "", 130));
+    EXPECT_NEAR(Lee(*m, 2503).numero, 4708321.81, 0.01);
+    EXPECT_NEAR(Lee(*m, 2502).numero, 705421.12, 0.01);
+}
+
+}  // namespace

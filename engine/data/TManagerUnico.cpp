@@ -1,0 +1,31 @@
+#include "data/TManagerUnico.h"
+
+namespace {
+
+// The pages alive, the latest first; used on the user-interface thread only.
+TManagerUnico* Paginas = nullptr;
+
+}  // namespace
+
+TManagerUnico::TManagerUnico() : TElementoGPS(TOG_GENERICO, nullptr), siguiente(Paginas)
+{
+    Paginas = this;
+    TElementoGPS::Set_Aviso_Borrado(Avisa_Paginas);
+}
+
+TManagerUnico::~TManagerUnico()
+{
+    for (TManagerUnico** p = &Paginas; *p != nullptr; p = &(*p)->siguiente) {
+        if (*p == this) {
+            *p = siguiente;
+            break;
+        }
+    }
+    if (Paginas == nullptr) TElementoGPS::Set_Aviso_Borrado(nullptr);
+}
+
+void TManagerUnico::Avisa_Paginas(const TElementoGPS& element)
+{
+    for (TManagerUnico* p = Paginas; p != nullptr; p = p->siguiente)
+        if (p != &element) p->Suelta(element);
+}
