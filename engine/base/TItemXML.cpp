@@ -1,5 +1,6 @@
 #include "base/TItemXML.h"
 
+#include <cstring>
 #include <memory>
 
 TItemXML::TItemXML(const char* name)
@@ -66,4 +67,10 @@ DString TItemXML::Valor_Hijo(const char* name) const
     for (int i = 0; i < n; ++i)
         if (hijos->Existe(i) && (*hijos)[i].nombre.Strcmp(name) == 0) return (*hijos)[i].texto;
     return DString("");
+}
+
+const char* Nombre_Sin_Prefijo(const char* name)
+{
+    const char* dos_puntos = std::strrchr(name, ':');
+    return dos_puntos ? dos_puntos + 1 : name;
 }

@@ -10,6 +10,9 @@
 
 class TItemXML;
 
+// The name after a namespace prefix ("gpx:wpt" is "wpt"); the name itself without one.
+const char* Nombre_Sin_Prefijo(const char* name);
+
 // The children of a node, in their order of reading or insertion (attributes first, in the
 // order of the start tag); deleting the list deletes them.
 class TItemsGPX : public VectorP<TItemXML> {

@@ -43,23 +43,16 @@ constexpr int kCaracteresPorPunto = 45;
 // The KML point list grows by this many points.
 constexpr int kBloquePuntosKML = 1000;
 
-// The name after a namespace prefix ("gpx:wpt" is "wpt").
-const char* Local(const char* name)
-{
-    const char* c = std::strrchr(name, ':');
-    return c ? c + 1 : name;
-}
-
 bool Es(const DString& name, const char* local)
 {
-    return std::strcmp(Local(name.c_str()), local) == 0;
+    return std::strcmp(Nombre_Sin_Prefijo(name.c_str()), local) == 0;
 }
 
 // Strips the namespace prefixes of a node and of its subtree, so that item readers see the plain
 // names.
 void Quita_Prefijos(TItemXML& node)
 {
-    const char* local = Local(node.nombre.c_str());
+    const char* local = Nombre_Sin_Prefijo(node.nombre.c_str());
     if (local != node.nombre.c_str()) node.nombre = DString(local);
     for (int i = 0; i < node.Num_Hijos(); ++i)
         if (node.Hijo(i)) Quita_Prefijos(node[i]);
@@ -301,7 +294,7 @@ intptr_t GPX_Inicio_Elemento(void* context, intptr_t parent, const char* name)
     if (Punto(parent)) return 0;
     TElementoGPS* padre = Elemento(parent);
     if (Es_Tipo(padre, TOG_BALIZA)) return 0;
-    const char* n = Local(name);
+    const char* n = Nombre_Sin_Prefijo(name);
     if (std::strcmp(n, "wpt") == 0) {
         if (!c.balizas) {
             c.balizas = Verifica_Ptr(new (std::nothrow) TBalizas(nullptr));

@@ -201,13 +201,6 @@ struct TLecturaGPX {
     int anyadidas;     // waypoints taken
 };
 
-// The name after a namespace prefix ("gpx:wpt" is "wpt").
-const char* Local(const char* name)
-{
-    const char* dos_puntos = std::strrchr(name, ':');
-    return dos_puntos ? dos_puntos + 1 : name;
-}
-
 // What stands for an element that is read and forgotten: routes and tracks with everything in
 // them, so that no tree of theirs forms.
 intptr_t Descarte(TLecturaGPX& l)
@@ -220,7 +213,7 @@ intptr_t Inicio_GPX(void* context, intptr_t parent, const char* name)
     auto& l = *static_cast<TLecturaGPX*>(context);
     if (parent == Descarte(l)) return parent;
     if (parent != 0) return 0;  // a child of a waypoint comes whole to Hijo_GPX
-    const char* local = Local(name);
+    const char* local = Nombre_Sin_Prefijo(name);
     if (std::strcmp(local, "trk") == 0 || std::strcmp(local, "rte") == 0) return Descarte(l);
     if (std::strcmp(local, "wpt") != 0) return 0;
     auto* b = new TBaliza(l.fichero);
@@ -233,7 +226,7 @@ void Hijo_GPX(void* context, intptr_t handle, TItemXML& node)
 {
     auto& l = *static_cast<TLecturaGPX*>(context);
     if (handle == 0 || handle == Descarte(l)) return;
-    node.nombre = Local(node.nombre.c_str());
+    node.nombre = Nombre_Sin_Prefijo(node.nombre.c_str());
     reinterpret_cast<TBaliza*>(handle)->Lee_Item_GPX(node, l.encontrados, 0);
 }
 

@@ -104,13 +104,6 @@ bool Coordenadas_Validas(double lat, double lon)
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
 }
 
-// The name after a namespace prefix ("gpx:wpt" is "wpt").
-const char* Nombre_Local(const DString& name)
-{
-    const int dos_puntos = name.strchr_inv(':');
-    return dos_puntos >= 0 ? name.c_str() + dos_puntos + 1 : name.c_str();
-}
-
 }  // namespace
 
 // ---- TBaliza ----
@@ -341,7 +334,7 @@ bool TBalizas::Abre_WPT(const TStringNomFitx& name, DString& error, TMonitorProc
     nombre = name;
     TFicheroOLM file;
     if (!file.Abre(name, kFichLee | kFichTexto)) {
-        error = Formatea_Idioma(Texto(kIdiNoSeAbreFichero), {name.c_str()});
+        error = Mensaje_Fichero(kIdiNoSeAbreFichero, name.c_str());
         return false;
     }
     return Lee_WPT(file, error, monitor, header_only);
@@ -490,7 +483,7 @@ bool TBalizas::Lee_LOC(const TStringNomFitx& name, DString& error)
     TItemXML root("loc");
     const bool ok = parser.Lee_Fichero(name, root, error);
     for (int i = 0; ok && i < root.Num_Hijos(); ++i) {
-        if (!root.Hijo(i) || std::strcmp(Nombre_Local(root[i].nombre), "waypoint") != 0) continue;
+        if (!root.Hijo(i) || std::strcmp(Nombre_Sin_Prefijo(root[i].nombre.c_str()), "waypoint") != 0) continue;
         const TItemXML& w = root[i];
         auto* b = new TBaliza(this);
         bool con_lat = false, con_lon = false;
@@ -498,7 +491,7 @@ bool TBalizas::Lee_LOC(const TStringNomFitx& name, DString& error)
         for (int k = 0; k < w.Num_Hijos(); ++k) {
             if (!w.Hijo(k)) continue;
             const TItemXML& c = w[k];
-            const char* n = Nombre_Local(c.nombre);
+            const char* n = Nombre_Sin_Prefijo(c.nombre.c_str());
             if (std::strcmp(n, "name") == 0) {
                 bool con_id = false;
                 for (int j = 0; j < c.Num_Hijos(); ++j) {
@@ -573,7 +566,7 @@ bool TBalizas::Guarda_WPT(const TStringNomFitx& name, DString& error, TMonitorPr
     // Written through a temporary name: a failed or cut save leaves the old file whole.
     TFicheroOLM file;
     if (!file.Abre(name, kFichEscribe | kFichTexto | kFichTemporal)) {
-        error = Formatea_Idioma(Texto(kIdiNoSeCreaFichero), {nombre.c_str()});
+        error = Mensaje_Fichero(kIdiNoSeCreaFichero, nombre.c_str());
         return false;
     }
     if (!Graba_WPT(file, error, monitor)) {
@@ -581,7 +574,7 @@ bool TBalizas::Guarda_WPT(const TStringNomFitx& name, DString& error, TMonitorPr
         return false;
     }
     if (!file.Cierra()) {
-        error = Formatea_Idioma(Texto(kIdiNoSeCreaFichero), {name.c_str()});
+        error = Mensaje_Fichero(kIdiNoSeCreaFichero, name.c_str());
         return false;
     }
     nombre = name;
