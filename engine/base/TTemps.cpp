@@ -152,13 +152,15 @@ bool TDifTemps::Parse(const char* text)
     return true;
 }
 
-void Read_TimeZone_Bias()
+TDifTemps Bias_Zona_Horaria()
 {
     const plat::TimeZoneRecord tz = plat::CurrentClock().TimeZone();
     double bias = tz.bias * 60.0;
     if (tz.daylight) bias += tz.daylightBias * 60.0;
-    TimeZone_Bias = TDifTemps(bias);
+    return TDifTemps(bias);
 }
+
+void Read_TimeZone_Bias() { TimeZone_Bias = Bias_Zona_Horaria(); }
 
 // ---- TTemps
 

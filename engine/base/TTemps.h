@@ -33,8 +33,10 @@ public:
 
 // UTC minus local time, in seconds; set once at start-up by Read_TimeZone_Bias.
 extern TDifTemps TimeZone_Bias;
-// Reads the device's time zone into TimeZone_Bias: the standard bias, plus the daylight bias
+// The device's time zone now, as UTC minus local time: the standard bias, plus the daylight bias
 // while daylight saving time is in force.
+TDifTemps Bias_Zona_Horaria();
+// Reads Bias_Zona_Horaria into TimeZone_Bias.
 void Read_TimeZone_Bias();
 
 // A calendar date and time; all six fields zero is the null time (no time known).

@@ -59,6 +59,13 @@ TProtocolo::TProtocolo(const char* nombre, const char* id)
 
 TProtocolo::~TProtocolo() = default;
 
+bool TProtocolo::Es_Seleccionable() const { return true; }
+
+void TProtocolo::Velocidades(Vector<int32_t>& /*lista*/, int32_t& defecto, DString& /*nota*/) const
+{
+    defecto = 0;
+}
+
 void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)
 {
     if (lista.Num() > 0) return;

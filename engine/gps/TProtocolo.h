@@ -2,6 +2,8 @@
 // in the order of the protocol choice; a port record picks its protocol from it by name.
 #pragma once
 
+#include <cstdint>
+
 #include "base/DString.h"
 #include "base/Vector.h"
 
@@ -15,6 +17,13 @@ public:
     TProtocolo(const TProtocolo&) = delete;
     TProtocolo& operator=(const TProtocolo&) = delete;
     virtual ~TProtocolo();
+
+    // Whether the protocol is offered in the protocol choice of the port settings; true here.
+    virtual bool Es_Seleccionable() const;
+    // Appends the line speeds the protocol offers to lista (bit/s) and sets defecto to the one
+    // it uses by default and nota to a remark for the user; nothing here (lista and nota
+    // untouched, defecto 0).
+    virtual void Velocidades(Vector<int32_t>& lista, int32_t& defecto, DString& nota) const;
 
     // Display name, shown in the protocol choice and used to find the protocol by name.
     DString Nombre_Protocolo;

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
-#include "PaginasPrueba.h"
+#include "PaginasFixture.h"
 #include "base/LineasIdioma.h"
 #include "data/Baliza.h"
 #include "data/TCampoRegistrado.h"
@@ -21,31 +20,15 @@
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
-#include "support/DatumsEnviados.h"
 
 namespace {
 
-class ManagersTest : public DatosFixture {
+class ManagersTest : public PaginasFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     void SetUp() override
     {
-        DatosFixture::SetUp();
-        lista_motor = Lista_Proyecciones;
-        lista = std::make_unique<TListaProyecciones>();
-        lista->Inicializa(TFabricasProyecciones{Fabricas_Proyecciones.clases, Fabricas_Proyecciones.num_clases, nullptr});
-        Lista_Proyecciones = lista.get();
+        PaginasFixture::SetUp();
         Config->Coordenadas.Datum = 0;
-    }
-    void TearDown() override
-    {
-        Lista_Proyecciones = lista_motor;
-        lista.reset();
-        DatosFixture::TearDown();
     }
 
     // The coordinates page of the waypoint in a coordinate system.
@@ -54,14 +37,7 @@ protected:
         Config->Coordenadas.Sistema = sistema;
         return static_cast<TCoordsManager*>(b.Retorna_Val_Campo_Elemento(705));
     }
-
-    std::unique_ptr<TListaProyecciones> lista;
-    TListaProyecciones* lista_motor = nullptr;
 };
-
-using paginas::Campos;
-using paginas::Lee;
-using paginas::Pon;
 
 std::string Idioma(const TLineaIdioma& l)
 {

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
-#include "PaginasPrueba.h"
+#include "PaginasFixture.h"
 #include "data/Baliza.h"
 #include "data/Contenedor.h"
 #include "data/TCampos.h"
@@ -92,9 +91,6 @@ private:
     static bool OnRoad(int index) { return index >= 1 && index <= 3; }
 };
 
-using paginas::Campos;
-using paginas::Lee;
-using paginas::Pon;
 
 using TManagerTramosTest = DatosFixture;
 
