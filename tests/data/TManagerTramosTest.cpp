@@ -18,6 +18,7 @@
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
+#include "tracks/TRuta.h"
 
 namespace {
 
@@ -56,16 +57,7 @@ public:
     void Pon_Adjunto_Tramo(int index, const char* file, const char* text) override
     {
         adjuntos.push_back(std::to_string(index) + ":" + file + "|" + text);
-        TBaliza* b = Punto_Ruta(index);
-        if (!b) return;
-        if (!b->contenedor) b->contenedor = new TContenedor(b);
-        TFitxCont* f = b->contenedor->Busca_Tipo(3);
-        if (!f) {
-            b->contenedor->Anyade_Fichero(file, text, 3);
-            return;
-        }
-        f->Set_Fichero(file);
-        f->descripcion = text;
+        if (TBaliza* b = Punto_Ruta(index)) ::Pon_Adjunto_Tramo(*b, file, text);
     }
     bool Retorna_Val_Campo_Punto(TEnumCampo field, int point, TValCampo& value, bool, bool) override
     {
