@@ -360,3 +360,27 @@ TEST_F(ManagersTest, CoordinatesPageProjectsWithoutAnEastingReadFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// Grid numbers that give no position change neither the point nor the page.
+TEST_F(ManagersTest, CoordinatesPageRefusesGridNumbersWithoutAPosition)
+{
+    TBaliza b(nullptr);
+    Situa(b);
+    TCoordsManager* m = Pagina(b, 0);
+    ASSERT_NE(m, nullptr);
+    for (const double numero : {std::nan(""), HUGE_VAL, 1e300}) {
+        SCOPED_TRACE(numero);
+        for (const TEnumCampo campo : {2502, 2503}) {
+            EXPECT_FALSE(Pon(*m, campo, "", numero));
+            EXPECT_EQ(b.posicion.longitud, 5.5);
+            EXPECT_EQ(b.posicion.latitud, 41.5);
+            EXPECT_STREQ(Lee(*m, 2502).texto.c_str(), "708665");
+            EXPECT_STREQ(Lee(*m, 2503).texto.c_str(), "4597282");
+            EXPECT_TRUE(m->texto_este.IsEmpty());
+        }
+    }
+}
+
+}  // namespace
