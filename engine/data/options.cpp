@@ -156,7 +156,7 @@ bool TConfigManager::Condicion_Visible(const DString& condition)
     TValCampo valor;
     campos[static_cast<int>(n - 1)].Lee_Valor(valor);
     const bool entero = c[0] == 'i';
-    if (c[i] == '\0') return entero ? valor.AsInteger() != 0 : !valor.texto.IsEmpty();
+    if (c[i] == '\0') return entero ? valor.numero != 0 : !valor.texto.IsEmpty();
     if (c[i] != '=' || c[i + 1] != '=') return true;
     const char* resto = c + i + 2;
     return entero ? valor.AsInteger() == DString(resto).atoi() : valor.texto == resto;

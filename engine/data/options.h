@@ -182,6 +182,8 @@ public:
     // a sub-page ("TConfigManager", read the same way), each skipped unless the platform filter
     // passes it (Pasa_Filtro).
     void Lee(const TItemXML& item);
+    // A page is read from its element only; loading a file is the element's default.
+    using TElementoGPS::Lee;
 
     // True when "platform" is 0 or has bit 2 and "prodvers" is 0 or has bit 4.
     static bool Pasa_Filtro(const TItemXML& item);

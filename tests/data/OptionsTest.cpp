@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "PaginasPrueba.h"
+#include "base/RegistraComun.h"
 #include "base/TConfigPuertos.h"
 #include "base/TIdiomaDefGPS.h"
 #include "data/TCampoRegistrado.h"
@@ -158,6 +160,10 @@ protected:
     VectorP<TDescPuertoSerie> puertos{0, 10, true};
     VectorP<TDescPuertoSerie>* puertos_motor = nullptr;
 };
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 std::vector<std::string> Lista(TElementoGPS& e, TEnumCampo campo, std::vector<double>* numeros = nullptr)
 {
@@ -317,7 +323,7 @@ TEST_F(OptionsTest, FieldsBoundToSettings)
     ASSERT_TRUE(p.Campo(1).Lee_Valor(sin));
     EXPECT_EQ(sin.numero, 7);
     EXPECT_STREQ(sin.texto.c_str(), "");
-    EXPECT_STRNE(Lee(p, Id(p, 1)).texto.c_str(), "");
+    EXPECT_EQ(std::string(Lee(p, Id(p, 1)).texto.c_str()).rfind("7", 0), 0u);  // the number, as the page formats it
     EXPECT_TRUE(Pon(p, Id(p, 1), "", 1.9));
     EXPECT_EQ(Ajuste("Balizas", "TextPos"), "1");
 
@@ -386,8 +392,23 @@ TEST_F(OptionsTest, FieldsBoundToSettings)
     EXPECT_FALSE(Pon(p, 2922, "x"));
 }
 
+// Keeps every log entry.
+class TRegistroPrueba : public TRegistraBase {
+public:
+    TRegistraBase& Registra(const char* text, bool /*with_time*/) override
+    {
+        entradas += text;
+        entradas += '\n';
+        return *this;
+    }
+    std::string entradas;
+};
+
 TEST_F(OptionsTest, PasswordsShowAPlaceholder)
 {
+    TRegistroPrueba registro;
+    TRegistraBase* registro_motor = Get_Registro_Global();
+    Set_Registro_Global(&registro);
     auto arbol = Arbol(kCampos.xml);
     ASSERT_TRUE(arbol);
     TConfigManager& p = *arbol;
@@ -411,6 +432,8 @@ TEST_F(OptionsTest, PasswordsShowAPlaceholder)
     EXPECT_TRUE(Pon(p, clave, ""));
     ASSERT_TRUE(p.Campo(11).Lee_Valor(v));
     EXPECT_STREQ(v.texto.c_str(), "");
+    Set_Registro_Global(registro_motor);
+    EXPECT_EQ(registro.entradas.find("s3cr3t"), std::string::npos) << registro.entradas;
 }
 
 TEST_F(OptionsTest, PortFields)

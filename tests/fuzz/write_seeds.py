@@ -270,6 +270,14 @@ def main():
     for i, text in enumerate((b'LXKR FIELD:TrkPnt:HR,Heart rate,20', b'LXKR FIELD:Wpt:x,Name, with a comma,5\r\n',
                               b'LXKR FIELD:Trk:k,name,abc', b'LXKR FIELD:a,b')):
         write(os.path.join(a.out, 'igc', '%d' % i), text)
+    with open(os.path.join(a.data, 'options.cxml'), 'rb') as f:
+        write(os.path.join(a.out, 'opciones', 'shipped.cxml'), f.read())
+    for i, text in enumerate((b'<TConfigManager name="A"><Property name="x" type="1" c1="Balizas" c2="TextPos" '
+                              b'visible="i1==2"><Value id="1" Text="{G122}"/></Property>'
+                              b'<TConfigManager name="{G101}" upok="0"/></TConfigManager>',
+                              b'<TConfigManager><Property extype="26" aux="1"/><Property extype="42"/>'
+                              b'<Property type="7" mag="27" visible="s99999999999=="/></TConfigManager>')):
+        write(os.path.join(a.out, 'opciones', '%d.cxml' % i), text)
 
 
 if __name__ == '__main__':

@@ -60,6 +60,20 @@ TEST(TProtocoloTest, AProtocolWithoutIdGetsTheDefaultId)
     EXPECT_STREQ(q.Id_Protocolo.c_str(), "TST");
 }
 
+TEST(TProtocoloTest, TheBaseIsOfferedWithoutSpeeds)
+{
+    const TProtocolo p("Base");
+    EXPECT_TRUE(p.Es_Seleccionable());
+    Vector<int32_t> velocidades;
+    velocidades.Insert(4800);
+    int32_t defecto = 7;
+    DString nota("kept");
+    p.Velocidades(velocidades, defecto, nota);
+    EXPECT_EQ(velocidades.Num(), 1);  // nothing appended
+    EXPECT_EQ(defecto, 0);
+    EXPECT_STREQ(nota.c_str(), "kept");
+}
+
 TEST(TProtocoloTest, ProtocolsAreFoundByNameIgnoringCase)
 {
     VectorP<TProtocolo> lista(5, 5, true);
