@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "PaginasPrueba.h"
 #include "base/LineasIdioma.h"
 #include "data/Baliza.h"
 #include "data/TCampoRegistrado.h"
@@ -22,6 +23,10 @@
 #include "geodesy/TListaProyecciones.h"
 
 namespace {
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 class ManagersTest : public PaginasFixture {
 protected:

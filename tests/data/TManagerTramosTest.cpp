@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "PaginasPrueba.h"
 #include "data/Baliza.h"
 #include "data/Contenedor.h"
 #include "data/TCampos.h"
@@ -21,6 +22,10 @@
 #include "tracks/TRuta.h"
 
 namespace {
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 // A route of four points; points 2 and 3 lie on the on-road segment that starts at point 1, and
 // only points 1 to 3 hold on-road values.

@@ -5,11 +5,16 @@
 #include "data/Contenedor.h"
 #include "data/DatosFixture.h"
 #include "data/PaginasFixture.h"
+#include "data/PaginasPrueba.h"
 #include "data/TManagerTramos.h"
 #include "geodesy/TPolilineaCoords.h"
 #include "tracks/TRuta.h"
 
 namespace {
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 // A route of three points; point 1 carries a leg geometry of vertices vertices.
 void Llena(TRuta& r, int vertices)
