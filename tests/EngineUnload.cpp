@@ -12,13 +12,16 @@ TEST(EngineUnload, DlcloseUnmapsTheLibrary)
         SCOPED_TRACE(vez);
         void* motor = dlopen(ORVEX_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(motor, nullptr) << dlerror();
-        // The load entry has run: the settings and the log exist before any call.
+        // The load entry has run: the settings, the log and the language tables exist before any call.
         void** config = static_cast<void**>(dlsym(motor, "Config"));
         void** registro = static_cast<void**>(dlsym(motor, "Registro_GPS"));
+        void** idioma = static_cast<void**>(dlsym(motor, "Idioma_GPS"));
         ASSERT_NE(config, nullptr) << dlerror();
         ASSERT_NE(registro, nullptr) << dlerror();
+        ASSERT_NE(idioma, nullptr) << dlerror();
         EXPECT_NE(*config, nullptr);
         EXPECT_NE(*registro, nullptr);
+        EXPECT_NE(*idioma, nullptr);
         ASSERT_EQ(dlclose(motor), 0) << dlerror();
         EXPECT_EQ(dlopen(ORVEX_ENGINE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the engine stays loaded";
     }

@@ -20,7 +20,7 @@ TContenedorManager* TContenedorManager::Get_Manager(TContenedor** slot, TElement
 
 void TContenedorManager::Suelta(const TElementoGPS& dying)
 {
-    if (padre != &dying && !(lista && lista->propietario == &dying)) return;
+    if (padre != &dying) return;
     padre = nullptr;
     lista = nullptr;
     hueco = nullptr;

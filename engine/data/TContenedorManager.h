@@ -22,7 +22,7 @@ public:
     // before the library is loaded.
     static TContenedorManager* Get_Manager(TContenedor** slot, TElementoGPS* owner);
 
-    // Unbinds the page when the owner or the owner of its list dies: no owner, no list, no slot.
+    // Unbinds the page when the owner dies: no owner, no list, no slot.
     void Suelta(const TElementoGPS& dying) override;
 
     // One field per attachment and one empty field, at most 10.

@@ -1,5 +1,6 @@
 #include "data/TCoordsManager.h"
 
+#include <cmath>
 #include <new>
 
 #include "base/LineasIdioma.h"
@@ -139,6 +140,7 @@ bool TCoordsManager::Calcula_Punto()
 {
     TPuntoCoord c;
     if (!proyeccion.Texto_a_Coord(proyectado, c, datum) || !c.Definido()) return false;
+    if (!std::isfinite(c.longitud) || !std::isfinite(c.latitud)) return false;
     punto->longitud = c.longitud;
     punto->latitud = c.latitud;
     return true;
@@ -221,9 +223,21 @@ bool TCoordsManager::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value
 
 bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error)
 {
-    if (!punto || !Cambia(field, value, error)) return false;
+    if (!punto) return false;
+    const TPuntoProyZona proyectado_antes = proyectado;
+    const DString este_antes = texto_este;
+    const DString norte_antes = texto_norte;
+    TZonaUTM zona_antes;
+    proyeccion.Get_Zona(zona_antes);
+    const bool ok = Cambia(field, value, error);
+    if (!ok) {
+        proyectado = proyectado_antes;
+        texto_este = este_antes;
+        texto_norte = norte_antes;
+        if (field == kZona || field == kHemisferio) proyeccion.Set_Zona(zona_antes);
+    }
     Calcula_Proyectado();
-    return true;
+    return ok;
 }
 
 bool TCoordsManager::Cambia(TEnumCampo field, TValCampo& value, DString& error)
@@ -238,6 +252,7 @@ bool TCoordsManager::Cambia(TEnumCampo field, TValCampo& value, DString& error)
     case kEste:
     case kNorte: {
         const double v = value.AsDouble();
+        if (!std::isfinite(v)) return false;
         DString texto;
         texto.Dsprintf("%.15g", v);
         if (field == kEste) {

@@ -35,7 +35,7 @@ public:
     bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units, bool with_unit) override;
     // Changes a field, then computes the projected point again; false for another field, without
     // a point, for a latitude or longitude that does not parse, or for grid numbers that give no
-    // position (the point then unchanged).
+    // position (the point and the page then unchanged).
     bool Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error) override;
     // Editable, and not the datum.
     bool Campo_Global_Editable(TEnumCampo field) const override;

@@ -1,6 +1,9 @@
 #include "tracks/TRuta.h"
 
 #include "base/TConfig.h"
+#include "data/Contenedor.h"
+#include "data/TValCampo.h"
+#include "geodesy/TPolilineaCoords.h"
 
 TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
 {
@@ -9,3 +12,77 @@ TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
 }
 
 TRuta::~TRuta() = default;
+
+TBaliza* TRuta::Punto_Ruta(int index)
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    return index >= 0 && index < puntos.Num() ? &puntos[index] : nullptr;
+}
+
+int TRuta::Vertices_Punto(int i) const
+{
+    const TElementoGPS* leg = route_points_owner->Balizas()[i].extra;
+    const auto* geometria = dynamic_cast<const TPolilineaCoords*>(leg);
+    return 1 + (geometria ? geometria->puntos.Num() : 0);
+}
+
+bool TRuta::Leg_Of_Point(int k, int& p, int& v) const
+{
+    if (k < 0) return false;
+    const int n = route_points_owner->Num_Balizas();
+    for (int i = 0; i < n; ++i) {
+        const int vertices = Vertices_Punto(i);
+        if (k < vertices) {
+            p = i;
+            v = k;
+            return true;
+        }
+        k -= vertices;
+    }
+    return false;
+}
+
+bool TRuta::Retorna_Val_Campo_Punto(TEnumCampo field, int point, TValCampo& value, bool keep_internal_units,
+                                    bool with_unit)
+{
+    value.texto = "";
+    value.numero = 0;
+    TBaliza* b = Punto_Ruta(point);
+    return b && b->Retorna_Val_Campo_Global(field, value, keep_internal_units, with_unit);
+}
+
+void TRuta::TeModifique()
+{
+    TTrackRutaBase::TeModifique();
+    terrain_pending = 1;
+}
+
+int TRuta::Primer_Punto_Segmento(int index)
+{
+    return index;
+}
+
+bool TRuta::Texto_OnRoad(int, DString&) { return false; }
+bool TRuta::Entero_OnRoad(int, int16_t&) { return false; }
+bool TRuta::Numero_OnRoad(int, uint32_t&) { return false; }
+bool TRuta::Pon_Texto_OnRoad(int, const char*) { return false; }
+bool TRuta::Pon_Entero_OnRoad(int, int16_t) { return false; }
+bool TRuta::Pon_Numero_OnRoad(int, uint32_t) { return false; }
+
+void TRuta::Pon_Adjunto_Tramo(int index, const char* file, const char* text)
+{
+    if (TBaliza* b = Punto_Ruta(index)) ::Pon_Adjunto_Tramo(*b, file, text);
+}
+
+void Pon_Adjunto_Tramo(TBaliza& point, const char* file, const char* text)
+{
+    if (!point.contenedor) point.contenedor = new TContenedor(&point);
+    TFitxCont* f = point.contenedor->Busca_Tipo(TManagerTramos::kTipoAdjuntoTramo);
+    if (!f) {
+        point.contenedor->Anyade_Fichero(file, text, TManagerTramos::kTipoAdjuntoTramo);
+        return;
+    }
+    f->Set_Fichero(file);
+    f->descripcion = text;
+    f->tipo_fichero = TManagerTramos::kTipoAdjuntoTramo;
+}

@@ -1,13 +1,15 @@
 // The route element (TRuta, element type 1): an ordered list of route points, the waypoints of
-// its list, each of which may carry the geometry of the leg to the next point.
+// its list, each of which may carry the geometry of the leg to the next point. The route-leg
+// page reaches its points through TRutaTramos.
 #pragma once
 
 #include "base/DString.h"
+#include "data/TManagerTramos.h"
 #include "tracks/TTrackRutaBase.h"
 
 class TItemXML;
 
-class TRuta : public TTrackRutaBase {
+class TRuta : public TTrackRutaBase, public TRutaTramos {
 public:
     // A route of parent: element type 1, unsaved, empty name, no points, the line colour of the
     // setting Colores/Rutas.
@@ -22,4 +24,38 @@ public:
     // One child of a GPX "rte": "name" names the route when it has no name yet (true); false for
     // any other key.
     bool Lee_Nombre_GPX(const char* key, const DString& text);
+
+    // The route point holding flat vertex index k (each point counts 1 plus the vertices of its
+    // leg geometry): p the point, v 0 for the point itself or leg vertex v - 1. False, p and v
+    // unchanged, for an index outside the route.
+    bool Leg_Of_Point(int k, int& p, int& v) const;
+    // The point's own answer for the field (the value cleared first); false without that point.
+    bool Retorna_Val_Campo_Punto(TEnumCampo field, int point, TValCampo& value, bool keep_internal_units,
+                                 bool with_unit) override;
+    // Marks the route modified (and its parent) and its terrain draping due at once.
+    void TeModifique() override;
+
+    // The route-leg page's view of the route.
+    TElementoGPS& Elemento_Ruta() override { return *this; }
+    // The route point at index; null outside the route.
+    TBaliza* Punto_Ruta(int index) override;
+    // Without on-road data every point starts its own segment: index itself.
+    int Primer_Punto_Segmento(int index) override;
+    // The on-road values of a point: none until the route holds on-road data (false).
+    bool Texto_OnRoad(int index, DString& text) override;
+    bool Entero_OnRoad(int index, int16_t& value) override;
+    bool Numero_OnRoad(int index, uint32_t& value) override;
+    bool Pon_Texto_OnRoad(int index, const char* text) override;
+    bool Pon_Entero_OnRoad(int index, int16_t value) override;
+    bool Pon_Numero_OnRoad(int index, uint32_t value) override;
+    // Pon_Adjunto_Tramo of the route point at index; nothing outside the route.
+    void Pon_Adjunto_Tramo(int index, const char* file, const char* text) override;
+
+private:
+    // The vertices point i counts in the flat index: 1 plus those of its leg geometry.
+    int Vertices_Punto(int i) const;
 };
+
+// Sets the leg's attachment: creates or updates the route point's attachment of kind 3 with that
+// file name and text (the point's container created when missing).
+void Pon_Adjunto_Tramo(TBaliza& point, const char* file, const char* text);

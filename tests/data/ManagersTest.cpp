@@ -24,6 +24,10 @@
 
 namespace {
 
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
+
 class ManagersTest : public PaginasFixture {
 protected:
     void SetUp() override
@@ -39,10 +43,6 @@ protected:
         return static_cast<TCoordsManager*>(b.Retorna_Val_Campo_Elemento(705));
     }
 };
-
-using paginas::Campos;
-using paginas::Lee;
-using paginas::Pon;
 
 std::string Idioma(const TLineaIdioma& l)
 {
@@ -362,6 +362,30 @@ TEST_F(ManagersTest, CoordinatesPageProjectsWithoutAnEastingReadFirst)
     ASSERT_TRUE(Pon(*m, 2514, "", 130));
     EXPECT_NEAR(Lee(*m, 2503).numero, 4708321.81, 0.01);
     EXPECT_NEAR(Lee(*m, 2502).numero, 705421.12, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// Grid numbers that give no position change neither the point nor the page.
+TEST_F(ManagersTest, CoordinatesPageRefusesGridNumbersWithoutAPosition)
+{
+    TBaliza b(nullptr);
+    Situa(b);
+    TCoordsManager* m = Pagina(b, 0);
+    ASSERT_NE(m, nullptr);
+    for (const double numero : {std::nan(""), HUGE_VAL, 1e300}) {
+        SCOPED_TRACE(numero);
+        for (const TEnumCampo campo : {2502, 2503}) {
+            EXPECT_FALSE(Pon(*m, campo, "", numero));
+            EXPECT_EQ(b.posicion.longitud, 5.5);
+            EXPECT_EQ(b.posicion.latitud, 41.5);
+            EXPECT_STREQ(Lee(*m, 2502).texto.c_str(), "708665");
+            EXPECT_STREQ(Lee(*m, 2503).texto.c_str(), "4597282");
+            EXPECT_TRUE(m->texto_este.IsEmpty());
+        }
+    }
 }
 
 }  // namespace

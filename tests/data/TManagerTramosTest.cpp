@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
+#include "PaginasFixture.h"
 #include "PaginasPrueba.h"
 #include "data/Baliza.h"
 #include "data/Contenedor.h"
@@ -19,8 +19,13 @@
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
+#include "tracks/TRuta.h"
 
 namespace {
+
+using paginas::Campos;
+using paginas::Lee;
+using paginas::Pon;
 
 // A route of four points; points 2 and 3 lie on the on-road segment that starts at point 1, and
 // only points 1 to 3 hold on-road values.
@@ -57,16 +62,7 @@ public:
     void Pon_Adjunto_Tramo(int index, const char* file, const char* text) override
     {
         adjuntos.push_back(std::to_string(index) + ":" + file + "|" + text);
-        TBaliza* b = Punto_Ruta(index);
-        if (!b) return;
-        if (!b->contenedor) b->contenedor = new TContenedor(b);
-        TFitxCont* f = b->contenedor->Busca_Tipo(3);
-        if (!f) {
-            b->contenedor->Anyade_Fichero(file, text, 3);
-            return;
-        }
-        f->Set_Fichero(file);
-        f->descripcion = text;
+        if (TBaliza* b = Punto_Ruta(index)) ::Pon_Adjunto_Tramo(*b, file, text);
     }
     bool Retorna_Val_Campo_Punto(TEnumCampo field, int point, TValCampo& value, bool, bool) override
     {
@@ -92,9 +88,6 @@ private:
     static bool OnRoad(int index) { return index >= 1 && index <= 3; }
 };
 
-using paginas::Campos;
-using paginas::Lee;
-using paginas::Pon;
 
 using TManagerTramosTest = DatosFixture;
 
