@@ -70,12 +70,12 @@ TEST_F(TCamposTest, TextFormBadInput)
 
 TEST_F(TCamposTest, LongTextCostsLinearTime)
 {
-    // The best of three readings of a text of n characters, in seconds.
+    // The best of five readings of a text of n characters, in seconds.
     auto lectura = [](size_t n, int& entradas) {
         std::string texto;
         while (texto.size() < n) texto += "21,";
         double mejor = 1e9;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 5; ++k) {
             const auto t0 = std::chrono::steady_clock::now();
             TCampos s;
             s << texto.c_str();
