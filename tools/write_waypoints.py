@@ -22,18 +22,18 @@ from xml.sax.saxutils import escape, quoteattr
 MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"]
 
 
-def waypoints(spec):
-    out = list(spec.get("waypoints", []))
-    n = spec.get("count", 0)
+def waypoints(fixture):
+    out = list(fixture.get("waypoints", []))
+    n = fixture.get("count", 0)
     for i in range(n):
         out.append({"name": "WP%04d" % (i + 1), "lat": 41 + (i * 7919 % n) / n, "lon": 2 + (i * 104729 % n) / n,
                     "ele": float(i % 1000)})
     return out
 
 
-def wpt(spec, eol):
-    pts = waypoints(spec)
-    lines = ["G  " + spec.get("datum", "WGS 84"), "U  1"]
+def wpt(fixture, eol):
+    pts = waypoints(fixture)
+    lines = ["G  " + fixture.get("datum", "WGS 84"), "U  1"]
     if pts:
         lats = [p["lat"] for p in pts]
         lons = [p["lon"] for p in pts]
@@ -51,10 +51,10 @@ def wpt(spec, eol):
     return lines
 
 
-def ozi(spec, eol):
-    lines = [spec.get("header", "OziExplorer Waypoint File Version 1.1"), spec.get("datum", "WGS 84"),
+def ozi(fixture, eol):
+    lines = [fixture.get("header", "OziExplorer Waypoint File Version 1.1"), fixture.get("datum", "WGS 84"),
              "Reserved 2", "Reserved 3"]
-    for i, p in enumerate(waypoints(spec)):
+    for i, p in enumerate(waypoints(fixture)):
         feet = "%.1f" % (p["ele"] / 0.3048) if "ele" in p else "-777"
         fields = [str(i + 1), p["name"], "%.6f" % p["lat"], "%.6f" % p["lon"], "", "0", "1", "3", "0", "65535",
                   p.get("cmt", "").replace(",", "\u00d1"), "0", "0", "0", feet, "6", "0", "17"]
@@ -62,19 +62,19 @@ def ozi(spec, eol):
     return lines
 
 
-def loc(spec, eol):
+def loc(fixture, eol):
     lines = ['<?xml version="1.0"?><loc version="1.0" src="fixture">']
-    for p in waypoints(spec):
+    for p in waypoints(fixture):
         lines.append("<waypoint><name id=%s><![CDATA[%s]]></name><coord lat=\"%.6f\" lon=\"%.6f\"/></waypoint>"
                      % (quoteattr(p["name"]), p.get("cmt", p["name"]), p["lat"], p["lon"]))
     lines.append("</loc>")
     return lines
 
 
-def gpx(spec, eol):
+def gpx(fixture, eol):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<gpx version="1.1" creator="fixture" xmlns="http://www.topografix.com/GPX/1/1">']
-    for p in waypoints(spec):
+    for p in waypoints(fixture):
         inner = ""
         if "ele" in p:
             inner += "<ele>%s</ele>" % p["ele"]
@@ -96,11 +96,11 @@ WRITERS = {"wpt": (wpt, "latin-1"), "ozi": (ozi, "latin-1"), "loc": (loc, "utf-8
 def main():
     if len(sys.argv) != 4 or sys.argv[1] not in WRITERS:
         sys.exit(__doc__)
-    spec = json.loads(sys.argv[3])
-    eol = spec.get("eol", "\r\n")
+    fixture = json.loads(sys.argv[3])
+    eol = fixture.get("eol", "\r\n")
     writer, encoding = WRITERS[sys.argv[1]]
-    text = eol.join(writer(spec, eol))
-    if not spec.get("no_final_eol"):
+    text = eol.join(writer(fixture, eol))
+    if not fixture.get("no_final_eol"):
         text += eol
     with open(sys.argv[2], "wb") as f:
         f.write(text.encode(encoding))

@@ -235,15 +235,15 @@ def waypoint_files(out):
     """Waypoint text files from tools/write_waypoints.py: own format (after the header-only option
     byte), OziExplorer lines (after the header line that the target adds) and LOC files."""
     import write_waypoints as ww  # noqa: E402
-    spec = {'waypoints': [{'name': 'My pt', 'lat': 41.5, 'lon': -2.25, 'ele': 12.5, 'time': '2020-05-06T07:08:09Z',
+    fixture = {'waypoints': [{'name': 'My pt', 'lat': 41.5, 'lon': -2.25, 'ele': 12.5, 'time': '2020-05-06T07:08:09Z',
                            'cmt': 'a comment'}, {'name': 'B', 'lat': -33.5, 'lon': 151.25}], 'count': 3}
-    wpt = '\r\n'.join(ww.wpt(spec, '\r\n')).encode('latin-1')
+    wpt = '\r\n'.join(ww.wpt(fixture, '\r\n')).encode('latin-1')
     extra = b'\r\nw Flag,1,250.5,0,255,1,39,http://x,50.0,\r\na file.txt\r\nm,M1,c,A,41,2,100,Sym,1,5,0,0,1,7\r\n'
     for option in (0, 1):
         write(os.path.join(out, 'wpt', 'plain-%d' % option), bytes([option]) + wpt + extra)
-    ozi = '\r\n'.join(ww.ozi(spec, '\r\n')[1:]).encode('latin-1')
+    ozi = '\r\n'.join(ww.ozi(fixture, '\r\n')[1:]).encode('latin-1')
     write(os.path.join(out, 'ozi', 'plain'), ozi + b'\r\n' + b'9,WIDE,40,3' + b',' * 30 + b'\r\n')
-    write(os.path.join(out, 'loc', 'plain'), '\n'.join(ww.loc(spec, '\n')).encode('utf-8'))
+    write(os.path.join(out, 'loc', 'plain'), '\n'.join(ww.loc(fixture, '\n')).encode('utf-8'))
 
 
 def font(width, height, first, last):
