@@ -24,7 +24,8 @@ constexpr double kSaltoDistancia = 50.0;
 TVolGPS::TVolGPS(TElementoGPS* parent)
     : TTrackRutaBase(TOG_TRACK, parent), puntos(true),
       color_linea(static_cast<int32_t>(TColoresIG::Siguiente_Color_Predeterminado().color)), ancho(2),
-      no_conservar(0), distancia_2d(0), distancia_3d(0), altitud_max(0), altitud_min(0), recalcular(true), detalle_pendiente(true)
+      no_conservar(0), distancia_2d(0), distancia_3d(0), altitud_max(0), altitud_min(0), recalcular(true),
+      detalle_pendiente(true)
 {
 }
 
@@ -83,8 +84,9 @@ TTempsUTC TVolGPS::Start_Time() const
     return TTempsUTC();
 }
 
-// The statistics of this build: the joins of the segments, the segment data, the horizontal
-// and three-dimensional lengths and each point's distance from the start, the altitude extremes and the bounds.
+// The statistics of this build: the joins of the segments, the segment data, the horizontal and
+// three-dimensional lengths and each point's distance from the start, the altitude extremes and
+// the bounds.
 void TVolGPS::Recalculate(int, bool)
 {
     if (!recalcular) return;
@@ -140,6 +142,8 @@ void TVolGPS::Recalculate(int, bool)
 
 double TVolGPS::Climb_Sum(int first, int last, bool upward) const
 {
+    // A walk of the points: the recorder may not append while it runs.
+    TThreadBlockElem lock(const_cast<TVolGPS*>(this), false);
     const int n = Num_Points();
     if (n < 2) return 0;
     first = std::max(first, 0);

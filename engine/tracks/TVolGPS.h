@@ -49,7 +49,7 @@ public:
     double Distance_3D() const { return distancia_3d; }
     // The climb (upward) or descent accumulated from point first to point last (a negative or
     // past-the-end last: the last point), counting only runs above the setting
-    // Tracks/Minumum_Altitude_Acumulation; 0 with fewer than two points.
+    // Tracks/Minumum_Altitude_Acumulation; 0 with fewer than two points. Under the read lock.
     double Climb_Sum(int first, int last, bool upward) const;
     // Index of the last point of the segment that starts at point first.
     int Segment_End(int first) const;
