@@ -15,12 +15,15 @@ enum TComandasVelantis : int32_t {
     Command_Vistas_123 = 123,           // fits the view to the element
     Command_Vistas_150 = 150,           // opens the element's attachments
     Command_Vistas_151 = 151,
+    Command_Waypoints_402 = 402,
     Command_Waypoints_403 = 403,
     Command_Waypoints_404 = 404,
     Command_Waypoints_405 = 405,
     Command_Waypoints_406 = 406,
     Command_Waypoints_407 = 407,
     Command_Waypoints_408 = 408,
+    Command_Waypoints_413 = 413,
+    Command_Waypoints_414 = 414,        // closes the waypoint files
     Command_Waypoints_418 = 418,
     Command_Waypoints_451 = 451,
     Command_Waypoints_452 = 452,
@@ -28,6 +31,9 @@ enum TComandasVelantis : int32_t {
     Command_Waypoints_454 = 454,        // sends the element to the GPS device
     Command_Waypoints_455 = 455,
     Command_Archivo_583 = 583,          // opens the element's link
+    Command_Vuelos_701 = 701,
+    Command_Vuelos_709 = 709,           // closes the tracks
+    Command_Rutas_806 = 806,            // closes the routes
     Command_Lista_2000 = 2000,
     Command_Lista_Quitar = 2001,
 };

@@ -3,6 +3,8 @@
 // page reaches its points through TRutaTramos.
 #pragma once
 
+#include <cstdint>
+
 #include "base/DString.h"
 #include "data/TManagerTramos.h"
 #include "tracks/TTrackRutaBase.h"
@@ -34,6 +36,9 @@ public:
                                  bool with_unit) override;
     // Marks the route modified (and its parent) and its terrain draping due at once.
     void TeModifique() override;
+
+    // Non-zero for the route being navigated; 0 for a new route.
+    int32_t ruta_navegacion = 0;
 
     // The route-leg page's view of the route.
     TElementoGPS& Elemento_Ruta() override { return *this; }

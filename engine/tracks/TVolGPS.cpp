@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/TConfig.h"
 #include "base/TItemXML.h"
 #include "data/GPX_KML.h"
 #include "data/TThreadBlockElem.h"
@@ -14,13 +15,17 @@ namespace {
 constexpr double kTramoMaximo = 1000000.0;
 // A best altitude below this takes no part in the extremes.
 constexpr float kAltitudUtil = -990.0f;
+// The climb sum skips a point at most this many seconds and metres past its reference.
+constexpr double kSaltoTiempo = 10.0;
+constexpr double kSaltoDistancia = 50.0;
 
 }  // namespace
 
 TVolGPS::TVolGPS(TElementoGPS* parent)
     : TTrackRutaBase(TOG_TRACK, parent), puntos(true),
       color_linea(static_cast<int32_t>(TColoresIG::Siguiente_Color_Predeterminado().color)), ancho(2),
-      distancia_2d(0), altitud_max(0), altitud_min(0), recalcular(true), detalle_pendiente(true)
+      no_conservar(0), distancia_2d(0), distancia_3d(0), altitud_max(0), altitud_min(0), recalcular(true),
+      detalle_pendiente(true)
 {
 }
 
@@ -79,14 +84,16 @@ TTempsUTC TVolGPS::Start_Time() const
     return TTempsUTC();
 }
 
-// The statistics of this build: the joins of the segments, the segment data, the horizontal
-// length and each point's distance from the start, the altitude extremes and the bounds.
+// The statistics of this build: the joins of the segments, the segment data, the horizontal and
+// three-dimensional lengths and each point's distance from the start, the altitude extremes and
+// the bounds.
 void TVolGPS::Recalculate(int, bool)
 {
     if (!recalcular) return;
     TThreadBlockElem lock(this, false);
     recalcular = false;
     distancia_2d = 0;
+    distancia_3d = 0;
     altitud_max = -1000.0f;
     altitud_min = 10000.0f;
     const int n = Num_Points();
@@ -116,6 +123,8 @@ void TVolGPS::Recalculate(int, bool)
         if (anterior && p.continua_tramo) {
             const double d = p.posicion.Distancia(anterior->posicion, 1);
             if (d < kTramoMaximo) distancia_2d += d;
+            const double dh = static_cast<double>(p.Best_Altitude()) - anterior->Best_Altitude();
+            distancia_3d += std::sqrt(dh * dh + d * d);
         }
         p.distancia_inicio = static_cast<float>(distancia_2d);
         rect.Incluye(p.posicion, 0, true);
@@ -129,6 +138,40 @@ void TVolGPS::Recalculate(int, bool)
     if (altitud_max < -999.0f) altitud_max = 0;
     detalle_pendiente = true;
     if (rect.valido && rect.Tamanyo() > 1.0) extremos_puntos = rect;
+}
+
+double TVolGPS::Climb_Sum(int first, int last, bool upward) const
+{
+    // A walk of the points: the recorder may not append while it runs.
+    TThreadBlockElem lock(const_cast<TVolGPS*>(this), false);
+    const int n = Num_Points();
+    if (n < 2) return 0;
+    first = std::max(first, 0);
+    if (last < 0 || last >= n) last = n - 1;
+    if (first >= last || !puntos.Existe(first)) return 0;
+    const double umbral = Config ? static_cast<double>(Config->Tracks.Minumum_Altitude_Acumulation) : 5.0;
+    const TPuntVol* referencia = &puntos[first];
+    double total = 0;
+    double subida = 0;
+    double bajada = 0;
+    for (int i = first + 1; i <= last; ++i) {
+        if (!puntos.Existe(i)) continue;
+        const TPuntVol& p = puntos[i];
+        // Points close behind the reference in both time and distance are noise.
+        const double dt = (p.tiempo - referencia->tiempo).seconds;
+        const double dd = static_cast<double>(p.distancia_inicio) - referencia->distancia_inicio;
+        if (i != last && dt <= kSaltoTiempo && dd <= kSaltoDistancia) continue;
+        double delta = static_cast<double>(p.Best_Altitude()) - referencia->Best_Altitude();
+        if (!upward) delta = -delta;
+        if (delta > -umbral) subida += delta;
+        bajada = delta < 0 ? bajada - delta : 0;
+        if (delta < -umbral || bajada > umbral || i == last) {
+            if (subida > umbral) total += subida;
+            subida = 0;
+        }
+        referencia = &p;
+    }
+    return total;
 }
 
 int TVolGPS::Segment_End(int first) const

@@ -45,6 +45,12 @@ public:
     TTempsUTC Start_Time() const;
     // Horizontal length along the joined legs, metres.
     double Distance_2D() const { return distancia_2d; }
+    // Length along the joined legs with their altitude changes (the total distance), metres.
+    double Distance_3D() const { return distancia_3d; }
+    // The climb (upward) or descent accumulated from point first to point last (a negative or
+    // past-the-end last: the last point), counting only runs above the setting
+    // Tracks/Minumum_Altitude_Acumulation; 0 with fewer than two points. Under the read lock.
+    double Climb_Sum(int first, int last, bool upward) const;
     // Index of the last point of the segment that starts at point first.
     int Segment_End(int first) const;
 
@@ -63,9 +69,11 @@ public:
     int32_t ancho;                // line width in pixels
     TTempsUTC inicio;             // explicit start time; null: the first point's
     TRectCoord extremos_puntos;   // bounds of the points
+    uint8_t no_conservar;         // not kept: dropped from the document when it closes; 0 new
 
 private:
     double distancia_2d;          // statistics: horizontal length
+    double distancia_3d;          // statistics: length with the altitude changes
     float altitud_max;            // highest best altitude (0 when none)
     float altitud_min;            // lowest best altitude
     bool recalcular;              // the statistics are due
