@@ -15,7 +15,6 @@ class TDatosMovilMovingMap;
 class TDatos_Velantis;
 class TGeoCode;
 class TListaGeoCodes;
-class TRectIG;
 class TRuta;
 class TThreadTiempoReal;
 class TVolGPS;
