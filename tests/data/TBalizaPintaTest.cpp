@@ -6,64 +6,13 @@
 #include <string>
 
 #include "BalizasFixture.h"
+#include "MapaMetros.h"
 #include "data/TValCampo.h"
-#include "geodesy/ProyeccionPrueba.h"
-#include "graphics/IDCcoord.h"
-#include "graphics/TImagenIG.h"
 #include "platform/gdi/GdiRecordFake.h"
 
 namespace {
 
 using TBalizaPinta = BalizasFixture;
-
-// Metres of the grid per degree.
-constexpr double kMetrosGrado = 111320;
-
-// A 400 x 300 view on a grid of metres: device = metres x escala, the origin (0, 0) at pixel
-// (200, 150), north up.
-class Mapa : public IDCcoord {
-public:
-    explicit Mapa(double pixels_por_metro) : escala(pixels_por_metro)
-    {
-        TProyeccion p;
-        auto* grid = new TProyeccionPrueba(900);
-        grid->escala = kMetrosGrado;
-        p.proyeccion = grid;
-        p.propia = true;
-        Set_Proyeccion(&p);
-        TMatriz3 m;
-        m.SetRow(0, vector3D(escala, 0, 200));
-        m.SetRow(1, vector3D(0, -escala, 150));
-        m.SetRow(2, vector3D(0, 0, 1));
-        TPar_Matriz2D par;
-        par.m = m;
-        EXPECT_TRUE(m.Invert(par.inv));
-        Set_Matriz2D(par);
-        imagen.CreaCompatible(400, -300, 16);
-        BeginPaint(imagen);
-        Clear(TColorIG(0xFFFFFF));
-    }
-    ~Mapa() override { EndPaint(); }
-    bool Obten_Tamany_View(int& w, int& h) const override
-    {
-        w = 400;
-        h = 300;
-        return true;
-    }
-    double Escala() override { return escala; }
-    // Pixels that are no longer white.
-    int Pintados()
-    {
-        int n = 0;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                if (GetPixel(TPointIG(x, y)).Col16bits() != 0xFFFF) ++n;
-        return n;
-    }
-
-    double escala;
-    TImagenIG imagen;
-};
 
 // A waypoint x metres east and y metres north of the origin.
 TBaliza* En(double x, double y, const char* name = "WWW")

@@ -347,6 +347,8 @@ def main():
     entry = 'A 40.12345678\xbaS 3.50000000\xbaW|0|Spain|Town||Carrer|Major|Nord|08001|x|y|12||\r\n'.encode('latin-1')
     write(os.path.join(a.out, 'geocodes', 'list'), home + entry + b'\r\n' + entry.replace(b'\r\n', b'\n'))
     write(os.path.join(a.out, 'geocodes', 'short'), b'A 1\xbaN|0|a|b|\r')
+    for i, text in enumerate((b'2', b'3,0', b'3,1', b'3,2', b'3,', b'3,-1', b'3,99999999999', b'8', b'7', b',')):
+        write(os.path.join(a.out, 'comandos', '%d' % i), text)
 
 
     with open(os.path.join(a.data, 'options.cxml'), 'rb') as f:

@@ -1,0 +1,3 @@
+#include "gps/TThreadEnvioPuntosMLP.h"
+
+TThreadEnvioPuntosMLP* g_ThreadEnvioPuntosMLP = nullptr;
