@@ -90,7 +90,7 @@ DString TConfigPuerto::Descripcion() const
     texto << " ";
     switch (Puerto) {
     case kPuertoUSB: texto << "USB"; break;
-    case kPuertoBusqueda: texto << (Idioma_GPS ? Idioma_GPS->Texto(kIdiPuertoBusqueda) : ""); break;
+    case kPuertoBusqueda: texto << Texto_Idioma_GPS(kIdiPuertoBusqueda); break;
     case kPuertoInternet: texto << "Internet"; break;
     default:
         if (Nombres_GPS.Puerto) texto << Nombres_GPS.Puerto(Puerto);

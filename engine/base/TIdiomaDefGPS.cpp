@@ -5,6 +5,8 @@
 
 TIdiomaDefGPS* Idioma_GPS = nullptr;
 
+const char* Texto_Idioma_GPS(const TLineaIdioma& line) { return Idioma_GPS ? Idioma_GPS->Texto(line) : ""; }
+
 DString Mensaje_Fichero(const TLineaIdioma& line, const char* name)
 {
     const char* formato = Idioma_GPS ? Idioma_GPS->Texto(line) : kLineaInexistente;

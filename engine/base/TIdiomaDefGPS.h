@@ -149,6 +149,9 @@ protected:
 // The engine's language tables: created at library load (nothing read), ended by the facade.
 extern TIdiomaDefGPS* Idioma_GPS;
 
+// The text of a registered language line in the engine's tables; empty while no tables are
+// loaded.
+const char* Texto_Idioma_GPS(const TLineaIdioma& line);
 // The registered language line of the engine's tables formatted with a file name ("_???_"
 // while no tables are loaded).
 DString Mensaje_Fichero(const TLineaIdioma& line, const char* name);

@@ -36,11 +36,6 @@ constexpr TEnumTipoMagnitudes kMagElemento = static_cast<TEnumTipoMagnitudes>(27
 // At or below this altitude a waypoint has none.
 constexpr double kSinAltitud = -1000;
 
-const char* Texto(const TLineaIdioma& linea)
-{
-    return Idioma_GPS ? Idioma_GPS->Texto(linea) : "";
-}
-
 // The label positions 0 to 4 beside the symbol.
 const TLineaIdioma* const kPosiciones[] = {&kIdiPosTextoDefecto, &kIdiPosTextoArriba, &kIdiPosTextoAbajo,
                                            &kIdiPosTextoIzquierda, &kIdiPosTextoDerecha};
@@ -48,7 +43,7 @@ const TLineaIdioma* const kPosiciones[] = {&kIdiPosTextoDefecto, &kIdiPosTextoAr
 // The number of a run-time field, registered when new.
 TEnumCampo Campo_Vista(int32_t magnitude)
 {
-    return TCampoRegistrado::Registra(kCampoVista, Texto(kIdiVerBaliza), magnitude);
+    return TCampoRegistrado::Registra(kCampoVista, Texto_Idioma_GPS(kIdiVerBaliza), magnitude);
 }
 
 // The text upper-cased with every character above 127 removed.
@@ -401,7 +396,7 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
         case 701: value.texto = nombre_baliza; preparar = true; break;
         case 702: value.texto = comentario; preparar = true; break;
         case 703:
-            value.texto = Texto(kIdiSinSimbolo);
+            value.texto = Texto_Idioma_GPS(kIdiSinSimbolo);
             if (Carga_Icono()) {
                 value.texto = icono->nombre.c_str();
                 value.imagen = icono;
@@ -414,7 +409,7 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
             return true;
         case 706:
             if (limite_zoom < 0.0001f) {
-                value.texto = Texto(kIdiSinEscala);
+                value.texto = Texto_Idioma_GPS(kIdiSinEscala);
                 return false;
             }
             value.SetDouble(limite_zoom * 0.01);
@@ -424,7 +419,7 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
         case 708: value.SetDouble(color_texto); preparar = true; break;
         case 709:
             if (texto_transparente) {
-                value.texto = Texto(kIdiTransparente);
+                value.texto = Texto_Idioma_GPS(kIdiTransparente);
                 return true;
             }
             value.SetDouble(color_fondo);
@@ -432,7 +427,7 @@ bool TBaliza::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool 
             break;
         case 711:
             value.SetDouble(pos_texto);
-            if (pos_texto >= 0 && pos_texto <= 4) value.texto = Texto(*kPosiciones[pos_texto]);
+            if (pos_texto >= 0 && pos_texto <= 4) value.texto = Texto_Idioma_GPS(*kPosiciones[pos_texto]);
             return true;
         case 713: value.SetDouble(numero_a); preparar = true; break;
         case 714: posicion.Texto_X(value.texto); return false;
@@ -536,7 +531,7 @@ bool TBaliza::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString
     case 702: comentario = value.texto; break;
     case 703:
     case 704:
-        if (value.texto == Texto(kIdiSinSimbolo)) simbolo = "";
+        if (value.texto == Texto_Idioma_GPS(kIdiSinSimbolo)) simbolo = "";
         else simbolo = TStringNomFitx(value.texto.c_str()).nom_fitx_sinext();
         icono = nullptr;
         sin_icono = 0;
@@ -552,7 +547,7 @@ bool TBaliza::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString
         break;
     case 708: color_texto = static_cast<uint32_t>(value.AsInteger()); break;
     case 709:
-        if (value.texto == Texto(kIdiTransparente)) {
+        if (value.texto == Texto_Idioma_GPS(kIdiTransparente)) {
             texto_transparente = 1;
         } else {
             texto_transparente = 0;
@@ -561,7 +556,7 @@ bool TBaliza::Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString
         break;
     case 711:
         for (int i = 0; i < 5; ++i)
-            if (value.texto == Texto(*kPosiciones[i])) pos_texto = i;
+            if (value.texto == Texto_Idioma_GPS(*kPosiciones[i])) pos_texto = i;
         break;
     case 716:
         if (value.objeto) {
@@ -605,7 +600,7 @@ bool TBaliza::Get_Lista_Campo(IDCcoord* view, TEnumCampo field, VectorP<TValCamp
         return true;
     }
     if (field == 711) {
-        for (int i = 0; i < 5; ++i) list.Inserta_En(new TValCampo(i, Texto(*kPosiciones[i]), nullptr));
+        for (int i = 0; i < 5; ++i) list.Inserta_En(new TValCampo(i, Texto_Idioma_GPS(*kPosiciones[i]), nullptr));
         return true;
     }
     return TElementoGPS::Get_Lista_Campo(view, field, list);
@@ -694,7 +689,7 @@ bool TBaliza::SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int)
     if (!link.IsEmpty()) menu.Anyade_Comanda(Command_Archivo_583, true);
     if (contenedor && !contenedor->Busca_Nombre_Tipo(5).IsEmpty()) {
         // The label shows an outside file name: never a format, no control characters, cut.
-        DString etiqueta(Texto(kIdiAbrirAdjunto));
+        DString etiqueta(Texto_Idioma_GPS(kIdiAbrirAdjunto));
         if (contenedor->ficheros.Num() != 1) {
             etiqueta << "...";
         } else {
@@ -713,7 +708,7 @@ bool TBaliza::SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int)
     if (flag_a) return true;
     TVectorComandas* enviar = new TVectorComandas();
     enviar->Anyade_Comanda(Command_Waypoints_454, false);
-    menu.Anyade_Popup(Texto(kIdiEnviarA), enviar);
+    menu.Anyade_Popup(Texto_Idioma_GPS(kIdiEnviarA), enviar);
     menu.Anyade_Comanda(Command_Waypoints_453, false);
     return true;
 }

@@ -73,17 +73,11 @@ bool Es_Tipo(const TElementoGPS* e, TTipoObjetoGPS t)
     return e && e->Tipo_Obj() == t;
 }
 
-// True for WGS 84 degrees that are finite and within +-90 and +-180.
-bool Posicion_Correcta(double lon, double lat)
-{
-    return std::isfinite(lon) && std::isfinite(lat) && std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0;
-}
-
 // A waypoint read with its latitude and longitude (found flags 2 and 4 of the waypoint's item
 // reader) at a correct place.
 bool Baliza_Completa(const TBaliza& b, uint32_t found)
 {
-    return (found & 6u) == 6u && Posicion_Correcta(b.posicion.longitud, b.posicion.latitud);
+    return (found & 6u) == 6u && Grados_En_Rango(b.posicion.longitud, b.posicion.latitud);
 }
 
 // Takes the waypoint out of its list and deletes it.
@@ -102,7 +96,7 @@ void Termina_Objeto(TContextoGPX& c, intptr_t handle, TElementoGPS* owner)
         TVolGPS* track = Es_Tipo(owner, TOG_TRACK) ? static_cast<TVolGPS*>(owner) : nullptr;
         const bool completo = (c.encontrados & (TPuntVol::kLatitudLeida | TPuntVol::kLongitudLeida)) ==
                                   (TPuntVol::kLatitudLeida | TPuntVol::kLongitudLeida) &&
-                              Posicion_Correcta(p->posicion.longitud, p->posicion.latitud);
+                              Grados_En_Rango(p->posicion.longitud, p->posicion.latitud);
         if (!completo && track && track->puntos.Num() > 0 && &track->puntos[track->puntos.Num() - 1] == p) {
             // The segment that this point would have started begins at the next one instead.
             if (p->tramo && !p->continua_tramo) c.nuevo_tramo = 1;
@@ -473,7 +467,7 @@ bool Lee_Coordenadas_KML(const char* text, Vector<TPuntoGrados>& points, DString
         double lon = 0, lat = 0, alt = 0;
         // A tuple whose numbers are none, or lie off the globe, is dropped.
         if (Numero_KML(partes[0], largos[0], lon) && Numero_KML(partes[1], largos[1], lat) &&
-            Posicion_Correcta(lon, lat) && (n < 3 || Numero_KML(partes[2], largos[2], alt) || largos[2] == 0)) {
+            Grados_En_Rango(lon, lat) && (n < 3 || Numero_KML(partes[2], largos[2], alt) || largos[2] == 0)) {
             TPuntoGrados g;
             g.x = lon;
             g.y = lat;

@@ -213,7 +213,7 @@ int TIconCache::Lista_Iconos(const char* archive_setting, VectorP<TValCampo>& li
 
 int TIconCache::Lista_Iconos_Balizas(VectorP<TValCampo>& list, bool full)
 {
-    list.Inserta_En(new TValCampo(0, Idioma_GPS ? Idioma_GPS->Texto(kIdiSinSimbolo) : "", nullptr));
+    list.Inserta_En(new TValCampo(0, Texto_Idioma_GPS(kIdiSinSimbolo), nullptr));
     return Lista_Iconos(Ajuste(&TConfig_Directorios::IconosBalizas_Combo_2, "garmin.zip"), list, full) + 1;
 }
 

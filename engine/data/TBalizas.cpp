@@ -32,11 +32,6 @@ int Contador_Busquedas_Lentas = 0;
 // A proximity search slower than this is counted, every 20th logged.
 constexpr double kBusquedaLenta = 0.01;
 
-const char* Texto(const TLineaIdioma& linea)
-{
-    return Idioma_GPS ? Idioma_GPS->Texto(linea) : "";
-}
-
 // The text with every "%" doubled, so that it stands literally in a format.
 DString Literal_Formato(const char* text)
 {
@@ -238,8 +233,7 @@ void Fin_GPX(void* context, intptr_t handle)
     const double lat = b->posicion.latitud;
     const double lon = b->posicion.longitud;
     // A waypoint without both coordinates, or with values no position can hold, is dropped.
-    if ((l.encontrados & 6) != 6 || !std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 ||
-        std::fabs(lon) > 180) {
+    if ((l.encontrados & 6) != 6 || !Grados_En_Rango(lon, lat)) {
         l.fichero->Saca_Hijo(*b);
         delete b;
         return;
@@ -425,7 +419,7 @@ void TBalizas::Set_Default_New_Name()
     const char* carpeta = Config ? Config->Directorios.Balizas.c_str() : ".";
     TStringNomFitx patron;
     patron.Set_Path_y_Fitx(Literal_Formato(carpeta).c_str(),
-                           (Literal_Formato(Texto(kIdiNombreFicheroBalizas)) + "%d.wpt").c_str());
+                           (Literal_Formato(Texto_Idioma_GPS(kIdiNombreFicheroBalizas)) + "%d.wpt").c_str());
     SetNewNameAutoNumeric(patron);
 }
 
@@ -494,11 +488,11 @@ bool TBalizas::SetMenuPopup(TVectorComandas& menu, bool, bool, int)
         menu.Anyade_Comanda(c, false);
     auto* enviar = new TVectorComandas;
     enviar->Anyade_Comanda(Command_Waypoints_454, false);
-    menu.Anyade_Popup(Texto(kIdiEnviarA), enviar);
+    menu.Anyade_Popup(Texto_Idioma_GPS(kIdiEnviarA), enviar);
     menu.Anyade_Comanda(Command_General_10, false);
     auto* mas = new TVectorComandas;
     mas->Anyade_Comanda(Command_Waypoints_418, false);
-    menu.Anyade_Popup(Texto(kIdiMenuMas), mas);
+    menu.Anyade_Popup(Texto_Idioma_GPS(kIdiMenuMas), mas);
     return true;
 }
 

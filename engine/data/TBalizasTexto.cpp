@@ -36,11 +36,6 @@ constexpr double kAltitudNula = -9999;
 constexpr int kOziSinAltitud = -777;
 constexpr double kPie = 0.3048;
 
-const char* Texto(const TLineaIdioma& linea)
-{
-    return Idioma_GPS ? Idioma_GPS->Texto(linea) : "";
-}
-
 // A text made safe for one line of the file: "," for ";" (the line reader ends a line there), a
 // blank for CR, LF and tab (they would start a new line or split a word).
 DString Texto_Linea(const DString& s)
@@ -96,12 +91,6 @@ void Salta_LF(TFicheroOLM& file)
 {
     const int c = file.fgetc();
     if (c >= 0 && c != '\n') file.Unget(static_cast<char>(c));
-}
-
-// A latitude and longitude that a position can hold.
-bool Coordenadas_Validas(double lat, double lon)
-{
-    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
 }
 
 }  // namespace
@@ -272,7 +261,7 @@ bool TBaliza::Lee_Linea_Ozi(const DString& line, int datum, DString& error)
     const int n = f.Num();
     for (int i = 0; i < n; ++i) f[i].Saca_EspaciosTabs_AntesDespues();
     double lat = 0, lon = 0;
-    if (n < 4 || !Numero(f[2].c_str(), lat) || !Numero(f[3].c_str(), lon) || !Coordenadas_Validas(lat, lon)) {
+    if (n < 4 || !Numero(f[2].c_str(), lat) || !Numero(f[3].c_str(), lon) || !Grados_En_Rango(lon, lat)) {
         error = kErrorOzi;
         return false;
     }
@@ -456,7 +445,7 @@ bool TBalizas::Lee_Ozi(const DString& first, TFicheroOLM& file, DString& error)
     line.Saca_EspaciosTabs_AntesDespues();
     const int datum = Lista_Datums ? Lista_Datums->Busca_Nombre(line.c_str()) : -1;
     if (datum < 0) {
-        error = DString(Texto(kIdiDatumNoEncontrado)) + " " + line;
+        error = DString(Texto_Idioma_GPS(kIdiDatumNoEncontrado)) + " " + line;
         return false;
     }
     file.get_linea_CR(line);
@@ -512,7 +501,7 @@ bool TBalizas::Lee_LOC(const TStringNomFitx& name, DString& error)
                 b->link = c.texto;
             }
         }
-        if (con_lat && con_lon && Coordenadas_Validas(lat, lon)) {
+        if (con_lat && con_lon && Grados_En_Rango(lon, lat)) {
             b->posicion.latitud = lat;
             b->posicion.longitud = lon;
             b->posicion.Cambia_Datum(0, -1);

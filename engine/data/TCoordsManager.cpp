@@ -32,11 +32,6 @@ constexpr int kSistemaGrados = 1;
 // Latitude/longitude formats offered.
 constexpr int kNumFormatos = 4;
 
-const char* Texto(const TLineaIdioma& linea)
-{
-    return Idioma_GPS ? Idioma_GPS->Texto(linea) : "";
-}
-
 void Anyade(VectorP<TValCampo>& list, double number, const char* text)
 {
     list.Inserta_En(Verifica_Ptr(new (std::nothrow) TValCampo(number, text, nullptr)));
@@ -58,7 +53,7 @@ TCoordsManager* TCoordsManager::Get_Manager(TPuntoCoord* point, TElementoGPS* ow
     m->sistema = Config ? static_cast<int>(Config->Coordenadas.Sistema) : kSistemaGrados;
     m->datum = Config ? static_cast<int>(Config->Coordenadas.Datum) : 0;
     m->formato = Config ? static_cast<int>(Config->Coordenadas.Modo_Grados_Min_Seg) : 1;
-    m->nombre = Texto(kIdiPaginaCoordenadas);
+    m->nombre = Texto_Idioma_GPS(kIdiPaginaCoordenadas);
     m->editable = editable;
     m->texto_este = "";
     m->texto_norte = "";
@@ -88,8 +83,8 @@ DString TCoordsManager::Nombre_Formato(int format)
     DString t;
     switch (format) {
     case 0: t = "dd.dddddd"; break;
-    case 1: t << "dd" << Texto(kIdiMarcaGrados) << " mm.mmm'"; break;
-    case 2: t << "dd" << Texto(kIdiMarcaGrados) << " mm'ss.s"; break;
+    case 1: t << "dd" << Texto_Idioma_GPS(kIdiMarcaGrados) << " mm.mmm'"; break;
+    case 2: t << "dd" << Texto_Idioma_GPS(kIdiMarcaGrados) << " mm'ss.s"; break;
     case 3: t = "gr, France Decimal Degrees"; break;
     default: break;
     }
@@ -99,7 +94,7 @@ DString TCoordsManager::Nombre_Formato(int format)
 DString TCoordsManager::Texto_Hemisferio(bool north)
 {
     DString t(north ? "N (" : "S (");
-    t << Texto(north ? kIdiNorte : kIdiSur) << ")";
+    t << Texto_Idioma_GPS(north ? kIdiNorte : kIdiSur) << ")";
     return t;
 }
 

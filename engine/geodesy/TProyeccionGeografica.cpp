@@ -15,8 +15,6 @@ constexpr double kGradARad = 0.017453292519943295;
 // Metres per degree that the latitude/longitude scale factor reports.
 constexpr double kMetrosPorGrado = 111323.87156969607;
 
-const char* Texto(const TLineaIdioma& linea) { return Idioma_GPS != nullptr ? Idioma_GPS->Texto(linea) : ""; }
-
 bool Finito(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 // Metres per degree along the equator of the datum's semi-major axis into k; false when the datum
@@ -77,7 +75,7 @@ TProyeccionVirtual* TProyeccionLatLon::Clona() const
 
 const char* TProyeccionLatLon::Nombre() const { return "Lat/Long"; }
 
-const char* TProyeccionLatLon::Nombre_Largo() const { return Texto(kIdiProyLatLon); }
+const char* TProyeccionLatLon::Nombre_Largo() const { return Texto_Idioma_GPS(kIdiProyLatLon); }
 
 void TProyeccionLatLon::Obten_Parametros(VectorP<TParamProy>& out, int mode)
 {

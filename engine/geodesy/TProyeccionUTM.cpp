@@ -10,8 +10,6 @@ namespace {
 // Longitudes kept either side of the central meridian when a rectangle is clipped.
 constexpr double kMargenMeridiano = 90.5;
 
-const char* Texto(const TLineaIdioma& linea) { return Idioma_GPS != nullptr ? Idioma_GPS->Texto(linea) : ""; }
-
 }  // namespace
 
 TProyeccionUTM::TProyeccionUTM(int huso, bool norte) : zona(huso, norte ? 'T' : 'D'), norte(norte)
@@ -71,11 +69,11 @@ TProyeccionVirtual* TProyeccionUTM::Clona() const { return new TProyeccionUTM(zo
 
 const char* TProyeccionUTM::Nombre() const { return "UTM"; }
 
-const char* TProyeccionUTM::Nombre_Largo() const { return Texto(kIdiProyUTM); }
+const char* TProyeccionUTM::Nombre_Largo() const { return Texto_Idioma_GPS(kIdiProyUTM); }
 
 DString& TProyeccionUTM::Descripcion(DString& out) const
 {
-    DString etiqueta(Texto(kIdiZonaUTM));
+    DString etiqueta(Texto_Idioma_GPS(kIdiZonaUTM));
     etiqueta.Elimina_Umpersand();
     out = Nombre_Largo();
     out << ' ' << etiqueta << ' ' << static_cast<int>(zona.huso);
@@ -85,8 +83,8 @@ DString& TProyeccionUTM::Descripcion(DString& out) const
 
 void TProyeccionUTM::Obten_Parametros(VectorP<TParamProy>& out, int)
 {
-    Anyade_Param_Byte(out, &zona.huso, Texto(kIdiZonaUTM), 1, 60);
-    Anyade_Param_Bool(out, &norte, Texto(kIdiHemisferioNorte));
+    Anyade_Param_Byte(out, &zona.huso, Texto_Idioma_GPS(kIdiZonaUTM), 1, 60);
+    Anyade_Param_Bool(out, &norte, Texto_Idioma_GPS(kIdiHemisferioNorte));
 }
 
 bool TProyeccionUTM::PuntoProy_a_Proy(const TPuntoProy& p, vector3D& out, int datum)
@@ -203,7 +201,7 @@ TProyeccionVirtual* TProyeccionDefault::Clona() const
 
 const char* TProyeccionDefault::Nombre() const { return "Automatic"; }
 
-const char* TProyeccionDefault::Nombre_Largo() const { return Texto(kIdiProyAutomatica); }
+const char* TProyeccionDefault::Nombre_Largo() const { return Texto_Idioma_GPS(kIdiProyAutomatica); }
 
 void TProyeccionDefault::Obten_Parametros(VectorP<TParamProy>& out, int mode)
 {

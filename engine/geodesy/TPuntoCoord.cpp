@@ -32,6 +32,11 @@ double Limita(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? h
 
 }  // namespace
 
+bool Grados_En_Rango(double lon, double lat)
+{
+    return std::isfinite(lon) && std::isfinite(lat) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+}
+
 // ---- TPuntoGrados
 
 bool TPuntoGrados::Valido() const { return Valido_Grados(x, y); }

@@ -31,6 +31,10 @@ class TFicheroOLM;
 class TPalabrasStr;
 class TPuntoUTM;
 
+// True for degrees that are finite, with |latitude| <= 90 and |longitude| <= 180: what a position
+// read from outside data may hold.
+bool Grados_En_Rango(double lon, double lat);
+
 // Longitude of a stored position that holds no position.
 constexpr double kSinPosicion = 200;
 // Altitude of a UTM point that has none.
