@@ -9,9 +9,8 @@
 #include "DatosFixture.h"
 #include "base/TStringNomFitx.h"
 #include "data/TBalizas.h"
-#include "support/DatumsEnviados.h"
 
-class BalizasFixture : public DatosFixture {
+class BalizasFixture : public DatosDatumsFixture {
 public:
     // A waypoint at longitude, latitude with a name, not yet in a list.
     static TBaliza* Nueva(const char* name, double lon, double lat)
@@ -24,11 +23,6 @@ public:
     }
 
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     void SetUp() override
     {
         DatosFixture::SetUp();

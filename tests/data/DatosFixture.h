@@ -14,6 +14,7 @@
 #include "base/TStringNomFitx.h"
 #include "data/TCampoRegistrado.h"
 #include "platform/MountFixture.h"
+#include "support/DatumsEnviados.h"
 
 class DatosFixture : public MountFixture {
 protected:
@@ -49,4 +50,14 @@ protected:
     TIdiomaDefGPS* idioma_motor = nullptr;
     VectorP<TCampoRegistrado> campos{0, 10, true};
     VectorP<TCampoRegistrado>* campos_motor = nullptr;
+};
+
+// DatosFixture with the shipped datum table loaded once for the suite.
+class DatosDatumsFixture : public DatosFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        DString error;
+        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
+    }
 };

@@ -7,15 +7,9 @@
 #include "DatosFixture.h"
 #include "base/TParserXML.h"
 #include "data/TElementoGPS.h"
-#include "support/DatumsEnviados.h"
 
-class GPX_KMLFixture : public DatosFixture {
+class GPX_KMLFixture : public DatosDatumsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     // The object types of out, joined by commas.
     std::string Tipos() const
     {

@@ -7,15 +7,9 @@
 #include "DatosFixture.h"
 #include "base/DString.h"
 #include "geodesy/TListaProyecciones.h"
-#include "support/DatumsEnviados.h"
 
-class PaginasFixture : public DatosFixture {
+class PaginasFixture : public DatosDatumsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        DString error;
-        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
-    }
     void SetUp() override
     {
         DatosFixture::SetUp();
