@@ -34,6 +34,7 @@ constexpr double kSinAltitud = -1000;
 constexpr double kAltitudNula = -9999;
 // OziExplorer's altitude for "none", in feet.
 constexpr int kOziSinAltitud = -777;
+constexpr int kOziTamanyoMax = 1000;  // points
 constexpr double kPie = 0.3048;
 
 // A text made safe for one line of the file: "," for ";" (the line reader ends a line there), a
@@ -294,7 +295,8 @@ bool TBaliza::Lee_Linea_Ozi(const DString& line, int datum, DString& error)
     if (n > 14 && Numero(f[14].c_str(), pies) && pies != kOziSinAltitud) posicion.altitud = static_cast<float>(pies * kPie);
     else posicion.altitud = static_cast<float>(kAltitudNula);
     if (n > 16 && !f[15].IsEmpty() && !f[16].IsEmpty()) {
-        const int tamanyo = Entero(f[15].c_str());
+        // A size beyond any font's is bounded, so that the doubled height stays in range.
+        const int tamanyo = std::clamp(Entero(f[15].c_str()), -kOziTamanyoMax, kOziTamanyoMax);
         const int negrita = Entero(f[16].c_str());
         if (tamanyo != 6 || negrita != 0) {
             delete fuente;

@@ -212,7 +212,7 @@ TEST_F(TBalizasTexto, OziExplorerFiles)
     Write("docs/o.wpt", cabecera +
                             "1,FOUR,41.5,2.5\r\n\r\n"
                             "2,FULL,-33.25,151.5,40000.5,1,1,4,255,65535,a comment,1,0,150,328,10,1,17\r\n"
-                            "3,NONE,10,20,,,,,,,,,,,-777\r\n" + doscientos + "\r\n4,BAD,x\r\n5,AFTER,1,1\r\n");
+                            "3,NONE,10,20,,,,,,,,,,,-777,1100400000,0\r\n" + doscientos + "\r\n4,BAD,x\r\n5,AFTER,1,1\r\n");
     TBalizas f(nullptr);
     DString error;
     EXPECT_FALSE(f.Lee(Doc("o.wpt"), error, nullptr));
@@ -236,6 +236,8 @@ TEST_F(TBalizasTexto, OziExplorerFiles)
     EXPECT_EQ(f[1].fuente->lf.lfHeight, 20);
     EXPECT_EQ(f[1].fuente->lf.lfWeight, 700);
     EXPECT_FLOAT_EQ(f[2].posicion.altitud, -9999);  // -777 feet is "none"
+    ASSERT_NE(f[2].fuente, nullptr);
+    EXPECT_EQ(f[2].fuente->lf.lfHeight, 2000);  // a size beyond any font's is bounded
     EXPECT_STREQ(f[3].nombre_baliza.c_str(), "WIDE");
 
     const struct {
