@@ -15,6 +15,8 @@ namespace {
 constexpr double kTramoMaximo = 1000000.0;
 // A best altitude below this takes no part in the extremes.
 constexpr float kAltitudUtil = -990.0f;
+// Draws of the default colour cycle a new segment takes at most to differ from its neighbours.
+constexpr int kIntentosColor = 100;
 // The climb sum skips a point at most this many seconds and metres past its reference.
 constexpr double kSaltoTiempo = 10.0;
 constexpr double kSaltoDistancia = 50.0;
@@ -180,6 +182,67 @@ int TVolGPS::Segment_End(int first) const
     int i = first + 1;
     while (i < n && !(puntos.Existe(i) && puntos[i].continua_tramo == 0)) ++i;
     return i - 1;
+}
+
+int TVolGPS::Segment_Start(int i) const
+{
+    i = std::min(i, Num_Points() - 1);
+    while (i >= 1 && !(puntos.Existe(i) && puntos[i].tramo)) --i;
+    return std::max(i, 0);
+}
+
+int32_t TVolGPS::Segment_Colour(int i) const
+{
+    const int s = Segment_Start(i);
+    if (puntos.Existe(s) && puntos[s].tramo && puntos[s].tramo->color >= 0) return puntos[s].tramo->color;
+    return color_linea;
+}
+
+bool TVolGPS::Split_Segment(int i)
+{
+    {
+        TThreadBlockElem lock(this, true);
+        if (i < 2 || i >= Num_Points() || !puntos.Existe(i) || !puntos[i].continua_tramo) return false;
+        const int n = Num_Points();
+        const int32_t antes = Segment_Colour(i);
+        int siguiente = i + 1;
+        while (siguiente < n && !(puntos.Existe(siguiente) && puntos[siguiente].tramo)) ++siguiente;
+        const int32_t despues = siguiente < n ? Segment_Colour(siguiente) : antes;
+        auto* copia = new TPuntVol(puntos[i]);
+        copia->continua_tramo = 0;
+        if (copia->tramo == nullptr) copia->tramo = new TDatosTramoTrack();
+        int32_t color = 0;
+        for (int intento = 0; intento < kIntentosColor; ++intento) {
+            color = static_cast<int32_t>(TColoresIG::Siguiente_Color_Predeterminado().color);
+            if (color != antes && color != despues) break;
+        }
+        copia->tramo->color = color;
+        puntos.Insert(copia, i + 1);
+    }
+    recalcular = true;
+    Recalculate(1, false);
+    TeModifique();
+    return false;
+}
+
+void TVolGPS::Delete_Segment(int i)
+{
+    {
+        TThreadBlockElem lock(this, true);
+        const int n = Num_Points();
+        if (i < 0 || i >= n) return;
+        const int first = Segment_Start(i);
+        int last = n - 1;
+        for (int j = first + 1; j < n; ++j)
+            if (puntos.Existe(j) && puntos[j].tramo) {
+                last = j - 1;
+                break;
+            }
+        for (int j = last; j >= first; --j) puntos.Delete(j);
+    }
+    recalcular = true;
+    Recalculate(1, false);
+    TeModifique();
 }
 
 void TVolGPS::Write_GPX_Track(TItemXML& trk) const

@@ -53,6 +53,18 @@ public:
     double Climb_Sum(int first, int last, bool upward) const;
     // Index of the last point of the segment that starts at point first.
     int Segment_End(int first) const;
+    // Index of the first point of the segment that holds point i: i (clamped to the last point)
+    // moved back to the nearest point from 1 on that carries segment data, else 0.
+    int Segment_Start(int i) const;
+    // The colour of the segment that holds point i: its first point's segment colour when set,
+    // else the track's.
+    int32_t Segment_Colour(int i) const;
+    // Starts a new segment after point i (from 2 on, continuing its segment): a copy of it starts
+    // the new segment with a default colour unlike those of the segments either side. False
+    // always (the work is done in place).
+    bool Split_Segment(int i);
+    // Deletes the points of the segment that holds point i.
+    void Delete_Segment(int i);
 
     // Fills a "trk" node: "name" (the file name without extension), "desc" when there is a
     // description, and one "trkseg" per segment.
