@@ -1,9 +1,13 @@
-// TDatosGPSActual: one position record as a GPS source delivers it.
+// TDatosGPSActual: one position record as a GPS source delivers it, and the owning list of records
+// that the sources hand on (VectorDatosGPSActual).
 #pragma once
 #include <cstdint>
 #include "base/DString.h"
 #include "base/TTemps.h"
+#include "base/Vector.h"
 #include "geodesy/TPuntoCoord.h"
+
+class TPuntVol;
 
 // A position record: position, time, fix, speed and course, the source's texts and the optional
 // instrument values, each with its validity flag. A plain value: copying copies every field.
@@ -14,6 +18,19 @@ public:
     TDatosGPSActual& operator=(const TDatosGPSActual&) = default;
     // Copies every field of other.
     void Asigna(const TDatosGPSActual& other) { *this = other; }
+
+    // A new record with the defaults, owned by the caller; null when memory runs out.
+    static TDatosGPSActual* GetDatosGPSActual();
+    // Fills a moving-map track point: position and time; satellites narrowed to a byte (-1
+    // arrives as 255); ground speed; barometric altitude -1000 and GPS altitude the position's;
+    // the course when Rumbo is 0 or more (the result), else the point's stays; then the vertical
+    // speed, airspeed, barometric altitude and temperature that are valid.
+    bool Copia_A_Punto(TPuntVol& point) const;
+    // Texto_GSA emptied; Texto_Satelites starts the proprietary line "$OLMSIRFGSV,0,12,".
+    void Inicia_Satelites();
+    // Appends to Texto_Satelites the id, elevation, azimuth, signal strength and used flag (0 or
+    // 1), each followed by ",".
+    void Anyade_Satelite(int id, float elevation, float azimuth, float signal, bool used);
 
     TPuntoCoord Posicion;             // the fix position (altitude -9999 when none was given)
     TTempsUTC Hora;                   // time of the fix, all zero when none
@@ -67,4 +84,18 @@ public:
     bool Hay_Profundidad = false;     // Profundidad is valid
     bool Hay_Viento_Relativo = false; // the relative wind pair is valid
     bool Hay_Rumbo_Verdadero = false; // Rumbo_Verdadero is valid
+};
+
+// The owning list of records that a source fills and its consumer reads: capacity 20, growth
+// 1000, made holding one fresh record at index 0.
+class VectorDatosGPSActual : public VectorP<TDatosGPSActual> {
+public:
+    VectorDatosGPSActual();
+    using VectorP<TDatosGPSActual>::Vacia;
+    // Deletes the record at index and closes the gap; an index outside the list changes nothing.
+    void Borra(int index) { Elimina(index); }
+    // Deletes every record.
+    void Vacia() { VectorP<TDatosGPSActual>::Vacia(true); }
+    // Deletes every record but the one at index 0, from the last one down.
+    void Borra_Excepto_Primero();
 };
