@@ -4,23 +4,32 @@
 #include "base/TStringNomFitx.h"
 #include "data/Baliza.h"
 #include "data/TBalizasBase.h"
+#include "data/TThreadBlockElem.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
+#include "graphics/TColoresIG.h"
 #include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 namespace {
 // Radius in pixels of the mobile's mark, and of the ring around the selected one.
 constexpr double kRadioMovil = 5;
 constexpr double kRadioSeleccion = 9;
+// Line styles a segment steps through, from 1.
+constexpr int kEstilosTramo = 10;
 }
 
 TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoGPS* fleet)
     : TElementoGPS(TOG_MOVIL, fleet), documento(document), fuente(0), track(nullptr), activo(0), ruta(nullptr),
-      destino(nullptr), sigue(0), mostrado(1), altitud_max(0), velocidad_max(0), alarma_valor{}, alarma_on{}
+      destino(nullptr), sigue(0), mostrado(1), altitud_max(0), velocidad_max(0), ultimo_minuto(-1)
 {
+    for (int i = 0; i < kNumContadores; ++i) contadores[i].Inicializa(i);
 }
 
-TDatosMovilMovingMap::~TDatosMovilMovingMap() = default;
+TDatosMovilMovingMap::~TDatosMovilMovingMap()
+{
+    for (TDistanceCounter& c : contadores) c.Guarda();
+}
 
 bool TDatosMovilMovingMap::Has_Fix() const
 {
@@ -30,21 +39,29 @@ bool TDatosMovilMovingMap::Has_Fix() const
 void TDatosMovilMovingMap::Clear_Fix(bool forget_position)
 {
     activo = 0;
-    if (forget_position) posicion = TPuntoCoord();
+    if (forget_position) punto.posicion = TPuntoCoord();
 }
 
 bool TDatosMovilMovingMap::Get_Current_Position(TPuntoCoord& out) const
 {
-    out = posicion;
-    return posicion.Definido();
+    out = punto.posicion;
+    return punto.posicion.Definido();
 }
 
 bool TDatosMovilMovingMap::Anyade(int, const TDatosGPSActual& record)
 {
     ultimo = record;
     if (!record.Fix || !record.Posicion.Valido()) return false;
-    posicion = record.Posicion;
+    TPuntVol nuevo;
+    record.Copia_A_Punto(nuevo);
+    punto = nuevo;
     activo = 1;
+    if (nombre.IsEmpty() && Config && record.Hora.minute != ultimo_minuto) {
+        ultimo_minuto = record.Hora.minute;
+        DString texto;
+        record.Posicion.Graba_Texto(texto, ",", 1);
+        Config->TiempoReal.LastGPSPosition = texto;
+    }
     if (record.Posicion.altitud > altitud_max) altitud_max = record.Posicion.altitud;
     if (record.Velocidad > velocidad_max) velocidad_max = record.Velocidad;
     return true;
@@ -53,15 +70,15 @@ bool TDatosMovilMovingMap::Anyade(int, const TDatosGPSActual& record)
 void TDatosMovilMovingMap::Pinta_Movil(IDCcoord& dc, bool selected, bool)
 {
     TPointIG p;
-    if (!posicion.Definido() || !dc.cvar_Punto(posicion, p)) return;
+    if (!punto.posicion.Definido() || !dc.cvar_Punto(punto.posicion, p)) return;
     dc.CircleSolid(p, kRadioMovil);
     if (selected) dc.Circle(p, kRadioSeleccion);
 }
 
 bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& rect)
 {
-    if (!activo || !mostrado || !posicion.Valido()) return false;
-    return rect.Incluye(posicion, 0, true);
+    if (!activo || !mostrado || !punto.posicion.Valido()) return false;
+    return rect.Incluye(punto.posicion, 0, true);
 }
 
 bool TDatosMovilMovingMap::Destino_Posicion(TPuntoCoord& out) const
@@ -117,4 +134,80 @@ void TDatosMovilMovingMap::Reset_Statistics()
 {
     altitud_max = 0;
     velocidad_max = 0;
+}
+
+bool TDatosMovilMovingMap::Get_Alarma(int i, float& value, bool& count_down) const
+{
+    if (i < 0 || i >= kNumContadores) return false;
+    value = contadores[i].valor;
+    count_down = contadores[i].cuenta_atras != 0;
+    return true;
+}
+
+bool TDatosMovilMovingMap::Set_Alarma(int i, float value, bool count_down)
+{
+    if (i < 0 || i >= kNumContadores) return false;
+    contadores[i].valor = value;
+    contadores[i].cuenta_atras = count_down ? 1 : 0;
+    return true;
+}
+
+void TDatosMovilMovingMap::Corta_Tramo()
+{
+    if (track == nullptr) return;
+    TThreadBlockElem guarda(track, true);
+    const int n = track->Num_Points();
+    if (n > 0) track->Split_Segment(n - 1);
+}
+
+void TDatosMovilMovingMap::Borra_Tramo(int index)
+{
+    if (track == nullptr) return;
+    TThreadBlockElem guarda(track, true);
+    const int n = track->Num_Points();
+    if (index < 0 || index >= n) return;
+    if (track->Segment_Start(index) == track->Segment_Start(n - 1)) Corta_Tramo();
+    track->Delete_Segment(index);
+}
+
+void TDatosMovilMovingMap::Borra_Ultimo_Tramo()
+{
+    if (track) Borra_Tramo(track->Num_Points() - 1);
+}
+
+// Runs change on the data of track's segment being recorded (made when its first point has
+// none) under the track's write guard, telling whether that segment is the first; nothing
+// without points.
+namespace {
+template <class F>
+void Cambia_Tramo_Actual(TVolGPS* track, F change)
+{
+    if (track == nullptr) return;
+    {
+        TThreadBlockElem guarda(track, true);
+        const int n = track->Num_Points();
+        if (n == 0) return;
+        const int first = track->Segment_Start(n - 1);
+        if (!track->puntos.Existe(first)) return;
+        TPuntVol& p = track->puntos[first];
+        if (p.tramo == nullptr) p.tramo = new TDatosTramoTrack();
+        change(*p.tramo, first == 0);
+    }
+    track->TeModifique();
+}
+}  // namespace
+
+void TDatosMovilMovingMap::Nuevo_Tramo()
+{
+    Cambia_Tramo_Actual(track, [this](TDatosTramoTrack& tramo, bool first) {
+        tramo.color = static_cast<int32_t>(TColoresIG::Siguiente_Color_Predeterminado().color);
+        if (first) track->color_linea = tramo.color;
+    });
+}
+
+void TDatosMovilMovingMap::Cierra_Tramo()
+{
+    Cambia_Tramo_Actual(track, [](TDatosTramoTrack& tramo, bool) {
+        tramo.atributo = static_cast<int16_t>(tramo.atributo >= 1 && tramo.atributo < kEstilosTramo ? tramo.atributo + 1 : 1);
+    });
 }

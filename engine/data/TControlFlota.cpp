@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/RegistraComun.h"
 #include "base/TConfig.h"
@@ -13,8 +14,12 @@
 #include "data/TListaGeoCodes.h"
 #include "data/TThreadBlockElem.h"
 #include "data/TValCampo.h"
+#include "geodesy/TListaProyecciones.h"
+#include "geodesy/TProyeccionVirtual.h"
 #include "geodesy/TRectCoord.h"
+#include "graphics/IDC_ZedazuDEV.h"
 #include "graphics/IDCcoord.h"
+#include "gps/TThreadEnvioPuntosMLP.h"
 #include "platform/ui/UiHooks.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
@@ -32,6 +37,9 @@ constexpr TEnumCampo kCampoNombreSelect = 602;
 constexpr int kIconoFlota = 7;
 // The port number of the pseudo-port without a serial device.
 constexpr int32_t kPuertoSinDispositivo = -104;
+// The display's coordinate systems of their own labels.
+constexpr int kSistemaUTM = 0;
+constexpr int kSistemaGrados = 1;
 // Below this size both ways the extent of the mobiles grows by kAmpliaExtremos on every side.
 constexpr double kMinExtremos = 50;
 constexpr double kAmpliaExtremos = 500;
@@ -98,7 +106,14 @@ void TControlFlota::Asegura_Movil()
 {
     TLock l(&cs, true);
     if (moviles.Num() > 0) return;
-    moviles.Inserta_En(new TDatosMovilMovingMap(documento, this), 0);
+    auto* m = new TDatosMovilMovingMap(documento, this);
+    moviles.Inserta_En(m, 0);
+    if (Config == nullptr) return;
+    TPuntoCoord ultima;
+    const DString texto = Config->TiempoReal.LastGPSPosition;
+    if (!ultima.Set_Texto(texto.c_str(), ",", kSistemaGrados) || !ultima.Valido()) return;
+    m->Ultimo_Punto()->posicion = ultima;
+    m->Ultimo_Punto()->tiempo.Set_Ahora();
 }
 
 TDatosMovilMovingMap* TControlFlota::Movil(int i)
@@ -473,6 +488,34 @@ bool TControlFlota::Destino_Select(TGeoCode& out)
     return true;
 }
 
+void TControlFlota::Texto_Posicion(DString& projection, DString& label1, DString& label2, DString& value1,
+                                   DString& value2)
+{
+    const int sistema = Config ? static_cast<int>(Config->Coordenadas.Sistema) : kSistemaGrados;
+    const TProyeccionVirtual* proy = Lista_Proyecciones ? Lista_Proyecciones->Busca_Tipo(sistema) : nullptr;
+    projection = proy ? proy->Nombre_Largo() : "";
+    label1 = sistema == kSistemaGrados ? "LAT" : "X";
+    label2 = sistema == kSistemaGrados ? "LON" : "Y";
+    value1 = "";
+    value2 = "";
+    TPuntoCoord pos;
+    {
+        TLock l(&cs, true);
+        TDatosMovilMovingMap* m = Movil_GPS();
+        if (m == nullptr || !m->Get_Current_Position(pos)) return;
+    }
+    DString texto;
+    pos.Texto_Sistema(sistema, texto, true);
+    std::string t = texto.c_str();
+    if (sistema == kSistemaUTM) {
+        const size_t tab = t.find('\t');
+        if (tab != std::string::npos) t[tab] = ' ';
+    }
+    const size_t tab = t.find('\t');
+    value1 = t.substr(0, tab).c_str();
+    if (tab != std::string::npos) value2 = t.substr(tab + 1).c_str();
+}
+
 int TControlFlota::Localiza(IDCcoord& dc, int tolerance, const TPointIG& point)
 {
     TLock l(&cs, true);
@@ -486,41 +529,78 @@ int TControlFlota::Localiza(IDCcoord& dc, int tolerance, const TPointIG& point)
     return -1;
 }
 
-void TControlFlota::Select_Reset_Datos()
+TDatosMovilMovingMap* TControlFlota::Seleccionado()
+{
+    return moviles.Existe(indice_select) ? &moviles[indice_select] : nullptr;
+}
+
+void TControlFlota::Con_Seleccionado(void (*operation)(TDatosMovilMovingMap&))
 {
     TLock l(&cs, true);
-    if (moviles.Existe(indice_select)) moviles[indice_select].Reset_Statistics();
+    if (TDatosMovilMovingMap* m = Seleccionado()) operation(*m);
+}
+
+void TControlFlota::Select_Corta_Track()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Corta_Tramo(); });
+}
+
+void TControlFlota::Select_Borra_Tramo()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Borra_Ultimo_Tramo(); });
+}
+
+void TControlFlota::Select_Reset_Datos()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Reset_Statistics(); });
+}
+
+void TControlFlota::Select_Color_Tramo()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Nuevo_Tramo(); });
+}
+
+void TControlFlota::Select_Estilo_Tramo()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Cierra_Tramo(); });
+}
+
+void TControlFlota::Select_Reset_Contador1()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[0].Reset(); });
+}
+
+void TControlFlota::Select_Reset_Contador2()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[1].Reset(); });
+}
+
+void TControlFlota::Select_Reset_Contador3()
+{
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[2].Reset(); });
 }
 
 bool TControlFlota::Select_Alarma(int& slot, float& value, bool& on)
 {
     TLock l(&cs, true);
-    if (!moviles.Existe(indice_select) || slot < 0 || slot >= kNumAlarmasMovil) return false;
-    const TDatosMovilMovingMap& m = moviles[indice_select];
-    value = m.alarma_valor[slot];
-    on = m.alarma_on[slot] != 0;
-    return true;
+    TDatosMovilMovingMap* m = Seleccionado();
+    return m && m->Get_Alarma(slot, value, on);
 }
 
 void TControlFlota::Select_Set_Alarma(int slot, float value, bool on)
 {
     TLock l(&cs, true);
-    if (!moviles.Existe(indice_select) || slot < 0 || slot >= kNumAlarmasMovil) return;
-    TDatosMovilMovingMap& m = moviles[indice_select];
-    m.alarma_valor[slot] = value;
-    m.alarma_on[slot] = on ? 1 : 0;
+    if (TDatosMovilMovingMap* m = Seleccionado()) m->Set_Alarma(slot, value, on);
 }
 
 void TControlFlota::Select_Accion1()
 {
-    TLock l(&cs, true);
-    if (moviles.Existe(indice_select)) moviles[indice_select].altitud_max = 0;
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.altitud_max = 0; });
 }
 
 void TControlFlota::Select_Accion2()
 {
-    TLock l(&cs, true);
-    if (moviles.Existe(indice_select)) moviles[indice_select].velocidad_max = 0;
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.velocidad_max = 0; });
 }
 
 TDatosMovilMovingMap* TControlFlota::Movil_Destino()
@@ -693,6 +773,17 @@ void TControlFlota::Pinta(IDCcoord& dc)
     if (oculto) return;
     const bool varios = moviles.Num() > 1;
     for (int i = 0; i < moviles.Num(); ++i) moviles[i].Pinta_Movil(dc, i == indice_select, varios);
+}
+
+void TControlFlota::Pinta_Estado(IDC& dc, const TRectIG& rect)
+{
+    TThreadEnvioPuntosMLP* emisor = g_ThreadEnvioPuntosMLP;
+    if (emisor == nullptr || !EsActivo()) return;
+    const bool enviando = Config && static_cast<bool>(Config->GPRS.GPRS_Sending_Enabled);
+    if (!enviando && emisor->error.IsEmpty()) return;
+    DString estado;
+    emisor->Texto_Estado(estado);
+    IDC_ZedazuDEV::Pinta_Caja_Estado(dc, rect, estado.c_str(), emisor->error.c_str());
 }
 
 bool TControlFlota::Incre_Extremos(TRectCoord& rect)

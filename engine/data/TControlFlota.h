@@ -19,6 +19,7 @@ class TRuta;
 class TThreadTiempoReal;
 class TVolGPS;
 struct TPointIG;
+struct TRectIG;
 
 // Remote mobiles the fleet keeps at most; a record naming a further new identifier is refused.
 constexpr int kMaxMovilesRemotos = 256;
@@ -71,7 +72,8 @@ public:
     // Icon number 7, no icon file; null.
     TDibIGyMask* GetIcon(int& index, TStringNomFitx& file) override;
 
-    // With no mobile, makes one for source 0 at index 0.
+    // With no mobile, makes one for source 0 at index 0; when the setting LastGPSPosition reads
+    // as a position, that new mobile's newest point takes it and the current time.
     void Asegura_Movil();
     // Mobile i, unchecked; hold the lock while using it.
     TDatosMovilMovingMap* Movil(int i);
@@ -149,14 +151,31 @@ public:
     bool Posicion_Select2(TPuntoCoord& out);
     // The selected mobile's destination as a geocode (label and position); false when none.
     bool Destino_Select(TGeoCode& out);
+    // The position of this device's mobile in the display's coordinate system (Coordenadas/
+    // Sistema), split at its tabs into two values (UTM: zone and easting joined by a blank, then
+    // the northing); labels "X" and "Y", or "LAT" and "LON" for latitude/longitude; projection
+    // the display projection's long name. The values stay empty without a position.
+    void Texto_Posicion(DString& projection, DString& label1, DString& label2, DString& value1, DString& value2);
     // The first shown mobile within tolerance pixels (horizontal plus vertical distance) of
     // point; -1 if none.
     int Localiza(IDCcoord& dc, int tolerance, const TPointIG& point);
 
+    // The selected mobile's recorded track starts a new segment after its last point.
+    void Select_Corta_Track();
+    // The selected mobile's segment being recorded is deleted; recording goes on in a new one.
+    void Select_Borra_Tramo();
     // Resets the selected mobile's statistics.
     void Select_Reset_Datos();
-    // The value and on/off flag of the selected mobile's alarm slot; false without one or for a
-    // slot outside the mobile's.
+    // The selected mobile's segment being recorded takes the next default colour.
+    void Select_Color_Tramo();
+    // The selected mobile's segment being recorded steps to its next line style.
+    void Select_Estilo_Tramo();
+    // Reset the selected mobile's first, second or third distance counter.
+    void Select_Reset_Contador1();
+    void Select_Reset_Contador2();
+    void Select_Reset_Contador3();
+    // The value and count-down flag of the selected mobile's distance counter slot (its
+    // alarm); false without one or for a slot outside its counters.
     bool Select_Alarma(int& slot, float& value, bool& on);
     // Sets them.
     void Select_Set_Alarma(int slot, float value, bool on);
@@ -196,6 +215,9 @@ public:
     int Estado_Flota();
     // Draws every mobile unless hidden.
     void Pinta(IDCcoord& dc);
+    // While EsActivo and a live position sender exists, draws its status box in rect with its
+    // status and error texts, unless sending is off (GPRS_Sending_Enabled) and it has no error.
+    void Pinta_Estado(IDC& dc, const TRectIG& rect);
 
     uint32_t oculto;  // while set the mobiles are not drawn
 
@@ -204,6 +226,10 @@ private:
     void Borra_Moviles();
     // The selection made valid as Movil_Select does, without the track check; under the lock.
     TDatosMovilMovingMap* Movil_Seleccion_Valida();
+    // The selected mobile, or null when the selected index names none; under the lock.
+    TDatosMovilMovingMap* Seleccionado();
+    // Runs operation on the selected mobile under the lock; nothing when none is selected.
+    void Con_Seleccionado(void (*operation)(TDatosMovilMovingMap&));
     // The mobile for the destination operations: this device's, else the selected one.
     TDatosMovilMovingMap* Movil_Destino();
     // The selection made to name a mobile for the position queries; under the lock.

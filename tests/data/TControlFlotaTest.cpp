@@ -1,6 +1,8 @@
 // The fleet of mobiles: the command interpreter, remote mobiles and their limit, the selection,
 // the history of destinations (distances checked with geod), the extent, the own mobile, the
-// data fields, and the real-time threads started, restarted and stopped.
+// data fields, the real-time threads started, restarted and stopped, the selected mobile's track
+// segments and counters, the last position kept across runs, the position text (checked with
+// PROJ) and the live sender's status box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,11 @@
 #include "data/TGeoCode.h"
 #include "data/TListaGeoCodes.h"
 #include "data/TValCampo.h"
+#include "geodesy/TListaProyecciones.h"
 #include "geodesy/TRectCoord.h"
+#include "gps/TThreadEnvioPuntosMLP.h"
+#include "graphics/IDCPrueba.h"
+#include "graphics/TColoresIG.h"
 #include "support/RunTool.h"
 
 namespace {
@@ -303,6 +309,205 @@ TEST_F(TControlFlotaTest, StoppingWaitsForTheLastRecordsWithoutTheLock)
     EXPECT_STREQ(m->nombre.c_str(), "Last");
     EXPECT_FALSE(m->Has_Fix());
     EXPECT_DOUBLE_EQ(m->ultimo.Posicion.longitud, 1.5);
+}
+
+// Fills track with n points about 100 m apart, one segment whose data is on the first point.
+void Rellena(TVolGPS& track, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        TPuntVol& p = track.puntos.Anyade();
+        p.posicion.longitud = 1;
+        p.posicion.latitud = 40 + i / 1110.0;
+        p.tiempo = TTempsUTC(2023, 11, 14, 22, 0, static_cast<float>(i));
+    }
+    track.puntos[0].tramo = new TDatosTramoTrack(0x0000FF);
+    track.Recalculate(1, false);
+}
+
+TEST_F(TControlFlotaTest, SelectedMobileTrackSegments)
+{
+    // Without a selected mobile, or one without a track, nothing happens.
+    flota->Select_Corta_Track();
+    flota->Select_Borra_Tramo();
+    flota->Select_Color_Tramo();
+    flota->Select_Estilo_Tramo();
+    ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1, 40)));
+    TDatosMovilMovingMap* m = flota->Movil(1);
+    TVolGPS* t = m->track;
+    ASSERT_NE(t, nullptr);
+    flota->Selecciona(m);
+    flota->Select_Corta_Track();
+    flota->Select_Borra_Tramo();
+    EXPECT_EQ(t->Num_Points(), 0);
+
+    TColoresIG::Lee_Predeterminados("FF,FF00,FF0000");
+    Rellena(*t, 10);
+    flota->Select_Color_Tramo();  // the first segment: the track takes the colour too
+    const int32_t primero = t->puntos[0].tramo->color;
+    EXPECT_EQ(t->color_linea, primero);
+    flota->Select_Corta_Track();
+    ASSERT_EQ(t->Num_Points(), 11);
+    EXPECT_EQ(t->Segment_Start(10), 10);
+    EXPECT_NE(t->Segment_Colour(10), primero);
+    flota->Select_Color_Tramo();  // a later segment leaves the track's colour alone
+    EXPECT_EQ(t->color_linea, primero);
+    EXPECT_NE(t->puntos[10].tramo->color, t->Segment_Colour(0));
+
+    for (int i = 1; i <= 11; ++i) {
+        flota->Select_Estilo_Tramo();
+        EXPECT_EQ(t->puntos[10].tramo->atributo, i <= 10 ? i : 1) << i;
+    }
+    EXPECT_LT(t->puntos[0].tramo->atributo, 0);
+
+    // Deleting the segment being recorded leaves the others; recording goes on in a new one
+    // that starts at a copy of the newest point.
+    for (int i = 0; i < 3; ++i) {
+        TPuntVol& p = t->puntos.Anyade();
+        p.posicion.longitud = 1;
+        p.posicion.latitud = 40.1 + i / 1110.0;
+        p.tiempo = TTempsUTC(2023, 11, 14, 22, 1, static_cast<float>(i));
+    }
+    t->TeModifique();
+    t->Recalculate(1, false);
+    ASSERT_EQ(t->Num_Points(), 14);
+    flota->Select_Borra_Tramo();
+    ASSERT_EQ(t->Num_Points(), 11);
+    EXPECT_EQ(t->Segment_Start(9), 0);
+    EXPECT_EQ(t->Segment_Start(10), 10);
+    EXPECT_DOUBLE_EQ(t->puntos[10].posicion.latitud, 40.1 + 2 / 1110.0);
+    EXPECT_DOUBLE_EQ(t->puntos[9].posicion.latitud, 40 + 9 / 1110.0);
+}
+
+TEST_F(TControlFlotaTest, SelectedMobileCountersAndAlarms)
+{
+    Config->TiempoReal.Total_Odometer = 1234.0;
+    Config->TiempoReal.Total_Odometro_B = 99.0;
+    ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1, 40)));
+    int slot = 1;
+    float valor = 0;
+    bool on = true;
+    EXPECT_FALSE(flota->Select_Alarma(slot, valor, on));  // nothing selected yet
+    flota->Selecciona(flota->Movil(1));
+    ASSERT_TRUE(flota->Select_Alarma(slot, valor, on));
+    EXPECT_EQ(valor, 1234.0f);
+    EXPECT_FALSE(on);
+    flota->Select_Set_Alarma(0, 500, true);
+    slot = 0;
+    ASSERT_TRUE(flota->Select_Alarma(slot, valor, on));
+    EXPECT_EQ(valor, 500);
+    EXPECT_TRUE(on);
+    for (int bad : {-1, kNumContadores}) {
+        slot = bad;
+        EXPECT_FALSE(flota->Select_Alarma(slot, valor, on)) << bad;
+        flota->Select_Set_Alarma(bad, 1, true);
+    }
+
+    // Each reset clears its own counter; the odometers write their settings.
+    flota->Select_Reset_Contador2();
+    EXPECT_EQ(flota->Movil(1)->contadores[1].valor, 0);
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometer), 0.0);
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 99.0);
+    EXPECT_EQ(flota->Movil(1)->contadores[0].valor, 500);
+    flota->Select_Reset_Contador1();
+    EXPECT_EQ(flota->Movil(1)->contadores[0].valor, 0);
+    EXPECT_TRUE(flota->Movil(1)->contadores[0].cuenta_atras);
+    flota->Select_Reset_Contador3();
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 0.0);
+}
+
+TEST_F(TControlFlotaTest, LastGpsPositionPlacesTheMobileOfTheNextRun)
+{
+    // Remote mobiles leave the setting alone; this device's first fix of a minute keeps it.
+    ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1, 40)));
+    EXPECT_TRUE(DString(Config->TiempoReal.LastGPSPosition).IsEmpty());
+    ASSERT_TRUE(flota->Recibe_Datos(0, Registro("", 2.5, 41.25)));
+    ASSERT_TRUE(flota->Recibe_Datos(0, Registro("", 2.6, 41.25, 1700000030)));  // the same minute
+    EXPECT_FALSE(DString(Config->TiempoReal.LastGPSPosition).IsEmpty());
+
+    reloj.SetUnixMilliseconds(int64_t(1700000100) * 1000);
+    TControlFlota otra(&documento);
+    TPuntoCoord p;
+    ASSERT_TRUE(otra.Movil(0)->Get_Current_Position(p));
+    EXPECT_NEAR(p.longitud, 2.5, 1e-7);
+    EXPECT_NEAR(p.latitud, 41.25, 1e-7);
+    EXPECT_FALSE(otra.Movil(0)->Has_Fix());
+    TTempsUTC ahora;
+    ahora.Set_Ahora();
+    EXPECT_TRUE(otra.Movil(0)->Ultimo_Punto()->tiempo == ahora);
+
+    for (const char* malo : {"", "x,y", "A,95\272N,2\272E"}) {
+        Config->TiempoReal.LastGPSPosition = malo;
+        TControlFlota nueva(&documento);
+        EXPECT_FALSE(nueva.Movil(0)->Get_Current_Position(p)) << malo;
+    }
+}
+
+TEST_F(TControlFlotaTest, PositionTextInTheDisplaySystem)
+{
+    TListaProyecciones proyecciones;
+    proyecciones.Inicializa(TFabricasProyecciones{Fabricas_Proyecciones.clases, Fabricas_Proyecciones.num_clases, nullptr});
+    TListaProyecciones* antes = Lista_Proyecciones;
+    Lista_Proyecciones = &proyecciones;
+    DString proy, l1, l2, v1, v2;
+    Config->Coordenadas.Sistema = 0;
+    flota->Texto_Posicion(proy, l1, l2, v1, v2);  // no position yet
+    EXPECT_STREQ(l1.c_str(), "X");
+    EXPECT_STREQ(l2.c_str(), "Y");
+    EXPECT_TRUE(v1.IsEmpty());
+    EXPECT_TRUE(v2.IsEmpty());
+
+    ASSERT_TRUE(flota->Recibe_Datos(0, Registro("", 2.5, 41.25)));
+    ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 5, 45)));  // not this device's
+    flota->Texto_Posicion(proy, l1, l2, v1, v2);
+    EXPECT_STREQ(proy.c_str(), proyecciones.Busca_Tipo(0)->Nombre_Largo());
+    EXPECT_FALSE(proy.IsEmpty());
+    if (ToolExists("proj")) {
+        const auto lineas = RunTool("proj +proj=utm +zone=31 +ellps=WGS84 -f %.0f", "2.5 41.25\n");
+        ASSERT_EQ(lineas.size(), 1u);
+        const std::string& l = lineas[0];
+        const size_t tab = l.find('\t');
+        EXPECT_EQ(std::string(v1.c_str()), "31T " + l.substr(0, tab));
+        EXPECT_EQ(std::string(v2.c_str()), l.substr(tab + 1));
+    }
+
+    Config->Coordenadas.Sistema = 1;
+    flota->Texto_Posicion(proy, l1, l2, v1, v2);
+    EXPECT_STREQ(l1.c_str(), "LAT");
+    EXPECT_STREQ(l2.c_str(), "LON");
+    EXPECT_STREQ(proy.c_str(), proyecciones.Busca_Tipo(1)->Nombre_Largo());
+    EXPECT_NE(std::string(v1.c_str()).find("41"), std::string::npos);
+    EXPECT_NE(std::string(v2.c_str()).find("2"), std::string::npos);
+    EXPECT_EQ(std::string(v1.c_str()).find('\t'), std::string::npos);
+    Lista_Proyecciones = antes;
+}
+
+TEST_F(TControlFlotaTest, StatusBoxOfTheLiveSender)
+{
+    const TRectIG caja(0, 0, 90, 30);
+    // The box's colour at its middle, or 0 when nothing was painted there.
+    const auto pinta = [&](TControlFlota& f) {
+        PintaImagen p(90, 40);
+        f.Pinta_Estado(p.dc, caja);
+        const uint32_t c = plat::GetPixel(p.hdc, 85, 25);
+        return c == p.img.fondo ? 0u : c;
+    };
+    EXPECT_EQ(pinta(*flota), 0u);  // no sender
+    TThreadEnvioPuntosMLP emisor;
+    emisor.estado = "Ok";
+    g_ThreadEnvioPuntosMLP = &emisor;
+    Config->GPRS.GPRS_Sending_Enabled = true;
+    EXPECT_EQ(pinta(*flota), 0u);  // the fleet is not active
+    ASSERT_TRUE(flota->Recibe_Datos(0, Registro("", 2, 41)));
+    const uint32_t cian = pinta(*flota);
+    EXPECT_GT(plat::GetGValue(cian), 240);
+    EXPECT_LT(plat::GetRValue(cian), 8);
+    Config->GPRS.GPRS_Sending_Enabled = false;
+    EXPECT_EQ(pinta(*flota), 0u);  // sending off and no error
+    emisor.error = "MLP sending err: refused";
+    const uint32_t rojo = pinta(*flota);
+    EXPECT_GT(plat::GetRValue(rojo), 240);
+    EXPECT_LT(plat::GetGValue(rojo), 8);
+    g_ThreadEnvioPuntosMLP = nullptr;
 }
 
 }  // namespace
