@@ -132,8 +132,8 @@ void TDatosMovilMovingMap::Nombre_Track(TStringNomFitx& out) const
 
 void TDatosMovilMovingMap::Reset_Statistics()
 {
-    altitud_max = 0;
-    velocidad_max = 0;
+    ruta = nullptr;
+    destino = nullptr;
 }
 
 bool TDatosMovilMovingMap::Get_Alarma(int i, float& value, bool& count_down) const

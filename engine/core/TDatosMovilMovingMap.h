@@ -62,7 +62,8 @@ public:
     // The file name of the recorded track: "TrackMovingMap- " (the name and "-" for a named
     // mobile), the local date as YYYY-MM-DD and ".trk", in the moving-map track folder.
     void Nombre_Track(TStringNomFitx& out) const;
-    // Resets the statistics: maximum altitude and speed.
+    // Resets the statistics: navigation ends, the followed route and the destination cleared
+    // (the maxima stay).
     void Reset_Statistics();
     // The current value and count-down flag of counter i; false for no such counter.
     bool Get_Alarma(int i, float& value, bool& count_down) const;

@@ -164,7 +164,7 @@ public:
     void Select_Corta_Track();
     // The selected mobile's segment being recorded is deleted; recording goes on in a new one.
     void Select_Borra_Tramo();
-    // Resets the selected mobile's statistics.
+    // Resets the selected mobile's statistics: its navigation ends.
     void Select_Reset_Datos();
     // The selected mobile's segment being recorded takes the next default colour.
     void Select_Color_Tramo();

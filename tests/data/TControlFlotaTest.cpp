@@ -415,6 +415,32 @@ TEST_F(TControlFlotaTest, SelectedMobileCountersAndAlarms)
     EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 0.0);
 }
 
+TEST_F(TControlFlotaTest, SelectedMobileNavigationAndMaxima)
+{
+    ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1, 40)));
+    TDatosMovilMovingMap* m = flota->Movil(1);
+    flota->Selecciona(m);
+    TBaliza w(nullptr);
+    m->Set_Destino(&w);
+    m->altitud_max = 900;
+    m->velocidad_max = 30;
+    flota->Select_Reset_Datos();
+    EXPECT_EQ(m->destino, nullptr);
+    EXPECT_EQ(m->altitud_max, 900);
+    flota->Select_Accion1();
+    EXPECT_EQ(m->altitud_max, 0);
+    EXPECT_EQ(m->velocidad_max, 30);
+    flota->Select_Accion2();
+    EXPECT_EQ(m->velocidad_max, 0);
+
+    // An element the viewer deletes is forgotten by every mobile.
+    m->Set_Destino(&w);
+    flota->Reset_Moviles_Id(&w);
+    EXPECT_EQ(m->destino, nullptr);
+    flota->Reset_Moviles_Id(m->track);
+    EXPECT_EQ(m->track, nullptr);
+}
+
 TEST_F(TControlFlotaTest, LastGpsPositionPlacesTheMobileOfTheNextRun)
 {
     // Remote mobiles leave the setting alone; this device's first fix of a minute keeps it.
