@@ -154,6 +154,7 @@ def index(world, version=4, fault=None):
 
     records = b''
     data = b''
+    inflated = 0  # decompressed bytes of the records before
     for city in sorted(world['streets']):
         for group in world['streets'][city]:
             block = b''.join(street_entry(version, city, n, p, s, r, fault if i == 0 else None)
@@ -171,8 +172,9 @@ def index(world, version=4, fault=None):
             offset = len(data)
             if fault == 'block_outside':
                 offset += 1 << 16
-            records += struct.pack('<4HB7xIIIII', 0, city, 0, 0, 1, 0, offset, declared, len(packed), len(group))
+            records += struct.pack('<4HB7xIIIII', 0, city, 0, 0, 1, inflated, offset, declared, len(packed), len(group))
             data += packed
+            inflated += len(block)
             fault = None if fault in ('inflate_short', 'inflate_long', 'inflate_bad', 'declared_huge', 'block_outside',
                                       'entry_small', 'entry_zero', 'entry_past', 'prefix_out') else fault
     # Two unused records at the end, dropped on reading.
