@@ -1,5 +1,6 @@
 // The fleet under load: three real-time threads send records for new and known senders while
-// this thread draws, selects, answers commands and restarts a source. Run under
+// this thread draws, selects, works on the selected mobile, answers commands and restarts a
+// source. Run under
 // ThreadSanitizer as well; nothing here waits on time.
 #include <gtest/gtest.h>
 
@@ -66,6 +67,13 @@ TEST_F(TControlFlotaHilos, FeedingThreadsWhileTheInterfaceWorks)
         flota->Localiza(dc, 5, TPointIG(200, 150));
         TPuntoCoord p;
         flota->Posicion_Select(p);
+        flota->Select_Color_Tramo();
+        flota->Select_Estilo_Tramo();
+        flota->Select_Reset_Contador1();
+        if (i % 30 == 10) flota->Select_Corta_Track();
+        if (i % 30 == 25) flota->Select_Borra_Tramo();
+        DString proy, l1, l2, v1, v2;
+        flota->Texto_Posicion(proy, l1, l2, v1, v2);
         if (i % 40 == 20) flota->Arranca_Servicio(1, nullptr);
     }
     flota->Para_Servicio(-1);
