@@ -538,6 +538,8 @@ void TBuscadorCalles::Posicion_Numero(const Rango& range, TGeoCode& result)
 
 bool TBuscadorCalles::Bloque_Calles(int32_t record, const uint8_t*& data, int32_t& size)
 {
+    TLock bloqueo(&seccion, true);
+    if (record < 0 || record >= num_registros) return false;
     const auto reg = [this](int32_t i) { return &registros[static_cast<size_t>(i) * kTamRegistro]; };
     const auto offset_en_cache = [&](int32_t i) {
         int64_t suma = 0;

@@ -51,6 +51,15 @@ public:
     // Bytes of the street records kept in memory.
     int32_t Memoria() const;
 
+    // The number of street records kept (the unused ones at the end dropped).
+    int32_t Num_Registros() const { return num_registros; }
+    // The inflated street entries of record (0 to Num_Registros - 1): data and size point into
+    // the cached group, valid until the next call; the group is the record and the following
+    // records of its city while their inflated sizes stay below 1,000,000 bytes. False, with no
+    // entries, for a record outside the table, or when the record's blocks cannot be read or do
+    // not inflate to their sizes.
+    bool Bloque_Calles(int32_t record, const uint8_t*& data, int32_t& size);
+
     // The city entry of the postcode, else of the city name (kind 8, or the parent of a place
     // inside a city; the last match wins); -1 when none.
     int32_t Busca_Indice_Ciudad(const DString& city, const DString& postcode);
@@ -84,7 +93,6 @@ private:
     bool Busca_Calles(TGeoCode& query, int32_t city, VectorP<TGeoCode>& results, int flags, int maximum, DString& next);
     Rango Busca_Numero(const uint8_t* entry, int32_t number) const;
     void Posicion_Numero(const Rango& range, TGeoCode& result);
-    bool Bloque_Calles(int32_t record, const uint8_t*& data, int32_t& size);
     static void Ordena_Por_Longitud(VectorP<TGeoCode>& results, DString TGeoCode::*text);
     static void Corta(VectorP<TGeoCode>& results, int keep);
 

@@ -1,7 +1,8 @@
 // The address index of vector maps: reading versions 1 to 4 (fixtures from
-// tools/write_address_index.py), the city and street searches letter by letter, house numbers
-// placed on a road network, the keyboards (checked against python's UTF-16 codec), and every
-// damaged index refused without a crash.
+// tools/write_address_index.py, checked byte for byte against a second writer of python's struct
+// and zlib), the street blocks against zlib.decompress, the city and street searches letter by
+// letter, house numbers placed on a road network, the keyboards (checked against python's UTF-16
+// codec), and every damaged index refused without a crash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,8 +47,12 @@ protected:
     // Writes the sample index with the tool's arguments and reads it; the result of Lee.
     bool Abre(const std::string& args, TBuscadorCalles& index)
     {
-        const std::string path = Host("docs/index.bin");
-        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + path + " " + args);
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + Host("docs/index.bin") + " " + args);
+        return Lee_Indice(index);
+    }
+    // Reads the index written to docs/index.bin; the result of Lee.
+    bool Lee_Indice(TBuscadorCalles& index)
+    {
         if (fichero.Abierto()) fichero.Cierra();
         EXPECT_TRUE(fichero.Abre(TStringNomFitx("\\My Documents\\index.bin"), kFichLee | kFichBinario));
         fichero.Posicionate(kDelante);
@@ -217,6 +222,65 @@ TEST_F(TBuscadorCallesTest, StreetSearchOrderFiltersAndNumbers)
     ASSERT_TRUE(index.Busca(q, r, kBuscaNumero, 10, next));
     EXPECT_EQ(r[0].city_index, 3);
     EXPECT_EQ(r[0].road_segment, 710);
+}
+
+// The second writer and reader of the index, apart from the generator.
+const std::string kReferencia = "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/data/address_index_reference.py ";
+
+TEST_F(TBuscadorCallesTest, GeneratorMatchesASecondWriter)
+{
+    EXPECT_EQ(RunCommand(kReferencia + "compare " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + Host("docs")), "same 7\n");
+}
+
+// Every street block as Bloque_Calles yields it equals zlib.decompress of the block, whatever the
+// order of the records asked (cache hits, a new group in the middle of a city, groups either side
+// of the 1,000,000-byte rule).
+TEST_F(TBuscadorCallesTest, StreetBlocksInflateAsZlibDoes)
+{
+    struct Caso {
+        const char* what;
+        std::string write;
+    } casos[] = {
+        {"version 4", "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + Host("docs/index.bin")},
+        {"version 1", "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + Host("docs/index.bin") + " --version 1"},
+        {"wide groups", kReferencia + "wide " + Host("docs/index.bin")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        RunCommand(c.write);
+        const std::string salida = RunCommand(kReferencia + "blocks " + Host("docs/index.bin") + " " + std::to_string(kDelante));
+        std::vector<std::string> esperados;
+        for (size_t a = 0, b; a < salida.size(); a = b + 1) {
+            b = salida.find('\n', a);
+            if (b == std::string::npos) b = salida.size();
+            esperados.push_back(salida.substr(a, b - a));
+        }
+        TBuscadorCalles index(&red, 1252);
+        ASSERT_TRUE(Lee_Indice(index));
+        const int n = index.Num_Registros();
+        ASSERT_EQ(static_cast<size_t>(n), esperados.size());
+        std::vector<int> orden;
+        for (int i = 0; i < n; ++i) orden.push_back(i);
+        for (int i = n - 1; i >= 0; --i) orden.push_back(i);
+        for (int i = 0; i < n; i += 2) orden.push_back(n - 1 - i / 2), orden.push_back(i);
+        static const char kHex[] = "0123456789abcdef";
+        for (int r : orden) {
+            const uint8_t* datos = nullptr;
+            int32_t tam = 0;
+            ASSERT_TRUE(index.Bloque_Calles(r, datos, tam)) << r;
+            std::string hex(static_cast<size_t>(tam) * 2, ' ');
+            for (int32_t k = 0; k < tam; ++k) {
+                hex[2 * k] = kHex[datos[k] >> 4];
+                hex[2 * k + 1] = kHex[datos[k] & 15];
+            }
+            ASSERT_EQ(hex.size(), esperados[r].size()) << r;
+            EXPECT_TRUE(hex == esperados[r]) << r;
+        }
+        const uint8_t* datos = nullptr;
+        int32_t tam = 0;
+        EXPECT_FALSE(index.Bloque_Calles(-1, datos, tam));
+        EXPECT_FALSE(index.Bloque_Calles(n, datos, tam));
+    }
 }
 
 TEST_F(TBuscadorCallesTest, KeyboardsMatchPythonsCodec)
