@@ -28,6 +28,7 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
 
 TDatosMovilMovingMap::~TDatosMovilMovingMap()
 {
+    if (!nombre.IsEmpty()) return;
     for (TDistanceCounter& c : contadores) c.Guarda();
 }
 
@@ -134,6 +135,17 @@ void TDatosMovilMovingMap::Reset_Statistics()
 {
     ruta = nullptr;
     destino = nullptr;
+}
+
+void TDatosMovilMovingMap::Reset_Contador(int i)
+{
+    if (i < 0 || i >= kNumContadores) return;
+    TDistanceCounter& c = contadores[i];
+    c.Reset();
+    if (nombre.IsEmpty())
+        c.Guarda();
+    else
+        c.valor_guardado = c.valor;
 }
 
 bool TDatosMovilMovingMap::Get_Alarma(int i, float& value, bool& count_down) const

@@ -28,8 +28,8 @@ public:
     TDatosMovilMovingMap(TDatos_Velantis* document, TElementoGPS* fleet);
     TDatosMovilMovingMap(const TDatosMovilMovingMap&) = delete;
     TDatosMovilMovingMap& operator=(const TDatosMovilMovingMap&) = delete;
-    // Saves the three counters; the track, route and destination belong to the document and
-    // stay.
+    // This device's mobile saves its three counters; the track, route and destination belong
+    // to the document and stay.
     ~TDatosMovilMovingMap() override;
 
     // The active flag: the mobile is started and its last record was a fix.
@@ -65,6 +65,9 @@ public:
     // Resets the statistics: navigation ends, the followed route and the destination cleared
     // (the maxima stay).
     void Reset_Statistics();
+    // Resets counter i (0 to 2) and saves it; only this device's mobile writes the odometers'
+    // settings, so that a remote unit's counters never overwrite them.
+    void Reset_Contador(int i);
     // The current value and count-down flag of counter i; false for no such counter.
     bool Get_Alarma(int i, float& value, bool& count_down) const;
     // Sets them; false for no such counter.

@@ -21,7 +21,6 @@ void TDistanceCounter::Reset()
     valor = 0;
     acumulado = 0;
     inicio = TTempsUTC();
-    Guarda();
 }
 
 void TDistanceCounter::Guarda()

@@ -16,8 +16,7 @@ public:
     // takes its value from the setting Total_Odometer, counter 2 from Total_Odometro_B; the
     // saved value equals the value.
     void Inicializa(int i);
-    // Value and accumulated distance cleared, no start time, then saved; the count-down flag
-    // stays.
+    // Value and accumulated distance cleared, no start time; the count-down flag stays.
     void Reset();
     // The value becomes the saved value; counters 1 and 2 write it to their setting.
     void Guarda();

@@ -567,17 +567,17 @@ void TControlFlota::Select_Estilo_Tramo()
 
 void TControlFlota::Select_Reset_Contador1()
 {
-    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[0].Reset(); });
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Reset_Contador(0); });
 }
 
 void TControlFlota::Select_Reset_Contador2()
 {
-    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[1].Reset(); });
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Reset_Contador(1); });
 }
 
 void TControlFlota::Select_Reset_Contador3()
 {
-    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.contadores[2].Reset(); });
+    Con_Seleccionado([](TDatosMovilMovingMap& m) { m.Reset_Contador(2); });
 }
 
 bool TControlFlota::Select_Alarma(int& slot, float& value, bool& on)

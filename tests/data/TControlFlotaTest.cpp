@@ -380,14 +380,15 @@ TEST_F(TControlFlotaTest, SelectedMobileTrackSegments)
 
 TEST_F(TControlFlotaTest, SelectedMobileCountersAndAlarms)
 {
+    flota->Vacia_Moviles(false);
     Config->TiempoReal.Total_Odometer = 1234.0;
     Config->TiempoReal.Total_Odometro_B = 99.0;
+    flota->Asegura_Movil();  // this device's new mobile reads the odometers
     ASSERT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1, 40)));
     int slot = 1;
     float valor = 0;
     bool on = true;
-    EXPECT_FALSE(flota->Select_Alarma(slot, valor, on));  // nothing selected yet
-    flota->Selecciona(flota->Movil(1));
+    flota->Selecciona(flota->Movil(0));
     ASSERT_TRUE(flota->Select_Alarma(slot, valor, on));
     EXPECT_EQ(valor, 1234.0f);
     EXPECT_FALSE(on);
@@ -402,16 +403,28 @@ TEST_F(TControlFlotaTest, SelectedMobileCountersAndAlarms)
         flota->Select_Set_Alarma(bad, 1, true);
     }
 
-    // Each reset clears its own counter; the odometers write their settings.
+    // Each reset clears its own counter; this device's odometers write their settings.
+    TDatosMovilMovingMap* m = flota->Movil(0);
     flota->Select_Reset_Contador2();
-    EXPECT_EQ(flota->Movil(1)->contadores[1].valor, 0);
+    EXPECT_EQ(m->contadores[1].valor, 0);
     EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometer), 0.0);
     EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 99.0);
-    EXPECT_EQ(flota->Movil(1)->contadores[0].valor, 500);
+    EXPECT_EQ(m->contadores[0].valor, 500);
     flota->Select_Reset_Contador1();
-    EXPECT_EQ(flota->Movil(1)->contadores[0].valor, 0);
-    EXPECT_TRUE(flota->Movil(1)->contadores[0].cuenta_atras);
+    EXPECT_EQ(m->contadores[0].valor, 0);
+    EXPECT_TRUE(m->contadores[0].cuenta_atras);
     flota->Select_Reset_Contador3();
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 0.0);
+
+    // A remote unit's counters never overwrite them, reset or destroyed.
+    Config->TiempoReal.Total_Odometer = 777.0;
+    flota->Selecciona(flota->Movil(1));
+    flota->Select_Set_Alarma(1, 5, false);
+    flota->Select_Reset_Contador2();
+    EXPECT_EQ(flota->Movil(1)->contadores[1].valor, 0);
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometer), 777.0);
+    flota->Vacia_Moviles(false);
+    EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometer), 0.0);  // this device's saved value
     EXPECT_EQ(static_cast<double>(Config->TiempoReal.Total_Odometro_B), 0.0);
 }
 
