@@ -1,7 +1,9 @@
 // The address index of a vector map (TBuscadorCalles): the bytes are the map file, the index
 // starting at byte 0. An index that reads is searched as the destination pages do: cities by a
 // letter, exactly and with positions, the first cities' streets with and without house numbers,
-// a postcode, the keyboard, and again after the street cache is released.
+// a postcode, the keyboard, and again after the street cache is released; then the street block
+// of the first records (at most kBloquesProbados), from the last of them back, and one past
+// either end.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +13,9 @@
 #include "vector/TFicheroThreaded.h"
 
 namespace {
+
+// Records whose street blocks are read one by one: each may declare up to 16 MiB.
+constexpr int32_t kBloquesProbados = 64;
 
 void Busca(TBuscadorCalles& index, TGeoCode& q, int flags)
 {
@@ -60,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Busca(index, q, 0);
                 index.Teclado();
                 index.Memoria();
+                const uint8_t* bloque = nullptr;
+                int32_t tam = 0;
+                const int32_t n = index.Num_Registros() < kBloquesProbados ? index.Num_Registros() : kBloquesProbados;
+                index.Bloque_Calles(index.Num_Registros(), bloque, tam);
+                for (int32_t r = n - 1; r >= -1; --r) index.Bloque_Calles(r, bloque, tam);
             }
         }
     }
