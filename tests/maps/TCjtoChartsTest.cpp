@@ -106,6 +106,12 @@ TEST_F(MapasTest, AnEmptyMapCoversItsExtent)
     // About 222.6 m per pixel, a factor 1.00004 of the Mercator scale half a degree off the equator.
     EXPECT_NEAR(m.GetEscalaMPix(), kMetrosGradoEcuador / 500, 0.05);
     EXPECT_NEAR(m.Get_Pixeles_Metro() * m.GetEscalaMPix(), 1, 1e-12);
+    // Type bits: 2 unless bit 1 is set, 8 with an image named.
+    EXPECT_EQ(m.Get_Type(), 2);
+    m.Set_Tipo_Bits(1 | 32);
+    m.Set_Nombre_Imagen("x.png");
+    EXPECT_EQ(m.Get_Type(), 1 | 8 | 32);
+    m.Set_Nombre_Imagen("");
     TRectCoord r;
     EXPECT_TRUE(m.Incre_Extremos(r));  // a placeholder adds nothing
     EXPECT_FALSE(r.valido);
