@@ -1,9 +1,10 @@
-// The hook through which a test makes a known library missing and counts the loads asked for. It
-// is empty in the program; the library switch of the test library (LibrarySwitchFake.h) installs
-// itself into it.
+// The hook through which a test makes a known library missing, counts the loads asked for and
+// sets the library folder. It is empty in the program; the library switch of the test library
+// (LibrarySwitchFake.h) installs itself into it.
 #pragma once
 
 #include <atomic>
+#include <string>
 
 namespace plat {
 
@@ -13,6 +14,10 @@ using LibraryHook = bool (*)(int library);
 
 // The installed hook; null in the program.
 extern std::atomic<LibraryHook> Installed_Library_Hook;
+
+// The library folder a test set in place of the engine's own (LibrarySwitchFake.h); null in the
+// program. The text it points to is never freed.
+extern std::atomic<const std::string*> Installed_Library_Folder;
 
 // Installs hook (null: none); returns the hook installed before.
 LibraryHook InstallLibraryHook(LibraryHook hook);

@@ -3,6 +3,8 @@
 // library hook (LibraryHook.h); loads before that are not counted.
 #pragma once
 
+#include <string>
+
 namespace plat {
 
 // Makes LoadLibrary of that file name fail (missing set) or find it again (missing clear); an
@@ -11,5 +13,8 @@ void SetLibraryMissing(const char16_t* name, bool missing);
 // How many times LoadLibrary has been asked for that file name, found or not, since the switch
 // was first used; 0 for an unknown name.
 int LibraryLoadCount(const char16_t* name);
+// Makes folder (a host path) the library folder that modules load from; empty: the folder of the
+// engine's own file again.
+void SetLibraryFolder(const std::string& folder);
 
 }  // namespace plat

@@ -1,0 +1,52 @@
+// Posted window messages: one queue per thread, and a window's messages go to the queue of the
+// thread that created it. Any thread may post; a thread reads only its own queue. A destroyed
+// window takes its queued messages with it, and posting to it answers false. Dispatch to window
+// procedures belongs to the user-interface loop, not here.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/GdiTypes.h"
+
+namespace plat {
+
+// A posted message: the window, its number and its two pointer-sized parameters.
+struct MSG {
+    HWND hwnd;         // the window it was posted to; null for the quit message
+    uint32_t message;  // the message number
+    uintptr_t wParam;  // first parameter
+    intptr_t lParam;   // second parameter
+};
+
+// The message that ends a thread's message loop; its wParam is the exit code.
+constexpr uint32_t WM_QUIT = 0x0012;
+// PeekMessageW: leave the message queued, or take it out.
+constexpr unsigned PM_NOREMOVE = 0;
+constexpr unsigned PM_REMOVE = 1;
+
+// Appends a message to the queue of the window's thread; false (nothing queued) for a null or
+// destroyed window, or when that thread has ended.
+bool PostMessageW(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Appends a message as PostMessageW does unless one of that number is already queued for the
+// window, both under the queue's lock, so that any number of threads leave at most one waiting.
+// True when one of that number is queued once it returns (this one or the earlier), false as
+// PostMessageW fails.
+bool PostMessageUnlessQueued(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Copies the oldest message of the calling thread's queue that matches into *out (removing it
+// with PM_REMOVE); false when none matches. A message matches when window is null or its window,
+// and when first and last are both 0 or first <= number <= last. After PostQuitMessage, with no
+// matching message left, the quit message matches whatever the filter.
+bool PeekMessageW(MSG* out, HWND window, uint32_t first, uint32_t last, unsigned remove);
+// Waits until a message matches as for PeekMessageW and takes it into *out: 1 for a message,
+// 0 for the quit message, -1 for a null out.
+int GetMessageW(MSG* out, HWND window, uint32_t first, uint32_t last);
+// Asks the calling thread's message loop to end: GetMessageW answers the quit message, with
+// wParam exitCode, once no posted message matches before it.
+void PostQuitMessage(int exitCode);
+// Records the calling thread as the window's owner, whose queue its messages go to; the drawing
+// service calls it as it creates a window.
+void AttachWindowQueue(HWND window);
+// Forgets the window and drops every message queued for it; the drawing service calls it as it
+// destroys the window.
+void DetachWindowQueue(HWND window);
+}  // namespace plat
