@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DocumentoPrueba.h"
+#include "DocumentoSinVisor.h"
 #include "core/Ventanas.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using Documento = DocumentoPrueba;
+using Documento = DocumentoSinVisor;
 
 // A waypoint file the test names and hides.
 class Lista : public TBalizas {

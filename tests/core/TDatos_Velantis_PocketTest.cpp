@@ -2,11 +2,12 @@
 // without a linked viewer.
 #include <gtest/gtest.h>
 
-#include "DocumentoPrueba.h"
+#include "DocumentoSinVisor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/BalizasFixture.h"
+#include "data/FlotaFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
 #include "graphics/IDC_Velantis.h"
 
@@ -49,6 +50,35 @@ TEST_F(DocumentoPocket, OwnsItsPosterAndReplacesIt)
         EXPECT_EQ(doc.Evento(), b);
     }
     EXPECT_EQ(borrados, 2);
+}
+
+// A real-time thread posting through the document's poster until it is stopped: destroying the
+// document stops it before the poster goes.
+TEST_F(DocumentoPocket, RealTimeThreadsStopBeforeThePosterGoes)
+{
+    static TDatos_Velantis_Pocket* vivo;
+    static std::atomic<int> enviados;
+    enviados = 0;
+    const TThreadTiempoReal::Fabrica anterior = TThreadTiempoReal::Set_Fabrica(&FabricaPrueba::Crea);
+    FabricaPrueba::guion = [](TControlFlota&, int, std::atomic<bool>& parar) {
+        while (!parar) {
+            vivo->Evento()->Envia_Mensaje(WM_POSTIEMPOREAL, kTiempoReal_Datos, 0);
+            ++enviados;
+            std::this_thread::yield();
+        }
+    };
+    int borrados = 0;
+    vivo = new TDatos_Velantis_Pocket();
+    vivo->Pon_Evento(new Poster(borrados));
+    vivo->flota.Arranca_Servicio(0, nullptr);
+    while (enviados < 100) std::this_thread::yield();
+    delete vivo;
+    EXPECT_EQ(borrados, 1);
+    const int al_final = enviados;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(enviados, al_final);
+    TThreadTiempoReal::Set_Fabrica(anterior);
+    FabricaPrueba::guion = nullptr;
 }
 
 TEST_F(DocumentoPocket, WithoutAViewerTheViewRequestsAnswerNothing)

@@ -9,7 +9,7 @@
 #include "maps/TCjtoCharts.h"
 #include "maps/TMapa.h"
 
-class DocumentoPrueba : public TDatos_Velantis {
+class DocumentoSinVisor : public TDatos_Velantis {
 public:
     void Ajusta_Vista(bool, TElementoGPS*) override { ++ajustes; }
     void Pide_Repintado() override { ++repintados; }
