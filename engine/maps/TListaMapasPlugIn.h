@@ -1,0 +1,122 @@
+// The plug-in host: the libraries named "OrvexPlugIn_*.dll" in the program folder, each with the
+// file types it declares, loaded at start-up and closed at shutdown. The host serves the waypoint
+// files' plug-in requests (TServidorPlugIns) once installed.
+#pragma once
+
+#include "base/DString.h"
+#include "base/TStringNomFitx.h"
+#include "base/Vector.h"
+#include "data/TElementoGPS.h"
+#include "maps/PlugInInterfaz.h"
+
+// The families of declared file types, by their kind number.
+enum TFamiliaPlugIn : int {
+    PLUGIN_RASTER = 1,     // raster images
+    PLUGIN_MAPA = 2,       // maps opened through the plug-in's calibration
+    PLUGIN_DEM = 3,        // elevation models
+    PLUGIN_VECTORIAL = 6,  // vector maps
+    PLUGIN_KIND_7 = 7,     // stored, used by nothing
+    PLUGIN_TRACK = 8,      // tracks
+    PLUGIN_WPTS = 9,       // waypoint files
+    PLUGIN_GPS = 10,       // GPS device protocols (the extension is the protocol identifier)
+};
+
+// One declared file type.
+struct TTipotFitxPlugIn {
+    int tipo = 0;          // the kind (a TFamiliaPlugIn)
+    DString descripcion;   // the description shown in file choosers
+    DString extension;     // without the dot; for kind 10 the protocol identifier
+    bool flag = false;     // declared with a code from 1000 to 1999
+};
+
+// One loaded plug-in library.
+class TFormatMapaPlugIn : public TElementoGPS {
+public:
+    // The entry points bound by name; null when the library does not export them.
+    using FnVersion = int (*)();
+    using FnVersionStr = const char* (*)();
+    using FnSetTempFolder = void (*)(const char* folder);
+    using FnInit = bool (*)(int* host_value);
+    using FnClose = void (*)();
+    using FnGetTipoArchivos = const char* (*)();
+
+    // The number of kinds, and the kind of each type vector in order.
+    static constexpr int kNumFamilias = 8;
+    static const int kFamilias[kNumFamilias];
+
+    TFormatMapaPlugIn();
+    // Closes the plug-in (OrvexPlugIn_Close when bound) and unloads its library.
+    ~TFormatMapaPlugIn() override;
+
+    // Loads the library of path and binds it (loading steps 2 to 7); false with the step's text
+    // in error, the library then unloaded.
+    bool Carga(const TStringNomFitx& path, DString& error);
+    // Adds the types of a type list "code|description|extension|..." (step 7); the text is
+    // outside data: codes out of range and kinds the host does not know are ignored.
+    void Lee_Tipos(const char* list);
+    // The declared types of a kind; null for a kind the host keeps no vector for.
+    const VectorP<TTipotFitxPlugIn>* Tipos(int kind) const;
+    // True when a type of the kind declares the extension (ASCII case ignored); flagged_only
+    // restricts the search to flagged types.
+    bool Declara(int kind, const char* extension, bool flagged_only = false) const;
+    // The file name with its extension.
+    const DString& Nombre_Fichero() const { return fichero; }
+    // The version text and the private version value the plug-in gave; empty and 0 when none.
+    const DString& Version_Str() const { return version_str; }
+    int Version_Priv() const { return version_priv; }
+
+private:
+    // The vector of a kind; null for others.
+    VectorP<TTipotFitxPlugIn>* Vector_Tipo(int kind);
+    // Unloads the library after OrvexPlugIn_Close when bound.
+    void Descarga();
+
+    DString fichero;
+    VectorP<TTipotFitxPlugIn> tipos[kNumFamilias];
+    void* libreria = nullptr;       // the loaded library, a plat::LibraryHandle
+    DString version_str;
+    int version_priv = 0;
+    int valor_init = 0;             // the int handed to OrvexPlugIn_Init
+    FnClose close = nullptr;
+};
+
+// The list of loaded plug-ins.
+class TListaMapasPlugIn : public TElementoGPS, public TServidorPlugIns {
+public:
+    TListaMapasPlugIn();
+    // Closes every plug-in.
+    ~TListaMapasPlugIn() override;
+
+    // Empties the list, then loads every "OrvexPlugIn_*.dll" of the program folder in the order
+    // the listing gives, skipping a file name already loaded; every refused library adds
+    // "Error reading plugin: " + name + " " + its text + CR LF to error. True when no library
+    // was refused.
+    bool Init_PlugIns(DString& error);
+    // Whether a loaded plug-in reads the file as an image (kind 1): "a.png" asks for a PNG reader.
+    bool Lee_Tipo(const char* name) const;
+    // Closes every plug-in (OrvexPlugIn_Close, then the library unloaded) and empties the list.
+    void Cierra_Todos();
+
+    // The number of loaded plug-ins, and one of them.
+    int Num_PlugIns() const { return plugins.Num(); }
+    const TFormatMapaPlugIn& PlugIn(int i) const { return plugins[i]; }
+    // The first plug-in that declares the file's extension in the kind (flagged types only when
+    // asked); null when none.
+    const TFormatMapaPlugIn* Busca_PlugIn(int kind, const char* name, bool flagged_only = false) const;
+    // Whether a plug-in declares the file's extension in the kind.
+    bool Puede_Leer(int kind, const char* name, bool flagged_only = false) const;
+    // Appends every declared type of a kind, of every plug-in in list order (not owned).
+    void Tipos_Declarados(int kind, VectorP<const TTipotFitxPlugIn>& out) const;
+
+    // Waypoint files (TServidorPlugIns): whether a plug-in declares the extension in kind 9.
+    bool Can_Read_Wpts(const char* name) override;
+    // Reading waypoints through a plug-in comes with the waypoint entry points; until then false
+    // with "There is No plugIn for this extension" or "OrvexPlugIn_Read_Wpts not present".
+    bool PlugIn_Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) override;
+
+private:
+    VectorP<TFormatMapaPlugIn> plugins;
+};
+
+// The process-wide plug-in list, made when the engine library loads; null before and after.
+extern TListaMapasPlugIn* Lista_PlugIns;
