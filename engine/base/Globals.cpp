@@ -20,6 +20,7 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "core/TVectorComandas.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
@@ -163,6 +164,9 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
+    De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)
+    De_Fachada<TVectorComandas, Menu_Comandas, kFicheroMenu, true>(34),    // main menu (not read)
+    De_Fachada<TVectorComandas, Teclas_Comandas, kFicheroTeclas, true>(35),  // key assignments (not read)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {38, Pon_a_Cero<TColorIG, TColoresIG::kMaxPredeterminados, TColoresIG::predeterminados>, nullptr,
      nullptr},                                                       // default colours, 128 zeroed
@@ -207,6 +211,23 @@ __attribute__((destructor)) void Descarga()
     Descarga_Globales();
 }
 
+// The steps whose globals the facade's destructor ends, in the order it ends them: the language
+// tables, run-time fields, packed containers, datums, settings, raster cell cache, vector cell
+// cache, units, projections, projection registry, plug-in list, image caches, log, sound thread,
+// folder texts, the three menus, protocols, Garmin symbols, colour scale, viewer options,
+// protocol capabilities, serial ports, layer set, OpenGL state, code pages and last the string
+// buffer pool.
+constexpr int Orden_Fin_Fachada[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
+                                     52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+
+// The row of a step; null when the table has none.
+const TPasoGlobal* Fila(int paso)
+{
+    for (const TPasoGlobal& fila : Tabla_Globales)
+        if (fila.paso == paso) return &fila;
+    return nullptr;
+}
+
 }  // namespace
 
 void Fin_Globales_Fachada()
@@ -214,8 +235,20 @@ void Fin_Globales_Fachada()
     if (Fachada_Terminada) return;
     Fachada_Terminada = true;
     Detiene_Procesos_Lentos();
-    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
-        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin) fila->fin();
+    }
+}
+
+int Pasos_Fin_Fachada(int* steps, int max)
+{
+    int n = 0;
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin && n < max) steps[n++] = paso;
+    }
+    return n;
 }
 
 void Descarga_Globales()
