@@ -3,6 +3,7 @@
 #include "core/TPantallaEnergia.h"
 #include "graphics/TColoresIG.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/messages/Messages.h"
 #include "platform/window/Window.h"
 
 IDC_ZedazuDEV::IDC_ZedazuDEV() : ventana(nullptr), valor_ventana(0), callback(nullptr), contexto_callback(nullptr) {}

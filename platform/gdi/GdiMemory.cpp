@@ -7,6 +7,7 @@
 #include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiMemory.h"
+#include "platform/messages/Messages.h"
 
 namespace plat {
 
@@ -410,23 +411,32 @@ void SetLogPixels(int perInchX, int perInchY)
 
 HWND CreateHeadlessWindow(int clientWidth, int clientHeight)
 {
-    State& s = TheState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!ClientSizeOk(clientWidth, clientHeight)) return nullptr;
-    WindowRecord w;
-    w.surface = NewSurface565(clientWidth, clientHeight);
-    if (!w.surface) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+    HWND window = nullptr;
+    {
+        State& s = TheState();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!ClientSizeOk(clientWidth, clientHeight)) return nullptr;
+        WindowRecord w;
+        w.surface = NewSurface565(clientWidth, clientHeight);
+        if (!w.surface) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        const uintptr_t id = NewId(s, Kind::Window);
+        s.windows.emplace(id, std::move(w));
+        window = HandleOf<HWND>(id);
     }
-    const uintptr_t id = NewId(s, Kind::Window);
-    s.windows.emplace(id, std::move(w));
-    return HandleOf<HWND>(id);
+    // Its messages go to the queue of the thread creating it.
+    AttachWindowQueue(window);
+    return window;
 }
 
 bool DestroyWindow(HWND window)
 {
-    return WithWindow(window, [&](State& s, WindowRecord&) { return s.windows.erase(IdOf(window)) == 1; });
+    if (!WithWindow(window, [&](State& s, WindowRecord&) { return s.windows.erase(IdOf(window)) == 1; }))
+        return false;
+    DetachWindowQueue(window);
+    return true;
 }
 
 bool GetClientRect(HWND window, RECT* out)

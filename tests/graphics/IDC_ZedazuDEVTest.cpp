@@ -5,6 +5,7 @@
 #include "core/TPantallaEnergia.h"
 #include "graphics/IDCPrueba.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/messages/Messages.h"
 #include "platform/power/DisplayPowerFake.h"
 #include "platform/window/Window.h"
 
@@ -78,7 +79,7 @@ TEST(IDC_ZedazuDEV, BoundToTheWindow)
     // Posted with lParam 0.
     dc.Envia_Mensaje(0x401, 5);
     plat::MSG m;
-    ASSERT_TRUE(plat::TakeMessage(v.hwnd, &m));
+    ASSERT_TRUE(plat::PeekMessageW(&m, v.hwnd, 0, 0, plat::PM_REMOVE));
     EXPECT_EQ(m.message, 0x401u);
     EXPECT_EQ(m.wParam, 5u);
     EXPECT_EQ(m.lParam, 0);

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-#include <vector>
-
 #include "platform/gdi/Gdi.h"
 #include "platform/power/DisplayPower.h"
 #include "platform/power/DisplayPowerFake.h"
@@ -60,51 +57,18 @@ TEST(Window, UpdateRunsThePaintHandlerOncePerInvalidation)
     EXPECT_TRUE(DestroyWindow(w));
 }
 
-TEST(Window, PostedMessagesQueuePerWindowFromAnyThread)
-{
-    HWND a = CreateHeadlessWindow(10, 10), b = CreateHeadlessWindow(10, 10);
-    std::vector<std::thread> hilos;
-    for (int t = 0; t < 4; ++t)
-        hilos.emplace_back([=] {
-            for (int i = 0; i < 100; ++i) PostMessageW(i % 2 ? a : b, 0x400 + t, uintptr_t(i), -i);
-        });
-    for (auto& h : hilos) h.join();
-    int en_a = 0, en_b = 0;
-    std::vector<int> ultimo(4, -1);
-    MSG m;
-    while (TakeMessage(a, &m)) {
-        EXPECT_EQ(m.hwnd, a);
-        EXPECT_EQ(m.lParam, -intptr_t(m.wParam));
-        const int t = int(m.message - 0x400);
-        EXPECT_GT(int(m.wParam), ultimo[t]);  // in the order each thread posted
-        ultimo[t] = int(m.wParam);
-        ++en_a;
-    }
-    while (TakeMessage(b, &m)) ++en_b;
-    EXPECT_EQ(en_a, 200);
-    EXPECT_EQ(en_b, 200);
-    EXPECT_FALSE(TakeMessage(a, nullptr));
-    DestroyWindow(a);
-    DestroyWindow(b);
-}
-
 TEST(Window, DeadWindowsAnswerFalse)
 {
     HWND w = CreateHeadlessWindow(10, 10);
     Pintor p;
     SetPaintHandler(w, &Pintor::Pinta, &p);
-    PostMessageW(w, 1, 2, 3);
     InvalidateRect(w, nullptr, false);
     ASSERT_TRUE(DestroyWindow(w));
-    MSG m;
-    EXPECT_FALSE(PostMessageW(w, 1, 2, 3));
-    EXPECT_FALSE(TakeMessage(w, &m));
     EXPECT_FALSE(InvalidateRect(w, nullptr, false));
     EXPECT_FALSE(UpdateWindow(w));
     EXPECT_FALSE(PaintPending(w));
     EXPECT_FALSE(SetPaintHandler(w, &Pintor::Pinta, &p));
     EXPECT_EQ(p.veces, 0);
-    EXPECT_FALSE(PostMessageW(nullptr, 1, 0, 0));
     EXPECT_FALSE(InvalidateRect(nullptr, nullptr, false));
 }
 

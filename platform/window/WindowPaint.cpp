@@ -1,6 +1,5 @@
 #include "platform/window/Window.h"
 
-#include <deque>
 #include <mutex>
 #include <unordered_map>
 
@@ -15,7 +14,6 @@ struct WindowState {
     void* context = nullptr;
     bool pending = false;
     bool painting = false;
-    std::deque<MSG> queue;
 };
 
 struct Windows {
@@ -91,24 +89,6 @@ bool UpdateWindow(HWND window)
     handler(window, context);
     WithState(window, [](WindowState& s) { return !(s.painting = false); });
     return true;
-}
-
-bool PostMessageW(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
-    return WithState(window, [&](WindowState& s) {
-        s.queue.push_back(MSG{window, message, wParam, lParam});
-        return true;
-    });
-}
-
-bool TakeMessage(HWND window, MSG* out)
-{
-    return WithState(window, [&](WindowState& s) {
-        if (s.queue.empty() || out == nullptr) return false;
-        *out = s.queue.front();
-        s.queue.pop_front();
-        return true;
-    });
 }
 
 }  // namespace plat
