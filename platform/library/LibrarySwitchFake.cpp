@@ -1,5 +1,6 @@
 #include "platform/library/LibrarySwitchFake.h"
 
+#include <list>
 #include <map>
 #include <mutex>
 
@@ -36,6 +37,19 @@ void SetLibraryMissing(const char16_t* name, bool missing)
     if (i < 0) return;
     std::lock_guard<std::mutex> lock(mutex);
     estados[i].missing = missing;
+}
+
+void SetLibraryFolder(const std::string& folder)
+{
+    // Every folder set stays: a load on another thread may still read the one before.
+    static std::list<std::string> folders;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (folder.empty()) {
+        Installed_Library_Folder.store(nullptr, std::memory_order_release);
+        return;
+    }
+    folders.push_back(folder);
+    Installed_Library_Folder.store(&folders.back(), std::memory_order_release);
 }
 
 int LibraryLoadCount(const char16_t* name)
