@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "base/TThreadOLM.h"
 
 class TCacheCeldas_GENERAL {
 public:
@@ -22,7 +21,6 @@ public:
     int Tiempo_Lectura_Esperado() const { return tiempo_esperado; }
 
 private:
-    TCriticalSection cerrojo;
     int num_celdas = 0;
     int tiempo_esperado = 4000;  // ms; a worker's measured read time + 500 after each read
 };

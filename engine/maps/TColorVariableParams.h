@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
@@ -80,7 +81,7 @@ private:
     double minimo = 0.0;
     TCriticalSection cerrojo;
     // Lookup tables: per stop the components and the truncated key, per segment 65536 / length.
-    Vector<int32_t> tabla_r, tabla_g, tabla_b, tabla_clave, tabla_factor;
+    std::vector<int32_t> tabla_r, tabla_g, tabla_b, tabla_clave, tabla_factor;
     bool tablas = false;
 };
 

@@ -121,14 +121,27 @@ public:
     virtual bool Abre(int flags, DString& error);
     // Whether the map holds an open image.
     bool Tiene_Imagen() const { return false; }
+    // The memory of the map's image in bytes: 0 for a placeholder, else the declared figure, or
+    // width x height x bits per pixel / 8 (3 bits when unknown).
+    int64_t Memoria_Imagen() const;
+    // The memory of the map in bytes; the unopened image counted when asked.
+    int64_t Memoria_Total(bool count_image) const;
 
     // Element operations.
     bool Es_Vacio() const override;
+    // Recalibrates the map on the new display datum.
+    void Cambia_Datums_Todo(int from, int to) override;
+    // Adds the corners of the bitmap; a placeholder adds nothing and answers true.
+    bool Incre_Extremos(TRectCoord& rect) override;
     bool GetProyeccion(TProyeccion& projection) override;
     bool Busca_Elemento_GPS(const TElementoGPS& element) const override;
 
-    // The map set the map was made for.
+    // The map set the map was made for; null for maps of other owners.
     TCjtoCharts* Charts() const { return charts; }
+
+protected:
+    // A map of another element type (reliefs, index entries) under any parent.
+    TMapa(TTipoObjetoGPS type, TElementoGPS* parent);
 
 private:
     // The four bitmap corners (0,0), (w,0), (w,h), (0,h) as points of the map's projection.
@@ -137,4 +150,6 @@ private:
     TCjtoCharts* charts;
     bool sintetico = false;          // calibrated from a rectangle, not read
     bool remoto = false;
+    int bits_pixel = 0;              // of the image; 0 when not known
+    int memoria = -1;                // declared memory use in bytes; -1: estimate it
 };
