@@ -1,0 +1,61 @@
+// TEventoGPS: how engine threads report to the user interface, by posting window messages to the
+// main program; TEventoGPShWin posts them to one window. Posting is the only path from another
+// thread to the user interface. Also the table of the window messages the engine posts.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/GdiTypes.h"
+
+// Real-time notice ("WM_POSTIEMPOREAL"), handled by the viewer's real-time slot. The real-time
+// thread posts it through Envia_Mensaje_Unico, so at most one waits.
+constexpr uint32_t WM_POSTIEMPOREAL = 5202;
+// Its wParam: new position data (lParam 0).
+constexpr uintptr_t kTiempoReal_Datos = 4;
+// Its wParam: the position source reported an error (lParam: address of the real-time thread's
+// shared error record).
+constexpr uintptr_t kTiempoReal_Error = 1;
+// After an edit on pen-up, to the view window ("WM_ACTU_PINTA_POLIVALENTE"); 0, 0.
+constexpr uint32_t WM_ACTU_PINTA_POLIVALENTE = 6114;
+// Bound by the main page without action, never posted by the engine ("WM_ACTU_FRAME_GRAFICAS").
+constexpr uint32_t WM_ACTU_FRAME_GRAFICAS = 6103;
+// Ends the moving-map demonstration while the fleet is active ("WM_CANCEL_MOVINGMAP_DEMO").
+constexpr uint32_t WM_CANCEL_MOVINGMAP_DEMO = 6113;
+// After the refresh-checks callback, to the view window; 0, 0; not bound by the main page.
+constexpr uint32_t kMensaje_Refresco_Checks = 6102;
+// Repaint of the map view when remote tiles arrive ("WM_CHART_REPINTAR_REMOTE"); wParam: the
+// address of an engine-held 32-bit float (the map's latest value), lParam 0.
+constexpr uint32_t WM_CHART_REPINTAR_REMOTE = 4;
+// Requests of other programs ("WM_VELANTIS_API"), handed to the viewer's Ejec_Velantis_API.
+constexpr uint32_t WM_VELANTIS_API = 17698;
+// Its wParam: another program attaches (lParam 0).
+constexpr uintptr_t kVelantisAPI_Conecta = 2;
+// Its wParam: a request is waiting (lParam: the protocol level).
+constexpr uintptr_t kVelantisAPI_Peticion = 15;
+// The system or another program closes the main page ("WM_CLOSE").
+constexpr uint32_t kMensaje_Cierra = 16;
+
+// What engine threads post through; may be called from any thread.
+class TEventoGPS {
+public:
+    // Owned through this interface (the document deletes its poster).
+    virtual ~TEventoGPS() = default;
+    // Posts the message; the post's result (0: not posted).
+    virtual int Envia_Mensaje(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) = 0;
+    // Posts the message unless one of that number already waits; non-zero when one waits
+    // already, else as Envia_Mensaje.
+    virtual int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) = 0;
+};
+
+// Posts to one window (the main window, or a dialog's own), given at construction.
+class TEventoGPShWin : public TEventoGPS {
+public:
+    explicit TEventoGPShWin(plat::HWND ventana) : hWnd(ventana) {}
+    // Posts to the window: non-zero when queued, 0 for a destroyed window.
+    int Envia_Mensaje(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
+    // Looks whether a message of that number waits for the window and, when none does, posts,
+    // as one operation under the queue's lock: however fast threads post, at most one waits.
+    int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
+
+    const plat::HWND hWnd;  // the window posted to, not owned
+};
