@@ -37,6 +37,10 @@
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "maps/TCacheCeldas_GENERAL.h"
+#include "maps/TColorVariableParams.h"
+#include "maps/TListaMapasPlugIn.h"
+#include "maps/PlugInInterfaz.h"
 #include "graphics/TObjeto3D.h"
 #include "graphics/TexturasPendientes.h"
 #include "platform/log/PlatformLog.h"
@@ -96,6 +100,20 @@ void Crea_Registro()
     plat::InstallLogSink(Linea_Plataforma);
 }
 
+// The plug-in list, installed as the host the waypoint files read through.
+void Crea_Lista_PlugIns()
+{
+    Crea<TListaMapasPlugIn, Lista_PlugIns>();
+    Instala_Servidor_PlugIns(Lista_PlugIns);
+}
+
+// No host for the waypoint files, then every plug-in closed with the list.
+void Borra_Lista_PlugIns()
+{
+    Instala_Servidor_PlugIns(nullptr);
+    Borra<TListaMapasPlugIn, Lista_PlugIns>();
+}
+
 // The platform's lines back to standard error, then the log deleted.
 void Borra_Registro()
 {
@@ -148,6 +166,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     {2, Crea_Icon_Cache, Borra_Icon_Cache, nullptr},                 // symbol icon cache, field values' symbols
     {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
      nullptr},                                                       // run-time fields, growth 10
+    De_Fachada<TColorVariableHipsometrico, Colores_Hipsometricos>(5),  // hypsometric colours
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
@@ -161,7 +180,9 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TCoordsManager, Coords_Manager>(21),                  // coordinates page
     Con_Salida<TElementoSubCampos, SubCampos_Manager>(22),           // field-group page
     Con_Salida<TManagerTramos, Tramos_Manager>(23),                  // route-leg page
+    {25, Crea_Lista_PlugIns, Borra_Lista_PlugIns, nullptr},          // plug-in list (none loaded), waypoint host
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
+    De_Fachada<TCacheCeldas_GENERAL, Cache_Celdas>(28),             // raster cell cache
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)

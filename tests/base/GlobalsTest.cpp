@@ -128,6 +128,7 @@ TEST(GlobalsTest, EachPresentRowHasItsEnd)
         {33, kFachada}, {34, kFachada}, {35, kFachada},
         {37, kFachada}, {38, kNunca},   {39, kAmbos},   {43, kNunca},   {44, kNunca},   {45, kFachada},
         {47, kSalida},  {48, kFachada}, {51, kAmbos},   {52, kAmbos},   {53, kAmbos},
+        {5, kFachada},  {25, kFachada}, {28, kFachada},
     };
     for (const auto& [paso, fin] : esperados) {
         SCOPED_TRACE(paso);
