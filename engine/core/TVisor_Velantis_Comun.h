@@ -106,9 +106,11 @@ public:
     // y = 16 x byte 2 + high nibble of byte 1) whose altitude is still 0, the first model's
     // altitude at region * (x, y) x step, step the model's smallest step shifted left by nivel (0
     // from level 32 on); reintento now + 1000 ms when a point had no data, else 0. False without
-    // a model, or for n <= 0 or a step that is not above 0.
-    bool Malla_Alturas(int n, const uint8_t* puntos, int16_t* alturas, const TMatriz3& region, uint16_t id_proyeccion,
-                       int nivel, uint32_t& reintento) override;
+    // a model, and (nothing written) for n <= 0, a count beyond either buffer (bytes_puntos bytes
+    // of points, num_alturas altitudes), a level outside 0..31, a step that is not above 0 or a
+    // projection id that the registry does not hold.
+    bool Malla_Alturas(int n, const uint8_t* puntos, size_t bytes_puntos, int16_t* alturas, size_t num_alturas,
+                       const TMatriz3& region, uint16_t id_proyeccion, int nivel, uint32_t& reintento) override;
     // Slot 3: the first model's altitude at the position; false when it gives -9999 or less.
     bool Altura_En_Punto(TPuntoCoord& p, uint16_t id_proyeccion) override;
     // Slot 4: p (view coordinates) to a position with the view's projection, then slot 3; the
@@ -212,13 +214,9 @@ public:
     bool Posicion_Centro(TPuntoCoord& posicion);
     // Stops the moving map when the fleet is active; whether it was.
     bool Para_Moving_Map();
-    // The own (or else selected) mobile follows the route or track from its first point.
-    void Sigue_Elemento(TElementoGPS* elemento);
     // Asks a text through the input callback; pendiente is set when the answer comes later.
     // False without a callback.
     bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);
-    // In the perspective view with elevation models, narrows the context's altitude range to theirs.
-    void Ajusta_Rango_Alturas();
     // Clears the drawing context with the map's background colour (black in night vision).
     void Borra_Fondo();
     // Saves the view into estado; false when there is none.
