@@ -3,7 +3,9 @@
  *   PLUGIN_TIPOS      the type list answered, or PLUGIN_TIPOS_NULOS for a null one;
  *   PLUGIN_VERSION    the interface version answered (4 when not defined);
  *   PLUGIN_INIT_FALLA Init refuses the library;
- *   PLUGIN_SIN_NADA   the module exports nothing.
+ *   PLUGIN_SIN_NADA   the module exports nothing;
+ *   PLUGIN_LEE_WPTS   OrvexPlugIn_Read_Wpts answers "WPTS " and the file name, or fails for a
+ *                     name ending in "bad" with the error "cannot read".
  * Init, Close and the temporary folder are written, one line each, to "plugin_calls.txt" in the
  * temporary folder the host gives, so that a test sees what the host called. */
 #include <stdio.h>
@@ -63,5 +65,27 @@ EXPORTA const char* OrvexPlugIn_GetTipoArchivos(void)
     return PLUGIN_TIPOS;
 #endif
 }
+
+#ifdef PLUGIN_LEE_WPTS
+/* How the host takes a text back. */
+typedef struct TPlugInTexto {
+    void (*funcion)(struct TPlugInTexto* record, const char* text);
+    void* destino;
+} TPlugInTexto;
+
+EXPORTA int OrvexPlugIn_Read_Wpts(const char* file, TPlugInTexto* waypoints, TPlugInTexto* error)
+{
+    char text[600];
+    const size_t n = strlen(file);
+    if (n >= 3 && strcmp(file + n - 3, "bad") == 0) {
+        error->funcion(error, "cannot read");
+        return 0;
+    }
+    snprintf(text, sizeof text, "WPTS %s", file);
+    waypoints->funcion(waypoints, "first answer");
+    waypoints->funcion(waypoints, text);
+    return 1;
+}
+#endif
 
 #endif
