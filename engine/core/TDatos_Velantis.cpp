@@ -102,6 +102,17 @@ void Anyade_Modificados(VectorP<T>& list, VectorP<TElementoGPS>& out)
         if (list.Existe(i) && list[i].Modificado()) out.Inserta_En(&list[i]);
 }
 
+// The drawing pass in which the elements draw themselves.
+constexpr int kPasadaElementos = 4;
+
+// Every member of list paints itself in the elements' pass.
+template <class T>
+void Pinta_Todos(VectorP<T>& list, IDCcoord& dc)
+{
+    for (int i = 0; i < list.Num(); ++i)
+        if (list.Existe(i)) list[i].Pinta_Elemento(dc, kPasadaElementos, 0, nullptr);
+}
+
 // Every member of list changes datums from a to b.
 template <class T>
 void Cambia_Datums(VectorP<T>& list, int a, int b)
@@ -421,27 +432,22 @@ void TDatos_Velantis::Cancela_Moving_Map(int source, bool flag) { flota.Reset_Mo
 void TDatos_Velantis::Pinta(IDCcoord& dc, bool printing)
 {
     Pinta_Relieves(dc, printing);
-    charts->Pinta_Elemento(dc, 0, 0, nullptr);
+    charts->Pinta_Elemento(dc, kPasadaElementos, 0, nullptr);
     Pinta_Rutas(dc);
     const bool salta_primero =
         flota.Hay_Propio() && Ajuste([](TConfig& c) { return int(c.Play.Modo_Animacion); }, 0) == 1;
     for (int i = 0; i < vuelos.elementos.Num(); ++i) {
         if (!vuelos.elementos.Existe(i) || (i == 0 && salta_primero)) continue;
         TVolGPS& t = vuelos.elementos[i];
-        t.Pinta_Elemento(dc, 0, 0, nullptr);
+        t.Pinta_Elemento(dc, kPasadaElementos, 0, nullptr);
         t.ultimo_pintado = t.Num_Points() - 1;
     }
-    if (Ajuste([](TConfig& c) { return bool(c.TiempoReal.ShowRADAR_alert); }, true))
-        balizas_poi.Pinta_Elemento(dc, 0, 0, nullptr);
-    balizas.Pinta_Elemento(dc, 0, 0, nullptr);
+    if (Ajuste([](TConfig& c) { return bool(c.TiempoReal.ShowRADAR_alert); }, true)) Pinta_Todos(balizas_poi.elementos, dc);
+    Pinta_Todos(balizas.elementos, dc);
     if (!printing) Pinta_Marcos(dc);
 }
 
-void TDatos_Velantis::Pinta_Rutas(IDCcoord& dc)
-{
-    for (int i = 0; i < rutas.elementos.Num(); ++i)
-        if (rutas.elementos.Existe(i)) rutas.elementos[i].Pinta_Elemento(dc, 0, 0, nullptr);
-}
+void TDatos_Velantis::Pinta_Rutas(IDCcoord& dc) { Pinta_Todos(rutas.elementos, dc); }
 
 void TDatos_Velantis::Pinta_Marcos(IDCcoord& dc)
 {
@@ -459,6 +465,7 @@ void TDatos_Velantis::Pinta_Relieves(IDCcoord& dc, bool flag)
 {
     if (!Ajuste([](TConfig& c) { return bool(c.DEM.Pintar_Grid_Todo__DEM); }, true)) return;
     const int n = relieves->Num_Dems();
+    // Each model paints with the number of models as its pass and the flag as its time.
     for (int i = n - 1; i >= 0; --i) relieves->Get_Dem(i)->Pinta_Elemento(dc, n, flag ? 1 : 0, nullptr);
 }
 
@@ -489,4 +496,11 @@ int Baliza_Mas_Cercana_Pixel(const TBalizas& list, const TPuntoCoord& position, 
         return i;
     }
     return -1;
+}
+
+double Metros_Pixel_Vista(bool empty_view, double map_scale, double zoom)
+{
+    if (empty_view) return 0;
+    const double producto = map_scale * zoom;
+    return producto > 0.00001 ? 1.0 / producto : producto;
 }

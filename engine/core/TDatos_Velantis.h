@@ -228,6 +228,10 @@ public:
     int32_t modo = 0;                             // the document mode
 };
 
+// Metres per pixel of a view: 0 for an empty view; else the scale of the map shown last times
+// the view's zoom factor, its reciprocal when that product is above 0.00001.
+double Metros_Pixel_Vista(bool empty_view, double map_scale, double zoom);
+
 // The waypoint of list nearest to position, when its screen point is nearer to point than best
 // (horizontal plus vertical pixels; a negative best takes any): best becomes its distance and
 // its index is the answer; else -1, best unchanged.
