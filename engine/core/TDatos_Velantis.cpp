@@ -27,13 +27,6 @@
 
 namespace {
 
-// The lock of the track list for the calls the fleet makes from its real-time threads.
-TCriticalSection& Lock_Tracks()
-{
-    static TCriticalSection cs;
-    return cs;
-}
-
 // A setting's value, or fallback without settings.
 template <class F>
 auto Ajuste(F read, decltype(read(*Config)) fallback)
@@ -177,7 +170,7 @@ void TDatos_Velantis::Notifica() {}
 
 TVolGPS* TDatos_Velantis::Busca_o_Crea_Track(const TStringNomFitx& name)
 {
-    TLock l(&Lock_Tracks(), true);
+    TLock l(&cs_vuelos, true);
     for (int i = 0; i < vuelos.elementos.Num(); ++i)
         if (vuelos.elementos.Existe(i) && vuelos.elementos[i].Get_Nombre() == name) return &vuelos.elementos[i];
     auto* track = new TVolGPS(&vuelos);
@@ -189,7 +182,7 @@ TVolGPS* TDatos_Velantis::Busca_o_Crea_Track(const TStringNomFitx& name)
 
 bool TDatos_Velantis::Contiene_Track(const TVolGPS* track) const
 {
-    TLock l(&Lock_Tracks(), true);
+    TLock l(&cs_vuelos, true);
     return Indice(vuelos.elementos, track) >= 0;
 }
 
@@ -212,10 +205,10 @@ bool TDatos_Velantis::Anyade_Lista_Balizas(TBalizas* list)
 {
     if (!list) return false;
     VectorP<TBalizas>& l = balizas.elementos;
-    for (int i = 0; i < l.Num(); ++i)
-        if (l.Existe(i) && !l[i].Get_Nombre().IsEmpty() && l[i].Get_Nombre() == list->Get_Nombre()) return false;
     if (!Ajuste([](TConfig& c) { return bool(c.Balizas.Multiples_WaypointFiles); }, true)) l.Vacia(true);
     if (l.Num() > 0 && l.Existe(0) && l[0].Num_Balizas() == 0) l.Elimina(0);
+    for (int i = 0; i < l.Num(); ++i)
+        if (l.Existe(i) && !l[i].Get_Nombre().IsEmpty() && l[i].Get_Nombre() == list->Get_Nombre()) return false;
     list->SetPadre(&balizas);
     l.Inserta_En(list);
     return true;
@@ -225,9 +218,11 @@ bool TDatos_Velantis::Anyade_Elemento_Leido(TElementoGPS* element)
 {
     if (!element) return false;
     switch (element->Tipo_Obj()) {
-    case TOG_TRACK:
+    case TOG_TRACK: {
+        TLock l(&cs_vuelos, true);
         vuelos.Anyade(static_cast<TVolGPS*>(element));
         return true;
+    }
     case TOG_RUTA:
         element->SetPadre(&rutas);
         rutas.Anyade(static_cast<TRuta*>(element));

@@ -11,6 +11,7 @@
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
+#include "base/TThreadOLM.h"
 #include "base/Vector.h"
 #include "data/TControlFlota.h"
 #include "data/TVecBalizas.h"
@@ -97,8 +98,8 @@ public:
     // new empty one is made first. Never null.
     TBalizas* Get_Balizas_Usuario();
     // Adds a waypoint list read from a file (owned on true; on false the caller keeps it): with
-    // Balizas/Multiples_WaypointFiles off the user lists are emptied first; an empty first list
-    // is removed; a list whose file name is open already is refused.
+    // Balizas/Multiples_WaypointFiles off the user lists are emptied first; then an empty first
+    // list is removed; a list whose file name is still open is refused.
     bool Anyade_Lista_Balizas(TBalizas* list);
     // Adds an element a reader made (owned on true; on false the caller keeps it): a track, a
     // route or a waypoint list; other kinds are refused.
@@ -198,6 +199,10 @@ public:
 protected:
     TCallbackMessageBox callback_message_box = nullptr;  // 14. the callback
     void* contexto_message_box = nullptr;                //     and its context
+
+private:
+    // Guards the track list where the fleet's real-time threads reach it.
+    mutable TCriticalSection cs_vuelos;
 };
 
 // The document of the handheld viewer: the view requests go to the linked viewer.
