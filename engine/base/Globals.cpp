@@ -21,6 +21,7 @@
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
 #include "core/TVectorComandas.h"
+#include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
@@ -160,6 +161,12 @@ constexpr TPasoGlobal Texto(int paso)
     return {paso, Crea<DString, P>, Vacia<P>, Borra<DString, P>};
 }
 
+// The viewer's default repaint options: 1, 0, 0.
+void Crea_Opciones_Visor()
+{
+    OpcionesVisor = new (std::nothrow) TOpcionesRepintado{1, 0, 0};
+}
+
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
@@ -172,6 +179,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     {13, TGarminIcon::Crea_Tabla, nullptr, TGarminIcon::Libera_Tabla},  // symbol table, 292 rows
+    {14, Crea_Opciones_Visor, Borra<TOpcionesRepintado, OpcionesVisor>, nullptr},  // viewer's repaint options
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     {16, Crea_Protocolos, Borra<VectorP<TProtocolo>, Lista_Protocolos>, nullptr},  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)

@@ -34,7 +34,7 @@ class TRectCoord;
 class TRelieve;
 class TRelieves;
 class TRuta;
-class TVisor_VelantisPocket;
+class TVisor_Velantis_Comun;
 class TVolGPS;
 struct TPointIG;
 
@@ -223,13 +223,13 @@ public:
     void Pide_Repintado2() override;
     // The viewer's relative scale; 0 unlinked.
     double Escala_Relativa() override;
-    // 0 when the view is empty; else the last drawn map's scale times the view's zoom factor,
-    // its reciprocal when above 0.00001.
+    // 0 unlinked or when the view is empty; else the last drawn map's scale (pixels per metre)
+    // times the view's zoom factor (its relative scale), its reciprocal when above 0.00001.
     double Metros_Por_Pixel() override;
 
     void* hWnd = nullptr;                         // the main window
     void* hInstRecursos = nullptr;                // the resource module
-    TVisor_VelantisPocket* visor = nullptr;       // the viewer, not owned
+    TVisor_Velantis_Comun* visor = nullptr;       // the viewer, not owned
     int32_t modo = 0;                             // the document mode
 };
 

@@ -230,7 +230,9 @@ public:
     void Mapa_Vacio_Extension(const TRectCoord& extension, const TProyeccion* proyeccion);
     // The message-box answer to the pending save question.
     void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
-    // Empties the document (saving the workspace first when saliendo and the setting asks it).
+    // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
+    // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
+    // is closing (the workspace is not written yet).
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
