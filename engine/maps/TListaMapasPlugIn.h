@@ -104,8 +104,8 @@ public:
     // Closes every plug-in.
     ~TListaMapasPlugIn() override;
 
-    // Empties the list, then loads every "OrvexPlugIn_*.dll" of the program folder in the order
-    // the listing gives, skipping a file name already loaded; every refused library adds
+    // Loads every "OrvexPlugIn_*.dll" of the program folder in the order the listing gives that
+    // is not loaded yet (file names compared ignoring case); every refused library adds
     // "Error reading plugin: " + name + " " + its text + CR LF to error. True when no library
     // was refused (error is emptied first).
     bool Init_PlugIns(DString& error);
