@@ -20,6 +20,7 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "core/TVectorComandas.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
@@ -37,6 +38,10 @@
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "maps/TCacheCeldas_GENERAL.h"
+#include "maps/TColorVariableParams.h"
+#include "maps/TListaMapasPlugIn.h"
+#include "maps/PlugInInterfaz.h"
 #include "graphics/TObjeto3D.h"
 #include "graphics/TexturasPendientes.h"
 #include "platform/log/PlatformLog.h"
@@ -94,6 +99,20 @@ void Crea_Registro()
 {
     Crea<TRegistraGPS, Registro_GPS, kNombreRegistroGPS>();
     plat::InstallLogSink(Linea_Plataforma);
+}
+
+// The plug-in list, installed as the host the waypoint files read through.
+void Crea_Lista_PlugIns()
+{
+    Crea<TListaMapasPlugIn, Lista_PlugIns>();
+    Instala_Servidor_PlugIns(Lista_PlugIns);
+}
+
+// No host for the waypoint files, then every plug-in closed with the list.
+void Borra_Lista_PlugIns()
+{
+    Instala_Servidor_PlugIns(nullptr);
+    Borra<TListaMapasPlugIn, Lista_PlugIns>();
 }
 
 // The platform's lines back to standard error, then the log deleted.
@@ -154,6 +173,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     {2, Crea_Icon_Cache, Borra_Icon_Cache, nullptr},                 // symbol icon cache, field values' symbols
     {3, Crea<VectorP<TCampoRegistrado>, Campos_Registrados, 0, 10, true>, TCampoRegistrado::Libera_Lista,
      nullptr},                                                       // run-time fields, growth 10
+    De_Fachada<TColorVariableHipsometrico, Colores_Hipsometricos>(5),  // hypsometric colours
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
@@ -168,9 +188,14 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TCoordsManager, Coords_Manager>(21),                  // coordinates page
     Con_Salida<TElementoSubCampos, SubCampos_Manager>(22),           // field-group page
     Con_Salida<TManagerTramos, Tramos_Manager>(23),                  // route-leg page
+    {25, Crea_Lista_PlugIns, Borra_Lista_PlugIns, nullptr},          // plug-in list (none loaded), waypoint host
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
+    De_Fachada<TCacheCeldas_GENERAL, Cache_Celdas>(28),             // raster cell cache
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
+    De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)
+    De_Fachada<TVectorComandas, Menu_Comandas, kFicheroMenu, true>(34),    // main menu (not read)
+    De_Fachada<TVectorComandas, Teclas_Comandas, kFicheroTeclas, true>(35),  // key assignments (not read)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {38, Pon_a_Cero<TColorIG, TColoresIG::kMaxPredeterminados, TColoresIG::predeterminados>, nullptr,
      nullptr},                                                       // default colours, 128 zeroed
@@ -215,6 +240,23 @@ __attribute__((destructor)) void Descarga()
     Descarga_Globales();
 }
 
+// The steps whose globals the facade's destructor ends, in the order it ends them: the language
+// tables, run-time fields, packed containers, datums, settings, raster cell cache, vector cell
+// cache, units, projections, projection registry, plug-in list, image caches, log, sound thread,
+// folder texts, the three menus, protocols, Garmin symbols, colour scale, viewer options,
+// protocol capabilities, serial ports, layer set, OpenGL state, code pages and last the string
+// buffer pool.
+constexpr int Orden_Fin_Fachada[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
+                                     52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+
+// The row of a step; null when the table has none.
+const TPasoGlobal* Fila(int paso)
+{
+    for (const TPasoGlobal& fila : Tabla_Globales)
+        if (fila.paso == paso) return &fila;
+    return nullptr;
+}
+
 }  // namespace
 
 void Fin_Globales_Fachada()
@@ -222,8 +264,20 @@ void Fin_Globales_Fachada()
     if (Fachada_Terminada) return;
     Fachada_Terminada = true;
     Detiene_Procesos_Lentos();
-    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
-        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin) fila->fin();
+    }
+}
+
+int Pasos_Fin_Fachada(int* steps, int max)
+{
+    int n = 0;
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin && n < max) steps[n++] = paso;
+    }
+    return n;
 }
 
 void Descarga_Globales()

@@ -78,9 +78,15 @@ public:
 
 class TVectorComandas : public VectorP<TItemComanda> {
 public:
-    // Empty, owning its items (room 10, growth 10).
+    // Empty, owning its items (room 10, growth 10), no file name.
     TVectorComandas() : VectorP<TItemComanda>(10, 10, true) {}
+    // Empty, with the name of its menu file; without keep_name the letter L goes before the
+    // name's extension ("SkMenuPPC.rkd" becomes "SkMenuPPCL.rkd").
+    TVectorComandas(const char* name, bool keep_name);
     ~TVectorComandas() override = default;
+
+    // The menu file's name; empty for a menu built in code.
+    const DString& Nombre_Fichero() const { return fichero; }
 
     // Appends an item; a default one clears the default mark of the items before it. Null texts
     // leave the fields empty.
@@ -92,4 +98,18 @@ public:
     int Busca(TComandasVelantis command) const;
     // The command of the first default item; -1 when none.
     TComandasVelantis GetComandaDefault() const;
+
+private:
+    DString fichero;  // the menu file's name
 };
+
+// The menu files of the skin.
+inline constexpr char kFicheroMenu2[] = "SkMenuPPC2.rkd";
+inline constexpr char kFicheroMenu[] = "SkMenuPPC.rkd";
+inline constexpr char kFicheroTeclas[] = "SkKeysPPC.rkd";
+
+// The engine's second menu, main menu and key assignments: created at library load with their
+// file names (nothing read), ended by the facade.
+extern TVectorComandas* Menu_Comandas2;
+extern TVectorComandas* Menu_Comandas;
+extern TVectorComandas* Teclas_Comandas;

@@ -46,10 +46,7 @@ TCjtoCharts::TCjtoCharts(TElementoGPS* parent)
     nombre = "Charts";
 }
 
-TCjtoCharts::~TCjtoCharts()
-{
-    orden.Vacia(false);
-}
+TCjtoCharts::~TCjtoCharts() = default;
 
 bool TCjtoCharts::Solo_Mapa_Vacio() const
 {

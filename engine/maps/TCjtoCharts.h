@@ -36,7 +36,8 @@ public:
     TMapa* Get_Last_Map() const;
     // Entry 0 of the drawing order, or null.
     TMapa* Get_First_Map() const;
-    // Metres per pixel of the last loaded map; 1.0 when none.
+    // The scale of the last loaded map in pixels per metre (a larger value is a more detailed
+    // map, as every ordering of maps reads it); 1.0 when none.
     double Escala_Ultimo_Mapa() const;
     // The first loaded map whose file name equals name, or null.
     TMapa* Busca_Mapa(const TStringNomFitx& name) const;

@@ -39,6 +39,14 @@ public:
     using FnInit = bool (*)(int* host_value);
     using FnClose = void (*)();
     using FnGetTipoArchivos = const char* (*)();
+    // How a plug-in hands a text back: it calls funcion(record, text), and the host copies the
+    // text into its target; the last call wins.
+    struct TPlugInTexto {
+        void (*funcion)(TPlugInTexto* record, const char* text);
+        DString* destino;
+    };
+    using FnReadWpts = bool (*)(const char* file, TPlugInTexto* waypoints, TPlugInTexto* error);
+    using FnReadObjeto = bool (*)(const char* file, void* caller, TPlugInTexto* error);
 
     // The number of kinds, and the kind of each type vector in order.
     static constexpr int kNumFamilias = 8;
@@ -48,11 +56,12 @@ public:
     // Closes the plug-in (OrvexPlugIn_Close when bound) and unloads its library.
     ~TFormatMapaPlugIn() override;
 
-    // Loads the library of path and binds it (loading steps 2 to 7); false with the step's text
-    // in error, the library then unloaded.
+    // Loads the library of path, checks its version, initialises it and reads its declared
+    // types; false with the failing step's text in error.
     bool Carga(const TStringNomFitx& path, DString& error);
-    // Adds the types of a type list "code|description|extension|..." (step 7); the text is
-    // outside data: codes out of range and kinds the host does not know are ignored.
+    // Adds the types of a type list "code|description|extension|...": whole triples only; kind
+    // = code modulo 1000, flagged for codes 1000 to 1999. The text comes from the plug-in: codes
+    // that are no 32-bit number and kinds the host keeps no vector for are ignored.
     void Lee_Tipos(const char* list);
     // The declared types of a kind; null for a kind the host keeps no vector for.
     const VectorP<TTipotFitxPlugIn>* Tipos(int kind) const;
@@ -64,6 +73,10 @@ public:
     // The version text and the private version value the plug-in gave; empty and 0 when none.
     const DString& Version_Str() const { return version_str; }
     int Version_Priv() const { return version_priv; }
+    // Reads a waypoint file through OrvexPlugIn_Read_Data, else _Read_Wpts2 (both with the
+    // request as the caller's object), else _Read_Wpts (the waypoints as text); false with
+    // "OrvexPlugIn_Read_Wpts not present" when it exports none of them.
+    bool Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) const;
 
 private:
     // The vector of a kind; null for others.
@@ -77,7 +90,11 @@ private:
     DString version_str;
     int version_priv = 0;
     int valor_init = 0;             // the int handed to OrvexPlugIn_Init
+    bool iniciado = false;          // OrvexPlugIn_Init accepted: Close is called before unloading
     FnClose close = nullptr;
+    FnReadObjeto read_data = nullptr;
+    FnReadObjeto read_wpts2 = nullptr;
+    FnReadWpts read_wpts = nullptr;
 };
 
 // The list of loaded plug-ins.
@@ -87,10 +104,10 @@ public:
     // Closes every plug-in.
     ~TListaMapasPlugIn() override;
 
-    // Empties the list, then loads every "OrvexPlugIn_*.dll" of the program folder in the order
-    // the listing gives, skipping a file name already loaded; every refused library adds
+    // Loads every "OrvexPlugIn_*.dll" of the program folder in the order the listing gives that
+    // is not loaded yet (file names compared ignoring case); every refused library adds
     // "Error reading plugin: " + name + " " + its text + CR LF to error. True when no library
-    // was refused.
+    // was refused (error is emptied first).
     bool Init_PlugIns(DString& error);
     // Whether a loaded plug-in reads the file as an image (kind 1): "a.png" asks for a PNG reader.
     bool Lee_Tipo(const char* name) const;
@@ -106,12 +123,12 @@ public:
     // Whether a plug-in declares the file's extension in the kind.
     bool Puede_Leer(int kind, const char* name, bool flagged_only = false) const;
     // Appends every declared type of a kind, of every plug-in in list order (not owned).
-    void Tipos_Declarados(int kind, VectorP<const TTipotFitxPlugIn>& out) const;
+    void Tipos_Declarados(int kind, VectorP<TTipotFitxPlugIn>& out);
 
     // Waypoint files (TServidorPlugIns): whether a plug-in declares the extension in kind 9.
     bool Can_Read_Wpts(const char* name) override;
-    // Reading waypoints through a plug-in comes with the waypoint entry points; until then false
-    // with "There is No plugIn for this extension" or "OrvexPlugIn_Read_Wpts not present".
+    // Reads a waypoint file through the first plug-in that declares its extension in kind 9;
+    // false with "There is No plugIn for this extension" when none does.
     bool PlugIn_Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) override;
 
 private:

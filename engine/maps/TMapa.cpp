@@ -229,8 +229,8 @@ double TMapa::Get_Metros_Pixel() const
 
 int TMapa::Get_Type()
 {
-    tipo_bits &= ~(1 | 2 | kTipoVectorial | kTipoImagen | kTipoRemoto);
-    tipo_bits |= 2;
+    tipo_bits &= ~(2 | kTipoVectorial | kTipoImagen | kTipoRemoto);
+    if ((tipo_bits & 1) == 0) tipo_bits |= 2;
     if (!nombre_vectorial.IsEmpty()) tipo_bits |= kTipoVectorial;
     if (!nombre_imagen.IsEmpty() || Tiene_Imagen()) tipo_bits |= kTipoImagen;
     if (remoto) tipo_bits |= kTipoRemoto;

@@ -90,9 +90,10 @@ public:
     // Fits the transformation from the usable calibration points; false with fewer than two, or
     // when the fit fails or cannot be inverted (the previous transformation then kept).
     bool Calcula_Matriz();
-    // Calibrates the map so that the rectangle fills width x height pixels, in projection
-    // (copied; null: latitude/longitude near the poles, else type 2); the map becomes an empty
-    // placeholder. False when the rectangle cannot be projected or is too small.
+    // Calibrates the map so that the rectangle fills width x height pixels (its wider side) in
+    // a copy of projection; without one, or with Mercator near a pole (a UTM northing beyond
+    // 8,000,000 m), latitude/longitude near a pole and Mercator elsewhere. The map becomes an
+    // empty placeholder. False when the rectangle cannot be projected or is too small.
     bool Calibra_Punto_Escala(const TRectCoord& rect, int width, int height, const TProyeccion* projection);
 
     // Position to bitmap pixel; false when the projection cannot convert.

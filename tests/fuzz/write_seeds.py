@@ -246,6 +246,15 @@ def waypoint_files(out):
     write(os.path.join(out, 'loc', 'plain'), '\n'.join(ww.loc(fixture, '\n')).encode('utf-8'))
 
 
+def colour_scale(low, high, stops):
+    """A colour-scale file: version 1, the range, the count, then per stop colour, absolute flag
+    and the absolute and relative values."""
+    data = struct.pack('<iddi', 1, low, high, len(stops))
+    for colour, absolute, value_abs, value_rel in stops:
+        data += struct.pack('<i?dd', colour, absolute, value_abs, value_rel)
+    return data
+
+
 def font(width, height, first, last):
     """A texture font file: the header, one glyph per code addressing its own cell, the texture."""
     cells = width // 4
@@ -312,6 +321,10 @@ def main():
     images(a.out)
     waypoint_files(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
+    write(os.path.join(a.out, 'escala_colores', 'hipsometrica'), colour_scale(
+        0.0, 4000.0, [(0, True, -10000.0, 0.0), (0x770000, True, -5000.0, 0.0), (0xFF0000, False, 1.0, 1.0),
+                      (0x00FF00, True, 1.001, 0.0), (0xFFFF00, True, 4000.0, 0.0)]))
+    write(os.path.join(a.out, 'escala_colores', 'iguales'), colour_scale(-1.0, 1.0, [(255, True, 7.0, 0.0)] * 2))
     write(os.path.join(a.out, 'ini', 'gps-lf.ini'), INI.replace(b'\r\n', b'\n').rstrip(b'\n'))
     for i, (mode, text) in enumerate(PROJECTIONS):
         write(os.path.join(a.out, 'proyeccion', '%02d' % i), bytes([mode]) + text)
