@@ -34,7 +34,7 @@ class TRectCoord;
 class TRelieve;
 class TRelieves;
 class TRuta;
-class TVisor_Velantis_Comun;
+class TVisor_VelantisPocket;
 class TVolGPS;
 struct TPointIG;
 
@@ -230,7 +230,7 @@ public:
 
     void* hWnd = nullptr;                         // the main window
     void* hInstRecursos = nullptr;                // the resource module
-    TVisor_Velantis_Comun* visor = nullptr;       // the viewer, not owned
+    TVisor_VelantisPocket* visor = nullptr;       // the viewer, not owned
     int32_t modo = 0;                             // the document mode
 };
 

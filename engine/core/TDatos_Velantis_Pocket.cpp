@@ -1,7 +1,7 @@
 #include "core/TDatos_Velantis.h"
 
 #include "core/TEventoGPS.h"
-#include "core/TVisor_Velantis_Comun.h"
+#include "core/TVisor_VelantisPocket.h"
 #include "maps/TCjtoCharts.h"
 
 TDatos_Velantis_Pocket::TDatos_Velantis_Pocket(TElementoGPS* parent) : TDatos_Velantis(parent) {}

@@ -5,7 +5,7 @@
 #include "DocumentoSinVisor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
-#include "core/TVisor_Velantis_Comun.h"
+#include "core/TVisor_VelantisPocket.h"
 #include "data/BalizasFixture.h"
 #include "data/FlotaFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
@@ -21,15 +21,6 @@ public:
     int Envia_Mensaje(uint32_t, uintptr_t, intptr_t) override { return 1; }
     int Envia_Mensaje_Unico(uint32_t, uintptr_t, intptr_t) override { return 1; }
     int& borrados;
-};
-
-// The least viewer: the base with nothing to close, check or paint.
-class Visor : public TVisor_Velantis_Comun {
-public:
-    explicit Visor(IDC_Velantis* dc) : TVisor_Velantis_Comun(dc) {}
-    bool Cierra_Elemento(TElementoGPS*) override { return true; }
-    void Actualiza_Checks(uintptr_t, uintptr_t) override {}
-    void Pinta_Vista() override {}
 };
 
 using DocumentoPocket = BalizasFixture;
@@ -98,14 +89,16 @@ TEST_F(DocumentoPocket, WithoutAViewerTheViewRequestsAnswerNothing)
 // 2 m per pixel.
 TEST_F(DocumentoPocket, LinkedViewerGivesTheViewsMetresPerPixel)
 {
-    IDC_Velantis dc;
+    TVisor_VelantisPocket visor;
+    IDC_Velantis& dc = *visor.Contexto();
     TProyeccion p;
     p.proyeccion = new TProyeccionPrueba(940);
     p.propia = true;
     dc.Set_Proyeccion(&p);
-    dc.Set_Escala(0.5);
+    dc.escala_zoom = 0.5f;  // the handheld context's scale: zoom times display factor
+    dc.factor_pantalla = 1;
+    ASSERT_EQ(dc.Escala(), 0.5);
     TDatos_Velantis_Pocket doc;
-    Visor visor(&dc);
     visor.Set_Documento(&doc);
     doc.visor = &visor;
     EXPECT_EQ(doc.Metros_Por_Pixel(), 0);  // no map: the view is empty
