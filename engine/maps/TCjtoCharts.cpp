@@ -139,6 +139,10 @@ bool TCjtoCharts::Hay_Routing(int) const
 bool TCjtoCharts::Anyade_Mapa(TMapa* map, int flags, DString& message, bool& cancelled)
 {
     if (map == nullptr || mapas.Busca(map) >= 0) return false;
+    // The open comes before any map makes room, so that a refused map leaves the lists as they
+    // were.
+    cancelled = false;
+    if (!map->Tiene_Imagen() && (flags & 3) == 1 && !map->Abre(flags, message)) return false;
     // Room: the first loaded map sharing a type bit with the new one goes first, else the oldest.
     const int maximo = Max_Mapas();
     while (maximo >= 1 && mapas.Num() >= maximo) {
@@ -150,8 +154,6 @@ bool TCjtoCharts::Anyade_Mapa(TMapa* map, int flags, DString& message, bool& can
             }
         if (!Quita_Mapa(quitar)) return false;
     }
-    cancelled = false;
-    if (!map->Tiene_Imagen() && (flags & 3) == 1 && !map->Abre(flags, message)) return false;
     if (mapas.Num() > 0 && mapas.Ultimo().Es_Vacio()) Vacia();
     mapas.Inserta_En(map);
     const double escala = map->Get_Pixeles_Metro();

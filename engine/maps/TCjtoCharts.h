@@ -58,8 +58,8 @@ public:
     bool Hay_Routing(int kind) const;
 
     // Changes.
-    // Adds a map not loaded yet: makes room under Mapa/MapsMaxNumber, opens the map's image
-    // when the low two bits of flags are 1 (its result decides), empties a set that holds only
+    // Adds a map not loaded yet: opens the map's image when the low two bits of flags are 1
+    // (its result decides), makes room under Mapa/MapsMaxNumber, empties a set that holds only
     // a placeholder, appends it to the loaded list and inserts it into the drawing order before
     // the first entry of a smaller scale. False, the lists unchanged, with the open's text in
     // message. The set owns the map from a successful add on; on failure the caller keeps it.

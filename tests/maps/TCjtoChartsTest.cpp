@@ -243,7 +243,9 @@ TEST_F(MapasTest, TheMapLimitRemovesTheOldestOfTheSameType)
     EXPECT_FALSE(charts.Anyade_Mapa(imagen, 1, mensaje, cancelado));
     EXPECT_FALSE(mensaje.IsEmpty());
     delete imagen;
-    EXPECT_EQ(charts.Mapas().Num(), 1);  // room was made before the open
+    ASSERT_EQ(charts.Mapas().Num(), 2);  // no map made room for the refused one
+    EXPECT_EQ(&charts.Mapas()[0], c);
+    EXPECT_EQ(charts.Orden().Num(), 2);
 }
 
 // Vector maps, address indexes and road networks are not there: their queries answer false.
