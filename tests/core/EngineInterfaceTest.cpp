@@ -342,11 +342,21 @@ TEST(EngineInterfaceTest, MissingFilesStopTheSecondStep)
         const std::vector<std::string> lineas = entorno.Lineas_Log();
         EXIGE(En_Orden(lineas, {"Inicializa1-1"}) && !En_Orden(lineas, {"Inicializa1-2"}));
     });
+    // No shipped data: the language file is missing.
     EN_HIJO({
         Entorno entorno(true, false);
         Arranque a;
         EXIGE(!a.Inicia());
         EXIGE(!a.error.IsEmpty() && a.error != "Error loading OrvexResources.dll");
+        EXIGE(!a.motor.visor && !a.motor.datos);
+    });
+    // The language file but no datum table.
+    EN_HIJO({
+        Entorno entorno(true, false);
+        fs::copy_file(std::string(ORVEX_SHIPPED_DATA_DIR) + "/idioma.def", entorno.top + "/data/idioma.def");
+        Arranque a;
+        EXIGE(!a.Inicia());
+        EXIGE(std::string(a.error.c_str()).rfind("Error reading file DATUMSB.DAT", 0) == 0);
         EXIGE(!a.motor.visor && !a.motor.datos);
     });
 }
