@@ -210,7 +210,8 @@ class TDatos_Velantis_Pocket : public TDatos_Velantis {
 public:
     // No viewer linked, mode 0.
     explicit TDatos_Velantis_Pocket(TElementoGPS* parent = nullptr);
-    // Deletes the event poster, then the base's destruction.
+    // Stops the fleet's real-time threads, deletes the event poster, then the base's
+    // destruction.
     ~TDatos_Velantis_Pocket() override;
 
     // Gives the document its event poster, owned; the one it had is deleted.

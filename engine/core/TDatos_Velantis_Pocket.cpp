@@ -8,6 +8,8 @@ TDatos_Velantis_Pocket::TDatos_Velantis_Pocket(TElementoGPS* parent) : TDatos_Ve
 
 TDatos_Velantis_Pocket::~TDatos_Velantis_Pocket()
 {
+    // The fleet's real-time threads post through the poster: they stop before it goes.
+    flota.Para_Servicio(-1);
     delete evento;
     evento = nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "DocumentoPrueba.h"
+#include "DocumentoSinVisor.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TMapLogo.h"
@@ -210,7 +210,7 @@ bool Pintado_Cerca(Mapa& dc, TPointIG p)
 
 TEST_F(DibujoDocumento, DocumentPaintsPoiListsOnlyWhileRadarAlertsShow)
 {
-    DocumentoPrueba doc;
+    DocumentoSinVisor doc;
     doc.Get_Balizas_Usuario()->Anyade_Baliza(Nueva("user", 0, 0));  // pixel (200, 150)
     auto* poi = new TBalizas(&doc.balizas_poi);
     poi->Anyade_Baliza(Nueva("cam", 1, 0.5));  // pixel (300, 100)

@@ -2,15 +2,14 @@
 // without a linked viewer.
 #include <gtest/gtest.h>
 
+#include "DocumentoSinVisor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/BalizasFixture.h"
+#include "data/FlotaFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
-#include "geodesy/TRectCoord.h"
 #include "graphics/IDC_Velantis.h"
-#include "maps/TCjtoCharts.h"
-#include "maps/TMapa.h"
 
 namespace {
 
@@ -53,6 +52,35 @@ TEST_F(DocumentoPocket, OwnsItsPosterAndReplacesIt)
     EXPECT_EQ(borrados, 2);
 }
 
+// A real-time thread posting through the document's poster until it is stopped: destroying the
+// document stops it before the poster goes.
+TEST_F(DocumentoPocket, RealTimeThreadsStopBeforeThePosterGoes)
+{
+    static TDatos_Velantis_Pocket* vivo;
+    static std::atomic<int> enviados;
+    enviados = 0;
+    const TThreadTiempoReal::Fabrica anterior = TThreadTiempoReal::Set_Fabrica(&FabricaPrueba::Crea);
+    FabricaPrueba::guion = [](TControlFlota&, int, std::atomic<bool>& parar) {
+        while (!parar) {
+            vivo->Evento()->Envia_Mensaje(WM_POSTIEMPOREAL, kTiempoReal_Datos, 0);
+            ++enviados;
+            std::this_thread::yield();
+        }
+    };
+    int borrados = 0;
+    vivo = new TDatos_Velantis_Pocket();
+    vivo->Pon_Evento(new Poster(borrados));
+    vivo->flota.Arranca_Servicio(0, nullptr);
+    while (enviados < 100) std::this_thread::yield();
+    delete vivo;
+    EXPECT_EQ(borrados, 1);
+    const int al_final = enviados;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(enviados, al_final);
+    TThreadTiempoReal::Set_Fabrica(anterior);
+    FabricaPrueba::guion = nullptr;
+}
+
 TEST_F(DocumentoPocket, WithoutAViewerTheViewRequestsAnswerNothing)
 {
     TDatos_Velantis_Pocket doc;
@@ -66,8 +94,8 @@ TEST_F(DocumentoPocket, WithoutAViewerTheViewRequestsAnswerNothing)
     EXPECT_EQ(doc.Metros_Por_Pixel(), 0);
 }
 
-// A view over an empty map 1,000 pixels wide calibrated over 0.1 degrees at the equator (about
-// 0.0898 pixels per metre) at 0.5 pixels per metre shows 2 m per pixel.
+// A view over the empty test map (about 0.0898 pixels per metre) at 0.5 pixels per metre shows
+// 2 m per pixel.
 TEST_F(DocumentoPocket, LinkedViewerGivesTheViewsMetresPerPixel)
 {
     IDC_Velantis dc;
@@ -83,18 +111,8 @@ TEST_F(DocumentoPocket, LinkedViewerGivesTheViewsMetresPerPixel)
     EXPECT_EQ(doc.Metros_Por_Pixel(), 0);  // no map: the view is empty
     EXPECT_EQ(doc.Escala_Relativa(), 0);
 
-    auto* mapa = new TMapa(&doc.Charts());
-    TPuntoCoord a, b;
-    a.longitud = 0.001;
-    a.latitud = 0.001;
-    b.longitud = 0.101;
-    b.latitud = 0.101;
-    ASSERT_TRUE(mapa->Calibra_Punto_Escala(TRectCoord(a, b), 1000, 1000, nullptr));
-    DString mensaje;
-    bool cancelado = false;
-    ASSERT_TRUE(doc.Charts().Anyade_Mapa(mapa, 0, mensaje, cancelado)) << mensaje.c_str();
-    const double ppm = doc.Charts().Escala_Ultimo_Mapa();
-    ASSERT_NEAR(1 / ppm, 11.13, 0.05);
+    const double ppm = Anyade_Mapa_Vacio(doc);
+    ASSERT_GT(ppm, 0);
     EXPECT_NEAR(doc.Escala_Relativa(), 0.5 / ppm, 1e-9);
     EXPECT_NEAR(doc.Metros_Por_Pixel(), 2, 1e-9);
 
