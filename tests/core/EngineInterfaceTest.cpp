@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/ProcesosLentos.h"
+#include "base/TMonitorProc.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
 #include "base/TStringNomFitx.h"
@@ -33,6 +36,7 @@
 #include "platform/library/Library.h"
 #include "platform/library/LibrarySwitchFake.h"
 #include "platform/power/PowerRequirement.h"
+#include "platform/threads/Thread.h"
 #include "platform/ui/MessageBoxFake.h"
 
 namespace {
@@ -102,14 +106,23 @@ public:
     std::string top;
 };
 
-// The start-up up to Inicializa, as the main program calls it, over a new headless window.
-bool Arranca(TVelantisEngineInterface& motor, DString& error, plat::HWND& ventana)
-{
-    ventana = plat::CreateHeadlessWindow(240, 320);
-    motor.Inicializa0();
-    motor.Inicializa2_hWnd(ventana, reinterpret_cast<void*>(0x400000), ventana);
-    return motor.Inicializa(error);
-}
+// A facade started up to Inicializa as the main program calls it, over a new headless window,
+// with the message boxes recorded.
+struct Arranque {
+    // Inicializa0, the window binding and Inicializa; Inicializa's result.
+    bool Inicia()
+    {
+        ventana = plat::CreateHeadlessWindow(240, 320);
+        motor.Inicializa0();
+        motor.Inicializa2_hWnd(ventana, reinterpret_cast<void*>(0x400000), ventana);
+        return motor.Inicializa(error);
+    }
+
+    plat::MessageBoxFake cajas;
+    TVelantisEngineInterface motor;
+    DString error;
+    plat::HWND ventana = nullptr;
+};
 
 // Whether the lines hold these ones in this order (others between them allowed).
 bool En_Orden(const std::vector<std::string>& lineas, const std::vector<std::string>& esperadas)
@@ -189,6 +202,44 @@ TEST(EngineInterfaceTest, DestroyingAnUnstartedFacadeEndsTheGlobals)
     });
 }
 
+// What the slow task saw once it was cancelled: the settings and the document still there.
+std::atomic<int> Visto_Al_Cancelar{-1};
+
+// A slow task that runs until cancelled, then looks at what it reads.
+bool Hasta_Cancelar(void* corre, DString&, TMonitorProc* monitor)
+{
+    static_cast<std::atomic<bool>*>(corre)->store(true);
+    while (!monitor->HayStop()) plat::Sleep(5);
+    Visto_Al_Cancelar = Config != nullptr && Engine_Interface && Engine_Interface->datos != nullptr;
+    return false;
+}
+
+// A progress display that gives the task up at once, leaving its worker running.
+bool Abandona(void*, TMonitorProc&, const char*, const char*, bool& no_responde, EModoProcesosLentos)
+{
+    no_responde = true;
+    return true;
+}
+
+// The destructor cancels and joins a slow-process worker still running before it deletes the
+// document and the settings that the worker reads.
+TEST(EngineInterfaceTest, TheDestructorStopsTheSlowWorkersFirst)
+{
+    EN_HIJO({
+        Entorno entorno;
+        {
+            Arranque a;
+            EXIGE(a.Inicia());
+            SetCallbackProcesosLentos(Abandona, nullptr);
+            std::atomic<bool> corre{false};
+            EXIGE(!Ejecuta_Proceso_Lento(Hasta_Cancelar, &corre, a.error, "t", "x", true, nullptr, true, true));
+            EXIGE(Num_Procesos_Abandonados() == 1);
+            while (!corre) plat::Sleep(1);
+        }
+        EXIGE(Visto_Al_Cancelar == 1);
+    });
+}
+
 // The whole start-up without a PNG reader: every step logged in order, the viewer and the
 // document linked, the windows bound, and start-up stopped by the PNG box; then Close twice and
 // the destructor.
@@ -196,35 +247,32 @@ TEST(EngineInterfaceTest, StartsUpAndStopsWithoutAPngReader)
 {
     EN_HIJO({
         Entorno entorno;
-        plat::MessageBoxFake cajas;
-        plat::HWND ventana = nullptr;
         {
-            TVelantisEngineInterface motor;
-            DString error;
+            Arranque a;
             EXIGE(Config->General.num_idioma == -1);
-            EXIGE(Arranca(motor, error, ventana));
+            EXIGE(a.Inicia());
             EXIGE(Config->General.num_idioma == 0);
-            EXIGE(motor.visor && motor.datos);
-            EXIGE(motor.visor->Documento() == motor.datos && motor.datos->visor == motor.visor);
-            EXIGE(hWndPrincipal == ventana && hWndPadreDialogos == ventana && motor.hWndVista == ventana);
+            EXIGE(a.motor.visor && a.motor.datos);
+            EXIGE(a.motor.visor->Documento() == a.motor.datos && a.motor.datos->visor == a.motor.visor);
+            EXIGE(hWndPrincipal == a.ventana && hWndPadreDialogos == a.ventana && a.motor.hWndVista == a.ventana);
             EXIGE(hModuloRecursos && hModuloRecursos != reinterpret_cast<void*>(0x400000));
             EXIGE(std::string(DString(Config->General.Path_EXE).c_str()).rfind("\\OrvexSkyrel\\test_core", 0) == 0);
             EXIGE(Lista_Datums->Num() > 0 && Lista_Proyecciones->Num() > 0);
-            EXIGE(std::string(motor.datos->vuelos.Get_Nombre().c_str()) == "Tracks");
-            EXIGE(std::string(motor.datos->Charts().Get_Nombre().c_str()) == "Maps");
-            EXIGE(std::string(motor.datos->balizas.Get_Nombre().c_str()) == "Waypoints");
-            EXIGE(std::string(motor.datos->rutas.Get_Nombre().c_str()) == "Routes");
-            EXIGE(std::string(motor.datos->Relieves().Get_Nombre().c_str()) == "Reliefs");
-            EXIGE(std::string(motor.datos->flota.Get_Nombre().c_str()) == "Fleet");
+            EXIGE(std::string(a.motor.datos->vuelos.Get_Nombre().c_str()) == "Tracks");
+            EXIGE(std::string(a.motor.datos->Charts().Get_Nombre().c_str()) == "Maps");
+            EXIGE(std::string(a.motor.datos->balizas.Get_Nombre().c_str()) == "Waypoints");
+            EXIGE(std::string(a.motor.datos->rutas.Get_Nombre().c_str()) == "Routes");
+            EXIGE(std::string(a.motor.datos->Relieves().Get_Nombre().c_str()) == "Reliefs");
+            EXIGE(std::string(a.motor.datos->flota.Get_Nombre().c_str()) == "Fleet");
 
-            EXIGE(!motor.Inicializa2());
-            EXIGE(motor.datos->hWnd == ventana && motor.datos->hInstRecursos == hModuloRecursos);
-            const TEventoGPShWin* evento = dynamic_cast<const TEventoGPShWin*>(motor.datos->Evento());
-            EXIGE(evento && evento->hWnd == ventana);
-            EXIGE(motor.visor->dc_vista.Ventana() == ventana && motor.visor->hWnd_principal == ventana);
-            EXIGE(hWndDispositivos == ventana);
+            EXIGE(!a.motor.Inicializa2());
+            EXIGE(a.motor.datos->hWnd == a.ventana && a.motor.datos->hInstRecursos == hModuloRecursos);
+            const TEventoGPShWin* evento = dynamic_cast<const TEventoGPShWin*>(a.motor.datos->Evento());
+            EXIGE(evento && evento->hWnd == a.ventana);
+            EXIGE(a.motor.visor->dc_vista.Ventana() == a.ventana && a.motor.visor->hWnd_principal == a.ventana);
+            EXIGE(hWndDispositivos == a.ventana);
             EXIGE(Lista_Protocolos->Num() > 0);
-            const std::vector<plat::RecordedBox> boxes = cajas.Boxes();
+            const std::vector<plat::RecordedBox> boxes = a.cajas.Boxes();
             EXIGE(boxes.size() == 1);
             EXIGE(boxes[0].text == u"Error: OrvexPlugIn_PNG file not loaded");
             EXIGE(boxes[0].caption == u"Velantis Skyrel" && boxes[0].owner == nullptr);
@@ -235,13 +283,12 @@ TEST(EngineInterfaceTest, StartsUpAndStopsWithoutAPngReader)
             const int antes = plat::HeldPowerRequirements();
             Energia_Pantalla.Requiere_Backlight(true);
             EXIGE(plat::HeldPowerRequirements() == antes + 1);
-            motor.Close();
+            a.motor.Close();
             EXIGE(Energia_Pantalla.requisito_backlight == 0 && plat::HeldPowerRequirements() == antes);
-            motor.Close();
+            a.motor.Close();
             EXIGE(plat::HeldPowerRequirements() == antes && Lista_PlugIns->Num_PlugIns() == 0);
         }
         EXIGE(Globales_Terminados() && hModuloRecursos == nullptr);
-        plat::DestroyWindow(ventana);
     });
 }
 
@@ -264,14 +311,11 @@ TEST(EngineInterfaceTest, StartsUpWithAPngReaderWhateverOtherPlugInsDo)
             Entorno entorno;
             entorno.Pon_Modulo(plugins + "/OrvexPlugIn_PNG.so");
             entorno.Pon_Modulo(plugins + "/" + c.otro);
-            plat::MessageBoxFake cajas;
-            TVelantisEngineInterface motor;
-            DString error;
-            plat::HWND ventana = nullptr;
-            EXIGE(Arranca(motor, error, ventana));
-            EXIGE(motor.Inicializa2());
+            Arranque a;
+            EXIGE(a.Inicia());
+            EXIGE(a.motor.Inicializa2());
             EXIGE(Lista_PlugIns->Num_PlugIns() == c.cargados);
-            const std::vector<plat::RecordedBox> boxes = cajas.Boxes();
+            const std::vector<plat::RecordedBox> boxes = a.cajas.Boxes();
             EXIGE(boxes.size() == (c.caja ? 1u : 0u));
             if (c.caja) {
                 EXIGE(boxes[0].text.rfind(u"Error reading plugin: ", 0) == 0);
@@ -279,7 +323,7 @@ TEST(EngineInterfaceTest, StartsUpWithAPngReaderWhateverOtherPlugInsDo)
                 EXIGE(boxes[0].caption == u"Velantis Skyrel" && boxes[0].owner == nullptr);
                 EXIGE((boxes[0].flags & plat::MB_ICONMASK) == plat::MB_ICONHAND);
             }
-            motor.Close();
+            a.motor.Close();
             EXIGE(Lista_PlugIns->Num_PlugIns() == 0);
         });
     }
@@ -291,25 +335,29 @@ TEST(EngineInterfaceTest, MissingFilesStopTheSecondStep)
 {
     EN_HIJO({
         Entorno entorno(false);
-        plat::MessageBoxFake cajas;
-        TVelantisEngineInterface motor;
-        DString error;
-        plat::HWND ventana = nullptr;
-        EXIGE(!Arranca(motor, error, ventana));
-        EXIGE(error == "Error loading OrvexResources.dll");
-        EXIGE(motor.visor && motor.datos && hModuloRecursos == nullptr);
+        Arranque a;
+        EXIGE(!a.Inicia());
+        EXIGE(a.error == "Error loading OrvexResources.dll");
+        EXIGE(a.motor.visor && a.motor.datos && hModuloRecursos == nullptr);
         const std::vector<std::string> lineas = entorno.Lineas_Log();
         EXIGE(En_Orden(lineas, {"Inicializa1-1"}) && !En_Orden(lineas, {"Inicializa1-2"}));
     });
+    // No shipped data: the language file is missing.
     EN_HIJO({
         Entorno entorno(true, false);
-        plat::MessageBoxFake cajas;
-        TVelantisEngineInterface motor;
-        DString error;
-        plat::HWND ventana = nullptr;
-        EXIGE(!Arranca(motor, error, ventana));
-        EXIGE(!error.IsEmpty() && error != "Error loading OrvexResources.dll");
-        EXIGE(!motor.visor && !motor.datos);
+        Arranque a;
+        EXIGE(!a.Inicia());
+        EXIGE(!a.error.IsEmpty() && a.error != "Error loading OrvexResources.dll");
+        EXIGE(!a.motor.visor && !a.motor.datos);
+    });
+    // The language file but no datum table.
+    EN_HIJO({
+        Entorno entorno(true, false);
+        fs::copy_file(std::string(ORVEX_SHIPPED_DATA_DIR) + "/idioma.def", entorno.top + "/data/idioma.def");
+        Arranque a;
+        EXIGE(!a.Inicia());
+        EXIGE(std::string(a.error.c_str()).rfind("Error reading file DATUMSB.DAT", 0) == 0);
+        EXIGE(!a.motor.visor && !a.motor.datos);
     });
 }
 
@@ -346,11 +394,8 @@ TEST(EngineInterfaceTest, TheBiasAfterStartUpIsMinusTheZonesOffset)
                 plat::ClockFake reloj;
                 reloj.SetUnixMilliseconds(instante * 1000);
                 Entorno entorno;
-                plat::MessageBoxFake cajas;
-                TVelantisEngineInterface motor;
-                DString error;
-                plat::HWND ventana = nullptr;
-                EXIGE(Arranca(motor, error, ventana));
+                Arranque a;
+                EXIGE(a.Inicia());
                 EXIGE(TimeZone_Bias.seconds == double(-desfase));
             });
         }
