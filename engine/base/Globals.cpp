@@ -20,6 +20,8 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "core/TVectorComandas.h"
+#include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"
@@ -159,6 +161,12 @@ constexpr TPasoGlobal Texto(int paso)
     return {paso, Crea<DString, P>, Vacia<P>, Borra<DString, P>};
 }
 
+// The viewer's default repaint options: 1, 0, 0.
+void Crea_Opciones_Visor()
+{
+    OpcionesVisor = new (std::nothrow) TOpcionesRepintado{1, 0, 0};
+}
+
 }  // namespace
 
 constexpr TPasoGlobal Tabla_Globales[] = {
@@ -171,6 +179,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     {13, TGarminIcon::Crea_Tabla, nullptr, TGarminIcon::Libera_Tabla},  // symbol table, 292 rows
+    {14, Crea_Opciones_Visor, Borra<TOpcionesRepintado, OpcionesVisor>, nullptr},  // viewer's repaint options
     De_Fachada<TIdiomaDefGPS, Idioma_GPS>(15),                       // language tables (nothing read)
     {16, Crea_Protocolos, Borra<VectorP<TProtocolo>, Lista_Protocolos>, nullptr},  // protocols (not yet filled)
     De_Fachada<TListaProyecciones, Lista_Proyecciones>(18),          // projections (not yet filled)
@@ -184,6 +193,9 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TCacheCeldas_GENERAL, Cache_Celdas>(28),             // raster cell cache
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
+    De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)
+    De_Fachada<TVectorComandas, Menu_Comandas, kFicheroMenu, true>(34),    // main menu (not read)
+    De_Fachada<TVectorComandas, Teclas_Comandas, kFicheroTeclas, true>(35),  // key assignments (not read)
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {38, Pon_a_Cero<TColorIG, TColoresIG::kMaxPredeterminados, TColoresIG::predeterminados>, nullptr,
      nullptr},                                                       // default colours, 128 zeroed
@@ -228,6 +240,23 @@ __attribute__((destructor)) void Descarga()
     Descarga_Globales();
 }
 
+// The steps whose globals the facade's destructor ends, in the order it ends them: the language
+// tables, run-time fields, packed containers, datums, settings, raster cell cache, vector cell
+// cache, units, projections, projection registry, plug-in list, image caches, log, sound thread,
+// folder texts, the three menus, protocols, Garmin symbols, colour scale, viewer options,
+// protocol capabilities, serial ports, layer set, OpenGL state, code pages and last the string
+// buffer pool.
+constexpr int Orden_Fin_Fachada[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
+                                     52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+
+// The row of a step; null when the table has none.
+const TPasoGlobal* Fila(int paso)
+{
+    for (const TPasoGlobal& fila : Tabla_Globales)
+        if (fila.paso == paso) return &fila;
+    return nullptr;
+}
+
 }  // namespace
 
 void Fin_Globales_Fachada()
@@ -235,8 +264,20 @@ void Fin_Globales_Fachada()
     if (Fachada_Terminada) return;
     Fachada_Terminada = true;
     Detiene_Procesos_Lentos();
-    for (int i = Num_Pasos_Globales - 1; i >= 0; --i)
-        if (Tabla_Globales[i].fin) Tabla_Globales[i].fin();
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin) fila->fin();
+    }
+}
+
+int Pasos_Fin_Fachada(int* steps, int max)
+{
+    int n = 0;
+    for (int paso : Orden_Fin_Fachada) {
+        const TPasoGlobal* fila = Fila(paso);
+        if (fila && fila->fin && n < max) steps[n++] = paso;
+    }
+    return n;
 }
 
 void Descarga_Globales()

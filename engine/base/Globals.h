@@ -23,8 +23,9 @@ extern const TPasoGlobal Tabla_Globales[];
 extern const int Num_Pasos_Globales;
 
 // The facade's destructor's pass: every live slow-process worker is stopped, then what the facade
-// ends is ended, latest step first. Runs once; a later call, and the library's unload after it,
-// do nothing more of it.
+// ends is ended in the facade's own order (not the reverse of the load), each pointer cleared and
+// steps the table lacks skipped. Runs once; a later call, and the library's unload after it, do
+// nothing more of it.
 void Fin_Globales_Fachada();
 
 // The library's unload: the slow-process workers stopped, the facade's pass when the facade has
@@ -35,3 +36,7 @@ void Descarga_Globales();
 // For tests: the steps whose exit handlers are registered, in the order unload runs them; the
 // number written to steps (at most max).
 int Pasos_Salida(int* steps, int max);
+
+// For tests: the steps the facade's pass ends, in the order it ends them; the number written to
+// steps (at most max).
+int Pasos_Fin_Fachada(int* steps, int max);

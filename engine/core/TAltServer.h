@@ -2,6 +2,7 @@
 // and the elements rest themselves on the ground. An abstract interface without fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/vector2D.h"
@@ -21,9 +22,11 @@ public:
     // True when relief is loaded.
     virtual bool Hay_Relieve() = 0;
     // For each of n packed grid points (3 bytes each) whose altitude is still 0, the altitude at
-    // the grid point of region; reintento as for Crea_Imagen_Alturas.
-    virtual bool Malla_Alturas(int n, const uint8_t* puntos, int16_t* alturas, const TMatriz3& region,
-                               uint16_t id_proyeccion, int nivel, uint32_t& reintento) = 0;
+    // the grid point of region; reintento as for Crea_Imagen_Alturas. The buffers hold
+    // bytes_puntos bytes and num_alturas altitudes; a count beyond either is refused.
+    virtual bool Malla_Alturas(int n, const uint8_t* puntos, size_t bytes_puntos, int16_t* alturas,
+                               size_t num_alturas, const TMatriz3& region, uint16_t id_proyeccion, int nivel,
+                               uint32_t& reintento) = 0;
     // Sets the position's altitude to the terrain's; false when none is known.
     virtual bool Altura_En_Punto(TPuntoCoord& p, uint16_t id_proyeccion) = 0;
     // Sets p.z to the terrain altitude at the view coordinates p.x, p.y of the projection

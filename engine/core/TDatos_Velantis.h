@@ -1,21 +1,245 @@
-// TDatos_Velantis: the document's operations on its tracks that the fleet of mobiles relies on.
+// TDatos_Velantis: the document that owns every piece of loaded data (the map set, the tracks,
+// the user and the POI waypoint lists, the routes, the reliefs, the fleet and the map index),
+// and TDatos_Velantis_Pocket, the document of the handheld viewer, which answers the document's
+// view requests through its viewer. The document also keeps the message-box callback and the
+// event poster through which engine threads post window messages to the main program.
 #pragma once
 
-class TStringNomFitx;
-class TVolGPS;
+#include <cstdint>
+#include <memory>
+#include <string>
 
-// The document that owns the fleet. Each operation may be called from a real-time thread while
-// the fleet's lock is held; the document guards its own track list.
+#include "base/DString.h"
+#include "base/TStringNomFitx.h"
+#include "base/TThreadOLM.h"
+#include "base/Vector.h"
+#include "data/TControlFlota.h"
+#include "data/TVecBalizas.h"
+#include "data/TVecRutas.h"
+#include "data/TVecVuelos.h"
+#include "geodesy/TPuntoCoord.h"
+
+class IDC;
+class IDCcoord;
+class TBaliza;
+class TBalizas;
+class TCjtoCharts;
+class TDatosMovilMovingMap;
+class TEventoGPS;
+class TGeoCode;
+class TIndiceMapas;
+class TListaGeoCodes;
+class TMapa;
+class TRectCoord;
+class TRelieve;
+class TRelieves;
+class TRuta;
+class TVisor_VelantisPocket;
+class TVolGPS;
+struct TPointIG;
+
+// The message-box callback of the main program: context, text, caption, style (system
+// message-box flags), a parameter passed through; answers the button chosen, or 0 when the
+// answer comes later.
+using TCallbackMessageBox = int (*)(void* context, const char* text, const char* caption, int style, int param);
+
+// A message-box style bit: the box is not shown and answers 1.
+constexpr int kMessageBoxNoMostrar = 1 << 30;
+// Trace event code of a failed position-to-address look-up.
+constexpr int kTraceCoordsAGeocode = 11745;
+// The pick radius the pickers start with, pixels.
+constexpr int kRadioPickDefecto = 10;
+
+// The document; used on the user-interface thread, except Busca_o_Crea_Track and Contiene_Track,
+// which the fleet may call from a real-time thread.
 class TDatos_Velantis {
 public:
-    TDatos_Velantis() = default;
+    // The map set and the track list under parent (the viewer's element part, or null); empty
+    // lists, the fleet, a map index with no entries, reliefs with no model; pick radius 10.
+    explicit TDatos_Velantis(TElementoGPS* parent = nullptr);
     TDatos_Velantis(const TDatos_Velantis&) = delete;
     TDatos_Velantis& operator=(const TDatos_Velantis&) = delete;
-    virtual ~TDatos_Velantis() = default;
 
-    // The document's track of that file name, created and added when it has none; null when no
-    // track can be had. The document owns it.
-    virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name) = 0;
-    // True while the document holds that track.
-    virtual bool Contiene_Track(const TVolGPS* track) const = 0;
+    // Slot 0. Deletes the map index, the fleet, the reliefs, the routes, the POI lists, the user
+    // lists, the tracks and last the map set; not the event poster.
+    virtual ~TDatos_Velantis();
+    // Slot 1. Style bit 30: answers 1 and shows nothing. With the dialog owner window equal to
+    // the main window (or either unset) and a callback installed: the callback's answer.
+    // Otherwise the system box without an owner window.
+    virtual int MessageBox(const char* text, const char* caption, int style, int param);
+    // Slot 2. Sets the view up after the data changed (fit, and the element to show or null).
+    virtual void Ajusta_Vista(bool fit, TElementoGPS* element) = 0;
+    // Slot 3. Asks for a repaint.
+    virtual void Pide_Repintado() = 0;
+    // Slot 4. Asks for a repaint (a second entry).
+    virtual void Pide_Repintado2() = 0;
+    // Slot 5. The view's relative scale; 0 here.
+    virtual double Escala_Relativa();
+    // Slot 6. Metres per screen pixel as the view shows them; 0 here.
+    virtual double Metros_Por_Pixel();
+    // Slot 7. Whether element belongs to the document: the extra element of field 11, anything
+    // in the tracks, the user lists, the routes and their waypoints, the reliefs, or a mobile.
+    virtual bool Contiene_Elemento(const TElementoGPS* element) const;
+    // Slot 8. Nothing.
+    virtual void Notifica();
+
+    // The track of that file name in the track list; else a new track with the moving-map track
+    // width, named so, added to the list. The document owns it. Safe from a real-time thread.
+    virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name);
+    // True while the track list holds that track. Safe from a real-time thread.
+    virtual bool Contiene_Track(const TVolGPS* track) const;
+
+    // Installs the message-box callback and its context (null: none).
+    void Pon_Callback_MessageBox(TCallbackMessageBox callback, void* context);
+    // The event poster, null until the engine's window start-up.
+    TEventoGPS* Evento() const { return evento; }
+
+    // The user waypoint list: the first with flag bit 2 set, else the first; with no user list a
+    // new empty one is made first. Never null.
+    TBalizas* Get_Balizas_Usuario();
+    // Adds a waypoint list read from a file (owned on true; on false the caller keeps it): with
+    // Balizas/Multiples_WaypointFiles off the user lists are emptied first; then an empty first
+    // list is removed; a list whose file name is still open is refused.
+    bool Anyade_Lista_Balizas(TBalizas* list);
+    // Adds an element a reader made (owned on true; on false the caller keeps it): a track, a
+    // route or a waypoint list; other kinds are refused.
+    bool Anyade_Elemento_Leido(TElementoGPS* element);
+    // element when it is a loaded track, else the track of the mobile that is element; null.
+    TVolGPS* Busca_Track(TElementoGPS* element);
+    // The mobile that is element or whose track is element; null.
+    TDatosMovilMovingMap* Busca_Movil(TElementoGPS* element);
+    // waypoint when a user list or a route holds it; null.
+    TBaliza* Busca_Baliza(TBaliza* waypoint);
+    // The object when the document holds it (a map also as a sub-map); null.
+    TBalizas* Busca_Lista_Balizas(TBalizas* list);
+    TRuta* Busca_Ruta(TRuta* route);
+    TRelieve* Busca_Relieve(TRelieve* relief);
+    TMapa* Busca_Mapa(TMapa* map);
+    // Appends every modified user list, then track, then route.
+    void Lista_Modificados(VectorP<TElementoGPS>& list);
+    // Grows rect by the extent of the data (see the source).
+    void Rect_Datos(TRectCoord& rect, bool filtered);
+    // Each user list, track, route, the map set, the reliefs and the map index change datums
+    // from a to b.
+    void Aplica_A_Todos(int a, int b);
+    // A relief is loaded, or the map set has an active vector map.
+    bool Hay_Datos_Altura();
+    // Nothing but, at most, an empty map: no tracks, no waypoints, no named user list.
+    bool Vacio();
+
+    // The address look-ups of the map set's vector maps: the address at position, the position
+    // of an address, the road at position heading bearing. False when no vector map answers; a
+    // failure inside Coords_a_Geocode is caught and traced (event 11745).
+    bool Coords_a_Geocode(const TPuntoCoord& position, TGeoCode& out);
+    bool Geocode_a_Coords(TGeoCode& address);
+    bool Test_Mapa_Punto(const TPuntoCoord& position, double bearing, TGeoCode& out);
+    // 1 when the map set's routing map has an address index, else 0.
+    int GetAdvGeocodingCaps();
+    // The keyboard layout for address entry: the routing map's, else the engine's default.
+    std::u16string GetCountryKeyboard();
+    // Leaves list and index as they are; true when list holds an entry.
+    bool GetCountryList(Vector<DString>& list, int& index);
+
+    // The waypoint whose proximity zone holds position: the POI and speed-camera lists first
+    // when TiempoReal/PlayRADAR_alert is on, then the user lists; null.
+    TBaliza* Calcula_Proximidades(const TPuntoCoord& position);
+    // Each waypoint of route takes the reliefs' altitude where one is known; the count set.
+    int Pon_Alturas(TRuta& route);
+    // The element type file opens as.
+    int Tipo_Objeto_Fichero(const TStringNomFitx& file);
+
+    // Starts the moving map of source with parameter when it is not active, else resets its
+    // mobiles.
+    void Activa_Moving_Map_Movil(int source, void* parameter);
+    // Resets the mobiles of source.
+    void Cancela_Moving_Map(int source, bool flag);
+
+    // Draws the document: reliefs, map set, routes, tracks, POI lists, user lists, and (unless
+    // printing) the frames of the indexed maps.
+    void Pinta(IDCcoord& dc, bool printing);
+    // Draws every route.
+    void Pinta_Rutas(IDCcoord& dc);
+    // Draws the outline of every indexed map under Directorios/Dir_Mapas_Marcos when
+    // Mapa/Pintar_RecuadrosMapas is on.
+    void Pinta_Marcos(IDCcoord& dc);
+    // With DEM/Pintar_Grid_Todo__DEM on, paints every elevation model, last to first.
+    void Pinta_Relieves(IDCcoord& dc, bool flag);
+    // The terrain altitude at position from the reliefs, or fallback where none is known.
+    double Altura_Relieves(const TPuntoCoord& position, double fallback);
+    // The reliefs' altitude at element's point index, also stored in value; false when none.
+    bool Valor_Relieves(TElementoGPS* element, double& value, int index);
+
+    // The map set, the reliefs and the map index.
+    TCjtoCharts& Charts() { return *charts; }
+    TRelieves& Relieves() { return *relieves; }
+    TIndiceMapas& Indice_Mapas() { return *indice_mapas; }
+
+    // The fields, in their order; they are made in this order and die in the reverse one.
+private:
+    std::unique_ptr<TCjtoCharts> charts;         // 1. the map set
+public:
+    TVecVuelos vuelos;                           // 2. the tracks
+    TVecBalizas balizas;                         // 3. the user waypoint lists
+    TVecBalizas balizas_poi;                     // 4. the POI and speed-camera lists
+    TVecRutas rutas;                             // 5. the routes
+protected:
+    TEventoGPS* evento = nullptr;                // 6. the event poster (the Pocket document's)
+private:
+    std::unique_ptr<TRelieves> relieves;         // 7. the reliefs
+public:
+    TControlFlota flota;                         // 8. the fleet
+    int32_t reservado = 0;                       // 9. reserved
+private:
+    std::unique_ptr<TIndiceMapas> indice_mapas;  // 10. the map index
+public:
+    TElementoGPS* elemento_extra = nullptr;      // 11. counted as the document's
+    TPuntoCoord posicion_referencia;             // 12. for the altitude fields
+    int32_t radio_pick = kRadioPickDefecto;      // 13. pick radius, pixels
+
+protected:
+    TCallbackMessageBox callback_message_box = nullptr;  // 14. the callback
+    void* contexto_message_box = nullptr;                //     and its context
+
+private:
+    // Guards the track list where the fleet's real-time threads reach it.
+    mutable TCriticalSection cs_vuelos;
 };
+
+// The document of the handheld viewer: the view requests go to the linked viewer.
+class TDatos_Velantis_Pocket : public TDatos_Velantis {
+public:
+    // No viewer linked, mode 0.
+    explicit TDatos_Velantis_Pocket(TElementoGPS* parent = nullptr);
+    // Stops the fleet's real-time threads, deletes the event poster, then the base's
+    // destruction.
+    ~TDatos_Velantis_Pocket() override;
+
+    // Gives the document its event poster, owned; the one it had is deleted.
+    void Pon_Evento(TEventoGPS* poster);
+
+    // The viewer's Ajusta_Vista when linked.
+    void Ajusta_Vista(bool fit, TElementoGPS* element) override;
+    // The viewer's repaint request without options, when linked.
+    void Pide_Repintado() override;
+    void Pide_Repintado2() override;
+    // The viewer's relative scale; 0 unlinked.
+    double Escala_Relativa() override;
+    // 0 unlinked or when the view is empty; else the last drawn map's scale (pixels per metre)
+    // times the view's zoom factor (its relative scale), its reciprocal when above 0.00001.
+    double Metros_Por_Pixel() override;
+
+    void* hWnd = nullptr;                         // the main window
+    void* hInstRecursos = nullptr;                // the resource module
+    TVisor_VelantisPocket* visor = nullptr;       // the viewer, not owned
+    int32_t modo = 0;                             // the document mode
+};
+
+// Metres per pixel of a view: 0 for an empty view; else the scale of the map shown last times
+// the view's zoom factor, its reciprocal when that product is above 0.00001.
+double Metros_Pixel_Vista(bool empty_view, double map_scale, double zoom);
+
+// The waypoint of list nearest to position, when its screen point is nearer to point than best
+// (horizontal plus vertical pixels; a negative best takes any): best becomes its distance and
+// its index is the answer; else -1, best unchanged.
+int Baliza_Mas_Cercana_Pixel(const TBalizas& list, const TPuntoCoord& position, double& best, const TPointIG& point,
+                             IDCcoord& dc);

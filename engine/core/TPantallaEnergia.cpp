@@ -2,6 +2,7 @@
 
 #include "platform/log/PlatformLog.h"
 #include "platform/power/DisplayPower.h"
+#include "platform/power/PowerRequirement.h"
 
 TPantallaEnergia Energia_Pantalla;
 
@@ -23,4 +24,13 @@ bool TPantallaEnergia::Pantalla_Encendida(bool ask_driver)
     if (no_soportado || !plat::GetDisplayPower(&on)) on = true;
     pantalla_apagada = !on;
     return on;
+}
+
+void TPantallaEnergia::Requiere_Backlight(bool on)
+{
+    if (on && requisito_backlight == 0) {
+        requisito_backlight = plat::SetPowerRequirement(u"BKL1:", plat::kDevicePowerFull);
+    } else if (!on && requisito_backlight != 0) {
+        plat::ReleasePowerRequirement(requisito_backlight.exchange(0));
+    }
 }

@@ -17,6 +17,9 @@ struct TPantallaEnergia {
     // switched off; else the display's own answer (screen off takes its opposite). Without power
     // control the display is reported on.
     bool Pantalla_Encendida(bool ask_driver);
+    // On with none held: takes the requirement that the backlight "BKL1:" stay fully on. Off
+    // with one held: releases it. Otherwise nothing.
+    void Requiere_Backlight(bool on);
 
 private:
     // Asks once whether the display has power control; one log line when it has none.

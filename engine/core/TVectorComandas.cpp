@@ -1,8 +1,23 @@
 #include "core/TVectorComandas.h"
 
+#include <cstring>
+
+TVectorComandas* Menu_Comandas2 = nullptr;
+TVectorComandas* Menu_Comandas = nullptr;
+TVectorComandas* Teclas_Comandas = nullptr;
+
 TItemComanda::~TItemComanda()
 {
     delete submenu;
+}
+
+TVectorComandas::TVectorComandas(const char* name, bool keep_name) : TVectorComandas()
+{
+    if (!name) return;
+    fichero = name;
+    if (keep_name) return;
+    const char* punto = std::strrchr(name, '.');
+    fichero.Inserta("L", punto ? int(punto - name) : int(std::strlen(name)));
 }
 
 void TVectorComandas::Anyade_Comanda(TComandasVelantis command, bool is_default, const char* name, const char* param,

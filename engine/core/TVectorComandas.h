@@ -15,6 +15,8 @@ enum TComandasVelantis : int32_t {
     Command_Vistas_123 = 123,           // fits the view to the element
     Command_Vistas_150 = 150,           // opens the element's attachments
     Command_Vistas_151 = 151,
+    Command_MovingMap_235 = 235,        // cancels the navigation
+    Command_Mapas_329 = 329,            // map frames on or off
     Command_Waypoints_402 = 402,
     Command_Waypoints_403 = 403,
     Command_Waypoints_404 = 404,
@@ -25,6 +27,7 @@ enum TComandasVelantis : int32_t {
     Command_Waypoints_413 = 413,
     Command_Waypoints_414 = 414,        // closes the waypoint files
     Command_Waypoints_418 = 418,
+    Command_Waypoints_450 = 450,        // a new waypoint at the tapped point
     Command_Waypoints_451 = 451,
     Command_Waypoints_452 = 452,
     Command_Waypoints_453 = 453,
@@ -33,9 +36,12 @@ enum TComandasVelantis : int32_t {
     Command_Archivo_583 = 583,          // opens the element's link
     Command_Vuelos_701 = 701,
     Command_Vuelos_709 = 709,           // closes the tracks
+    Command_Rutas_805 = 805,            // back to the normal state
     Command_Rutas_806 = 806,            // closes the routes
+    Command_Rutas_868 = 868,            // a new route from the waypoint or the tapped point
     Command_Lista_2000 = 2000,
     Command_Lista_Quitar = 2001,
+    Command_Popup_Vuelos_2214 = 2214,   // a new track from the tapped point
 };
 
 class TVectorComandas;
@@ -72,9 +78,15 @@ public:
 
 class TVectorComandas : public VectorP<TItemComanda> {
 public:
-    // Empty, owning its items (room 10, growth 10).
+    // Empty, owning its items (room 10, growth 10), no file name.
     TVectorComandas() : VectorP<TItemComanda>(10, 10, true) {}
+    // Empty, with the name of its menu file; without keep_name the letter L goes before the
+    // name's extension ("SkMenuPPC.rkd" becomes "SkMenuPPCL.rkd").
+    TVectorComandas(const char* name, bool keep_name);
     ~TVectorComandas() override = default;
+
+    // The menu file's name; empty for a menu built in code.
+    const DString& Nombre_Fichero() const { return fichero; }
 
     // Appends an item; a default one clears the default mark of the items before it. Null texts
     // leave the fields empty.
@@ -86,4 +98,18 @@ public:
     int Busca(TComandasVelantis command) const;
     // The command of the first default item; -1 when none.
     TComandasVelantis GetComandaDefault() const;
+
+private:
+    DString fichero;  // the menu file's name
 };
+
+// The menu files of the skin.
+inline constexpr char kFicheroMenu2[] = "SkMenuPPC2.rkd";
+inline constexpr char kFicheroMenu[] = "SkMenuPPC.rkd";
+inline constexpr char kFicheroTeclas[] = "SkKeysPPC.rkd";
+
+// The engine's second menu, main menu and key assignments: created at library load with their
+// file names (nothing read), ended by the facade.
+extern TVectorComandas* Menu_Comandas2;
+extern TVectorComandas* Menu_Comandas;
+extern TVectorComandas* Teclas_Comandas;

@@ -2,3 +2,4 @@
 
 void* hWndPrincipal = nullptr;
 void* hWndPadreDialogos = nullptr;
+void* hWndDispositivos = nullptr;

@@ -21,4 +21,9 @@ int CreateDirectory_Ansi(const char* path, void* /*security*/)
     return path && plat::CreateDirectory(Ancho(path).c_str()) ? 1 : 0;
 }
 
+plat::LibraryHandle LoadLibrary_Ansi(const char* path)
+{
+    return path ? plat::LoadLibrary(Ancho(path).c_str()) : nullptr;
+}
+
 bool Always_True(const char* /*library*/, const char* /*format*/, DString& /*message*/) { return true; }

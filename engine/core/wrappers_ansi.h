@@ -2,6 +2,8 @@
 // process code page and handed to the platform. Each answers non-zero on success, 0 otherwise.
 #pragma once
 
+#include "platform/library/Library.h"
+
 class DString;
 
 // Deletes the file; 0 when it is missing or cannot be deleted.
@@ -14,6 +16,9 @@ int CopyFile_Ansi(const char* from, const char* to, bool fail_if_exists);
 // Creates one folder in an existing parent; the security attributes are not used. Non-zero only
 // when the folder was made (0 also when it exists already).
 int CreateDirectory_Ansi(const char* path, void* security);
+// Loads the library of that path (a ".dll" name stands for the module of the installed library
+// folder); null when it is missing.
+plat::LibraryHandle LoadLibrary_Ansi(const char* path);
 // The check that a library file is present before it is used: the libraries are linked, so it
 // answers true and leaves message untouched.
 bool Always_True(const char* library, const char* format, DString& message);

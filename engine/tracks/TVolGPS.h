@@ -82,6 +82,7 @@ public:
     TTempsUTC inicio;             // explicit start time; null: the first point's
     TRectCoord extremos_puntos;   // bounds of the points
     uint8_t no_conservar;         // not kept: dropped from the document when it closes; 0 new
+    int32_t ultimo_pintado = -1;  // the last point the document painted; -1 none yet
 
 private:
     double distancia_2d;          // statistics: horizontal length

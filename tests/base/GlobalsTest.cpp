@@ -14,6 +14,7 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
+#include "core/TVectorComandas.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"
@@ -124,6 +125,7 @@ TEST(GlobalsTest, EachPresentRowHasItsEnd)
         {2, kFachada},  {3, kFachada},  {6, kFachada},  {9, kFachada},  {10, kSalida}, {12, kFachada},
         {13, kSalida},  {15, kFachada}, {16, kFachada}, {18, kFachada}, {19, kFachada}, {20, kSalida},
         {21, kSalida},  {22, kSalida},  {23, kSalida},  {26, kSalida},  {29, kFachada}, {32, kFachada},
+        {33, kFachada}, {34, kFachada}, {35, kFachada},
         {37, kFachada}, {38, kNunca},   {39, kAmbos},   {43, kNunca},   {44, kNunca},   {45, kFachada},
         {47, kSalida},  {48, kFachada}, {51, kAmbos},   {52, kAmbos},   {53, kAmbos},
         {5, kFachada},  {25, kFachada}, {28, kFachada},
@@ -145,6 +147,42 @@ TEST(GlobalsTest, EachPresentRowHasItsEnd)
     EXPECT_NE(Tramos_Manager, nullptr);
     EXPECT_EQ(TColoresIG::predeterminados[TColoresIG::kMaxPredeterminados - 1].color, 0u);
     EXPECT_EQ(IDC::defaultFontCharSizesArial28px[255].cx, 0);
+}
+
+// The facade's pass ends its rows in the facade destructor's order, not in reverse step order,
+// and every row the facade ends is in that order.
+TEST(GlobalsTest, TheFacadeEndsItsRowsInTheDestructorsOrder)
+{
+    // Language tables, run-time fields, containers, datums, settings, raster cells, vector cells,
+    // units, projections, registry, plug-ins, image caches, log, sound thread, folder texts, menus,
+    // protocols, Garmin symbols, colour scale, viewer options, capabilities, serial ports, layers,
+    // OpenGL, code pages, string pool.
+    const int destructor[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
+                              52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+    std::vector<int> esperado;
+    for (int paso : destructor) {
+        const TPasoGlobal* fila = Paso(paso);
+        if (fila && fila->fin) esperado.push_back(paso);
+    }
+    int pasos[64];
+    const int n = Pasos_Fin_Fachada(pasos, 64);
+    EXPECT_EQ(std::vector<int>(pasos, pasos + n), esperado);
+    int con_fin = 0;
+    for (int i = 0; i < Num_Pasos_Globales; ++i) con_fin += Tabla_Globales[i].fin != nullptr;
+    EXPECT_EQ(n, con_fin);
+    EXPECT_EQ(Pasos_Fin_Fachada(pasos, 2), 2);
+}
+
+// The menus exist after load with their file names, nothing read.
+TEST(GlobalsTest, TheMenusCarryTheirFileNames)
+{
+    const std::pair<TVectorComandas*, const char*> menus[] = {
+        {Menu_Comandas2, "SkMenuPPC2.rkd"}, {Menu_Comandas, "SkMenuPPC.rkd"}, {Teclas_Comandas, "SkKeysPPC.rkd"}};
+    for (const auto& [menu, nombre] : menus) {
+        ASSERT_NE(menu, nullptr);
+        EXPECT_STREQ(menu->Nombre_Fichero().c_str(), nombre);
+        EXPECT_EQ(menu->Num(), 0);
+    }
 }
 
 // Unload runs the exit handlers latest first, the monitors' lock after the slow-process slot at

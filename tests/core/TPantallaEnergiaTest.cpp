@@ -7,6 +7,7 @@
 
 #include "platform/log/PlatformLog.h"
 #include "platform/power/DisplayPowerFake.h"
+#include "platform/power/PowerRequirement.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ TEST(TPantallaEnergia, AsksTheDisplayOnlyWhenForcedOrSwitchedOff)
     EXPECT_FALSE(p.pantalla_apagada);
     EXPECT_TRUE(lineas.empty());
     EXPECT_FALSE(p.no_soportado);
+}
+
+}  // namespace
+
+namespace {
+
+// The backlight requirement is taken once and released once, whatever the calls repeat.
+TEST(TPantallaEnergia, TheBacklightRequirementIsHeldOnceAndReleasedOnce)
+{
+    TPantallaEnergia p;
+    const int antes = plat::HeldPowerRequirements();
+    p.Requiere_Backlight(false);
+    EXPECT_EQ(p.requisito_backlight, 0u);
+    p.Requiere_Backlight(true);
+    const uintptr_t requisito = p.requisito_backlight;
+    EXPECT_NE(requisito, 0u);
+    p.Requiere_Backlight(true);
+    EXPECT_EQ(p.requisito_backlight, requisito);
+    EXPECT_EQ(plat::HeldPowerRequirements(), antes + 1);
+    p.Requiere_Backlight(false);
+    EXPECT_EQ(p.requisito_backlight, 0u);
+    EXPECT_EQ(plat::HeldPowerRequirements(), antes);
+    EXPECT_FALSE(plat::ReleasePowerRequirement(requisito));
+    EXPECT_EQ(plat::SetPowerRequirement(u"", plat::kDevicePowerFull), 0u);
 }
 
 }  // namespace

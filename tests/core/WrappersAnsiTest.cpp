@@ -74,6 +74,17 @@ TEST_F(WrappersAnsiTest, PathsGoThroughTheCodePage)
     EXPECT_TRUE(Exists("root/m\xC3\xBCnchen"));
 }
 
+// A library name of any folder finds the library of that file name; a missing one is null.
+TEST(LoadLibraryAnsiTest, FindsTheLibraryByItsFileName)
+{
+    const plat::LibraryHandle zlib = LoadLibrary_Ansi("\\Windows\\ZLIBCE.DLL");
+    ASSERT_NE(zlib, nullptr);
+    EXPECT_NE(plat::GetProcAddress(zlib, "uncompress"), nullptr);
+    plat::FreeLibrary(zlib);
+    EXPECT_EQ(LoadLibrary_Ansi("no_such_library.dll"), nullptr);
+    EXPECT_EQ(LoadLibrary_Ansi(nullptr), nullptr);
+}
+
 TEST(AlwaysTrueTest, AnswersTrueAndLeavesTheMessage)
 {
     DString message;

@@ -39,6 +39,9 @@ public:
         std::lock_guard<std::mutex> l(m);
         return tracks.Busca(track) >= 0;
     }
+    void Ajusta_Vista(bool, TElementoGPS*) override {}
+    void Pide_Repintado() override {}
+    void Pide_Repintado2() override {}
     // Deletes track from the document.
     void Borra(TVolGPS* track)
     {

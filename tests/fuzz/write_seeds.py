@@ -348,6 +348,8 @@ def main():
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
     for i, text in enumerate((b'FF8000', b'#80FF8000', b' 1a2B3c ', b'12345')):
         write(os.path.join(a.out, 'color', '%d' % i), text)
+    for i, text in enumerate((b'x,1,2.5,0,7.5', b'x,1,2,1,4,77,label', b'x,,,,,', b'x,99999999999,1e400,-1,nan,2147483648,t')):
+        write(os.path.join(a.out, 'colorv', '%d' % i), text)
     for i, text in enumerate((b'21,41:3,300,', b',,5,,', b'-3,abc,99999999999,7:-2,8:0,', b'2001,169:1,703')):
         write(os.path.join(a.out, 'campos', '%d' % i), text)
     for i, text in enumerate((b'LXKR FIELD:TrkPnt:HR,Heart rate,20', b'LXKR FIELD:Wpt:x,Name, with a comma,5\r\n',

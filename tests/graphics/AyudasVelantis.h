@@ -116,7 +116,10 @@ public:
     explicit RelievePlano(double altitud) : altitud(altitud) {}
     bool Crea_Imagen_Alturas(TDibIG&, const TMatriz3&, int, int, int, uint32_t&, double&) override { return false; }
     bool Hay_Relieve() override { return true; }
-    bool Malla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, uint16_t, int, uint32_t&) override { return false; }
+    bool Malla_Alturas(int, const uint8_t*, size_t, int16_t*, size_t, const TMatriz3&, uint16_t, int, uint32_t&) override
+    {
+        return false;
+    }
     bool Altura_En_Punto(TPuntoCoord&, uint16_t) override { return false; }
     bool Altura_En_Coords(vector3D& p, uint16_t) override
     {

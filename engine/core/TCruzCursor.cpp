@@ -1,0 +1,43 @@
+#include "core/TCruzCursor.h"
+
+#include "graphics/IDCcoord.h"
+#include "graphics/TColoresIG.h"
+#include "graphics/TPointIG.h"
+#include "graphics/TRectIG.h"
+
+void TCruzCursor::Convierte(IDCcoord& dc) { valido = dc.cvar_inv_Punto(TPointIG(x, y), posicion) ? 1 : 0; }
+
+void TCruzCursor::Centra(IDCcoord& dc)
+{
+    const TRectIG r = dc.GetClientRect();
+    x = (r.left + r.right) / 2;
+    y = (r.top + r.bottom) / 2;
+    Convierte(dc);
+}
+
+bool TCruzCursor::Mueve_Tecla(IDCcoord& dc, int key)
+{
+    switch (key) {
+    case kIzquierda: x -= kPaso; break;
+    case kArriba: y -= kPaso; break;
+    case kDerecha: x += kPaso; break;
+    case kAbajo: y += kPaso; break;
+    default: return false;
+    }
+    Convierte(dc);
+    return true;
+}
+
+void TCruzCursor::Pinta(IDCcoord& dc)
+{
+    if (!valido) return;
+    const TRectIG r = dc.GetClientRect();
+    dc.SetPen(TColoresIG::F_Gray(), 1, 0);
+    dc.MoveTo(r.left, y);
+    dc.LineTo(r.right, y);
+    dc.MoveTo(x, r.top);
+    dc.LineTo(x, r.bottom);
+    dc.RestorePen();
+    dc.RestoreBrush();
+    dc.Rectangle(TPointIG(x - 1, y - 1), TPointIG(x + 2, y + 2));
+}

@@ -1,0 +1,328 @@
+// TVisor_Velantis_Comun: the device-independent part of the map viewer. It holds the view's state
+// (the drawing context it paints into, the document it shows, the selection, the pending dialog
+// with its continuation stack, the callbacks into the main program), declares the operations
+// through which the engine and the user interface drive the viewer, and implements those that
+// need no device: the altitude queries, the map's context menu, closing and saving every element
+// of the document through chains of questions, and setting the view up after the document changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/DString.h"
+#include "base/TStringNomFitx.h"
+#include "base/Vector.h"
+#include "core/TAltServer.h"
+#include "core/TVectorComandas.h"
+#include "data/TEnumCampo.h"
+#include "geodesy/TPuntoCoord.h"
+#include "geodesy/TRectCoord.h"
+#include "graphics/TOpcionesRepintado.h"
+#include "graphics/TPointIG.h"
+
+class IDC_Velantis;
+class TColorVariableParams;
+class TContenedor;
+class TCruzCursor;
+class TDatos_Velantis_Pocket;
+class TElementoGPS;
+class TOpenFileNameOrvex;
+class TParamsColorv;
+class TProyeccion;
+class TRuta;
+class TVolGPS;
+
+// The viewer's default repaint options (1, 0, 0), made when the library loads and deleted by the
+// facade's destructor; the commands that refresh the view repaint with them.
+extern TOpcionesRepintado* OpcionesVisor;
+
+// The saved view of a map set: the view's rectangle in map coordinates and, in the perspective
+// view, the camera.
+struct TEstadoVista {
+    TRectCoord rect;              // the view's rectangle in map coordinates
+    int32_t modo_vista = 0;       // the drawing context's view mode when saved
+    TPuntoCoord camara;           // perspective view: the eye
+    TPuntoCoord objetivo;         // perspective view: the point looked at
+    float rotacion = 0;           // radians
+    float inclinacion = 0;        // radians
+};
+
+class TVisor_Velantis_Comun : public TAltServer {
+public:
+    // What a continuation entry asks for when the dispatcher takes it.
+    enum TTipoPila : int32_t {
+        kPilaNada = 0,                 // nothing pending
+        kPilaGuardar = 17,             // save the element
+        kPilaPreguntarGuardar = 18,    // ask whether to save the element
+        kPilaGuardarComoYCerrar = 19,  // save it under the chosen name, then close it
+        kPilaCerrarTodoYSalir = 20,    // close everything and quit
+        kPilaCerrarTodo = 21,          // close everything
+        kPilaAbrirFichero = 32,        // open the file named in the entry's text
+    };
+
+    // One entry of the continuation stack.
+    class TElemPilaDlgStats {
+    public:
+        TElemPilaDlgStats(int32_t kind, TElementoGPS* element, const char* text = nullptr)
+            : tipo(kind), elemento(element), texto(text) {}
+        int32_t tipo;              // a TTipoPila
+        TElementoGPS* elemento;    // the element it works on, or null; not owned
+        DString texto;             // a file name, for kind 32
+    };
+
+    // The main program's file dialog: fills the request; non-zero when the answer is in it at once.
+    using TCallbackAbreFichero = int (*)(void* contexto, TOpenFileNameOrvex& peticion);
+    // The main program's text input: prompt, caption, initial text; non-zero when answered at once.
+    using TCallbackPideTexto = int (*)(void* contexto, const char* prompt, const char* titulo, const char* inicial);
+    // The main program's quit request.
+    using TCallbackSalir = void (*)(void* contexto);
+
+    // The message-box style of the save question: yes/no/cancel, question icon, system-modal.
+    static constexpr uint32_t kEstiloPregunta = 4131;
+    // Message-box answers.
+    static constexpr int kRespuestaSi = 6;
+    static constexpr int kRespuestaNo = 7;
+    static constexpr int kRespuestaCancelar = 2;
+    // The map's background colour when no setting gives one (0x00BBGGRR).
+    static constexpr uint32_t kColorFondoDefecto = 0x99cccc;
+
+    // Over the drawing context dc (not owned): no document, nothing selected, both vehicle points
+    // unset, the centre cross made, the colour-by-field parameters read from the settings.
+    explicit TVisor_Velantis_Comun(IDC_Velantis* dc);
+    TVisor_Velantis_Comun(const TVisor_Velantis_Comun&) = delete;
+    TVisor_Velantis_Comun& operator=(const TVisor_Velantis_Comun&) = delete;
+
+    // ---- Altitude server (slots 0 to 4) ----
+    // Slot 0: the grid of altitudes of the first elevation model over the ancho x alto cells that
+    // transformacion maps into the view's projection (a grid point (i, j) lies at transformacion *
+    // (i, j)): a 16-bit top-down image of (ancho + 1) x (alto + 1) pixels, 0 where the model has
+    // no data; validez 0, or now + 3000 ms when a point had none; resolucion the model's step at
+    // that level. False, nothing made, without a model or for an empty region.
+    bool Crea_Imagen_Alturas(TDibIG& imagen, const TMatriz3& transformacion, int ancho, int alto, int nivel,
+                             uint32_t& validez, double& resolucion) override;
+    // Slot 1: a loaded elevation model has its data.
+    bool Hay_Relieve() override;
+    // Slot 2: for each of the n points packed in 3 bytes (x = byte 0 + 256 x low nibble of byte 1,
+    // y = 16 x byte 2 + high nibble of byte 1) whose altitude is still 0, the first model's
+    // altitude at region * (x, y) x step, step the model's smallest step shifted left by nivel (0
+    // from level 32 on); reintento now + 1000 ms when a point had no data, else 0. False without
+    // a model, and (nothing written) for n <= 0, a count beyond either buffer (bytes_puntos bytes
+    // of points, num_alturas altitudes), a level outside 0..31, a step that is not above 0 or a
+    // projection id that the registry does not hold.
+    bool Malla_Alturas(int n, const uint8_t* puntos, size_t bytes_puntos, int16_t* alturas, size_t num_alturas,
+                       const TMatriz3& region, uint16_t id_proyeccion, int nivel, uint32_t& reintento) override;
+    // Slot 3: the first model's altitude at the position; false when it gives -9999 or less.
+    bool Altura_En_Punto(TPuntoCoord& p, uint16_t id_proyeccion) override;
+    // Slot 4: p (view coordinates) to a position with the view's projection, then slot 3; the
+    // altitude goes to p.z.
+    bool Altura_En_Coords(vector3D& p, uint16_t id_proyeccion) override;
+    // Slot 5: deletes the centre cross, the continuation entries and the received tracks.
+    ~TVisor_Velantis_Comun() override;
+
+    // ---- The viewer's operations (slots 6 to 46) ----
+    // Slot 6: closes every element of the document and empties it, quitting afterwards when
+    // saliendo; true when done at once, false while a question is pending.
+    virtual bool Cierra_Todo(bool saliendo);
+    // Slot 7: the context menu of the map or of an element.
+    virtual void Construye_Menu_Contexto(TVectorComandas& menu, bool sin_punto, bool solo_elemento,
+                                         TElementoGPS* elemento);
+    // Slot 8: runs a command; 1 when handled, 0 when unknown. No command is known here yet.
+    virtual int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags);
+    // Slot 9: runs a command on an element (comanda -1: cancels the one pending); 1 when handled.
+    // No command is known here yet.
+    virtual int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro);
+    // Slot 10: takes the element out of the document and deletes it; false when it cannot.
+    virtual bool Cierra_Elemento(TElementoGPS* elemento) = 0;
+    // Slot 11.
+    virtual void Reservado11();
+    // Slot 12: disconnects the receiver when the mobile stopped.
+    virtual void Desconecta_GPS_Parado();
+    // Slot 13: shows a picture of an attachment container.
+    virtual void Muestra_Foto(TContenedor* contenedor, const char* fichero, bool flag, const char* nombre);
+    // Slot 14: closes the picture shown.
+    virtual void Cierra_Foto();
+    // Slot 15: saves every element of the document, asking where needed; 0.
+    virtual int Guarda_Modificados();
+    // Slot 16: shows the element's properties; false.
+    virtual bool Muestra_Propiedades(TElementoGPS* elemento, int modo);
+    // Slot 17: clears the flag; false.
+    virtual bool Reservado17(bool& flag);
+    // Slot 18.
+    virtual void Reservado18();
+    // Slot 19: false.
+    virtual bool Reservado19();
+    // Slot 20: starts the animation timer; false.
+    virtual bool Inicia_Timer_Animacion();
+    // Slot 21: starts the moving map.
+    virtual void Activa_Moving_Map();
+    // Slot 22: false.
+    virtual bool Reservado22();
+    // Slot 23: a tap on a field of the element; false.
+    virtual bool Click_Campo(TElementoGPS* elemento, TEnumCampo campo);
+    // Slot 24: the moving map's state; 0.
+    virtual int Estado_Moving_Map();
+    // Slots 25 to 27: the lists of waypoints, routes and tracks.
+    virtual void Muestra_Lista_Balizas();
+    virtual void Muestra_Lista_Rutas();
+    virtual void Muestra_Lista_Tracks();
+    // Slot 28: false.
+    virtual bool Es_Estado_4();
+    // Slot 29: a real-time notice of kind tipo; false. Nothing is handled here yet.
+    virtual bool MsgTiempoReal(int tipo, void* datos);
+    // Slot 30: passes a moving-map start on.
+    virtual void Reenvia_Activa_Moving_Map(uintptr_t a, uintptr_t b);
+    // Slot 31.
+    virtual void Reservado31();
+    // Slot 32: the element under the screen point; sets the hover sub-index to 0 and answers null.
+    virtual TElementoGPS* Elemento_En_Punto(const TPointIG& punto, int64_t& sub_indice, bool flag);
+    // Slots 33 to 38.
+    virtual void Reservado33();
+    virtual void Reservado34();
+    virtual void Reservado35();
+    virtual void Reservado36();
+    virtual void Reservado37();
+    virtual void Reservado38();
+    // Slot 39: the document's data changed (the element concerned, or null).
+    virtual void Notifica_Datos_Modificados(TElementoGPS* elemento, uintptr_t valor);
+    // Slot 40: refreshes the check states of the menus and buttons.
+    virtual void Actualiza_Checks(uintptr_t a, uintptr_t b) = 0;
+    // Slot 41: paints the view.
+    virtual void Pinta_Vista() = 0;
+    // Slot 42: the view window is the active one; true.
+    virtual bool Es_Ventana_Activa();
+    // Slot 43.
+    virtual void Reservado43();
+    // Slot 44: false.
+    virtual bool Es_Estado_5();
+    // Slot 45: simulates driving the route now.
+    virtual void Simula_Ruta_Ahora(TRuta* ruta);
+    // Slot 46: false.
+    virtual bool Reservado46();
+
+    // ---- Operations of the base ----
+    // A repaint request with options (null: deferred); raises the redraw-all flag once painted.
+    void Pide_Repintado(const TOpcionesRepintado* opciones);
+    // Sets the view up after the document changed: fit forces fitting the view to the data.
+    void Ajusta_Vista(bool fit, TElementoGPS* elemento);
+    // The document holds nothing but at most the empty placeholder map.
+    bool Documento_Vacio();
+    // No projection; else false while the fleet is active; else no map loaded.
+    bool Vista_Vacia();
+    // The view's scale factor over the scale of the map shown last; 0 when Vista_Vacia.
+    double Escala_Relativa();
+    // The position under the centre of the client rectangle; false when Vista_Vacia.
+    bool Posicion_Centro(TPuntoCoord& posicion);
+    // Stops the moving map when the fleet is active; whether it was.
+    bool Para_Moving_Map();
+    // Asks a text through the input callback; pendiente is set when the answer comes later.
+    // False without a callback.
+    bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);
+    // Clears the drawing context with the map's background colour (black in night vision).
+    void Borra_Fondo();
+    // Saves the view into estado; false when there is none.
+    bool Estado_Vista(TEstadoVista& estado);
+    // Restores a saved view; false when it cannot.
+    bool Aplica_Estado_Vista(const TEstadoVista& estado);
+    // The drawing context takes the projection and rotation of the map shown last and a scale
+    // factor of 1.
+    void Proyeccion_Ultimo_Mapa();
+    // An empty map over the extent in the projection (null: the default), sized to the view.
+    void Mapa_Vacio_Extension(const TRectCoord& extension, const TProyeccion* proyeccion);
+    // The message-box answer to the pending save question.
+    void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
+    // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
+    // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
+    // is closing (the workspace is not written yet).
+    void Vacia_Todo(bool saliendo);
+    // Runs the top entry of the continuation stack.
+    void Ejecuta_Pila();
+
+    // ---- Links ----
+    // Links the document (not owned).
+    void Set_Documento(TDatos_Velantis_Pocket* documento) { datos = documento; }
+    TDatos_Velantis_Pocket* Documento() const { return datos; }
+    IDC_Velantis* Contexto() const { return dc; }
+    // Installs the callbacks (null: none).
+    void Set_Callback_Abre_Fichero(TCallbackAbreFichero f, void* contexto)
+    {
+        callback_abre_fichero = f;
+        contexto_abre_fichero = contexto;
+    }
+    void Set_Callback_Pide_Texto(TCallbackPideTexto f, void* contexto)
+    {
+        callback_pide_texto = f;
+        contexto_pide_texto = contexto;
+    }
+    void Set_Callback_Salir(TCallbackSalir f, void* contexto)
+    {
+        callback_salir = f;
+        contexto_salir = contexto;
+    }
+    // The colour-by-field parameters and the colour scale parameters (owned).
+    TParamsColorv& Params_Colorv() { return *params_colorv; }
+    TColorVariableParams& Params_Color_Variable() { return *params_color_variable; }
+    // The centre cross (owned).
+    TCruzCursor& Cruz_Centro() { return *cruz_centro; }
+
+    // ---- Fields, in order ----
+    uint32_t tick_inicio_pintado = 0;      // paint time budget: start tick
+    uint32_t ms_pintado = 0;               // paint time budget: milliseconds spent
+    IDC_Velantis* dc;                      // the drawing context, the derived class's; not owned
+    TDatos_Velantis_Pocket* datos = nullptr;  // the document; not owned
+    VectorP<TVolGPS> tracks_recibidos;     // tracks of a device download, owned
+    TStringNomFitx nombre_conjunto;        // the workspace file written when emptied on exit
+    double duracion_pintado = 0;           // last paint, seconds
+    double duracion_busqueda = 0;          // last hit test, seconds
+    uint32_t tick_fin_pintado = 0;         // tick count at the end of the last paint
+    uint8_t vista_ajustada = 0;            // the view has been set up
+    uint8_t pintado_una_vez = 0;           // painted at least once
+    double velocidad_transicion_3d = 0;    // 0 none, > 0 towards 3D, < 0 back to flat
+    TElementoGPS* elemento_hover = nullptr;      // not owned
+    TElementoGPS* elemento_select = nullptr;     // not owned
+    TElementoGPS* elemento_drag = nullptr;       // not owned
+    int64_t sub_hover = -1;                // sub-indexes; -1: the element itself
+    int64_t sub_select = -1;
+    int64_t sub_drag = -1;
+    TPointIG punto_foco{0, 0};             // screen point of the last selection
+    TPointIG punto_tap{0, 0};              // screen point of the last tap
+    uint8_t recentrado_lento = 0;          // recentred while slow
+    TElementoGPS* elemento_proximidad = nullptr;  // not owned
+    std::unique_ptr<TCruzCursor> cruz_centro;                    // the centre cross
+    std::unique_ptr<TParamsColorv> params_colorv;                // colour by field ("Colorv")
+    std::unique_ptr<TColorVariableParams> params_color_variable;  // colour scale
+    uint8_t alimentacion_externa = 1;      // the external interface may feed sentences
+    TCallbackAbreFichero callback_abre_fichero = nullptr;
+    void* contexto_abre_fichero = nullptr;
+    TCallbackPideTexto callback_pide_texto = nullptr;
+    void* contexto_pide_texto = nullptr;
+    TCallbackSalir callback_salir = nullptr;
+    void* contexto_salir = nullptr;
+    int32_t tipo_dialogo = kPilaNada;      // the pending dialog: its kind
+    TElementoGPS* elemento_dialogo = nullptr;  // its element; not owned
+    DString texto_dialogo;                 // its texts
+    DString texto_dialogo2;
+    TPointIG punto_vehiculo_norte{-1000, 0};   // vehicle screen point, north up; x <= 0: not set
+    TPointIG punto_vehiculo_rumbo{-1000, 0};   // vehicle screen point, track up
+    int32_t modo_edicion = 0;              // edit mode
+    int32_t bloqueo_edicion = 0;           // edit lock
+    float factor_velocidad = 1.0f;         // replay speed factor
+    uint8_t pintado_lento = 0;             // the last paint took more than 0.8 s
+    DString ultima_nmea;                   // last NMEA sentence
+    VectorP<TElemPilaDlgStats> pila;       // continuation stack, owning (room 10, growth 10)
+
+protected:
+    // Every closable element of the document: the user waypoint lists, tracks and routes.
+    void Elementos_Documento(VectorP<TElementoGPS>& lista);
+    // The close step over lista (taken over); true when every element is closed.
+    bool Paso_Cierre(VectorP<TElementoGPS>& lista);
+    // Closes one element, saving it to its own file or asking; true when closed.
+    bool Cierre_Elemento(TElementoGPS* elemento);
+    // Asks whether to save the element (pending kind 18).
+    void Pregunta_Guardar(TElementoGPS* elemento);
+    // Saves the element, or asks for a name; closes it afterwards when cerrar.
+    void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
+    // Empties the continuation stack and clears the pending dialog.
+    void Cancela_Pila();
+    // Pushes an entry.
+    void Apila(int32_t tipo, TElementoGPS* elemento, const char* texto = nullptr);
+};
