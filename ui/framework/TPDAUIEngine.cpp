@@ -5,6 +5,7 @@
 #include "base/TStringNomFitx.h"
 #include "platform/clock/Clock.h"
 #include "ui/framework/TPDAUIEngineElement.h"
+#include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
 namespace {

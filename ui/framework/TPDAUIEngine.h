@@ -8,11 +8,11 @@
 
 #include "base/DString.h"
 #include "base/Vector.h"
+#include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineSkinSettings.h"
 
 class TPDAUIEngineElement;
 class TPDAUIEngineFont;
-class TPDAUIEnginePage;
 class TVelantisEngineInterface;
 
 // The services the application lends the engine; every hook is optional and receives the
@@ -55,13 +55,13 @@ public:
     // Slot 0: clears the global skin-settings pointer; deletes no page.
     virtual ~TPDAUIEngine();
     // Slot 1: shows the page; its result code.
-    virtual int32_t ShowPage(TPDAUIEnginePage* page) = 0;
+    virtual int32_t ShowPage(TPDAUIEngineElementPage* page) = 0;
     // Slot 2: shows the page in a modal loop; its result code.
-    virtual int32_t ShowModalPage(TPDAUIEnginePage* page) = 0;
+    virtual int32_t ShowModalPage(TPDAUIEngineElementPage* page) = 0;
     // Slot 3: asks the user; true for yes.
     virtual bool MessageBox(DString text, DString caption) = 0;
     // Slot 4: closes the page, deleting it when asked.
-    virtual bool ClosePage(TPDAUIEnginePage* page, bool remove) = 0;
+    virtual bool ClosePage(TPDAUIEngineElementPage* page, bool remove) = 0;
     // Slot 5: repaints the screen (mode 1 or 2 paints at once).
     virtual void Repaint(int32_t mode) = 0;
     // Slot 6: asks for a repaint of the element.
@@ -155,7 +155,7 @@ public:
     int32_t forcedScreenWidth = 0;
     int32_t forcedScreenHeight = 0;
     // Pages shown, the top page last; not owned.
-    VectorP<TPDAUIEnginePage> pageStack{5, 5, false};
+    VectorP<TPDAUIEngineElementPage> pageStack{5, 5, false};
     // Shared by the factory and the elements' Load, so that numbers are unique over the run.
     int32_t elementCounter = 0;
     // The engine facade, for sound volume and mute.
