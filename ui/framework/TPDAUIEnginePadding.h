@@ -18,6 +18,10 @@ public:
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
+
+protected:
+    // Writes the four sides, naming a refused one "record side" in the log.
+    void Guarda_Lados(TFicheroOLM& f, const char* owner, const char* record) const;
 };
 
 class TPDAUIEnginePadding : public TPDAUIEngineMargin {
