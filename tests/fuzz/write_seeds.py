@@ -291,6 +291,28 @@ def polylines(out, tmp):
     options = {'grados.bin': 1, 'utm.bin': 0, 'version20.bin': 7, 'version21.bin': 7, 'negativo.bin': 1, 'grande.bin': 1}
     for name, mode in options.items():
         write(os.path.join(out, 'polilinea', name), bytes([mode]) + read(os.path.join(folder, name)))
+
+
+def element_seeds(out, data_dir):
+    """The element target: a page file (first byte 0, day) and one common record after its marker
+    and tag (first byte 0x80), from its id on."""
+    page = (b'<page id="p" >\n  <box id="b" padding="4,2" border="Solid 1 #000000" >\n'
+            b'    <label id="l" width="40,60" label="Go" onCommand="go" align="Center" />\n  </box>\n</page>\n')
+    write(os.path.join(out, 'elemento', 'page'), b'\x00' + page)
+    with open(os.path.join(data_dir, 'symbols', 'skins', 'default', 'skin.xml'), 'rb') as f:
+        write(os.path.join(out, 'elemento', 'skin'), b'\x01' + f.read())
+    border = bt.uchar(1) + bt.uchar(1) + bt.uint32(0xFF) + bt.uint32(0xFF00) + bt.uchar(255) + bt.uchar(4)
+    background = bt.uchar(1) + bt.uint32(0x102030) + bt.string(b'') + bt.uchar(255)
+    record = (bt.string(b'ok') + b''.join(bt.int32(v) for v in (1, 2, 30, 40, 0, 0, 5000, 5000)) + border * 5 +
+              bytes([1, 2, 3, 4, 5]) + bytes([1, 2, 3, 4]) + bt.uint32(0) * 5 + background * 5 +
+              bt.uchar(1) + bt.uchar(2) + bt.string(b'Arial') + bytes([12, 1, 0, 0, 0]) + bt.string(b'ctrl+F') +
+              bytes([1, 1, 2]) + b''.join(bt.string(t) for t in (b'arrow.rbmp', b'Go', b'go', b'', b'menu')) +
+              bt.int32(250) + bt.boolean(True) + bt.boolean(False))
+    write(os.path.join(out, 'elemento', 'record'), b'\x80' + record)
+    write(os.path.join(out, 'elemento', 'record-scaled'), b'\x84' + record)
+    write(os.path.join(out, 'elemento', 'record-short'), b'\x80' + record[:60])
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -330,6 +352,7 @@ def main():
             write(os.path.join(a.out, 'vrml', '%d-%d' % (i, mode)), bytes([mode]) + text)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
+    element_seeds(a.out, a.data)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
