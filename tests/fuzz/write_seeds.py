@@ -322,6 +322,28 @@ def skin_records(out):
         write(os.path.join(out, 'skin_records', 'short-%d' % scale), bytes([scale - 1]) + data[:len(data) // 2])
 
 
+def element_seeds(out, data_dir):
+    """The element target: a page file (first byte 0, day) and one common record after its marker
+    and tag (first byte 0x80), from its id on."""
+    page = (b'<page id="p" >\n  <box id="b" padding="4,2" border="Solid 1 #000000" >\n'
+            b'    <label id="l" width="40,60" label="Go" onCommand="go" align="Center" />\n  </box>\n</page>\n')
+    write(os.path.join(out, 'elemento', 'page'), b'\x00' + page)
+    with open(os.path.join(data_dir, 'symbols', 'skins', 'default', 'skin.xml'), 'rb') as f:
+        write(os.path.join(out, 'elemento', 'skin'), b'\x01' + f.read())
+    label = wsr.element('label', 'ok', bounds=(1, 2, 30, 40, 0, 0, 5000, 5000),
+                        borders=[wsr.border(1, 1, 0xFF, 0xFF00, 255, 4)] * 5,
+                        padding_record=wsr.padding(1, 2, 3, 4, 5), margin_record=wsr.margin(1, 2, 3, 4),
+                        backgrounds=[wsr.background(1, 0x102030, '', 255)] * 5, pack=1, align=2,
+                        font_record=wsr.font('Arial', 12, True), shortcut_record=wsr.shortcut('ctrl+F'), flex=2,
+                        image='arrow.rbmp', label='Go', on_command='go', on_context_menu_command='menu',
+                        timer_timeout=250, focusable=True)
+    # The record from its id on: without the marker and the tag.
+    record = label[len(wsr.byte(42) + bt.string('label')):]
+    write(os.path.join(out, 'elemento', 'record'), b'\x80' + record)
+    write(os.path.join(out, 'elemento', 'record-scaled'), b'\x84' + record)
+    write(os.path.join(out, 'elemento', 'record-short'), b'\x80' + record[:60])
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -366,6 +388,7 @@ def main():
             write(os.path.join(a.out, 'vrml', '%d-%d' % (i, mode)), bytes([mode]) + text)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
+    element_seeds(a.out, a.data)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
