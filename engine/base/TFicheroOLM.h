@@ -124,6 +124,9 @@ public:
     void LinkThread() {}
     // True once a write, flush or close of this open has failed; kept until the next open.
     bool Error_Escritura() const { return error_escritura; }
+    // For a writer that refuses a value its format cannot hold: sets the write-error flag, so that
+    // the close fails and a temporary write leaves the target as it was.
+    void Marca_Error_Escritura() { error_escritura = true; }
     // For a caller that logs a failed save in its own words: with on, a failure to put a
     // temporary write in place is kept in Fallo_Cierre instead of being logged.
     void Set_Fallo_Callado(bool on) { fallo_callado = on; }

@@ -7,7 +7,8 @@ at the top of each fuzz_<target>.cpp), from the project's own fixture writers.
 writes OUT/<target>/<name> for every target. Archives come from tests/base/archive_fixtures.py,
 containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
-from tools/gen_datums.py, address indexes from tools/write_address_index.py; the short texts below are written here. With --testdata, the smallest
+from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
+from tools/write_skin_records.py; the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -27,6 +28,7 @@ sys.path.insert(0, os.path.join(TOP, 'tests', 'base'))
 import binary_tokens as bt  # noqa: E402
 import write_address_index as wai  # noqa: E402
 import write_container as wc  # noqa: E402
+import write_skin_records as wsr  # noqa: E402
 
 # Seeds above this size are left out: libFuzzer's inputs grow to the largest seed.
 MAX_SEED = 64 * 1024
@@ -300,6 +302,57 @@ def polylines(out, tmp):
     options = {'grados.bin': 1, 'utm.bin': 0, 'version20.bin': 7, 'version21.bin': 7, 'negativo.bin': 1, 'grande.bin': 1}
     for name, mode in options.items():
         write(os.path.join(out, 'polilinea', name), bytes([mode]) + read(os.path.join(folder, name)))
+SKIN_XML = [
+    b'<?xml version="1.0" encoding="windows-1252"?>\n<skin version="294" defaultSkinName="default" '
+    b'fontName="Arial" bitmapExtension="bmp" carMapPosition="50;50" />\n',
+    b'<page id="main" background="#FF0000,#800000" border="Solid 1 #000000" >\n'
+    b'  <box layout="vertical" padding="2,2,2,2" >\n'
+    b'    <button id="ok" text="&lt;OK&gt;" shortcut="ctrl+vk_return" background="!tile.bmp" />\n'
+    b'    <label text=\'caf\xe9\' border="Round 2 #00FF00 6" visible="true" />\n'
+    b'  </box>\n</page>\n',
+    b'<list >' + b'<item icon="icons[3,16,16]" />' * 20 + b'</list>',
+]
+
+
+def skin_records(out):
+    """The records of a page in the order the fuzz target reads them, at scales 1 and 2."""
+    for scale in (1, 2):
+        data = b''.join([
+            wsr.background(1, 0x0000FF, '', 0x80), wsr.background(2, 0, 'btn.bmp'), wsr.background(3, 0, 'tile'),
+            wsr.background(), wsr.background(0, 0x123456, '', 7),
+            wsr.border(2 * scale, 5, 0, 0xFFFFFF, 255, 4 * scale, scale), wsr.border(scale, 2, 0xFF, 0, 255, 8 * scale, scale),
+            wsr.border(), wsr.border(3 * scale, 3, scale=scale), wsr.border(0, 11, scale=scale),
+            wsr.padding(scale, 2 * scale, 3 * scale, 4 * scale, 5 * scale, scale),
+            wsr.margin(6 * scale, 7 * scale, 8 * scale, 9 * scale, scale),
+            wsr.font('Tahoma', 14, True, False, True, 7),
+            wsr.shortcut('ctrl+shift+vk_up'),
+        ])
+        write(os.path.join(out, 'skin_records', 'page-%d' % scale), bytes([scale - 1]) + data)
+        write(os.path.join(out, 'skin_records', 'short-%d' % scale), bytes([scale - 1]) + data[:len(data) // 2])
+
+
+def element_seeds(out, data_dir):
+    """The element target: a page file (first byte 0, day) and one common record after its marker
+    and tag (first byte 0x80), from its id on."""
+    page = (b'<page id="p" >\n  <box id="b" padding="4,2" border="Solid 1 #000000" >\n'
+            b'    <label id="l" width="40,60" label="Go" onCommand="go" align="Center" />\n  </box>\n</page>\n')
+    write(os.path.join(out, 'elemento', 'page'), b'\x00' + page)
+    with open(os.path.join(data_dir, 'symbols', 'skins', 'default', 'skin.xml'), 'rb') as f:
+        write(os.path.join(out, 'elemento', 'skin'), b'\x01' + f.read())
+    label = wsr.element('label', 'ok', bounds=(1, 2, 30, 40, 0, 0, 5000, 5000),
+                        borders=[wsr.border(1, 1, 0xFF, 0xFF00, 255, 4)] * 5,
+                        padding_record=wsr.padding(1, 2, 3, 4, 5), margin_record=wsr.margin(1, 2, 3, 4),
+                        backgrounds=[wsr.background(1, 0x102030, '', 255)] * 5, pack=1, align=2,
+                        font_record=wsr.font('Arial', 12, True), shortcut_record=wsr.shortcut('ctrl+F'), flex=2,
+                        image='arrow.rbmp', label='Go', on_command='go', on_context_menu_command='menu',
+                        timer_timeout=250, focusable=True)
+    # The record from its id on: without the marker and the tag.
+    record = label[len(wsr.byte(42) + bt.string('label')):]
+    write(os.path.join(out, 'elemento', 'record'), b'\x80' + record)
+    write(os.path.join(out, 'elemento', 'record-scaled'), b'\x84' + record)
+    write(os.path.join(out, 'elemento', 'record-short'), b'\x80' + record[:60])
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -320,6 +373,11 @@ def main():
         polylines(a.out, tmp)
     images(a.out)
     waypoint_files(a.out)
+    skin_records(a.out)
+    for i, text in enumerate(SKIN_XML):
+        write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
+    for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
+        write(os.path.join(a.out, 'skin_xml', 'shipped-' + os.path.basename(path)), read(path))
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'escala_colores', 'hipsometrica'), colour_scale(
         0.0, 4000.0, [(0, True, -10000.0, 0.0), (0x770000, True, -5000.0, 0.0), (0xFF0000, False, 1.0, 1.0),
@@ -343,6 +401,7 @@ def main():
             write(os.path.join(a.out, 'vrml', '%d-%d' % (i, mode)), bytes([mode]) + text)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
+    element_seeds(a.out, a.data)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])

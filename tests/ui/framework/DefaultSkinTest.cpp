@@ -1,0 +1,180 @@
+// The skin the program ships: it obeys the skin reader's subset of XML, xmllint and ImageMagick
+// accept its files, its images are what the drawing script draws, and it loads from its folder
+// and from a packed container.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RecordingEngine.h"
+#include "base/Globals.h"
+#include "base/TArchivoMultipleRead.h"
+#include "base/TStringNomFitx.h"
+#include "graphics/DibIGformat.h"
+#include "platform/MountFixture.h"
+#include "support/RunCommand.h"
+#include "ui/framework/TPDAUIEngineXml.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
+
+std::string Bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The shipped files below the skins folder whose extension is ext, sorted.
+std::vector<fs::path> Files(const std::string& ext)
+{
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::recursive_directory_iterator(kSkins))
+        if (entry.is_regular_file() && entry.path().extension() == ext) out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// One line per element, "depth tag name=value ...", attributes in document order.
+void Dump(const TPDAUIEngineXml& node, int depth, std::string& out)
+{
+    out += std::to_string(depth) + " " + node.name.c_str();
+    for (int i = 0; i < node.attributes.Num(); ++i) out += std::string(" ") + node.attributes[i].c_str();
+    out += "\n";
+    for (int i = 0; i < node.children.Num(); ++i) Dump(node.children[i], depth + 1, out);
+}
+
+// Our reader and a conforming parser see the same tree in every shipped XML file, and xmllint
+// accepts each.
+TEST(DefaultSkin, EveryXmlFileObeysTheReadersSubset)
+{
+    const std::vector<fs::path> xml = Files(".xml");
+    ASSERT_FALSE(xml.empty());
+    for (const fs::path& p : xml) {
+        RunCommand("xmllint --noout '" + p.string() + "'");
+        TPDAUIEngineXml root;
+        ASSERT_TRUE(root.Parse(Bytes(p).c_str())) << p;
+        std::string ours;
+        Dump(root, 0, ours);
+        const std::string reference = RunCommand(
+            "python3 -c \"import sys, xml.etree.ElementTree as T\n"
+            "def d(e, n):\n"
+            "    print(str(n) + ' ' + e.tag + ''.join(' %s=%s' % kv for kv in e.attrib.items()))\n"
+            "    for c in e: d(c, n + 1)\n"
+            "d(T.parse(sys.argv[1]).getroot(), 0)\" '" + p.string() + "'");
+        EXPECT_EQ(ours, reference) << p;
+    }
+}
+
+// The images are the drawing script's, byte for byte, with every common name in its day and
+// night forms.
+TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
+{
+    char templ[] = "/tmp/orvex-skin-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    RunCommand("python3 " ORVEX_SOURCE_DIR "/tools/draw_skin_images.py " + std::string(templ));
+    std::set<std::string> drawn;
+    for (const auto& entry : fs::directory_iterator(templ)) {
+        drawn.insert(entry.path().filename().string());
+        EXPECT_EQ(Bytes(entry.path()), Bytes(kSkins + "/default/" + entry.path().filename().string()))
+            << entry.path();
+    }
+    fs::remove_all(templ);
+    std::set<std::string> expected;
+    for (const char* name : TPDAUIEngineSkinSettings::kCommonImageNames) {
+        expected.insert(std::string(name) + ".bmp");
+        expected.insert(std::string(name) + "Night.bmp");
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+// The skins folder copied below root/skins, reached as "\skins".
+class ShippedSkinTest : public MountFixture {
+protected:
+    void SetUp() override
+    {
+        MountFixture::SetUp();
+        fs::copy(kSkins, Host("root/skins"), fs::copy_options::recursive);
+        engine.skinsFolder = "\\skins";
+    }
+
+    RecordingEngine engine;
+};
+
+// ImageMagick's width, height and bits per pixel of every image equal what the engine reads.
+TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
+{
+    const std::vector<fs::path> bmp = Files(".bmp");
+    ASSERT_EQ(bmp.size(), 2u * kNumCommonImages);
+    for (const fs::path& p : bmp) {
+        std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
+        int w = 0, h = 0, depth = 0;
+        std::string channels;
+        seen >> w >> h >> depth >> channels;
+        const int bits = depth * (channels == "srgba" ? 4 : channels == "srgb" ? 3 : 1);
+        const std::string rel = fs::relative(p, kSkins).string();
+        std::string handheld = "\\skins\\" + rel;
+        for (char& c : handheld)
+            if (c == '/') c = '\\';
+        TDibIGformat image;
+        DString error;
+        ASSERT_TRUE(image.Lee(TStringNomFitx(handheld.c_str()), error, nullptr, nullptr)) << rel << error.c_str();
+        EXPECT_EQ(image.Width(), w) << rel;
+        EXPECT_EQ(std::abs(image.Height()), h) << rel;
+        EXPECT_EQ(image.Bits_Per_Pixel(), bits) << rel;
+    }
+}
+
+TEST_F(ShippedSkinTest, TheDefaultSkinLoads)
+{
+    for (int mode = 0; mode < 4; ++mode) {
+        DString name("default");
+        ASSERT_TRUE(engine.SetSkin(name, mode)) << mode;
+        EXPECT_EQ(std::string(name.c_str()), "default");
+        EXPECT_EQ(engine.skinVersion, 294);
+        EXPECT_EQ(std::string(engine.defaultSkinName.c_str()), "default");
+        EXPECT_EQ(std::string(engine.fontName.c_str()), "Arial");
+        EXPECT_EQ(std::string(engine.bitmapExtension.c_str()), "bmp");
+        EXPECT_EQ(std::string(engine.soundButton.c_str()), "");
+        EXPECT_EQ(std::string(engine.soundClick.c_str()), "");
+        EXPECT_EQ(std::string(engine.soundMessageBox.c_str()), "");
+        EXPECT_FALSE(engine.styleSheet.Text().IsEmpty());
+    }
+    EXPECT_TRUE(engine.Calls("MessageBox").empty());
+}
+
+// The default skin packed into one container file opens through the archive hook like its folder.
+TEST_F(ShippedSkinTest, APackedSkinLoadsThroughTheArchiveHook)
+{
+    TArchivoMultipleReadR::Crea_Global();
+    std::string args;
+    for (const auto& entry : fs::directory_iterator(kSkins + "/default"))
+        args += " --file " + entry.path().filename().string() + " '" + entry.path().string() + "'";
+    RunCommand("python3 " ORVEX_SOURCE_DIR "/tests/base/write_container.py " + Host("root/skins/packed.rskin") + args);
+    DString name("packed.rskin");
+    EXPECT_TRUE(engine.SetSkin(name, 1));
+    EXPECT_EQ(std::string(name.c_str()), "packed.rskin");
+    EXPECT_EQ(engine.skinVersion, 294);
+    EXPECT_FALSE(engine.styleSheet.Text().IsEmpty());
+    TDibIGformat image;
+    DString error;
+    EXPECT_TRUE(image.Lee(TStringNomFitx("\\skins\\packed.rskin\\commonCheckNight.bmp"), error, nullptr, nullptr))
+        << error.c_str();
+    EXPECT_EQ(image.Width(), 16);
+    // Ends the reader and the list as the facade does, and makes the list again as the load did.
+    TArchivoMultipleReadR::Destruye_Global();
+    for (int i = 0; i < Num_Pasos_Globales; ++i)
+        if (Tabla_Globales[i].paso == 48) Tabla_Globales[i].crea();
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Draws the common images of the default skin (check marks, check boxes, radio buttons and the
+pieces of the vertical scroll bar) with their night forms, as 24-bit BMP files.
+
+    draw_skin_images.py OUTPUT_FOLDER
+
+Every pixel is a function of its position and of the palette alone, so that the same files come
+out on every run. Magenta (0xFF00FF) is the skin's transparent colour: what lies outside a round
+shape or around a check mark is left in it.
+"""
+import os
+import struct
+import sys
+
+TRANSPARENT = 0xFF00FF
+
+DAY = {
+    "face": 0xF2F2F2,      # button and box faces
+    "edge": 0x404040,      # outlines
+    "mark": 0x1A7F2E,      # check marks and radio dots
+    "arrow": 0x202020,
+    "pressed": 0xB8C8E0,   # face of a pressed button
+    "track": 0xDCDCDC,     # behind the thumb
+    "thumb": 0x7890B0,
+    "thumb_light": 0xA8BCD8,
+}
+NIGHT = {
+    "face": 0x303030,
+    "edge": 0x8C8C8C,
+    "mark": 0xC04020,
+    "arrow": 0xD0D0D0,
+    "pressed": 0x503028,
+    "track": 0x202020,
+    "thumb": 0x704030,
+    "thumb_light": 0x905848,
+}
+
+
+def write_bmp(path, width, height, pixel):
+    """A bottom-up 24-bit BMP of pixel(x, y) -> 0xRRGGBB, y = 0 being the top row."""
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(width):
+            c = pixel(x, y)
+            row[3 * x:3 * x + 3] = bytes([c & 255, (c >> 8) & 255, (c >> 16) & 255])
+        rows.append(bytes(row))
+    data = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    with open(path, "wb") as f:
+        f.write(head + info + data)
+
+
+def on_tick(x, y, size):
+    """The check mark: a short stroke down to the lower third and a long one up to the right."""
+    s = size / 16.0
+    px, py = x / s, y / s
+    # short stroke from (3, 8) to (6, 11), long stroke from (6, 11) to (13, 4), 2.5 units thick
+    for (x0, y0, x1, y1) in ((3, 8, 6, 11), (6, 11, 13, 4)):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / float(dx * dx + dy * dy)))
+        ex, ey = x0 + t * dx - px, y0 + t * dy - py
+        if ex * ex + ey * ey <= 1.6:
+            return True
+    return False
+
+
+def check(p):
+    return 16, 16, lambda x, y: p["mark"] if on_tick(x, y, 16) else TRANSPARENT
+
+
+def check_box(p, checked):
+    def pixel(x, y):
+        if x in (0, 15) or y in (0, 15):
+            return p["edge"]
+        if checked and on_tick(x, y, 16):
+            return p["mark"]
+        return p["face"]
+    return 16, 16, pixel
+
+
+def radio(p, checked):
+    def pixel(x, y):
+        d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+        if d > 56.25:
+            return TRANSPARENT
+        if d > 42.25:
+            return p["edge"]
+        if checked and d <= 12.25:
+            return p["mark"]
+        return p["face"]
+    return 16, 16, pixel
+
+
+def scroll_background(p):
+    # the track's face with a faint checker of the edge colour every fourth pixel
+    return 16, 16, lambda x, y: p["edge"] if (x % 4 == 0 and y % 4 == 0) else p["track"]
+
+
+def arrow_button(p, size, up, pressed):
+    face = p["pressed"] if pressed else p["face"]
+    half = size // 2
+
+    def pixel(x, y):
+        if x in (0, size - 1) or y in (0, size - 1):
+            return p["edge"]
+        # a triangle whose base is half the button wide, centred
+        row = y - size // 4 if up else (size - 1 - y) - size // 4
+        if 0 <= row < half and abs(x - (size - 1) / 2.0) <= row / 2.0 + 0.5:
+            return p["arrow"]
+        return face
+    return size, size, pixel
+
+
+def thumb_piece(p, height, top, bottom):
+    def pixel(x, y):
+        if x in (0, 15) or (top and y == 0) or (bottom and y == height - 1):
+            return p["edge"]
+        return p["thumb_light"] if x in (1, 2) else p["thumb"]
+    return 16, height, pixel
+
+
+def track_back(p):
+    return 16, 16, lambda x, y: p["edge"] if x in (7, 8) else p["track"]
+
+
+def thumb_simple(p):
+    return 16, 16, lambda x, y: p["edge"] if (x in (0, 15) or y in (0, 15)) else p["thumb"]
+
+
+# The common images, in the order of the skin settings.
+IMAGES = [
+    ("commonCheck", check),
+    ("commonCheckBox", lambda p: check_box(p, False)),
+    ("commonCheckBoxChecked", lambda p: check_box(p, True)),
+    ("commonRadioButton", lambda p: radio(p, False)),
+    ("commonRadioButtonChecked", lambda p: radio(p, True)),
+    ("commonScrollBackground", scroll_background),
+    ("commonScrollUp", lambda p: arrow_button(p, 16, True, False)),
+    ("commonScrollUpPressed", lambda p: arrow_button(p, 16, True, True)),
+    ("commonScrollUpLarge", lambda p: arrow_button(p, 24, True, False)),
+    ("commonScrollUpLargePressed", lambda p: arrow_button(p, 24, True, True)),
+    ("commonScrollDown", lambda p: arrow_button(p, 16, False, False)),
+    ("commonScrollDownPressed", lambda p: arrow_button(p, 16, False, True)),
+    ("commonScrollDownLarge", lambda p: arrow_button(p, 24, False, False)),
+    ("commonScrollDownLargePressed", lambda p: arrow_button(p, 24, False, True)),
+    ("commonScrollTrackHeader", lambda p: thumb_piece(p, 4, True, False)),
+    ("commonScrollTrack", lambda p: thumb_piece(p, 8, False, False)),
+    ("commonScrollTrackFooter", lambda p: thumb_piece(p, 4, False, True)),
+    ("commonScrollTrackBack", track_back),
+    ("commonScrollTrackSimple", thumb_simple),
+]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, draw in IMAGES:
+        for suffix, palette in (("", DAY), ("Night", NIGHT)):
+            width, height, pixel = draw(palette)
+            write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)
+
+
+if __name__ == "__main__":
+    main()
