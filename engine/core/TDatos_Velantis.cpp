@@ -34,13 +34,16 @@ auto Ajuste(F read, decltype(read(*Config)) fallback)
     return Config ? read(*Config) : fallback;
 }
 
-// Whether file lies in folder (folder names compared without letter case).
+// Whether file lies in folder or below it, names compared without letter case (a folder "Maps"
+// does not hold "Maps2/a.map").
 bool En_Carpeta(const TStringNomFitx& file, const DString& folder)
 {
     const char* f = file.c_str();
     const char* d = folder.c_str();
     const size_t n = std::strlen(d);
-    return strncasecmp(f, d, n) == 0;
+    if (n == 0 || strncasecmp(f, d, n) != 0) return false;
+    const auto separador = [](char c) { return c == '\\' || c == '/'; };
+    return separador(d[n - 1]) || separador(f[n]);
 }
 
 // The outline of map: its four bitmap corners through the map's transformation onto dc.
