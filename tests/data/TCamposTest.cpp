@@ -70,25 +70,27 @@ TEST_F(TCamposTest, TextFormBadInput)
 
 TEST_F(TCamposTest, LongTextCostsLinearTime)
 {
-    // The best of five readings of a text of n characters, in seconds.
-    auto lectura = [](size_t n, int& entradas) {
-        std::string texto;
-        while (texto.size() < n) texto += "21,";
-        double mejor = 1e9;
-        for (int k = 0; k < 5; ++k) {
-            const auto t0 = std::chrono::steady_clock::now();
-            TCampos s;
-            s << texto.c_str();
-            mejor = std::min(mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            entradas = s.Num();
-        }
-        return mejor;
+    // One reading of a text, in seconds, and the entries it gave.
+    auto lectura = [](const std::string& texto, int& entradas) {
+        const auto t0 = std::chrono::steady_clock::now();
+        TCampos s;
+        s << texto.c_str();
+        entradas = s.Num();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
-    int corto = 0, largo = 0;
-    const double t_corto = lectura(10000, corto);
-    const double t_largo = lectura(100000, largo);
-    EXPECT_EQ(corto, 3334);
-    EXPECT_EQ(largo, 33334);
+    std::string corto, largo;
+    while (corto.size() < 40000) corto += "21,";
+    while (largo.size() < 400000) largo += "21,";
+    // The best of five rounds, each reading both texts one after the other, so that a busy
+    // machine slows both alike.
+    int n_corto = 0, n_largo = 0;
+    double t_corto = 1e9, t_largo = 1e9;
+    for (int k = 0; k < 5; ++k) {
+        t_corto = std::min(t_corto, lectura(corto, n_corto));
+        t_largo = std::min(t_largo, lectura(largo, n_largo));
+    }
+    EXPECT_EQ(n_corto, 13334);
+    EXPECT_EQ(n_largo, 133334);
     // Ten times the text: about ten times the time, far from the hundred of a quadratic reading.
     EXPECT_LT(t_largo, 30 * t_corto + 0.01);
 }
