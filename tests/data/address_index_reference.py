@@ -19,11 +19,12 @@ fields the search does not use, postcode texts of 6 bytes, two empty street reco
 rectangles of version 4 rounded to the nearest step, zlib at its default level.
 """
 
-import importlib.util
 import os
+import runpy
 import struct
 import subprocess
 import sys
+import types
 import zlib
 
 RECORD = 36          # bytes of a street record
@@ -124,10 +125,8 @@ def file_bytes(world, version, lead=5):
 
 
 def generator(tool):
-    spec = importlib.util.spec_from_file_location('generator', tool)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The generator's functions and sample data, without running its command line.
+    return types.SimpleNamespace(**runpy.run_path(tool))
 
 
 def compare(tool, folder):
