@@ -41,13 +41,13 @@ constexpr int kMaxPath = 260;
 plat::LibraryHandle Libreria_Recursos = nullptr;
 
 // The caption of the engine's message boxes.
-const char* Titulo_Cajas() { return Idioma_GPS ? Idioma_GPS->Texto(kIdiNombreProducto) : ""; }
+const char* Titulo_Cajas() { return Texto_Idioma_GPS(kIdiNombreProducto); }
 
 // The display name of an element list: the language line without its '&', the first letter
 // capitalised when asked.
 void Nombra(TElementoGPS& lista, const TLineaIdioma& linea, bool capitaliza)
 {
-    DString nombre(Idioma_GPS ? Idioma_GPS->Texto(linea) : "");
+    DString nombre(Texto_Idioma_GPS(linea));
     nombre.Elimina_Umpersand();
     if (capitaliza) nombre.Primera_Letra_Mayusculas();
     lista.Set_Nombre(TStringNomFitx(nombre.c_str()));

@@ -52,9 +52,6 @@ constexpr int kLadoVistaDefecto = 500;
 // An altitude as a grid value, rounded and kept within 16 bits.
 int16_t A_Int16(double a) { return static_cast<int16_t>(std::lround(std::clamp(a, -32767.0, 32767.0))); }
 
-// The language text of a line, or the empty text without tables.
-const char* Texto(const TLineaIdioma& linea) { return Idioma_GPS ? Idioma_GPS->Texto(linea) : ""; }
-
 // The element has a file it can be saved to: read from its own file and not marked unsaved.
 bool Tiene_Fichero_Propio(const TElementoGPS& e)
 {
@@ -269,24 +266,25 @@ void TVisor_Velantis_Comun::Construye_Menu_Contexto(TVectorComandas& menu, bool 
         const bool como_mapa = elemento == nullptr || t == 2 || t == 6 || t == 8;
         if (como_mapa) {
             TVectorComandas* nuevo = new TVectorComandas();
-            if (!lista_balizas) nuevo->Anyade_Comanda(Command_Waypoints_450, false, Texto(kIdiNuevaBaliza));
-            if (!sin_punto || lista_balizas) nuevo->Anyade_Comanda(Command_Rutas_868, false, Texto(kIdiNuevaRuta));
-            nuevo->Anyade_Comanda(Command_Popup_Vuelos_2214, false, Texto(kIdiNuevoTrack));
-            const DString titulo = DString(Texto(kIdiBotonNuevo)) + "..";
+            if (!lista_balizas) nuevo->Anyade_Comanda(Command_Waypoints_450, false, Texto_Idioma_GPS(kIdiNuevaBaliza));
+            if (!sin_punto || lista_balizas)
+                nuevo->Anyade_Comanda(Command_Rutas_868, false, Texto_Idioma_GPS(kIdiNuevaRuta));
+            nuevo->Anyade_Comanda(Command_Popup_Vuelos_2214, false, Texto_Idioma_GPS(kIdiNuevoTrack));
+            const DString titulo = DString(Texto_Idioma_GPS(kIdiBotonNuevo)) + "..";
             menu.Anyade_Popup(titulo.c_str(), nuevo);
             menu.Anyade_Comanda(Command_General_10, false);
-            menu.Anyade_Comanda(Command_Rutas_805, false, Texto(kIdiModoNormal));
-            menu.Anyade_Comanda(Command_MovingMap_235, false, Texto(kIdiCancelaNavegacion));
+            menu.Anyade_Comanda(Command_Rutas_805, false, Texto_Idioma_GPS(kIdiModoNormal));
+            menu.Anyade_Comanda(Command_MovingMap_235, false, Texto_Idioma_GPS(kIdiCancelaNavegacion));
             menu.Anyade_Comanda(Command_General_10, false);
         } else {
-            menu.Anyade_Comanda(Command_Rutas_805, false, Texto(kIdiModoNormal));
+            menu.Anyade_Comanda(Command_Rutas_805, false, Texto_Idioma_GPS(kIdiModoNormal));
         }
     }
     if (elemento != nullptr)
         elemento->SetMenuPopup(menu, sin_punto, solo_elemento,
                                elemento == elemento_select ? static_cast<int>(sub_select) : -1);
     else if (!sin_punto)
-        menu.Anyade_Comanda(Command_Mapas_329, false, Texto(kIdiRecuadrosMapas));
+        menu.Anyade_Comanda(Command_Mapas_329, false, Texto_Idioma_GPS(kIdiRecuadrosMapas));
 }
 
 // ---- Closing and saving through the continuation stack ----
@@ -369,12 +367,14 @@ bool TVisor_Velantis_Comun::Cierre_Elemento(TElementoGPS* elemento)
 
 void TVisor_Velantis_Comun::Pregunta_Guardar(TElementoGPS* elemento)
 {
-    DString texto = Formatea_Idioma(Texto(kIdiFicheroModificado), {elemento->Get_Nombre().nom_fitx_ext().c_str()});
+    DString texto =
+        Formatea_Idioma(Texto_Idioma_GPS(kIdiFicheroModificado), {elemento->Get_Nombre().nom_fitx_ext().c_str()});
     texto += " ";
-    texto += Texto(kIdiGuardarCambios);
+    texto += Texto_Idioma_GPS(kIdiGuardarCambios);
     tipo_dialogo = kPilaPreguntarGuardar;
     elemento_dialogo = elemento;
-    const int respuesta = datos->MessageBox(texto.c_str(), Texto(kIdiNombreProducto), static_cast<int>(kEstiloPregunta), 0);
+    const int respuesta =
+        datos->MessageBox(texto.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), static_cast<int>(kEstiloPregunta), 0);
     // An answer given at once continues the chain now; 0 means it comes later.
     if (respuesta != 0) Fin_Pregunta_Guardar(respuesta, 0);
 }
@@ -545,7 +545,7 @@ bool TVisor_Velantis_Comun::Pide_Texto(const char* prompt, int32_t tipo, const c
     if (callback_pide_texto == nullptr) return false;
     tipo_dialogo = tipo;
     pendiente = true;
-    callback_pide_texto(contexto_pide_texto, prompt, Texto(kIdiNombreProducto), inicial);
+    callback_pide_texto(contexto_pide_texto, prompt, Texto_Idioma_GPS(kIdiNombreProducto), inicial);
     return true;
 }
 
