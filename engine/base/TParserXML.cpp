@@ -727,7 +727,9 @@ bool TParserXML::Lector::Lee_Cabecera(TItemXML& node, intptr_t padre, const Tipo
     if (tn != Tipo::Palabra || tok[0] == '"') return Falla(kErr1);
     node.nombre = tok.c_str();
     node.es_declaracion = t == Tipo::MenorInterrog;
-    if (parser.Func_Elemento) node.handle = parser.Func_Elemento(parser.contexto, padre, node.nombre.c_str());
+    // A processing instruction is skipped, not an element: the callbacks never see it, so that a
+    // "<?wpt ...?>" makes no waypoint that nothing would end.
+    if (parser.Func_Elemento && !node.es_declaracion) node.handle = parser.Func_Elemento(parser.contexto, padre, node.nombre.c_str());
     const bool declaracion_xml = node.es_declaracion && node.nombre.Strcmpi("xml") == 0;
 
     for (;;) {

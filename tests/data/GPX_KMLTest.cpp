@@ -197,6 +197,16 @@ TEST_F(GPX_KMLTest, ElementsOutsideTheirParentsAndBadPointsAreIgnored)
     EXPECT_STREQ(Ruta(2)[0].nombre_baliza.c_str(), "rp");
 }
 
+// A processing instruction is no element, whatever its name: "<?wpt ...?>" before the root made
+// a waypoint without a position, which was written with longitude 200 and did not read back.
+TEST_F(GPX_KMLTest, ProcessingInstructionsMakeNoObjects)
+{
+    ASSERT_TRUE(Lee("<?wpt lat=\"1\" lon=\"2\"?>\n" + Gpx("<?trk?><wpt lat=\"41.5\" lon=\"2.25\"><name>real</name></wpt>")));
+    ASSERT_EQ(Tipos(), "3");
+    ASSERT_EQ(Balizas(0).Num_Balizas(), 1);
+    EXPECT_STREQ(Balizas(0)[0].nombre_baliza.c_str(), "real");
+}
+
 TEST_F(GPX_KMLTest, PrefixedNamesAndGpx10ReadAlike)
 {
     ASSERT_TRUE(Lee("<?xml version=\"1.0\"?><g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">"
