@@ -447,6 +447,21 @@ int Busca_Texto(const char* text, int n, const char* s, int from, bool whole_wor
     const unsigned char* texto = Bytes(text);
     const unsigned char* buscado = Bytes(s);
     const unsigned char* plegado = kPlegadoBusqueda[fold && codepage == kCodepageTurco].c;
+    if (!fold && !upper) {
+        // Exact matches: the C library finds each candidate, many times faster than the loop
+        // below over long texts (define expansion searches every line for every name).
+        for (int p = from; p <= n - len; ++p) {
+            const void* hit = memmem(texto + p, static_cast<size_t>(n - p), buscado, static_cast<size_t>(len));
+            if (hit == nullptr) return -1;
+            p = static_cast<int>(static_cast<const unsigned char*>(hit) - texto);
+            if (whole_word &&
+                ((p > 0 && EsCaracterPalabra(texto[p - 1])) || (p + len < n && EsCaracterPalabra(texto[p + len])))) {
+                continue;
+            }
+            return p;
+        }
+        return -1;
+    }
     for (int p = from; p < n - len + 1; ++p) {
         int k = 0;
         for (; k < len; ++k) {
