@@ -3,13 +3,13 @@
 // key state. The client area is the drawing service's 16-bit surface of the window; a back end
 // (window/WindowBackend.h) shows top-level windows and brings their input. Posted messages are
 // the message queues' (messages/Messages.h), window timers the timer service's (timers/Timers.h).
-// GetClientRect and DestroyWindow are the drawing service's; DestroyWindow first delivers
+// GetClientRect and DestroyWindow are the drawing service's (included here); DestroyWindow first delivers
 // WM_DESTROY to the window's procedure. A window that no longer exists answers false, null or 0.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"
 
 namespace plat {
