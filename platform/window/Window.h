@@ -162,7 +162,8 @@ bool PaintPending(HWND window);
 // The pending region into *out (empty when none); true when one is pending.
 bool GetUpdateRect(HWND window, RECT* out);
 // Paints at once when a region is pending and no paint of the window is in progress: WM_PAINT
-// to the procedure, else the paint handler with the region cleared first; false for a dead window.
+// to the procedure (on the window's thread only), else the paint handler with the region cleared
+// first; false for a dead window.
 bool UpdateWindow(HWND window);
 // Starts a paint: takes the pending region into *paint, clears it and gives a DC on the client
 // area; null for a dead window or null paint.
