@@ -222,12 +222,11 @@ HWND CreateWindowExW(uint32_t exStyle, const char16_t* className, const char16_t
         record.className = c->name;
         record.procedure = c->procedure;
     }
-    if (x == CW_USEDEFAULT) x = y = 0;
-    if (width == CW_USEDEFAULT) {
-        const SIZE screen = ScreenSize();
-        width = screen.cx;
-        height = screen.cy;
-    }
+    if (x == CW_USEDEFAULT) x = 0;
+    if (y == CW_USEDEFAULT) y = 0;
+    const SIZE screen = ScreenSize();
+    if (width == CW_USEDEFAULT) width = screen.cx;
+    if (height == CW_USEDEFAULT) height = screen.cy;
     width = std::max(width, 0);
     height = std::max(height, 0);
     HWND window = CreateHeadlessWindow(width, height);
