@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/Window.h"
+
 namespace {
 
 using namespace plat;
@@ -103,6 +105,8 @@ SDL_Event Text(const char* utf8, uint32_t window)
 
 // lParam of the point (x, y) as the handheld packs it.
 intptr_t Point(int x, int y) { return intptr_t(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16); }
+// lParam of a typed character.
+constexpr intptr_t kTyped = 1;
 
 struct Expected {
     uint32_t message;
@@ -112,7 +116,9 @@ struct Expected {
 
 TEST_F(SdlInput, EventsBecomeTheHandheldsMessages)
 {
-    constexpr intptr_t kDown = 1, kRepeat = 1 | 1 << 30, kUp = intptr_t(1u | 1u << 30 | 1u << 31);
+    // Key messages from SDL carry kKeyTranslated: their characters come as SDL brings them.
+    constexpr intptr_t kDown = 1 | kKeyTranslated, kRepeat = kDown | 1 << 30, kUp = intptr_t(kRepeat | 1u << 31);
+    constexpr intptr_t kRepeatedChar = 1 | 1 << 30;
     constexpr intptr_t kAlt = 1 << 29;
     struct Case {
         const char* what;
@@ -149,11 +155,11 @@ TEST_F(SdlInput, EventsBecomeTheHandheldsMessages)
         {"delete", Key(SDL_KEYDOWN, SDLK_DELETE, 0, w), {{0x100, 0x2E, kDown}}},
         {"keypad 0", Key(SDL_KEYDOWN, SDLK_KP_0, 0, w), {{0x100, 0x60, kDown}}},
         {"keypad 9", Key(SDL_KEYDOWN, SDLK_KP_9, 0, w), {{0x100, 0x69, kDown}}},
-        {"return carries its character", Key(SDL_KEYDOWN, SDLK_RETURN, 0, w), {{0x100, 13, kDown}, {0x102, 13, kDown}}},
-        {"keypad enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER, 0, w), {{0x100, 13, kDown}, {0x102, 13, kDown}}},
-        {"escape", Key(SDL_KEYDOWN, SDLK_ESCAPE, 0, w), {{0x100, 27, kDown}, {0x102, 27, kDown}}},
-        {"tab", Key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT, w), {{0x100, 9, kDown}, {0x102, 9, kDown}}},
-        {"back, repeating", Key(SDL_KEYDOWN, SDLK_BACKSPACE, 0, w, 1), {{0x100, 8, kRepeat}, {0x102, 8, kRepeat}}},
+        {"return carries its character", Key(SDL_KEYDOWN, SDLK_RETURN, 0, w), {{0x100, 13, kDown}, {0x102, 13, kTyped}}},
+        {"keypad enter", Key(SDL_KEYDOWN, SDLK_KP_ENTER, 0, w), {{0x100, 13, kDown}, {0x102, 13, kTyped}}},
+        {"escape", Key(SDL_KEYDOWN, SDLK_ESCAPE, 0, w), {{0x100, 27, kDown}, {0x102, 27, kTyped}}},
+        {"tab", Key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT, w), {{0x100, 9, kDown}, {0x102, 9, kTyped}}},
+        {"back, repeating", Key(SDL_KEYDOWN, SDLK_BACKSPACE, 0, w, 1), {{0x100, 8, kRepeat}, {0x102, 8, kRepeatedChar}}},
         {"return up has no character", Key(SDL_KEYUP, SDLK_RETURN, 0, w), {{0x101, 13, kUp}}},
         {"alt+return has no character", Key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, w), {{0x104, 13, kDown | kAlt}}},
         {"key outside the table", Key(SDL_KEYDOWN, SDLK_CAPSLOCK, 0, w), {}},
@@ -162,9 +168,9 @@ TEST_F(SdlInput, EventsBecomeTheHandheldsMessages)
         {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, w), {{6, 0, 0}}},
         {"close", WindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0, w), {{16, 0, 0}}},
         {"exposure is no message", WindowEvent(SDL_WINDOWEVENT_EXPOSED, 0, 0, w), {}},
-        {"text", Text("ok", w), {{0x102, 'o', kDown}, {0x102, 'k', kDown}}},
-        {"text outside cp1252 is dropped", Text("a\xce\xa9\xf0\x9f\x98\x80" "b", w), {{0x102, 'a', kDown}, {0x102, 'b', kDown}}},
-        {"malformed text is dropped", Text("\xff?\xc3", w), {{0x102, '?', kDown}}},
+        {"text", Text("ok", w), {{0x102, 'o', kTyped}, {0x102, 'k', kTyped}}},
+        {"text outside cp1252 is dropped", Text("a\xce\xa9\xf0\x9f\x98\x80" "b", w), {{0x102, 'a', kTyped}, {0x102, 'b', kTyped}}},
+        {"malformed text is dropped", Text("\xff?\xc3", w), {{0x102, '?', kTyped}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
