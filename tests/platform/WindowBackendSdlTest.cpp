@@ -23,6 +23,7 @@
 #include "platform/ui/UiHooks.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/Window.h"
+#include "support/ScopedEnv.h"
 
 extern char** environ;
 
@@ -38,29 +39,6 @@ intptr_t Procedure(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPa
     Received.push_back(MSG{window, message, wParam, lParam});
     return DefWindowProcW(window, message, wParam, lParam);
 }
-
-// Restores an environment variable as the scope ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        const char* old = getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 // A private X server on a display number of its own choosing, for the test's lifetime.
 class Xvfb {

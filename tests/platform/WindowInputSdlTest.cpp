@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/Window.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ class SdlInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL offscreen video: " << SDL_GetError();
         window_ = SDL_CreateWindow("input", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -44,6 +44,7 @@ protected:
         return out;
     }
 
+    ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
     SDL_Window* window_ = nullptr;
     uint32_t id_ = 0;
 };
