@@ -49,7 +49,7 @@ void TPDAUIEngineElementPage::OpenPage(TPDAUIEngine* engine, TPDAUIEngineElement
         f = nullptr;
     }
     if (f) {
-        Lee_Compilada(f);
+        Lee_Compilada(engine, f);
     } else {
         DString fichero(name);
         fichero << ".xml";
@@ -67,9 +67,8 @@ void TPDAUIEngineElementPage::OpenPage(TPDAUIEngine* engine, TPDAUIEngineElement
     PrepareFonts();
 }
 
-void TPDAUIEngineElementPage::Lee_Compilada(TFicheroOLM* f)
+void TPDAUIEngineElementPage::Lee_Compilada(TPDAUIEngine* motor, TFicheroOLM* f)
 {
-    TPDAUIEngine* const motor = engine;
     const auto log = [motor](const char* text, int32_t indent) {
         if (motor) motor->Log(text, indent);
     };

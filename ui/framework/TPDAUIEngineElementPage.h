@@ -95,8 +95,9 @@ public:
 private:
     // The skin settings the page is loaded for: its engine's, else the current ones.
     const TPDAUIEngineSkinSettings* Ajustes() const;
-    // Reads the compiled page from the opened file f (deleted here) through a memory copy.
-    void Lee_Compilada(TFicheroOLM* f);
+    // Loads the page for the engine from the opened compiled file f (deleted here) through a
+    // memory copy of it.
+    void Lee_Compilada(TPDAUIEngine* engine, TFicheroOLM* f);
     // Puts the page on the screen by its maximum size and margins.
     void Dimensiona();
     // What a focus move enters for element e: its box's scroll bar in place of a scrolling box,
