@@ -323,6 +323,33 @@ TEST_F(BoxTest, ScrollBarAttributes)
     EXPECT_FALSE(dos->scrollBar->isFocusable);
 }
 
+// The wheel goes to the scroll bar, which moves two steps in its "default" style only, and the
+// children's absolute rectangles follow the position while the bar stays in place.
+TEST_F(BoxTest, WheelAndAbsoluteRectanglesFollowTheScrolling)
+{
+    for (const char* modo : {"default", "simple"}) {
+        auto b = Caja(std::string("<box layout=\"VerticalScroll\" top=\"7\" scrollmode=\"") + modo + "\">" +
+                      Hoja(10, 80, "id=\"a\"") + Hoja(10, 80, "id=\"b\"") + "</box>");
+        b->SetBounds(0, 7, 100, 100);
+        TPDAUIEngineElementVScrollBar& s = *b->scrollBar;
+        b->OnMouseWheel(5, 5, 120);
+        b->OnMouseWheel(5, 5, 120);
+        const bool mueve = std::string(modo) == "default";
+        EXPECT_EQ(s.position, mueve ? 40 : 0) << modo;
+        b->OnMouseWheel(5, 5, -1);
+        EXPECT_EQ(s.position, mueve ? 20 : 0) << modo;
+        for (int i = 0; i < 10; ++i) b->OnMouseWheel(5, 5, 1);
+        EXPECT_EQ(s.position, mueve ? s.Range() : 0) << modo;
+
+        s.position = 30;
+        TRectIG r;
+        b->FindElement("b")->GetAbsoluteRect(r);
+        EXPECT_EQ(r.top, 7 + 80 - 30) << modo;
+        s.GetAbsoluteRect(r);
+        EXPECT_EQ(r.top, 7) << modo;
+    }
+}
+
 TEST_F(BoxTest, HitTests)
 {
     const struct Caso {
