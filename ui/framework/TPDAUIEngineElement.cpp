@@ -277,8 +277,9 @@ void TPDAUIEngineElement::Paint(IDC&, int32_t, int32_t) {}
 
 TPDAUIEngineElement* TPDAUIEngineElement::HitTest(int32_t x, int32_t y)
 {
-    const TRectIG r(left, top, left + width, top + height);
-    return isClickable && r.Contains(TPointIG(x, y)) ? this : nullptr;
+    // The rectangle test, borders inside, in 64 bits: bounds read from a page may lie anywhere.
+    const bool dentro = left <= x && x <= int64_t(left) + width && top <= y && y <= int64_t(top) + height;
+    return isClickable && dentro ? this : nullptr;
 }
 
 TPDAUIEngineElement* TPDAUIEngineElement::FindElementByNumber(int32_t number)

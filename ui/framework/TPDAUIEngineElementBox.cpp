@@ -371,6 +371,9 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int32_t ox, int32_t oy)
     const int64_t B = borders[kNormal].width;
     TRectIG clip = Rect(x0 + B + padding.left, y0 + B + padding.top, int64_t(width) - 2 * B - padding.left - padding.right,
                         int64_t(height) - 2 * B - padding.top - padding.bottom);
+    // Padding or borders wider than the box leave nothing to paint into.
+    clip.right = std::max(clip.right, clip.left);
+    clip.bottom = std::max(clip.bottom, clip.top);
     const TRectIG* fuera = clip_activo;
     if (fuera && !TRectIG::Interseccion(*fuera, clip, clip)) clip = TRectIG(fuera->left, fuera->top, fuera->left, fuera->top);
     dc.SelectClipRect(clip);

@@ -415,6 +415,34 @@ TEST_F(BoxTest, ScrolledBoxPaintsAndHitsItsChildrenMovedUp)
     EXPECT_EQ(lienzo.Pixel(55, 55), rojo);
 }
 
+// Clips of nested scrolling boxes: the inner one paints within the overlap and gives the outer
+// clip back; padding wider than a box leaves nothing to paint into.
+TEST_F(BoxTest, NestedScrollingBoxesClipToTheOverlap)
+{
+    const std::string flotante = " showVerticalScrollBarFloating=\"true\" ";
+    auto b = Caja("<box layout=\"VerticalScroll\"" + flotante + "><box layout=\"VerticalScroll\"" + flotante +
+                  "marginLeft=\"10\" paddingTop=\"5\" minimumHeight=\"50\">" +
+                  Hoja(10, 60, "background=\"#FF0000\"") + "</box>" + Hoja(10, 60, "background=\"#0000FF\"") +
+                  "</box>");
+    b->SetBounds(0, 0, 40, 40);
+    LienzoPrueba lienzo(false, 64, 64);
+    b->Paint(lienzo.dc, 0, 0);
+    const uint32_t rojo = 0x0000F8, blanco = 0xF8FCF8;
+    EXPECT_EQ(lienzo.Pixel(15, 2), blanco);   // the inner box's top padding
+    EXPECT_EQ(lienzo.Pixel(15, 10), rojo);
+    EXPECT_EQ(lienzo.Pixel(15, 39), rojo);
+    EXPECT_EQ(lienzo.Pixel(15, 41), blanco);  // the outer box's clip holds for the inner child
+    EXPECT_EQ(lienzo.Pixel(5, 10), blanco);   // left of the inner box
+    EXPECT_EQ(lienzo.Pixel(30, 45), blanco);
+
+    auto ancho = Caja("<box layout=\"VerticalScroll\" paddingLeft=\"30\" paddingRight=\"30\">" +
+                      Hoja(10, 60, "background=\"#0000FF\"") + "</box>");
+    ancho->SetBounds(0, 0, 40, 40);
+    LienzoPrueba otro(false, 64, 64);
+    ancho->Paint(otro.dc, 0, 0);
+    EXPECT_EQ(otro.Distintos(TRectIG(0, 0, 64, 64), blanco), 0);
+}
+
 TEST_F(BoxTest, PaintsTheStateStyleThenTheChildrenAtTheirOffsets)
 {
     auto b = Caja("<box background=\"#00FF00\" backgroundPressed=\"#0000FF\" border=\"Solid 1 #FF0000\">" +
