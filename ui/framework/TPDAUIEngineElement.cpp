@@ -4,7 +4,9 @@
 #include "graphics/TPointIG.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 #include "ui/framework/TextosSkin.h"
 
@@ -275,8 +277,9 @@ void TPDAUIEngineElement::Paint(IDC&, int32_t, int32_t) {}
 
 TPDAUIEngineElement* TPDAUIEngineElement::HitTest(int32_t x, int32_t y)
 {
-    const TRectIG r(left, top, left + width, top + height);
-    return isClickable && r.Contains(TPointIG(x, y)) ? this : nullptr;
+    // The rectangle test, borders inside, in 64 bits: bounds read from a page may lie anywhere.
+    const bool dentro = left <= x && x <= int64_t(left) + width && top <= y && y <= int64_t(top) + height;
+    return isClickable && dentro ? this : nullptr;
 }
 
 TPDAUIEngineElement* TPDAUIEngineElement::FindElementByNumber(int32_t number)
@@ -488,6 +491,32 @@ void TPDAUIEngineElement::PrepareFonts()
 }
 
 void TPDAUIEngineElement::Relayout() { SetBounds(left, top, width, height); }
+
+void TPDAUIEngineElement::EnsureVisible()
+{
+    // The position of a scrolling box's bar, kept within its range.
+    const auto pon = [](TPDAUIEngineElementVScrollBar& b, int64_t v) {
+        b.position = v < 0 ? 0 : v > b.Range() ? b.Range() : int32_t(v);
+    };
+    TPDAUIEngineElement* hijo = this;
+    for (TPDAUIEngineElement* arriba = parent; arriba; hijo = arriba, arriba = arriba->parent) {
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(arriba);
+        if (!caja || caja->layout != TPDAUIEngineElementBox::kVerticalScroll || !caja->scrollBar ||
+            hijo == caja->scrollBar)
+            continue;
+        TPDAUIEngineElementVScrollBar& barra = *caja->scrollBar;
+        const int64_t PT = caja->padding.top;
+        if (hijo->top < barra.position) {
+            pon(barra, int64_t(hijo->top) - PT);
+        } else if (barra.pageSize != 0 &&
+                   int64_t(hijo->top) + hijo->height > int64_t(barra.position) + barra.pageSize + PT) {
+            // The walk stops at the first box that must scroll down.
+            pon(barra, int64_t(hijo->top) + hijo->height - barra.pageSize - PT);
+            if (engine) engine->InvalidateElement(caja);
+            return;
+        }
+    }
+}
 
 void TPDAUIEngineElement::TranslateTexts()
 {

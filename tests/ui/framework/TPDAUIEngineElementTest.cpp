@@ -400,6 +400,11 @@ TEST_F(ElementTest, HitTestSizesAndBounds)
     EXPECT_EQ(e->left, 1);
     EXPECT_EQ(e->FindElementByNumber(e->number), e.get());
     EXPECT_EQ(e->FindElementByNumber(e->number + 1), nullptr);
+    // Bounds at the limits of the integers: no overflow.
+    e->isClickable = true;
+    e->SetBounds(INT32_MAX, INT32_MAX - 1, INT32_MAX, 5);
+    EXPECT_EQ(e->HitTest(INT32_MAX, INT32_MAX), e.get());
+    EXPECT_EQ(e->HitTest(INT32_MAX - 1, INT32_MAX), nullptr);
 }
 
 TEST_F(ElementTest, AbsoluteRectanglesAndTheLongPress)
