@@ -1,7 +1,7 @@
 #include "ui/framework/TPDAUIEngineElementBox.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
@@ -135,9 +135,8 @@ void TPDAUIEngineElementBox::Load_Box_Xml(TPDAUIEngineXml& node)
     if (layout != kVerticalScroll) return;
     TPDAUIEngineElementVScrollBar* barra = Nueva_Barra();
     barra->trackVisible = node.GetAttributeBool("scrollTrackVisible", barra->trackVisible, modo);
-    const int32_t espera = node.GetAttributeInt("scrollTimeout", -1, 1, modo);
-    if (espera != -1 || !node.GetAttribute("scrollTimeout", "", modo).IsEmpty())
-        barra->timerTimeout = Sat(int64_t(espera) * kMsPorScrollTimeout);
+    if (!node.GetAttribute("scrollTimeout", "", modo).IsEmpty())
+        barra->timerTimeout = Sat(int64_t(node.GetAttributeInt("scrollTimeout", 0, 1, modo)) * kMsPorScrollTimeout);
     barra->repeat = true;
     barra->smooth = node.GetAttributeBool("smothScroll", barra->smooth, modo);
     const int32_t modo_barra = TPDAUIEngineElementVScrollBar::ModeFromName(
@@ -555,25 +554,6 @@ static void Mueve(TPDAUIEngineElement& c, int64_t dx, int64_t dy)
     c.top = Sat(c.top + dy);
 }
 
-void TPDAUIEngineElementBox::Reparte_Flex(int64_t R, int64_t F, bool vertical)
-{
-    if (R == 0 || F == 0) return;
-    const int64_t u = R / F;
-    int64_t desplazado = 0;
-    for (int i = 0; i < children.Num(); ++i) {
-        TPDAUIEngineElement& c = children[i];
-        if (!c.visible) continue;
-        // Popups of the page keep their place in a column.
-        if (desplazado != 0 && !(vertical && c.IsPopup())) Mueve(c, vertical ? 0 : desplazado, vertical ? desplazado : 0);
-        const int64_t f = Flex(c);
-        if (f == 0) continue;
-        const int64_t mas = u * f;
-        if (vertical) c.SetBounds(c.left, c.top, c.width, Sat(c.height + mas));
-        else c.SetBounds(c.left, c.top, Sat(c.width + mas), c.height);
-        desplazado += mas;
-    }
-}
-
 void TPDAUIEngineElementBox::Mueve_Visibles(int from, int to, int64_t dx, int64_t dy)
 {
     for (int i = from; i < to; ++i)
@@ -587,6 +567,14 @@ int64_t TPDAUIEngineElementBox::Pack_Libre(int64_t R) const
 
 void TPDAUIEngineElementBox::Coloca_Linea(bool vertical)
 {
+    // Every child's place is found first and set once at the end, so that a child box that flex
+    // grows is laid out once, not once before and once after growing.
+    struct Sitio {
+        TPDAUIEngineElement* c;
+        int64_t x, y, w, h;
+    };
+    std::vector<Sitio> sitios;
+    sitios.reserve(size_t(children.Num()));
     // Along the line (down a column, or right along a row) and across it.
     const int64_t B = borders[kNormal].width;
     const TPDAUIEnginePadding& p = padding;
@@ -600,20 +588,33 @@ void TPDAUIEngineElementBox::Coloca_Linea(bool vertical)
         const int64_t lado = vertical ? m.left : m.top, otro_lado = vertical ? m.right : m.bottom;
         const int64_t base = B + (vertical ? p.left : p.top) + lado;
         const int32_t libre = Sat(cruz - lado - otro_lado);
-        const int32_t largo = vertical ? c.GetPreferredHeight(libre) : c.GetPreferredWidth(libre);
-        const int32_t ancho =
-            align == kStretch ? libre : vertical ? c.GetPreferredWidth(largo) : c.GetPreferredHeight(largo);
+        int64_t largo = vertical ? c.GetPreferredHeight(libre) : c.GetPreferredWidth(libre);
+        int64_t ancho = align == kStretch ? libre : vertical ? c.GetPreferredWidth(Sat(largo)) : c.GetPreferredHeight(Sat(largo));
         // The right or bottom margin is not deducted at End.
         const int64_t d = align == kCenter ? cruz / 2 - ancho / 2 : align == kEnd ? cruz - ancho : 0;
-        if (vertical) c.SetBounds(Sat(base + d), Sat(P + antes), ancho, largo);
-        else c.SetBounds(Sat(P + antes), Sat(base + d), largo, ancho);
-        P += antes + (vertical ? c.height : c.width) + despues + p.inner;
+        // As SetBounds stores them: a negative size gives 0 by 0.
+        if (largo < 0 || ancho < 0) largo = ancho = 0;
+        if (vertical) sitios.push_back({&c, base + d, P + antes, ancho, largo});
+        else sitios.push_back({&c, P + antes, base + d, largo, ancho});
+        P += antes + largo + despues + p.inner;
         F += Flex(c);
     }
     const int64_t R = (vertical ? int64_t(height) - p.bottom : int64_t(width) - p.right) - (P - p.inner) - B;
-    if (F != 0) Reparte_Flex(R, F, vertical);
-    else if (vertical) Mueve_Visibles(0, children.Num(), 0, Pack_Libre(R));
-    else Mueve_Visibles(0, children.Num(), Pack_Libre(R), 0);
+    if (F == 0) {
+        for (Sitio& s : sitios) (vertical ? s.y : s.x) += Pack_Libre(R);
+    } else if (R != 0) {
+        // Flex weights share R; later children move by what earlier ones grew, except popups of
+        // the page in a column. The remainder of the division is not given out.
+        const int64_t u = R / F;
+        int64_t desplazado = 0;
+        for (Sitio& s : sitios) {
+            if (!(vertical && s.c->IsPopup())) (vertical ? s.y : s.x) += desplazado;
+            const int64_t mas = u * Flex(*s.c);
+            (vertical ? s.h : s.w) += mas;
+            desplazado += mas;
+        }
+    }
+    for (const Sitio& s : sitios) s.c->SetBounds(Sat(s.x), Sat(s.y), Sat(s.w), Sat(s.h));
 }
 
 void TPDAUIEngineElementBox::Coloca_Flow()

@@ -109,8 +109,6 @@ private:
     void Mide_Flow(TPDAUIEngineElement& c, int32_t w, int32_t& cw, int32_t& ch);
     // The content height of the Flow mode for the width.
     int64_t Alto_Flow(int32_t width);
-    // The room R given out by flex weights whose sum is F, on heights or widths.
-    void Reparte_Flex(int64_t R, int64_t F, bool vertical);
     // Moves the visible children from index from up to (not including) to.
     void Mueve_Visibles(int from, int to, int64_t dx, int64_t dy);
     // The part of free room that pack moves the children by: all for End, half for Center.
