@@ -368,6 +368,27 @@ def sdl_input(out):
         write(os.path.join(out, 'sdl_input', name), data)
 
 
+def compiled_pages(out):
+    """Compiled pages (first byte the options, day at scale 1): a page of nested boxes with a
+    scrolling box and a table, the same cut short, without its end byte, and with a child count
+    beyond its bytes."""
+    def box(id_, layout=0, children=(), columns=4, rows=4, scroll=b''):
+        return b''.join([wsr.element('box', id_, bounds=(0, 0, 40, 20, 0, 0, 5000, 5000), focusable=True),
+                         bt.int32(layout), bt.int32(columns), bt.int32(rows), bt.int32(0), bt.boolean(False),
+                         bt.int32(len(children)), scroll] + list(children))
+    scroll = bt.boolean(True) + bt.int32(100) + bt.boolean(True) + bt.boolean(True) + bt.int32(0)
+    body = box('body', 7, [box('grid', 8, [box('c%d' % i) for i in range(6)], 3, 2),
+                           box('rows', 0, [box('r1', 2), box('r2', 2)])], scroll=scroll)
+    page = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000, 5000)), bt.int32(0), bt.int32(4),
+                     bt.int32(4), bt.int32(0), bt.boolean(False), bt.int32(2), body, box('footer', 2),
+                     bt.boolean(True), b'_'])
+    write(os.path.join(out, 'pagina', 'sample'), b'\0' + page)
+    write(os.path.join(out, 'pagina', 'sample-night-2'), b'\5' + page)
+    write(os.path.join(out, 'pagina', 'short'), b'\0' + page[:len(page) * 2 // 3])
+    write(os.path.join(out, 'pagina', 'no-end'), b'\0' + page[:-1] + b'x')
+    empty = wsr.element('page', 'pageF')
+    count = len(empty) + 16 + 1
+    write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -389,6 +410,7 @@ def main():
     images(a.out)
     waypoint_files(a.out)
     skin_records(a.out)
+    compiled_pages(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):

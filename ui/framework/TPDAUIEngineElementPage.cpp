@@ -73,7 +73,8 @@ void TPDAUIEngineElementPage::Lee_Compilada(TPDAUIEngine* motor, TFicheroOLM* f)
         if (motor) motor->Log(text, indent);
     };
     log("OnLoad {", 1);
-    const int32_t size = int32_t(f->FileSize64());
+    const int64_t tamanyo = f->FileSize64();
+    const int32_t size = tamanyo > 0 ? int32_t(tamanyo) : 0;
     char* buffer = static_cast<char*>(std::calloc(size_t(size) + 1, 1));
     if (buffer) f->LeeTokenBin(buffer, size);
     DString leidos("bytes readed ");

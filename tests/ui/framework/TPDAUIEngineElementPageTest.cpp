@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PaginaPrueba.h"
 #include "RecordingEngine.h"
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
@@ -20,32 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A page of the application: its Load opens its page file; its OnCommand records the commands,
-// answers a fixed byte and refuses them when told.
-class PaginaPrueba : public TPDAUIEngineElementPage {
-public:
-    PaginaPrueba(TPDAUIEngine* engine, const char* name) : TPDAUIEngineElementPage(engine), nombre(name) {}
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent, TPDAUIEngineXml* node,
-              TFicheroOLM* stream) override
-    {
-        if (node || stream) return TPDAUIEngineElementPage::Load(e, p, parent, node, stream);
-        OpenPage(e, this, nullptr, nombre.c_str());
-    }
-    void OnCommand(TPDAUIEngineCommand& c) override
-    {
-        comandos.push_back(c.name.c_str());
-        c.answer = respuesta;
-        if (rechaza) c.handled = 0;
-    }
-    void OnFocusChanged(TPDAUIEngineElement* e) override { cambios.push_back(e ? e->id.c_str() : "<none>"); }
-
-    std::string nombre;
-    std::vector<std::string> comandos;
-    std::vector<std::string> cambios;
-    uint8_t respuesta = 0;
-    bool rechaza = false;
-};
 
 using P = TPDAUIEngineElementPage;
 
