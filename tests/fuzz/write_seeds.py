@@ -389,6 +389,8 @@ def compiled_pages(out):
     empty = wsr.element('page', 'pageF')
     count = len(empty) + 16 + 1
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
