@@ -32,13 +32,19 @@ bool PostMessageW(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPar
 // True when one of that number is queued once it returns (this one or the earlier), false as
 // PostMessageW fails.
 bool PostMessageUnlessQueued(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Queues a message ahead of every message queued for the window's thread, so that its next read
+// takes it (the characters of TranslateMessage); false as PostMessageW fails.
+bool PostMessageNext(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Copies the oldest message of the calling thread's queue that matches into *out (removing it
 // with PM_REMOVE); false when none matches. A message matches when window is null or its window,
 // and when first and last are both 0 or first <= number <= last. After PostQuitMessage, with no
-// matching message left, the quit message matches whatever the filter.
+// matching message left, the quit message matches whatever the filter. When nothing posted
+// matches, the window layer's messages come: WM_PAINT of a window of the thread with a region
+// pending (until it is painted), then WM_TIMER of the thread's due timers.
 bool PeekMessageW(MSG* out, HWND window, uint32_t first, uint32_t last, unsigned remove);
 // Waits until a message matches as for PeekMessageW and takes it into *out: 1 for a message,
-// 0 for the quit message, -1 for a null out.
+// 0 for the quit message, -1 for a null out. It waits until the next timer is due, in the window
+// back end (window/WindowBackend.h) on the thread of its first top-level window.
 int GetMessageW(MSG* out, HWND window, uint32_t first, uint32_t last);
 // Asks the calling thread's message loop to end: GetMessageW answers the quit message, with
 // wParam exitCode, once no posted message matches before it.
@@ -49,4 +55,10 @@ void AttachWindowQueue(HWND window);
 // Forgets the window and drops every message queued for it; the drawing service calls it as it
 // destroys the window.
 void DetachWindowQueue(HWND window);
+// The id (threads/Thread.h) of the thread whose queue the window's messages go to; 0 for a window
+// without queue.
+uint32_t WindowThreadId(HWND window);
+// Has the window's thread read its queue again (a paint or a timer came for it), from any thread.
+void WakeWindowQueue(HWND window);
+
 }  // namespace plat

@@ -1,10 +1,15 @@
-// Window-less timers: each belongs to the thread that started it and expires, on the monotonic
-// count of the installed clock, every interval; its procedure runs on that thread when the thread
-// dispatches its timers, as a message loop does between messages. An expiry missed for several
-// intervals runs once, and the next interval starts at that dispatch.
+// Timers, on the monotonic count of the installed clock. A window-less timer belongs to the thread
+// that started it; its procedure runs on that thread when the thread dispatches its timers, or
+// when its message loop takes its WM_TIMER (no window, lParam the procedure) and dispatches it.
+// A window timer, by window and id, belongs to the window's thread and gives WM_TIMER (wParam the
+// id) to that thread's GetMessageW when no message is posted and no paint is pending. Every timer
+// repeats; an expiry missed for several intervals comes once, and the next interval starts when
+// it is taken.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/messages/Messages.h"
 
 namespace plat {
 
@@ -17,5 +22,18 @@ uint32_t SetTimer(uint32_t interval, TimerProc proc);
 bool KillTimer(uint32_t id);
 // Runs each expired timer of the calling thread once (not one killed meanwhile); how many ran.
 int DispatchTimers();
+
+// Starts, or restarts with a new interval, the window's timer id, from any thread; the id, or 0
+// for id 0 or a window without queue.
+uint32_t SetTimer(HWND window, uint32_t id, uint32_t interval);
+// Ends the window's timer id; false when there is none.
+bool KillTimer(HWND window, uint32_t id);
+// Ends every timer of a window (as it is destroyed).
+void KillWindowTimers(HWND window);
+// The earliest expired timer of the calling thread as a WM_TIMER into *out, its window matching
+// window (null: any); with remove its next interval starts now. False when none is due.
+bool TakeTimerMessage(MSG* out, HWND window, bool remove);
+// Milliseconds until the calling thread's next timer is due (0 when one is); -1 when it has none.
+int64_t MillisecondsToNextTimer();
 
 }  // namespace plat
