@@ -5,6 +5,7 @@
 #include "base/TStringNomFitx.h"
 #include "platform/clock/Clock.h"
 #include "ui/framework/TPDAUIEngineElement.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -33,10 +34,17 @@ TStringNomFitx Sin_Rskin(const TStringNomFitx& path)
     return sin;
 }
 
+// The maker of one element class.
+template <class T>
+TPDAUIEngineElement* Crea()
+{
+    return new T;
+}
+
 }  // namespace
 
 const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
-    {"box", nullptr},
+    {"box", Crea<TPDAUIEngineElementBox>},
     {"label", nullptr},
     {"button", nullptr},
     {"checkbox", nullptr},
@@ -54,7 +62,7 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"textbox", nullptr},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},
-    {"autohidebox", nullptr},
+    {"autohidebox", Crea<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", nullptr},
     {"sliderbox", nullptr},
     {"sliderlabel", nullptr},

@@ -4,7 +4,9 @@
 #include "graphics/TPointIG.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 #include "ui/framework/TextosSkin.h"
 
@@ -488,6 +490,32 @@ void TPDAUIEngineElement::PrepareFonts()
 }
 
 void TPDAUIEngineElement::Relayout() { SetBounds(left, top, width, height); }
+
+void TPDAUIEngineElement::EnsureVisible()
+{
+    // The position of a scrolling box's bar, kept within its range.
+    const auto pon = [](TPDAUIEngineElementVScrollBar& b, int64_t v) {
+        b.position = v < 0 ? 0 : v > b.Range() ? b.Range() : int32_t(v);
+    };
+    TPDAUIEngineElement* hijo = this;
+    for (TPDAUIEngineElement* arriba = parent; arriba; hijo = arriba, arriba = arriba->parent) {
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(arriba);
+        if (!caja || caja->layout != TPDAUIEngineElementBox::kVerticalScroll || !caja->scrollBar ||
+            hijo == caja->scrollBar)
+            continue;
+        TPDAUIEngineElementVScrollBar& barra = *caja->scrollBar;
+        const int64_t PT = caja->padding.top;
+        if (hijo->top < barra.position) {
+            pon(barra, int64_t(hijo->top) - PT);
+        } else if (barra.pageSize != 0 &&
+                   int64_t(hijo->top) + hijo->height > int64_t(barra.position) + barra.pageSize + PT) {
+            // The walk stops at the first box that must scroll down.
+            pon(barra, int64_t(hijo->top) + hijo->height - barra.pageSize - PT);
+            if (engine) engine->InvalidateElement(caja);
+            return;
+        }
+    }
+}
 
 void TPDAUIEngineElement::TranslateTexts()
 {

@@ -100,8 +100,8 @@ public:
     virtual void PrepareFonts();
     // Slot 33: SetBounds with the current bounds.
     virtual void Relayout();
-    // (Slot 34, scrolling the boxes above so that the element shows, comes with the scrolling
-    // boxes.)
+    // Slot 34: scrolls the scrolling boxes above the element so that it shows.
+    virtual void EnsureVisible();
     // Slot 35: the label translated, on a page.
     virtual void TranslateTexts();
 
