@@ -1,18 +1,181 @@
+// The handheld viewer: construction, the slots of the viewer interface that need no painting, the
+// element part and the callbacks into the main program.
 #include "core/TVisor_VelantisPocket.h"
+
+#include "base/LineasIdioma.h"
+#include "base/RegistraComun.h"
+#include "base/TConfig.h"
+#include "base/TIdiomaDefGPS.h"
+#include "base/TThreadOLM.h"
+#include "base/TTimer.h"
+#include "core/TDatos_Velantis.h"
+#include "core/Ventanas.h"
+#include "data/TValCampo.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TIndiceMapas.h"
+#include "maps/TMapa.h"
+
+namespace {
+
+// Posted to the main window after the check-states callback.
+constexpr uint32_t kMensajeChecks = 6102;
+// Message-box style of the restart question: yes/no with the stop icon.
+constexpr int kEstiloPreguntaGps = 20;
+
+// Logs why a sound does not play: the sound thread is not part of this build yet.
+void Sin_Hilo_Sonidos(const char* que)
+{
+    DString linea("No sound thread: ");
+    linea += que;
+    linea += " not played";
+    RegistraComun(linea.c_str(), true);
+}
+
+}  // namespace
 
 TVisor_VelantisPocket::TVisor_VelantisPocket()
     : TVisor_Velantis_Comun(&dc_vista), TElementoGPS(TOG_VISOR, nullptr)
 {
+    nombre = TStringNomFitx(Texto_Idioma_GPS(kIdiNombreProducto));
+    elemento_hover = elemento_select = elemento_drag = nullptr;
+    sub_hover = sub_select = sub_drag = -1;
+    comanda_reciente = 1;
+    tiempo_ultima_comanda.Set_Ahora();
+    if (Config) animate_extrapolating = Config->TiempoReal.Animate_Extrapolating;
     nombre_conjunto = TStringNomFitx(kFicheroConjuntoDefecto);
     nombre_conjunto.Set_Path_AppData();
 }
 
-TVisor_VelantisPocket::~TVisor_VelantisPocket() = default;
+TVisor_VelantisPocket::~TVisor_VelantisPocket()
+{
+    arbol_opciones.reset();
+    thread_start.reset();
+    if (timer_animacion) timer_animacion->Kill();
+    timer_animacion.reset();
+}
 
 void TVisor_VelantisPocket::Set_hWnd_Vista(plat::HWND ventana) { dc_vista.Set_hWnd(ventana, 0); }
 
-bool TVisor_VelantisPocket::Cierra_Elemento(TElementoGPS*) { return false; }
+// ---- Slots ----
 
-void TVisor_VelantisPocket::Actualiza_Checks(uintptr_t, uintptr_t) {}
+void TVisor_VelantisPocket::Desconecta_GPS_Parado()
+{
+    Para_Moving_Map();
+    if (pregunta_gps_abierta) return;
+    pregunta_gps_abierta = 1;
+    Sin_Hilo_Sonidos(kSonidoDesconexion);
+    int respuesta = 0;
+    if (datos != nullptr)
+        respuesta = datos->MessageBox(Texto_Idioma_GPS(kIdiReiniciarMovingMap), Texto_Idioma_GPS(kIdiNombreProducto),
+                                      kEstiloPreguntaGps, 0);
+    pregunta_gps_abierta = 0;
+    if (respuesta == kRespuestaSi) Activa_Moving_Map();
+}
 
-void TVisor_VelantisPocket::Pinta_Vista() {}
+void TVisor_VelantisPocket::Muestra_Foto(TContenedor* /*contenedor*/, const char* fichero, bool /*flag*/,
+                                         const char* nombre_foto)
+{
+    if (cb_foto_views.funcion == nullptr) return;
+    TStringNomFitx f(fichero ? fichero : "");
+    cb_foto_views.funcion(cb_foto_views.contexto, f, nombre_foto ? nombre_foto : "", 1);
+}
+
+void TVisor_VelantisPocket::Cierra_Foto()
+{
+    if (cb_foto_views.funcion == nullptr) return;
+    TStringNomFitx vacio;
+    cb_foto_views.funcion(cb_foto_views.contexto, vacio, "", 0);
+}
+
+int TVisor_VelantisPocket::Estado_Moving_Map()
+{
+    if (datos != nullptr && datos->flota.Hay_Propio() && replay_pausa) return 2;
+    return 3;
+}
+
+bool TVisor_VelantisPocket::Es_Estado_4() { return estado == kEstadoEdicion; }
+
+bool TVisor_VelantisPocket::Es_Estado_5() { return estado == kEstadoEligePosicion; }
+
+bool TVisor_VelantisPocket::MsgTiempoReal(int tipo, void* datos_rt)
+{
+    if (comanda_reciente) {
+        TTempsUTC ahora;
+        ahora.Set_Ahora();
+        if (ahora > tiempo_ultima_comanda + TDifTemps(kSegundosComandaReciente)) comanda_reciente = 0;
+    }
+    return TVisor_Velantis_Comun::MsgTiempoReal(tipo, datos_rt);
+}
+
+void TVisor_VelantisPocket::Reenvia_Activa_Moving_Map(uintptr_t /*a*/, uintptr_t /*b*/) { Activa_Moving_Map(); }
+
+void TVisor_VelantisPocket::Notifica_Datos_Modificados(TElementoGPS* elemento, uintptr_t /*valor*/)
+{
+    if (cb_datos_modif.funcion) cb_datos_modif.funcion(cb_datos_modif.contexto, elemento);
+}
+
+void TVisor_VelantisPocket::Actualiza_Checks(uintptr_t /*a*/, uintptr_t /*b*/)
+{
+    if (cb_actu_checks.funcion) cb_actu_checks.funcion(cb_actu_checks.contexto);
+    dc_vista.Envia_Mensaje(kMensajeChecks, 0);
+}
+
+bool TVisor_VelantisPocket::Es_Ventana_Activa()
+{
+    void* principal = hWndPrincipal ? hWndPrincipal : static_cast<void*>(hWnd_principal);
+    return hWndPadreDialogos == principal;
+}
+
+// ---- Element part ----
+
+bool TVisor_VelantisPocket::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool /*unidades_internas*/,
+                                                     bool /*con_unidad*/)
+{
+    if (static_cast<int>(campo) == kCampoMemoriaIndice) {
+        if (datos == nullptr) return false;
+        double bytes = double(kBytesEntradaIndice) * datos->Indice_Mapas().Num_Mapas();
+        const VectorP<TMapa>& mapas = datos->Charts().Mapas();
+        for (int i = 0; i < mapas.Num(); ++i)
+            if (mapas.Existe(i)) bytes += double(mapas[i].Memoria_Total(false));
+        const double kb = bytes * 0.001;
+        valor.SetDouble(kb);
+        DString texto;
+        texto.Dsprintf("%.0f kB", kb);
+        valor.SetString(texto.c_str());
+        return true;
+    }
+    if (static_cast<int>(campo) == kCampoEstadoVisor) {
+        const bool ruta = elemento_select != nullptr && elemento_select->Tipo_Obj() == TOG_RUTA;
+        const int v = estado == kEstadoEdicion && ruta ? kEstadoRutaEditada : estado;
+        valor.SetDouble(v);
+        DString texto;
+        texto.Dsprintf("%d", v);
+        valor.SetString(texto.c_str());
+        return true;
+    }
+    return false;
+}
+
+void TVisor_VelantisPocket::ObtenHijos(VectorP<TElementoGPS>& lista)
+{
+    if (datos == nullptr) return;
+    lista.Inserta_En(&datos->Charts());
+    lista.Inserta_En(&datos->vuelos);
+    lista.Inserta_En(&datos->balizas);
+    lista.Inserta_En(&datos->rutas);
+}
+
+int TVisor_VelantisPocket::TieneHijos() const { return 1; }
+
+TDibIGyMask* TVisor_VelantisPocket::GetIcon(int& indice, TStringNomFitx& fichero)
+{
+    indice = -1;
+    fichero = TStringNomFitx();
+    return nullptr;
+}
+
+// ---- Sounds ----
+
+void TVisor_VelantisPocket::PlayVarioStart(double /*valor*/, int /*a*/, int /*b*/) { Sin_Hilo_Sonidos("vario tone"); }
+
+void TVisor_VelantisPocket::PlayVarioStop() { Sin_Hilo_Sonidos("vario stop"); }

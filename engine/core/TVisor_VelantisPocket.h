@@ -1,38 +1,253 @@
 // TVisor_VelantisPocket: the map viewer of the handheld build, which the facade creates once at
-// start-up. Here is what start-up needs of it: its drawing context bound to the view window, the
-// main window, the element part that parents the document's lists, and the workspace file name.
-// Painting, stylus input, dialogs, lists and commands come with the rest of the handheld viewer.
+// start-up. Over the device-independent base it adds its own drawing context bound to the view
+// window, the double-buffered paint entry point and the paint order of one frame, the stylus
+// states, the callbacks into the main program's pages, and the element part that parents the
+// document's lists (type 24, named by the product's name line).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "base/DString.h"
+#include "base/TTemps.h"
+#include "base/Vector.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/TElementoGPS.h"
+#include "data/TGeoCode.h"
+#include "geodesy/TPuntoCoord.h"
 #include "graphics/IDC_ZedazuDEV.h"
+#include "graphics/TImagenIG.h"
+#include "graphics/TPointIG.h"
 #include "platform/gdi/GdiTypes.h"
+
+class IDC;
+class TThreadOLM;
+class TTimer;
+struct TRectIG;
 
 // The workspace file written when the document is emptied on exit, in the data folder.
 inline constexpr char kFicheroConjuntoDefecto[] = "default.cjt";
+// The value of the setting General/Modo_Proto that switches the developer extras on.
+inline constexpr int kModoDesarrollador = 7;
+
+// The viewer's interaction state: what a pen stroke on the map does.
+enum EEstadoVisor2D : int32_t {
+    kEstadoNormal = 0,            // strokes pan or zoom; a tap selects the map or relief under it
+    kEstadoNormal8 = 1,           // as 0, with the 8-pixel tap tolerance of the other states
+    kEstadoVerCoordenadas = 2,    // a tap shows the tapped position's text in a message box
+    kEstadoMoverElementos = 3,    // a stroke that starts on a draggable element drags it
+    kEstadoEdicion = 4,           // taps add points to the selected route or track
+    kEstadoEligePosicion = 5,     // a tap sets the chosen position and its address
+    kEstadoPrioridadRuta = 14,    // the hit test tries route points before anything else
+};
+
+// A callback of the main program: the function (null: not installed) and the context word it gets
+// back as its first argument.
+template <class F>
+struct TParCallback {
+    F funcion = nullptr;
+    void* contexto = nullptr;
+};
 
 class TVisor_VelantisPocket : public TVisor_Velantis_Comun, public TElementoGPS {
 public:
-    // Over its own drawing context (no window yet); an element of type 24 shown on the map; the
-    // workspace file "default.cjt" in the data folder.
+    // ---- The main program's callbacks (each after its context word) ----
+    // Properties page of an element (or of an options tree) in a mode 0, 1 or 2.
+    using TCallbackPropiedades = int (*)(void* contexto, TElementoGPS* elemento, int modo);
+    // List page of a list element, list style 3.
+    using TCallbackListas = int (*)(void* contexto, TElementoGPS* lista, int estilo);
+    // Radio question: prompt, caption, the option texts, the index selected first.
+    using TCallbackAskRadio = int (*)(void* contexto, const char* prompt, const char* titulo,
+                                      Vector<DString>& opciones, int seleccionada);
+    // Address search page: title and search mode (1 place, 2 point of interest).
+    using TCallbackAskGeoCode = int (*)(void* contexto, const char* titulo, int modo);
+    // The checked states of the command buttons may have changed.
+    using TCallbackActuChecks = void (*)(void* contexto);
+    // The whole user interface is to be redrawn.
+    using TCallbackActuScreen = void (*)(void* contexto);
+    // The data of an element changed.
+    using TCallbackDatosModif = void (*)(void* contexto, TElementoGPS* elemento);
+    // The current page is to close (1 before a demonstration, 0 otherwise).
+    using TCallbackClosePage = void (*)(void* contexto, int pagina);
+    // Shows (1) or closes (0) the photo of a file with its text.
+    using TCallbackFotoViews = bool (*)(void* contexto, TStringNomFitx& fichero, const char* texto, int mostrar);
+
+    // The seconds after the last command during which the recent-command flag stays set.
+    static constexpr int kSegundosComandaReciente = 30;
+    // Paint durations (seconds) above which the next frames lower their detail: the viewer's
+    // slow-paint flag, and the drawing context's slow flag.
+    static constexpr double kLimitePintadoLento = 0.8;
+    static constexpr double kLimiteDcLento = 0.5;
+    // The sky band's colour (0x00BBGGRR: blue 0xFF, green 0xCC, red 0x99).
+    static constexpr uint32_t kColorCielo = 0xFFCC99;
+    // The hint box's frame (red 0xD2, green 0xD2, blue 0x0A).
+    static constexpr uint32_t kColorMarcoHint = 0x0AD2D2;
+    // The sound played when the own GPS stood still too long.
+    static constexpr char kSonidoDesconexion[] = "GpsDsc.wav";
+    // The field that runs the automatic detection of the GPS port.
+    static constexpr int kCampoAutodeteccion = 2901;
+    // The field that gives the memory of the map index in kB; the viewer state; its value for an
+    // edited route.
+    static constexpr int kCampoMemoriaIndice = 831;
+    static constexpr int kCampoEstadoVisor = 2205;
+    static constexpr int kEstadoRutaEditada = 260;
+    // Bytes of the map index's memory per index entry.
+    static constexpr int kBytesEntradaIndice = 424;
+
+    // Over its own drawing context (no window yet): an element of type 24 shown on the map,
+    // named by the product's name line; nothing selected, hovered or dragged; the recent-command
+    // flag set at now; every callback, the state, the pen, the replay flags and the owned objects
+    // cleared; the workspace file "default.cjt" in the data folder.
     TVisor_VelantisPocket();
+    // Slot 5: kills and deletes the animation timer, deletes the options tree and the start-up
+    // loading thread.
     ~TVisor_VelantisPocket() override;
 
     // Binds the drawing context to the view window.
     void Set_hWnd_Vista(plat::HWND ventana);
-    // Slot 10: elements leave the document through the handheld viewer's element operations,
-    // which are not here yet; false.
-    bool Cierra_Elemento(TElementoGPS* elemento) override;
-    // Slot 40: no check-states callback is installed yet; nothing.
-    void Actualiza_Checks(uintptr_t a, uintptr_t b) override;
-    // Slot 41: painting comes with the handheld viewer's painter; nothing.
+
+    // ---- Painting ----
+    // Paints one frame into the caller's context dc: the caller's surface is swapped in for the
+    // frame, clip (when given) becomes the update and clip rectangle, rapido lowers the detail
+    // for this frame. Never throws; the surfaces are swapped back whatever happens.
+    void RepintateI(IDC& dc, const TRectIG* clip, bool rapido);
+    // Slot 41: one frame into the viewer's drawing context (background, maps and elements,
+    // selection, hover, cross, zoom rectangle, hint, drag, sky band).
     void Pinta_Vista() override;
 
-    // The drawing context of the view window.
-    IDC_ZedazuDEV dc_vista;
-    // The main window, which receives the viewer's posted messages; null until start-up gives it.
-    plat::HWND hWnd_principal = nullptr;
+    // ---- Slot overrides ----
+    // Slot 12: the own GPS stood still too long: cancels the moving map; then, once at a time,
+    // plays the disconnection sound and asks whether to restart it.
+    void Desconecta_GPS_Parado() override;
+    // Slot 13: the photo callback with (the file, the name, 1).
+    void Muestra_Foto(TContenedor* contenedor, const char* fichero, bool flag, const char* nombre) override;
+    // Slot 14: the photo callback with (empty file, empty text, 0).
+    void Cierra_Foto() override;
+    // Slot 24: 2 while the fleet is active with its own mobile and the replay is paused; else 3.
+    int Estado_Moving_Map() override;
+    // Slot 28: the state is 4.
+    bool Es_Estado_4() override;
+    // Slot 29: clears the recent-command flag once 30 s passed since the last command, then the
+    // base's handler.
+    bool MsgTiempoReal(int tipo, void* datos) override;
+    // Slot 30: starts the moving map (slot 21).
+    void Reenvia_Activa_Moving_Map(uintptr_t a, uintptr_t b) override;
+    // Slot 39: the data-modified callback with the element.
+    void Notifica_Datos_Modificados(TElementoGPS* elemento, uintptr_t valor) override;
+    // Slot 40: the check-states callback, then message 6102 to the main window.
+    void Actualiza_Checks(uintptr_t a, uintptr_t b) override;
+    // Slot 42: the engine's owner window for message boxes is the main window.
+    bool Es_Ventana_Activa() override;
+    // Slot 44: the state is 5.
+    bool Es_Estado_5() override;
+
+    // ---- Element part ----
+    // Field 831: the map index's memory in kB; field 2205: the state (260 editing a route);
+    // other fields go to the document.
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool unidades_internas,
+                                  bool con_unidad) override;
+    // The document's map set, track list, user waypoint lists and route list, in that order.
+    void ObtenHijos(VectorP<TElementoGPS>& lista) override;
+    // Always has children.
+    int TieneHijos() const override;
+    // No icon, empty path.
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+
+    // ---- Sounds ----
+    // Hands the vario tone's arguments to the sound thread.
+    void PlayVarioStart(double valor, int a, int b);
+    void PlayVarioStop();
+
+    // ---- Callback setters (the facade's installers) ----
+    void Set_Callback_Propiedades(TCallbackPropiedades f, void* contexto) { cb_propiedades = {f, contexto}; }
+    void Set_Callback_Listas(TCallbackListas f, void* contexto) { cb_listas = {f, contexto}; }
+    void Set_Callback_AskRadio(TCallbackAskRadio f, void* contexto) { cb_ask_radio = {f, contexto}; }
+    void Set_Callback_AskGeoCode(TCallbackAskGeoCode f, void* contexto) { cb_ask_geocode = {f, contexto}; }
+    void Set_Callback_ActuChecks(TCallbackActuChecks f, void* contexto) { cb_actu_checks = {f, contexto}; }
+    void Set_Callback_ActuScreen(TCallbackActuScreen f, void* contexto) { cb_actu_screen = {f, contexto}; }
+    void Set_Callback_DatosModif(TCallbackDatosModif f, void* contexto) { cb_datos_modif = {f, contexto}; }
+    void Set_Callback_ClosePage(TCallbackClosePage f, void* contexto) { cb_close_page = {f, contexto}; }
+    void Set_Callback_FotoViews(TCallbackFotoViews f, void* contexto) { cb_foto_views = {f, contexto}; }
+
+    // ---- Stylus, states and hit test (TVisor_VelantisPocket_Stylus.cpp and
+    // TVisor_VelantisPocket_Elementos.cpp) ----
+    // Sets the state; marks the chosen position undefined; state 5 also pans, turns the 3D view
+    // off, resets the scale and refreshes.
+    void SetEstado(EEstadoVisor2D estado);
+    // The pen went down, moved (flags: the window message's button bits) or went up at (x, y).
+    void MouseDown(int x, int y, int flags);
+    void MouseMove(int x, int y, int flags);
+    void MouseUp(int x, int y, int flags);
+    // Selects what lies under the point (only maps and reliefs when solo_mapas); whether the
+    // selection changed or was confirmed.
+    bool SetFocus_Objeto_Coords(const TPointIG& punto, bool solo_mapas);
+    // The chosen position's geocode; whether its position is defined.
+    bool GetSelectedPos(TGeoCode& geocode);
+    // Slot 32: the element under the screen point with its sub-index, or null; sin_elementos
+    // looks only for maps and reliefs. Timed for the developer overlay.
+    TElementoGPS* Elemento_En_Punto(const TPointIG& punto, int64_t& sub_indice, bool sin_elementos) override;
+    // Slot 10: takes the element out of whichever list of the document holds it; whether found.
+    bool Cierra_Elemento(TElementoGPS* elemento) override;
+
+    // ---- Dialog answers: the pending-dialog handler (TVisor_VelantisPocket_Dialogos.cpp) ----
+    // Each acts only when the pending kind is one it answers, else clears the pending kind.
+    void EndMessageBox(int respuesta);
+    void EndProperties(TElementoGPS* elemento, int respuesta);
+    void EndLists(TElementoGPS* lista, int respuesta, TElementoGPS* elegido);
+    void EndInputText(int respuesta, const char* texto);
+    void EndAskRadio(int respuesta, int indice);
+    void EndAskGeoCode(int respuesta, TGeoCode& geocode);
+
+    // ---- Fields, in order ----
+    IDC_ZedazuDEV dc_vista;                  // the drawing context of the view window
+    plat::HWND hWnd_principal = nullptr;     // the main window, receiver of messages 6102 and 6114
+    TImagenIG imagen_trabajo;                // work image
+    uint8_t comanda_reciente = 0;            // a command ran less than 30 s ago
+    TTempsUTC tiempo_ultima_comanda;         // when the last command ran
+    uint8_t extrapolacion = 0;               // animation by extrapolation on
+    int32_t animate_extrapolating = 0;       // the setting TiempoReal/Animate_Extrapolating
+    std::unique_ptr<TTimer> timer_animacion;  // animation timer, made on first use
+    uint32_t tick_inicio_animacion = 0;      // tick count when the animation started
+    TParCallback<TCallbackPropiedades> cb_propiedades;
+    TParCallback<TCallbackListas> cb_listas;
+    TParCallback<TCallbackAskRadio> cb_ask_radio;
+    TParCallback<TCallbackAskGeoCode> cb_ask_geocode;
+    TParCallback<TCallbackActuChecks> cb_actu_checks;
+    TParCallback<TCallbackActuScreen> cb_actu_screen;
+    TParCallback<TCallbackDatosModif> cb_datos_modif;
+    TParCallback<TCallbackClosePage> cb_close_page;
+    TParCallback<TCallbackFotoViews> cb_foto_views;
+    int32_t estado = kEstadoNormal;          // an EEstadoVisor2D
+    uint8_t pen_pulsado = 0;                 // the pen is down
+    TPointIG punto_pulsado{0, 0};            // where it went down
+    TPuntoCoord posicion_elegida;            // the chosen position (state 5, address search)
+    TGeoCode geocode_elegido;                // the geocode built from it
+    TTempsUTC reloj_replay;                  // the time the replay of recorded tracks reached
+    uint8_t replay_pausa = 0;                // replay paused
+    uint8_t replay_atras = 0;                // fast backwards
+    uint8_t replay_adelante = 0;             // fast forwards
+    TPointIG punto_drag{0, 0};               // where the dragged element is drawn
+    DString texto_hint;                      // hint of the element under the pen; empty: none
+    TPuntoCoord posicion_hint;               // where the hint box stands
+    std::unique_ptr<TElementoGPS> arbol_opciones;  // options tree of the properties page
+    std::unique_ptr<TThreadOLM> thread_start;      // start-up loading thread
+    uint8_t mapas_leidos = 0;                // the maps folder was scanned in this run
+    uint8_t apaisado = 0;                    // the client area is wider than high
+    int32_t props_datum = 0;                 // settings remembered when the options opened
+    int32_t props_idioma = 0;
+    int32_t props_voz = 0;
+    int32_t props_maximiza = 0;
+    DString props_maps2;
+    TGeoCode geocode_nuevo;                  // the new geocode of command 140
+
+private:
+    // The painting steps of one frame.
+    void Pinta_Mapas_Elementos();
+    void Pinta_Seleccion();
+    void Pinta_Cielo();
+    void Pinta_Rect_Zoom();
+    void Pinta_Hint();
+    void Pinta_Desarrollador();
+
+    uint8_t pregunta_gps_abierta = 0;        // the restart question of slot 12 is showing
 };

@@ -1,5 +1,5 @@
-// TClienteHTTP: fetches one http:// address with a GET and writes the body into a local file,
-// through the platform's HTTP service. One request at a time per client.
+// TClienteHTTP: fetches one http:// address with a GET, into a local file or into a text, through
+// the platform's HTTP service. One request at a time per client.
 #pragma once
 
 #include "base/DString.h"
@@ -17,10 +17,15 @@ public:
     ~TClienteHTTP();
 
     // Downloads url into local, created anew; the monitor (may be null) follows the bytes and
-    // can cancel. A failed download deletes local and leaves its text in error. The suggested
-    // name and the content type (may be null) are left as they are: no headers are reported.
+    // can cancel. A failed download (an error status among them) deletes local and leaves its
+    // text in error. The suggested name and the content type (may be null) are left as they
+    // are: no headers are reported.
     bool Get_Fichero(const char* url, const TStringNomFitx& local, DString& error, TMonitorProc* monitor,
                      DString* nombre_sugerido, DString* tipo_contenido);
+    // Downloads url into cuerpo as text (emptied first; the body up to its first zero byte,
+    // within the service's size limit); the monitor as for Get_Fichero. False with the text in error when
+    // the download failed, answered an error status or brought no byte.
+    bool Get(const char* url, DString& cuerpo, DString& error, TMonitorProc* monitor);
 
     bool modo_socket = false;   // requests go by the hand-written socket path (not offered here)
     DString agente;             // the user-agent name: "Velantis"

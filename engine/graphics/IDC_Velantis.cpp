@@ -114,7 +114,14 @@ IDC_Velantis::IDC_Velantis()
       marca_horizonte(-100),
       cerca(1.0f),
       lejos(1000.0f),
-      parametro_frame(0)
+      parametro_frame(0),
+      visor(nullptr),
+      pintado_rapido(0),
+      lento(0),
+      clip_activo(0),
+      rect_actualizar(0, 0, 0, 0),
+      rect_clip(0, 0, 0, 0),
+      dibujado_opengl(0)
 {
     dist_camara = 300;
     alt_terreno = 0;

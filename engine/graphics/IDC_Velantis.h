@@ -17,6 +17,8 @@
 #include "graphics/TOpcionesRepintado.h"
 #include "graphics/TRectIG.h"
 
+class TVisor_Velantis_Comun;
+
 // The viewport matrix of a client rectangle taken to start at 0: with cx, cy its integer centre,
 // rows (cx, 0, 0, cx), (0, -cy, 0, cy), (0, 0, cx, 0), (0, 0, 0, 1); without the z scale the third
 // row is (0, 0, 1, 0), without the y flip the second (0, cy, 0, cy).
@@ -156,6 +158,14 @@ public:
     float cerca;                   // near plane distance
     float lejos;                   // far plane distance
     float parametro_frame;         // the parameter of the last Inicia_Frame_3D
+    // The frame the map viewer paints, read by the map painters.
+    TVisor_Velantis_Comun* visor;  // the viewer painting into this context; not owned, null before
+    uint8_t pintado_rapido;        // lower the detail for this frame
+    uint8_t lento;                 // an earlier frame was slow: lower the detail
+    uint8_t clip_activo;           // rect_clip holds the clip of the frames
+    TRectIG rect_actualizar;       // the part of the view to repaint
+    TRectIG rect_clip;             // the clip rectangle of the frames
+    uint8_t dibujado_opengl;       // the frame is drawn by OpenGL
 
 private:
     // The integer centre of a rectangle.

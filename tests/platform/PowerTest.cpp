@@ -126,3 +126,38 @@ TEST(PowerHostTest, TheHostFolderReadsWithoutHarm)
 }
 
 }  // namespace
+
+#include "platform/power/PowerRequirement.h"
+
+namespace {
+
+std::vector<bool> avisos_salvapantallas;
+void Salvapantallas(bool inhibe) { avisos_salvapantallas.push_back(inhibe); }
+
+// The screen saver is inhibited while some backlight requirement is held, whatever the count and
+// the case of the name; other devices do not touch it, and headless nothing is called.
+TEST(PowerRequirementTest, TheBacklightInhibitsTheScreenSaverWhileHeld)
+{
+    avisos_salvapantallas.clear();
+    const plat::PowerRequirementHandle sin_gancho = plat::SetPowerRequirement(u"BKL1:", plat::kDevicePowerFull);
+    EXPECT_TRUE(plat::BacklightRequired());
+    // A hook installed while one is held hears it at once.
+    EXPECT_EQ(plat::InstallScreenSaverInhibitHook(Salvapantallas), nullptr);
+    EXPECT_EQ(avisos_salvapantallas, std::vector<bool>{true});
+    const plat::PowerRequirementHandle otra = plat::SetPowerRequirement(u"bkl1:", plat::kDevicePowerFull);
+    const plat::PowerRequirementHandle disco = plat::SetPowerRequirement(u"DSK1:", plat::kDevicePowerFull);
+    EXPECT_EQ(avisos_salvapantallas.size(), 1u);
+    EXPECT_TRUE(plat::ReleasePowerRequirement(sin_gancho));
+    EXPECT_EQ(avisos_salvapantallas.size(), 1u);
+    EXPECT_TRUE(plat::ReleasePowerRequirement(otra));
+    EXPECT_EQ(avisos_salvapantallas, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(plat::ReleasePowerRequirement(otra));
+    EXPECT_TRUE(plat::ReleasePowerRequirement(disco));
+    EXPECT_FALSE(plat::BacklightRequired());
+    const plat::PowerRequirementHandle ultima = plat::SetPowerRequirement(u"BKL1:", plat::kDevicePowerFull);
+    EXPECT_EQ(plat::InstallScreenSaverInhibitHook(nullptr), &Salvapantallas);
+    EXPECT_TRUE(plat::ReleasePowerRequirement(ultima));
+    EXPECT_EQ(avisos_salvapantallas, (std::vector<bool>{true, false, true}));
+}
+
+}  // namespace
