@@ -378,6 +378,12 @@ def main():
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
         write(os.path.join(a.out, 'skin_xml', 'shipped-' + os.path.basename(path)), read(path))
+    sheet = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'styles.css'))
+    sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'pageSample.xml'))
+    for flags in (0, 1):
+        write(os.path.join(a.out, 'hoja_estilos', 'sample-%d' % flags), bytes([flags]) + sheet + b'\0' + sample)
+    write(os.path.join(a.out, 'hoja_estilos', 'tricky'), b'\0a, b c { x: 1 @important; y } /* z { w: 2 } '
+          b'#k:Landscape.c { q: 3 } } {\0<a x="0" ><b ><c class="q" id="k" x="1" /></b></a>')
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'escala_colores', 'hipsometrica'), colour_scale(
         0.0, 4000.0, [(0, True, -10000.0, 0.0), (0x770000, True, -5000.0, 0.0), (0xFF0000, False, 1.0, 1.0),

@@ -76,6 +76,52 @@ TEST(DefaultSkin, EveryXmlFileObeysTheReadersSubset)
     }
 }
 
+// The shipped sheet styles the sample page: rules by weight, descendants, orientation, and the
+// page file's own values kept.
+TEST(DefaultSkin, TheSheetStylesTheSamplePage)
+{
+    TPDAUIEngineSkinSettings settings;
+    TPDAUIEngineSkinSettings* const before = PDAUISkinSettings;
+    PDAUISkinSettings = &settings;
+    settings.styleSheet.Parse(Bytes(kSkins + "/default/styles.css").c_str());
+    EXPECT_GT(settings.styleSheet.rules.Num(), 10);
+    struct Caso {
+        bool landscape;
+        const char* id;
+        const char* attribute;
+        const char* value;
+    };
+    const Caso casos[] = {
+        {false, "title", "fontSize", " 16"},
+        {false, "name1", "fontSize", " 12"},
+        {false, "value1", "align", " End"},
+        {false, "name1", "align", " Center"},
+        {false, "header", "height", " 30"},
+        {false, "footer", "pack", "End"},
+        {false, "btnCancel", "width", "70"},
+        {false, "cell1", "fontSize", " 10"},
+        {false, "btnOk", "width", ""},
+        {true, "btnOk", "width", " 80"},
+    };
+    for (const Caso& c : casos) {
+        settings.landscape = c.landscape;
+        TPDAUIEngineXml root;
+        ASSERT_TRUE(root.Parse(Bytes(kSkins + "/default/pageSample.xml").c_str()));
+        settings.styleSheet.Apply(root);
+        const TPDAUIEngineXml* node = nullptr;
+        std::vector<const TPDAUIEngineXml*> pending{&root};
+        while (!pending.empty() && !node) {
+            const TPDAUIEngineXml* n = pending.back();
+            pending.pop_back();
+            if (n->GetAttribute("id") == c.id) node = n;
+            for (int i = 0; i < n->children.Num(); ++i) pending.push_back(&n->children[i]);
+        }
+        ASSERT_NE(node, nullptr) << c.id;
+        EXPECT_EQ(std::string(node->GetAttribute(c.attribute).c_str()), c.value) << c.id << "." << c.attribute;
+    }
+    PDAUISkinSettings = before;
+}
+
 // The images are the drawing script's, byte for byte, with every common name in its day and
 // night forms.
 TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
@@ -148,7 +194,7 @@ TEST_F(ShippedSkinTest, TheDefaultSkinLoads)
         EXPECT_EQ(std::string(engine.soundButton.c_str()), "");
         EXPECT_EQ(std::string(engine.soundClick.c_str()), "");
         EXPECT_EQ(std::string(engine.soundMessageBox.c_str()), "");
-        EXPECT_FALSE(engine.styleSheet.Text().IsEmpty());
+        EXPECT_GT(engine.styleSheet.rules.Num(), 0);
     }
     EXPECT_TRUE(engine.Calls("MessageBox").empty());
 }
@@ -165,7 +211,7 @@ TEST_F(ShippedSkinTest, APackedSkinLoadsThroughTheArchiveHook)
     EXPECT_TRUE(engine.SetSkin(name, 1));
     EXPECT_EQ(std::string(name.c_str()), "packed.rskin");
     EXPECT_EQ(engine.skinVersion, 294);
-    EXPECT_FALSE(engine.styleSheet.Text().IsEmpty());
+    EXPECT_GT(engine.styleSheet.rules.Num(), 0);
     TDibIGformat image;
     DString error;
     EXPECT_TRUE(image.Lee(TStringNomFitx("\\skins\\packed.rskin\\commonCheckNight.bmp"), error, nullptr, nullptr))

@@ -316,15 +316,16 @@ TEST_F(SetSkinTest, NightModesAddTheSuffixOnceAndDayModesRemoveIt)
     }
 }
 
-TEST_F(SetSkinTest, ReadsTheStyleSheetTextAndKeepsItWhenTheFileIsMissing)
+TEST_F(SetSkinTest, ReadsTheStyleSheetAndKeepsItsRulesWhenTheFileIsMissing)
 {
     Skin("city", "294", "<styles value=\"day.css,night.css\" />\n");
     Write("root/skins/city/day.css", "label { foreground: #FF0000; }\n");
     std::string name = "city";
-    ASSERT_TRUE(Set(name, 0));
-    EXPECT_EQ(Txt(e.styleSheet.Text()), "label { foreground: #FF0000; }\n");
-    ASSERT_TRUE(Set(name, 1));  // night.css is not there
-    EXPECT_EQ(Txt(e.styleSheet.Text()), "label { foreground: #FF0000; }\n");
+    for (int mode : {0, 1}) {  // night.css is not there
+        ASSERT_TRUE(Set(name, mode));
+        ASSERT_EQ(e.styleSheet.rules.Num(), 1) << mode;
+        EXPECT_EQ(Txt(e.styleSheet.rules[0].properties), "foreground: #FF0000;") << mode;
+    }
 }
 
 }  // namespace
