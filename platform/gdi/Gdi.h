@@ -202,4 +202,13 @@ using FontFileLookup = std::string (*)(const char* face, bool bold, bool italic)
 // again and the missing-font line is logged again.
 FontFileLookup InstallFontFileLookup(FontFileLookup lookup);
 
+// ---- Font resources: font files (engine paths) added to fontconfig's application fonts, so
+// that faces of their families are found by name. Each add counts; a file goes with its last
+// remove. Fonts already made look their faces up again after either.
+// Adds the font file; the number of faces it holds, 0 (last error set) for a missing file or one
+// that is no font.
+int AddFontResourceW(const char16_t* file);
+// Removes one add of the font file; false (last error set) when it was not added.
+bool RemoveFontResourceW(const char16_t* file);
+
 }  // namespace plat

@@ -18,6 +18,7 @@
 #include "platform/codepage/Utf8.h"
 #include "platform/crt/Crt.h"
 #include "platform/error/LastError.h"
+#include "platform/files/Mounts.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiMemory.h"
 #include "platform/log/PlatformLog.h"
@@ -74,6 +75,7 @@ struct TextState {
     bool missingLogged = false;
     std::map<std::string, FaceFile> files;  // by host path; a failed open keeps a null face
     std::map<std::tuple<FaceFile*, FT_F26Dot6, bool, bool>, GlyphCache> glyphs;
+    std::map<std::string, int> appFonts;  // host paths of the added font files, with their adds
 };
 
 TextState& Text()
@@ -82,9 +84,16 @@ TextState& Text()
     return *state;
 }
 
-std::string FontconfigLookup(const char* face, bool bold, bool italic)
+// Fontconfig's configuration with the system's fonts and the added ones; null when it fails.
+FcConfig* Fontconfig()
 {
     static FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
+std::string FontconfigLookup(const char* face, bool bold, bool italic)
+{
+    FcConfig* config = Fontconfig();
     if (!config) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
@@ -513,6 +522,31 @@ int DrawTextW(HDC hdc, const char16_t* text, int count, RECT* r, uint32_t format
     return int(std::clamp<int64_t>(height, 0, INT32_MAX));
 }
 
+namespace {
+
+// Makes every font look its face up again; under the drawing service's lock.
+void ForgetFaces(State& s)
+{
+    for (auto& [id, o] : s.objects) {
+        if (o.kind != Kind::Font) continue;
+        o.faceResolved = false;
+        o.face.reset();
+    }
+}
+
+// The host path of a font file's engine path; empty (last error set) when it is no file.
+std::string FontFileHost(const char16_t* file)
+{
+    HostEntry entry;
+    if (!file || !*file || !ResolvePath(file, Access::Read, entry) || !entry.exists || entry.folder) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return {};
+    }
+    return entry.path;
+}
+
+}  // namespace
+
 FontFileLookup InstallFontFileLookup(FontFileLookup lookup)
 {
     State& s = TheState();
@@ -521,12 +555,60 @@ FontFileLookup InstallFontFileLookup(FontFileLookup lookup)
     const FontFileLookup previous = t.lookup;
     t.lookup = lookup;
     t.missingLogged = false;
-    for (auto& [id, o] : s.objects) {
-        if (o.kind != Kind::Font) continue;
-        o.faceResolved = false;
-        o.face.reset();
-    }
+    ForgetFaces(s);
     return previous;
+}
+
+int AddFontResourceW(const char16_t* file)
+{
+    const std::string path = FontFileHost(file);
+    if (path.empty()) return 0;
+    State& s = TheState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    TextState& t = Text();
+    // A file FreeType cannot open as a scalable face is no font here.
+    if (!t.library && FT_Init_FreeType(&t.library) != 0) t.library = nullptr;
+    FT_Face probe = nullptr;
+    if (!t.library || FT_New_Face(t.library, path.c_str(), -1, &probe) != 0) {
+        SetLastError(ERROR_INVALID_DATA);
+        return 0;
+    }
+    const int faces = int(probe->num_faces);
+    FT_Done_Face(probe);
+    FcConfig* config = Fontconfig();
+    int& adds = t.appFonts[path];
+    if (adds == 0 && (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))) {
+        t.appFonts.erase(path);
+        SetLastError(ERROR_INVALID_DATA);
+        return 0;
+    }
+    ++adds;
+    ForgetFaces(s);
+    return faces;
+}
+
+bool RemoveFontResourceW(const char16_t* file)
+{
+    const std::string path = FontFileHost(file);
+    if (path.empty()) return false;
+    State& s = TheState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    TextState& t = Text();
+    const auto it = t.appFonts.find(path);
+    if (it == t.appFonts.end()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (--it->second == 0) {
+        // Fontconfig forgets application fonts all at once: the others are added again.
+        t.appFonts.erase(it);
+        FcConfig* config = Fontconfig();
+        FcConfigAppFontClear(config);
+        for (const auto& [other, adds] : t.appFonts)
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(other.c_str()));
+    }
+    ForgetFaces(s);
+    return true;
 }
 
 }  // namespace plat

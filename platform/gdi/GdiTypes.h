@@ -249,8 +249,10 @@ struct TEXTMETRICW {
 
 // ---- Last-error codes set by the service.
 constexpr uint32_t ERROR_SUCCESS = 0;
+constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;  // a font file that is not there
 constexpr uint32_t ERROR_INVALID_HANDLE = 6;
 constexpr uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr uint32_t ERROR_INVALID_DATA = 13;  // a font file that is no font
 constexpr uint32_t ERROR_INVALID_PARAMETER = 87;
 constexpr uint32_t ERROR_BUSY = 170;  // the object is selected into a device context
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/GdiFixture.h"
+#include "platform/MountFixture.h"
 #include "platform/codepage/Utf8.h"
+#include "platform/error/LastError.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/log/PlatformLog.h"
 #include "support/RunCommand.h"
@@ -371,6 +373,56 @@ TEST(GdiTextTest, NoFontFile)
     ScopedFont f(c.dc, u"Arial", 14);
     if (HaveLiberation()) {
         EXPECT_GT(Extent(c.dc, u"Text").cx, 0);
+    }
+}
+
+// Font files added as resources: a face of their family is found by name while they stay added.
+class FontResources : public MountFixture {};
+
+TEST_F(FontResources, AddedFilesServeTheirFamilyUntilTheLastRemove)
+{
+    const std::string mono = std::string(kLiberationDir) + "LiberationMono-Regular.ttf";
+    if (access(mono.c_str(), R_OK) != 0) GTEST_SKIP() << "Liberation Mono is not installed in " << kLiberationDir;
+    // A monospaced face under a family name no installed font has.
+    std::filesystem::create_directory(Host("data/fonts"));
+    RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/platform/rename_font.py " + mono + " " +
+               Host("data/fonts/probe.ttf") + " 'Orvex Probe'");
+    const char16_t* file = u"\\OrvexSkyrel\\fonts\\probe.ttf";
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    {
+        ScopedFont font(dc, u"Orvex Probe", 20);
+        const auto monospaced = [&] { return Extent(dc, u"iiii").cx == Extent(dc, u"MMMM").cx; };
+        EXPECT_FALSE(monospaced());  // another family serves the name
+        EXPECT_EQ(AddFontResourceW(file), 1);
+        EXPECT_TRUE(monospaced());   // the font already selected looks its face up again
+        EXPECT_EQ(AddFontResourceW(file), 1);
+        EXPECT_TRUE(RemoveFontResourceW(file));
+        EXPECT_TRUE(monospaced());   // one add is left
+        EXPECT_TRUE(RemoveFontResourceW(file));
+        EXPECT_FALSE(monospaced());
+        SetLastError(0);
+        EXPECT_FALSE(RemoveFontResourceW(file));
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    }
+    DeleteDC(dc);
+
+    Write("data/fonts/notafont.ttf", "not a font at all");
+    struct Case {
+        const char16_t* file;
+        uint32_t error;
+    } const bad[] = {
+        {u"\\OrvexSkyrel\\fonts\\missing.ttf", ERROR_FILE_NOT_FOUND},
+        {u"\\OrvexSkyrel\\fonts", ERROR_FILE_NOT_FOUND},  // a folder
+        {u"", ERROR_FILE_NOT_FOUND},
+        {nullptr, ERROR_FILE_NOT_FOUND},
+        {u"\\OrvexSkyrel\\fonts\\notafont.ttf", ERROR_INVALID_DATA},
+    };
+    for (const Case& c : bad) {
+        SetLastError(0);
+        EXPECT_EQ(AddFontResourceW(c.file), 0);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_FALSE(RemoveFontResourceW(c.file));
     }
 }
 
