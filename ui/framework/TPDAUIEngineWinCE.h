@@ -15,7 +15,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "ui/framework/TPDAUIEngine.h"
 
-class IDC;
+class IDCPantallaUI;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineFont;
@@ -43,6 +43,15 @@ public:
     // Posted to the window: the input panel was shown, or hidden.
     static constexpr uint32_t kMsgPanelShown = 1026;
     static constexpr uint32_t kMsgPanelHidden = 1027;
+    // Flags of the shell's full-screen call.
+    static constexpr uint32_t kFullScreenShowTaskBar = 1;
+    static constexpr uint32_t kFullScreenHideTaskBar = 2;
+    static constexpr uint32_t kFullScreenShowSipButton = 4;
+    static constexpr uint32_t kFullScreenHideSipButton = 8;
+    // The shell's dialog initialisation: a full-screen dialog without menu bar.
+    static constexpr uint32_t kInitDialogFullScreenNoMenu = 16;
+    // The style of a full-screen window: pop-up, visible, with a system menu.
+    static constexpr uint32_t kFullScreenStyle = 0x90000080;
 
     // Registers the window class (the window procedure, arrow cursor, white background) and
     // creates the main window with the title; once the window exists takes the screen mode
@@ -126,7 +135,7 @@ public:
     // Fields, in order.
     void* instance;                                   // the program instance
     plat::HWND mainWindow = nullptr;                  // none if creation failed
-    IDC* dc;                                          // the back buffer pages paint into; owned
+    IDCPantallaUI* dc;                                // the back buffer pages paint into; owned
     VectorP<NativeMessageCommand> nativeMessages{5, 5, true};
     VectorP<NativeTimerMessageCommand> nativeTimers{5, 5, true};
     uint32_t longPressTimer = 0;                      // id of a pending long press, else 0
@@ -142,6 +151,21 @@ public:
     int32_t previousScreenMode = 0;                   // the mode before the current one
 
 private:
+    // Registers the window class of that name; false when it fails.
+    bool Registra_Clase(const char* className);
+    // The main window of that class and title; none when it cannot be made.
+    plat::HWND Crea_Ventana(const char* className, const char* title);
+    // Invalidates the page's rectangle and paints the window at once.
+    void Muestra(TPDAUIEngineElementPage* page);
+    // The shell's calls on the main window.
+    void Full_Screen(uint32_t flags);
+    void Sip_Preference(int32_t state);
+    void Init_Dialog();
+    // The top of the input panel, from the shell or else the window layer.
+    int32_t Panel_Top();
+    // The current skin is packed (".rskin").
+    bool Contiene_Rskin() const;
+
     // Pen, right button and wheel.
     void Pen_Down(int32_t x, int32_t y);
     void Pen_Move(int32_t x, int32_t y, int32_t flags);
