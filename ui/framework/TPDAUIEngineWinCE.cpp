@@ -169,6 +169,8 @@ int32_t TPDAUIEngineWinCE::ShowModalPage(TPDAUIEngineElementPage* page)
         TPDAUIEngineElementPage* top = Top();
         if (top && top->closing && top != page) ClosePage(top, true);
         if (++cuenta % kLoopLogEvery == 0) RegistraComun("MessageLoop-ok", false);
+        // Quitting ends the loop after the message that asked for it, without waiting for another.
+        if (quit) break;
     }
 
     if (quit && hooks.quit) {
