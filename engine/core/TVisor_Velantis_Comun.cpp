@@ -495,7 +495,7 @@ void TVisor_Velantis_Comun::Vacia_Todo(bool /*saliendo*/)
     bloqueo_edicion = 0;
     Ajusta_Vista(false, nullptr);
     dc->Set_Escala(-1.0);
-    dc->Update_Scrollbars(3);
+    dc->Reset_Scrollbars(TZoomScrolls::kScrollH | TZoomScrolls::kScrollV);
     Pide_Repintado(OpcionesVisor);
 }
 

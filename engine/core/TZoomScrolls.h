@@ -4,6 +4,7 @@
 // context implements on its own view.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "base/vector2D.h"
@@ -28,6 +29,18 @@ public:
     };
     // The press point's x while there is no press.
     static constexpr double kSinPulsacion = -10000.0;
+    // The integer press point's x while no rectangle stroke has a press.
+    static constexpr int32_t kSinPulsacionEntera = INT32_MIN;
+    // The smallest side of a zoom rectangle that zooms, in pixels.
+    static constexpr int kLadoMinimoZoom = 20;
+    // The factors of one zoom-in and one zoom-out step.
+    static constexpr double kFactorZoomIn = 0.8;
+    static constexpr double kFactorZoomOut = 1.25;
+    // The fraction of the view that a page step takes when none is given.
+    static constexpr double kFraccionPagina = 0.25;
+    // Reset_Scrollbars flags.
+    static constexpr int kScrollH = 1;
+    static constexpr int kScrollV = 2;
 
     // Empty rectangles, no press, modes 2, no rubber band.
     TZoomScrolls();
@@ -74,10 +87,55 @@ public:
     virtual void Coloca(const vector3D& /*w*/, const TPointIG* /*p*/, double /*s*/,
                         const TOpcionesRepintado* /*opciones*/) {}
 
+    // ---- Gestures ----
+    // The pen goes down at p. Pan, turn, tilt and follow strokes take p as their press and last
+    // point; rectangle strokes keep p in whole pixels (a selection rectangle collapses onto it).
+    // The stroke takes the base mode.
+    void Pulsa(const TPointIG& p);
+    // The pen moves to p, held or not, in modo (kModoNinguno: the base mode), which becomes the
+    // stroke's mode. A pan moves the view and the extent with the pen; a turn or a tilt turns or
+    // tilts the view by the movement; a rectangle stroke spans its rectangle from the press to
+    // p. Without a press nothing moves. True when something happened.
+    bool Mueve(const TPointIG& p, bool pulsado, int32_t modo);
+    // The pen goes up at p. A pan ends (consumed when it went more than tolerancia pixels from
+    // its press in x or in y); a zoom rectangle zooms (consumed when it did); a selection
+    // rectangle is handed on. True when the stroke was consumed, so it is no tap.
+    bool Suelta(const TPointIG& p, int tolerancia);
+    // Shows r (any corner order) across the client rectangle: r grows to the client's aspect and
+    // its centre comes to the client's centre, the scale multiplied by client width / r's width.
+    // With minimo both sides must be at least kLadoMinimoZoom pixels; r must be wider than 1
+    // pixel, the client at least 1 x 1 and r's centre must have a world point. notifica: a
+    // repaint request and Antes_Zoom_Rect first. False, nothing changed, otherwise.
+    bool Zoom_Rect(const TRectIG& r, bool minimo, bool notifica);
+    // Zooms by f (below 1 closer): without a point the scale is multiplied by 1 / f (after a
+    // repaint request when repinta); with one, the world point under *p stays where it is (a zoom
+    // to the rectangle f times the client's size, minimum required). False, nothing changed, when
+    // f is not a positive finite number or the rectangle does not zoom.
+    bool Zoom_Factor(double f, const TPointIG* p, bool repinta);
+    // One zoom step closer (kFactorZoomIn) or farther (kFactorZoomOut) keeping p in place.
+    bool Zoom_In(const TPointIG& p) { return Zoom_Factor(kFactorZoomIn, &p, true); }
+    bool Zoom_Out(const TPointIG& p) { return Zoom_Factor(kFactorZoomOut, &p, true); }
+    // Scrolls by d pixels as a pan would: the view follows d, the extent moves by d, the scroll
+    // offset goes the other way and the scroll bars follow.
+    void Scroll(const vector2D& d);
+    // Page steps: the fraction (kFraccionPagina when negative or not a finite number) of the
+    // client's height (up, down) or width (left, right), in whole pixels; a step of 0 pixels
+    // does nothing.
+    void Pagina_Arriba(double fraccion);
+    void Pagina_Abajo(double fraccion);
+    void Pagina_Izquierda(double fraccion);
+    void Pagina_Derecha(double fraccion);
+    // The scroll offset takes away how far the centre's screen point lies from the client's
+    // centre; nothing when the centre has no screen point.
+    void Recentra();
+    // Puts the flagged scroll bars (kScrollH, kScrollV) at their start, page 1, their offsets 0.
+    void Reset_Scrollbars(int flags);
     // Recomputes the scroll bars from the client and extent rectangles, when the extent is higher
     // than 0: per axis the page ratio client / extent size and the position of the client within
     // the extent, 0 to 1 (0 when the extent is no larger); the flag is not read.
     void Update_Scrollbars(int flags = 0);
+    // A zoom rectangle is being dragged (mode 0, pen held, pressed): rect_zoom is its rectangle.
+    bool Zoom_Rect_En_Curso() const;
 
     TRectIG rect_extension;       // the whole scrollable area, screen coordinates
     vector2D centro;              // world point kept at the centre of the client rectangle
@@ -92,7 +150,17 @@ public:
     uint8_t goma;                 // draw the zoom rectangle in the overlay while it is dragged
     vector2D punto_pulsado;       // press point; x = kSinPulsacion: none
     vector2D punto_ultimo;        // last point of the stroke
-    int32_t pulsado_x;            // press point in integer screen coordinates
+    int32_t pulsado_x;            // press point of rectangle strokes; kSinPulsacionEntera: none
     int32_t pulsado_y;
     uint8_t actualizando_scrolls;  // set while the scroll bars are being set
+
+private:
+    // A rectangle stroke has a press.
+    bool Hay_Pulsacion_Rect() const { return pulsado_x != kSinPulsacionEntera; }
+    // The rectangle from the integer press point to p.
+    TRectIG Rect_Desde_Pulsacion(const TPointIG& p) const;
+    // The scroll offset goes against d and the extent moves by d, rounded (held in 32 bits).
+    void Mueve_Extension(const vector2D& d);
+    // A page step of d pixels: the view scrolls and the pan ends; nothing for a step of 0.
+    void Pagina(const vector2D& d);
 };

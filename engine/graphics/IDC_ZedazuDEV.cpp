@@ -16,6 +16,7 @@ void IDC_ZedazuDEV::Set_hWnd(plat::HWND window, uintptr_t valor)
     valor_ventana = valor;
     Set_hDC_WIN(window);
     modo_base = kModoPan;
+    dc_goma = this;
 }
 
 void IDC_ZedazuDEV::Set_Callback_Invalida(TCallbackInvalida c, void* contexto)

@@ -19,7 +19,7 @@ public:
     ~IDC_ZedazuDEV() override;
 
     // Binds the context to the view window (and its second value): the window's device context
-    // becomes the target and the controller pans.
+    // becomes the target, the controller pans and tracks its zoom rectangles in this context.
     void Set_hWnd(plat::HWND window, uintptr_t valor);
     // Installs the repaint callback and its context (null: repaints go to the window).
     void Set_Callback_Invalida(TCallbackInvalida callback, void* contexto);

@@ -81,6 +81,15 @@ double TRelieves::Altura(const TPuntoCoord& position, double default_value) cons
     return default_value;
 }
 
+bool TRelieves::Quita_Relieve(TRelieve* relief)
+{
+    const int i = relief ? propios.Busca(relief) : -1;
+    if (i < 0) return false;
+    propios.RemoveAt(i - propios.First_Index());
+    Recalcula();
+    return true;
+}
+
 void TRelieves::Recalcula()
 {
     todos.Vacia(false);

@@ -1,7 +1,6 @@
 // Messages to window procedures: the default procedure, sending, dispatching, the translation of
 // key-downs into characters and the key state they leave.
 #include "platform/gdi/Gdi.h"
-#include "platform/threads/Thread.h"
 #include "platform/timers/Timers.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowRecords.h"
@@ -53,7 +52,7 @@ WindowProc ProcedureOf(HWND window)
     Layer& layer = TheLayer();
     std::lock_guard<std::mutex> lock(layer.mutex);
     const Record* r = RecordOf(layer, window);
-    return r != nullptr && r->thread == CurrentThreadId() ? r->procedure : nullptr;
+    return r != nullptr && r->thread == ThisThread() ? r->procedure : nullptr;
 }
 
 }  // namespace

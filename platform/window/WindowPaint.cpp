@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/threads/Thread.h"
 #include "platform/timers/Timers.h"
 #include "platform/window/WindowQueue.h"
 #include "platform/window/WindowRecords.h"
@@ -23,7 +22,7 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 // filter; null when none. Called with the layer's mutex held.
 HWND WindowToPaint(Layer& layer, HWND filter)
 {
-    const uint32_t thread = CurrentThreadId();
+    const uint32_t thread = ThisThread();
     RECT client;
     for (auto& [handle, r] : layer.windows)
         if (r.pending && !r.painting && !r.updating && r.thread == thread && (filter == nullptr || handle == filter) &&
@@ -76,7 +75,7 @@ bool DeliverPaint(HWND window)
     const bool run = WithRecord(window, [&](Record& r) {
         if (!r.pending || r.painting || r.updating) return false;
         if (r.procedure != nullptr) {
-            if (r.thread != CurrentThreadId()) return false;
+            if (r.thread != ThisThread()) return false;
             procedure = r.procedure;
         } else {
             r.pending = false;

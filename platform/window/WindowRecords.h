@@ -55,6 +55,8 @@ struct Layer {
     std::atomic<uint32_t> pumpThread{0};           // that window's thread
 };
 
+// The calling thread's id (threads/Thread.h), asked of the system once per thread.
+uint32_t ThisThread();
 // The tables, made on first use and never destroyed.
 Layer& TheLayer();
 // The record of a live window, made for a drawing-service window on first use; null for a dead

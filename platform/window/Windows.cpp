@@ -12,6 +12,12 @@
 namespace plat {
 namespace window {
 
+uint32_t ThisThread()
+{
+    thread_local const uint32_t id = CurrentThreadId();
+    return id;
+}
+
 Layer& TheLayer()
 {
     static Layer* layer = new Layer;
@@ -97,7 +103,7 @@ void CountOpened(Layer& layer, WindowBackend* backend, int step)
     int& n = layer.opened[backend];
     n += step;
     if (step > 0 && layer.pumping.load() != backend) {
-        layer.pumpThread.store(CurrentThreadId());
+        layer.pumpThread.store(ThisThread());
         layer.pumping.store(backend);
     }
     if (n <= 0) {
@@ -115,7 +121,7 @@ bool WaitForBackendEvents(int64_t timeout)
 {
     Layer& layer = TheLayer();
     WindowBackend* backend = layer.pumping.load();
-    if (backend == nullptr || layer.pumpThread.load() != CurrentThreadId()) return false;
+    if (backend == nullptr || layer.pumpThread.load() != ThisThread()) return false;
     return backend->Wait(timeout);
 }
 
@@ -139,7 +145,7 @@ void BeforeDestroy(HWND window)
             Record& r = it->second;
             if (r.destroying) return;
             r.destroying = true;
-            if (r.thread == CurrentThreadId()) procedure = r.procedure;
+            if (r.thread == ThisThread()) procedure = r.procedure;
             backend = r.backend;
         }
     }
@@ -216,12 +222,11 @@ HWND CreateWindowExW(uint32_t exStyle, const char16_t* className, const char16_t
         record.className = c->name;
         record.procedure = c->procedure;
     }
-    if (x == CW_USEDEFAULT) x = y = 0;
-    if (width == CW_USEDEFAULT) {
-        const SIZE screen = ScreenSize();
-        width = screen.cx;
-        height = screen.cy;
-    }
+    if (x == CW_USEDEFAULT) x = 0;
+    if (y == CW_USEDEFAULT) y = 0;
+    const SIZE screen = ScreenSize();
+    if (width == CW_USEDEFAULT) width = screen.cx;
+    if (height == CW_USEDEFAULT) height = screen.cy;
     width = std::max(width, 0);
     height = std::max(height, 0);
     HWND window = CreateHeadlessWindow(width, height);
@@ -231,7 +236,7 @@ HWND CreateWindowExW(uint32_t exStyle, const char16_t* className, const char16_t
     record.style = style;
     record.exStyle = exStyle;
     record.bounds = RECT{x, y, int32_t(int64_t(x) + width), int32_t(int64_t(y) + height)};
-    record.thread = CurrentThreadId();
+    record.thread = ThisThread();
     WindowBackend* backend = parent == nullptr ? &CurrentWindowBackend() : nullptr;
     record.backend = backend;
     const RECT bounds = record.bounds;
@@ -288,7 +293,7 @@ bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint)
     if (backend != nullptr) backend->Moved(window, bounds);
     if (resized) {
         const intptr_t size = MakePointLParam(width, height);
-        if (thread == CurrentThreadId())
+        if (thread == ThisThread())
             SendMessageW(window, WM_SIZE, 0, size);
         else
             PostMessageW(window, WM_SIZE, 0, size);
