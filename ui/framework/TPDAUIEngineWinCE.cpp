@@ -350,11 +350,17 @@ void TPDAUIEngineWinCE::MeasureText(const TPDAUIEngineFont& font, const char* te
     if (font.bold) width = static_cast<int32_t>(int64_t(width) * (scale == 2 ? 118 : 116) / 100);
     if (height > 100) height += 20;
     if (maxWidth == -1 || height <= font.size * scale) return;
-    // More than one line: the system's word breaking decides.
-    TFontIG fuente(font.font);
-    fuente.Prepare(scale);
+    // More than one line: the system's word breaking decides, in the element's font as drawing
+    // made it, else in one made for the scale now.
+    TFontIG hecha;
+    plat::FontHandle fuente = font.font.hfont;
+    if (!fuente || font.font.factor != scale) {
+        hecha = font.font;
+        hecha.Prepare(scale);
+        fuente = hecha.hfont;
+    }
     plat::HDC pantalla = plat::GetDC(nullptr);
-    const plat::HGDIOBJ antes = fuente.hfont ? plat::SelectObject(pantalla, fuente.hfont) : nullptr;
+    const plat::HGDIOBJ antes = fuente ? plat::SelectObject(pantalla, fuente) : nullptr;
     const DUString w = Ancho(text);
     plat::RECT r{0, 0, maxWidth > 0 ? maxWidth : 99999, 99999};
     plat::DrawTextW(pantalla, w.c_str(), w.strlen(), &r, plat::DT_WORDBREAK | plat::DT_CALCRECT);
@@ -457,13 +463,27 @@ void TPDAUIEngineWinCE::CallTranslateHook(DString& text)
 
 bool TPDAUIEngineWinCE::Contiene_Rskin() const { return skinName.strstrpos(".rskin", 0, false, false, false) >= 0; }
 
-void TPDAUIEngineWinCE::Full_Screen(uint32_t) {}
+void TPDAUIEngineWinCE::Full_Screen(uint32_t flags) { PocketSH_FullScreen(mainWindow, flags); }
 
-void TPDAUIEngineWinCE::Sip_Preference(int32_t) {}
+void TPDAUIEngineWinCE::Sip_Preference(int32_t state) { PocketSH_SipPreference(mainWindow, state); }
 
-void TPDAUIEngineWinCE::Init_Dialog() {}
+void TPDAUIEngineWinCE::Init_Dialog()
+{
+    TShInitDlgInfo info{};
+    info.dwMask = 1;
+    info.hDlg = mainWindow;
+    info.dwFlags = kInitDialogFullScreenNoMenu;
+    PocketSH_InitDialog(&info);
+}
 
-int32_t TPDAUIEngineWinCE::Panel_Top() { return plat::InputPanelRect().top; }
+int32_t TPDAUIEngineWinCE::Panel_Top()
+{
+    TSipInfo info{};
+    info.cbSize = sizeof info;
+    // No shell gives the panel's rectangle here: the window layer's panel lies at the bottom.
+    if (PocketSH_SipGetInfo(&info)) return info.rcSipRect.top;
+    return plat::InputPanelRect().top;
+}
 
 int32_t TPDAUIEngineWinCE::GetSoundVolume() { return 0; }
 void TPDAUIEngineWinCE::SetSoundVolume(int32_t) {}
