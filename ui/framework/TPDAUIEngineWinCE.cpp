@@ -13,8 +13,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"
-#include "platform/ui/UiHooks.h"
 #include "platform/timers/Timers.h"
+#include "platform/ui/UiHooks.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/InputPanel.h"
 #include "platform/window/Window.h"
@@ -484,6 +484,8 @@ int32_t TPDAUIEngineWinCE::Panel_Top()
     if (PocketSH_SipGetInfo(&info)) return info.rcSipRect.top;
     return plat::InputPanelRect().top;
 }
+
+// ---- Volume and mute ----
 
 int32_t TPDAUIEngineWinCE::GetSoundVolume() { return 0; }
 void TPDAUIEngineWinCE::SetSoundVolume(int32_t) {}

@@ -1,24 +1,23 @@
 // The window procedure of the interface engine: pen, right button, wheel, keys, characters,
 // timers, the input panel, size, activation, paint and the native message table.
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/DString.h"
-#include "core/PocketSH.h"
-#include "graphics/IDC.h"
+#include "graphics/TColoresIG.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/window/InputPanel.h"
+#include "platform/timers/Timers.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
+#include "ui/framework/IDCPantallaUI.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
-#include "platform/timers/Timers.h"
-#include "platform/window/VirtualKeys.h"
-#include "ui/framework/IDCPantallaUI.h"
 
 namespace {
 
-// Messages the window procedure answers without doing anything: the command only wakes the
-// message loop, and two numbers the system sends.
+// Two numbers the system sends that the window procedure answers without doing anything (as it
+// does the command message, which only wakes the message loop).
 constexpr uint32_t kQuietA = 976;
 constexpr uint32_t kQuietB = 977;
 
