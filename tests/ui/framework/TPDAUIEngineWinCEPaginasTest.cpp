@@ -2,6 +2,7 @@
 // panel, its text measure and its skin fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,7 +177,8 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
     for (int i = 0; i < 8191; ++i) plat::PostMessageW(m.mainWindow, 976, 0, 0);
     plat::PostMessageW(m.mainWindow, kCierra, 0, 0);  // the 8,192nd
     m.ShowModalPage(&p);
-    EXPECT_EQ(registro.lineas, (Lines{"MessageLoop-ok", "MessageLoop-ok"}));
+    // Other lines may come (the first binding of the shell functions writes its own).
+    EXPECT_EQ(std::count(registro.lineas.begin(), registro.lineas.end(), "MessageLoop-ok"), 2);
 }
 
 // ---- Painting ----
