@@ -353,6 +353,21 @@ def element_seeds(out, data_dir):
     write(os.path.join(out, 'elemento', 'record-short'), b'\x80' + record[:60])
 
 
+def sdl_input(out):
+    """SDL events for the input translation: the type choice (twice the index in its list), then
+    the event's own bytes as SDL lays them out."""
+    head = lambda kind: struct.pack('<III', kind, 0, 1)
+    seeds = {
+        'button': bytes([2]) + head(0x401) + struct.pack('<IBBBBii', 0, 1, 1, 1, 0, 10, 20),
+        'wheel': bytes([6]) + head(0x403) + struct.pack('<IiiIffii', 0, 0, -2, 0, 0.0, -2.0, 5, 6),
+        'key': bytes([8]) + head(0x300) + struct.pack('<BBxxiiHxxI', 1, 0, 4, ord('a'), 0x100, 0),
+        'text': bytes([12]) + head(0x303) + 'a\u00f1o \u20ac \u03a9'.encode('utf-8').ljust(32, b'\0'),
+        'size': bytes([14]) + head(0x200) + struct.pack('<BBBBii', 6, 0, 0, 0, 320, 240),
+    }
+    for name, data in seeds.items():
+        write(os.path.join(out, 'sdl_input', name), data)
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -407,6 +422,7 @@ def main():
             write(os.path.join(a.out, 'vrml', '%d-%d' % (i, mode)), bytes([mode]) + text)
     write(os.path.join(a.out, 'bits', 'short'), bytes([2, 0x80, 0x02]) + b'\xA5\x5A\x0F')
     loader_bmps(a.out)
+    sdl_input(a.out)
     element_seeds(a.out, a.data)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))

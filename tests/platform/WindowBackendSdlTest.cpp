@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,8 +20,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
-
-extern char** environ;
+#include "support/Xvfb.h"
 
 namespace {
 
@@ -39,51 +34,6 @@ intptr_t Procedure(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPa
     Received.push_back(MSG{window, message, wParam, lParam});
     return DefWindowProcW(window, message, wParam, lParam);
 }
-
-// A private X server on a display number of its own choosing, for the test's lifetime.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        if (access(kPath, X_OK) != 0) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const char* argv[] = {kPath, "-displayfd", "3", "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
-        const bool spawned = posix_spawn(&pid_, kPath, &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) {
-            pid_ = 0;
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb()
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-    }
-    static bool Installed() { return access(kPath, X_OK) == 0; }
-    // The display, ":N"; empty when the server did not start.
-    const std::string& Display() const { return display_; }
-
-private:
-    static constexpr const char* kPath = "/usr/bin/Xvfb";
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 // The SDL back end over a video driver with one shown top-level window of 64 x 48.
 class SdlBackendTest : public ::testing::Test {
