@@ -497,3 +497,18 @@ TEST_F(VisorPocket, ARouteThatShrankBetweenPenDownAndUpIsLeftAlone)
     EXPECT_EQ(ruta->Num_Balizas(), 1);
     EXPECT_TRUE((*ruta)[0].posicion == primero);
 }
+
+TEST_F(VisorPocket, AZoomStrokeKeepsItsRectangleForThePainterUntilPenUp)
+{
+    IDC_ZedazuDEV& dc = visor->dc_vista;
+    dc.modo_base = TZoomScrolls::kModoRectZoom;
+    visor->MouseDown(150, 200, 1);
+    EXPECT_FALSE(dc.Zoom_Rect_En_Curso());
+    visor->MouseMove(90, 120, 1);
+    EXPECT_TRUE(dc.Zoom_Rect_En_Curso());
+    EXPECT_EQ(dc.rect_zoom, TRectIG(90, 120, 150, 200));
+    const double escala = dc.Escala();
+    visor->MouseUp(90, 120, 0);
+    EXPECT_FALSE(dc.Zoom_Rect_En_Curso());
+    EXPECT_NEAR(dc.Escala() / escala, 4.0, 0.1);  // 60 x 80 of a 240 x 320 view
+}
