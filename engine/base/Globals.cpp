@@ -20,6 +20,7 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "core/TCargador.h"
 #include "core/TVectorComandas.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
@@ -177,6 +178,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TConfig, Config>(6),                                  // engine settings
     De_Fachada<TListaDatums, Lista_Datums>(9),                       // datums (not yet loaded)
     Con_Salida<TCerrojoElementos, Cerrojo_Elementos>(10),            // element lock of the guards
+    De_Fachada<TCargador, Cargador>(11),                             // file loader: its message-box callback
     De_Fachada<VectorP<TDescPuertoSerie>, Lista_Puertos_Serie, 256, 256, true>(12),  // serial ports
     {13, TGarminIcon::Crea_Tabla, nullptr, TGarminIcon::Libera_Tabla},  // symbol table, 292 rows
     {14, Crea_Opciones_Visor, Borra<TOpcionesRepintado, OpcionesVisor>, nullptr},  // viewer's repaint options
@@ -242,12 +244,12 @@ __attribute__((destructor)) void Descarga()
 
 // The steps whose globals the facade's destructor ends, in the order it ends them: the language
 // tables, run-time fields, packed containers, datums, settings, raster cell cache, vector cell
-// cache, units, projections, projection registry, plug-in list, image caches, log, sound thread,
-// folder texts, the three menus, protocols, Garmin symbols, colour scale, viewer options,
-// protocol capabilities, serial ports, layer set, OpenGL state, code pages and last the string
-// buffer pool.
-constexpr int Orden_Fin_Fachada[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
-                                     52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+// cache, units, projections, projection registry, file loader, plug-in list, image caches, log,
+// sound thread, folder texts, the three menus, protocols, Garmin symbols, colour scale, viewer
+// options, protocol capabilities, serial ports, layer set, OpenGL state, code pages and last the
+// string buffer pool.
+constexpr int Orden_Fin_Fachada[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 11, 25, 2,  29, 31,
+                                     51, 52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
 
 // The row of a step; null when the table has none.
 const TPasoGlobal* Fila(int paso)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
@@ -13,10 +14,14 @@
 #include "base/TTemps.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
+#include "data/TGeoCode.h"
 #include "platform/library/Library.h"
 
+class TCampos;
 class TDatos_Velantis_Pocket;
+class TListaGeoCodes;
 class TRegistraGPS;
+class TValCampo;
 class TUnidades;
 class TVectorComandas;
 
@@ -53,6 +58,94 @@ public:
     void InitPlugIns();
     // Releases the backlight requirement when one is held, then closes every plug-in.
     void Close();
+
+    // ---- Callbacks of the main program (installed after Inicializa2; null: not installed) ----
+    // The message box: kept by the document and by the file loader.
+    void SetCallbackMessageBox(TCallbackMessageBox f, void* contexto);
+    // Kept by the viewer.
+    void SetCallbackProperties(TVisor_VelantisPocket::TCallbackPropiedades f, void* contexto);
+    void SetCallbackListas(TVisor_VelantisPocket::TCallbackListas f, void* contexto);
+    // The file dialog: kept by the viewer and by the file chooser's hook.
+    void SetCallbackFileOpen(TVisor_Velantis_Comun::TCallbackAbreFichero f, void* contexto);
+    void SetCallbackInputText(TVisor_Velantis_Comun::TCallbackPideTexto f, void* contexto);
+    void SetCallbackAskRadio(TVisor_VelantisPocket::TCallbackAskRadio f, void* contexto);
+    void SetCallbackAskGeoCode(TVisor_VelantisPocket::TCallbackAskGeoCode f, void* contexto);
+    void SetCallbackActuScreen(TVisor_VelantisPocket::TCallbackActuScreen f, void* contexto);
+    // The repaint request: kept by the viewer's drawing context.
+    void SetCallbackInvalidate(TCallbackInvalida f, void* contexto);
+    void SetCallbackQuit(TVisor_Velantis_Comun::TCallbackSalir f, void* contexto);
+    void SetCallbackDatosModif(TVisor_VelantisPocket::TCallbackDatosModif f, void* contexto);
+    void SetCallbackClosePage(TVisor_VelantisPocket::TCallbackClosePage f, void* contexto);
+    void SetCallbackActuChecks(TVisor_VelantisPocket::TCallbackActuChecks f, void* contexto);
+    void SetCallbackFotoViews(TVisor_VelantisPocket::TCallbackFotoViews f, void* contexto);
+
+    // ---- Dialog answers, handed to the viewer's pending-dialog handler ----
+    void EndMessageBox(int respuesta);
+    void EndProperties(TElementoGPS* elemento, int respuesta);
+    void EndLists(TElementoGPS* lista, int respuesta, TElementoGPS* elegido);
+    // The chosen file is opened by the viewer's file operations, which are not part of this
+    // build: the pending dialog is cleared.
+    void EndFileOpen(int respuesta, const char* fichero, int indice_tipo);
+    void EndInputText(int respuesta, const char* texto);
+    void EndAskRadio(int respuesta, int indice);
+    void EndAskGeoCode(int respuesta, TGeoCode& geocode);
+
+    // ---- Forwarders (after Inicializa1; each answers its receiver's answer) ----
+    // Some loaded vector map answers address searches.
+    bool HayMapasGeocodes();
+    // The user waypoint list.
+    TElementoGPS& GetWaypointsUser();
+    // The viewer's global field value.
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool unidades_internas, bool con_unidad);
+    // The own position in the user's coordinate format: title, two names and two values.
+    void GetStringCoords(DString& titulo, DString& nombre1, DString& nombre2, DString& valor1, DString& valor2);
+    // The fleet's history and saved destinations, and saving them.
+    TListaGeoCodes* GetListaBalizasHistorics();
+    TListaGeoCodes* GetMyDestinations();
+    bool SaveMyDestinations(DString& error);
+    // The fleet shows some mobile or runs some source.
+    bool ControlFlota_EsActivo();
+    // The element's next or previous sibling, and the texts of both; null or false without one.
+    TElementoGPS* ElementoGPS_Siguiente_Elem(TElementoGPS* elemento, int direccion);
+    bool ElementoGPS_Siguientes_Info(TElementoGPS* elemento, DString& texto, bool& anterior, bool& siguiente);
+    // A tap: the screen's activity time, switching it back on; whether it was off.
+    bool WakeUpClick();
+    // The address search abilities of the routing map, its keyboard and its countries.
+    int GetAdvGeocodingCaps();
+    std::u16string GetCountryKeyboard();
+    bool GetCountryList(Vector<DString>& lista, int& indice);
+    // No effect; false.
+    bool SetDefaultCountry(DString& pais);
+    // No effect.
+    void Moving_Map_Center_TMC_Event(int evento);
+    // The geocode of kind: 0 the selected mobile's position, 6 the last point of its recorded
+    // track; the kind is stored in the geocode first. False for any other kind or without a
+    // position.
+    bool GetGeocode(TGeoCode& geocode, TGeoCodeKind tipo);
+    // A scale bar between two screen points: false when they lie 0.0001 m apart or less (or off
+    // the view's projection); else texto the round length with its unit, longitud that length
+    // in metres, and p2.x moved so that p1..p2 spans it.
+    bool DatosEscala(TPointIG& p1, TPointIG& p2, DString& texto, double& longitud);
+    // The language tables: language ids replaced in the text; the short language code; a line
+    // of the "MovingMap" and of the "DivazAZA" section.
+    void Sustituye_Id_Idioma(DString& texto);
+    const char* NomCurtIdioma2();
+    const char* Get_Idioma_Movingmap(int linea);
+    const char* Get_Idioma_GPS(int linea);
+    // Metres per pixel of the view.
+    double GetEscalaMPix();
+    // The mobile cursor's screen points, north up and track up.
+    void SetPixelPosMobile(TPointIG& norte, TPointIG& rumbo);
+    // A log line.
+    void Log(const char* texto, bool con_hora);
+    // A gadget's field list kept as its text in the setting of the layout (2: the land panel,
+    // any other: the status panel). Get empties the list, reads the setting, and gives field 3
+    // when nothing was read.
+    void SetCamposData(TCampos& campos, int disposicion);
+    void GetCamposData(TCampos& campos, int disposicion);
+    // Shows the help page of the language in the program's "help" folder through the shell, or
+    // a message that it is missing.
+    void Muestra_Ayuda();
 
     // For tests: replaces the recorded viewer size.
     void Set_Tamanyo_Visor_Pruebas(intptr_t bytes) { tamanyo_visor = bytes; }

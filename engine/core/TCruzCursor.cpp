@@ -39,5 +39,11 @@ void TCruzCursor::Pinta(IDCcoord& dc)
     dc.LineTo(x, r.bottom);
     dc.RestorePen();
     dc.RestoreBrush();
+    // The device's default objects, named, so that a rasteriser (which keeps the colours it was
+    // last given) draws the square as the device does.
+    dc.SetPen(TColoresIG::F_Black(), 1, 0);
+    dc.SetBrush(TColoresIG::F_White());
     dc.Rectangle(TPointIG(x - 1, y - 1), TPointIG(x + 2, y + 2));
+    dc.RestorePen();
+    dc.RestoreBrush();
 }

@@ -27,7 +27,8 @@ public:
     // nothing changed, for any other key.
     bool Mueve_Tecla(IDCcoord& dc, int key);
     // When valid: a grey line of width 1 across the view at the cross's y and another at its x,
-    // then a small square on the cross with the default pen and brush.
+    // then a small square from (x - 1, y - 1) to (x + 2, y + 2) with the device's default pen and
+    // brush (black, white).
     void Pinta(IDCcoord& dc);
 
     int32_t valido = 0;     // the position is valid

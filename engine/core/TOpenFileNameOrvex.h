@@ -51,3 +51,11 @@ public:
     DString extension_defecto;      // without the dot
     TVecDatosSubtipo tipos;         // the offered types
 };
+
+// The file chooser's hook: the main program's file-open callback (fills the request; non-zero
+// when the answer is in it at once) and its context; null while none is installed.
+struct TGanchoSelectorFicheros {
+    int (*callback)(void* contexto, TOpenFileNameOrvex& peticion) = nullptr;
+    void* contexto = nullptr;
+};
+extern TGanchoSelectorFicheros Gancho_Selector_Ficheros;

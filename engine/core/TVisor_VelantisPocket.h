@@ -248,6 +248,9 @@ private:
     void Pinta_Rect_Zoom();
     void Pinta_Hint();
     void Pinta_Desarrollador();
+    // The document shows the element: a map of its map set, or an element it holds.
+    bool Documento_Muestra(TElementoGPS* e) const;
 
     uint8_t pregunta_gps_abierta = 0;        // the restart question of slot 12 is showing
+    int32_t excepciones_pintado = 0;         // exceptions of the paint logged so far
 };

@@ -472,6 +472,22 @@ bool TControlFlota::Posicion_Select2(TPuntoCoord& out)
     return m && m->Destino_Posicion(out);
 }
 
+bool TControlFlota::Ultimo_Punto_Track(TPuntoCoord& out)
+{
+    out = TPuntoCoord();
+    TVolGPS* track = nullptr;
+    {
+        TLock l(&cs, true);
+        TDatosMovilMovingMap* m = Movil_Select();
+        if (m) track = m->track;
+    }
+    if (track == nullptr) return false;
+    TThreadBlockElem guarda(track, false);
+    if (track->puntos.Num() == 0) return false;
+    out = track->puntos[track->puntos.Num() - 1].posicion;
+    return true;
+}
+
 bool TControlFlota::Destino_Select(TGeoCode& out)
 {
     TLock l(&cs, true);

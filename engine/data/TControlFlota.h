@@ -149,6 +149,9 @@ public:
     bool Posicion_Select(TPuntoCoord& out);
     // The selected mobile's destination position; false, out unset, without one.
     bool Posicion_Select2(TPuntoCoord& out);
+    // The last point of the selected mobile's recorded track (read under the track's guard);
+    // false, out unset, without a mobile, a track or a point.
+    bool Ultimo_Punto_Track(TPuntoCoord& out);
     // The selected mobile's destination as a geocode (label and position); false when none.
     bool Destino_Select(TGeoCode& out);
     // The position of this device's mobile in the display's coordinate system (Coordenadas/

@@ -154,11 +154,11 @@ TEST(GlobalsTest, EachPresentRowHasItsEnd)
 TEST(GlobalsTest, TheFacadeEndsItsRowsInTheDestructorsOrder)
 {
     // Language tables, run-time fields, containers, datums, settings, raster cells, vector cells,
-    // units, projections, registry, plug-ins, image caches, log, sound thread, folder texts, menus,
-    // protocols, Garmin symbols, colour scale, viewer options, capabilities, serial ports, layers,
-    // OpenGL, code pages, string pool.
-    const int destructor[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 25, 2,  29, 31, 51,
-                              52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
+    // units, projections, registry, file loader, plug-ins, image caches, log, sound thread, folder
+    // texts, menus, protocols, Garmin symbols, colour scale, viewer options, capabilities, serial
+    // ports, layers, OpenGL, code pages, string pool.
+    const int destructor[] = {15, 3,  48, 9,  6,  28, 24, 32, 18, 19, 11, 25, 2,  29, 31,
+                              51, 52, 53, 33, 34, 35, 16, 13, 5,  14, 1,  12, 4,  45, 37, 39};
     std::vector<int> esperado;
     for (int paso : destructor) {
         const TPasoGlobal* fila = Paso(paso);

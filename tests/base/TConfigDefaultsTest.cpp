@@ -230,7 +230,7 @@ std::map<std::string, Seccion> Secciones(const TConfig& c)
 {
 #define SECCION(nombre, miembro, filas) {nombre, {&c.miembro, sizeof c.miembro, filas}}
     return {
-        SECCION("General", General, 5),         SECCION("Windows", Windows, 21),
+        SECCION("General", General, 6),         SECCION("Windows", Windows, 21),
         SECCION("Vistas", Vistas, 18),          SECCION("Graficas", Graficas, 12),
         SECCION("Campos", Campos, 8),           SECCION("Colores", Colores, 6),
         SECCION("Zonas", Zonas, 3),             SECCION("Units", Units, 10),
@@ -294,7 +294,7 @@ protected:
 
 TEST_F(TConfigDefaultsTest, TableHoldsEverySectionWithItsRows)
 {
-    ASSERT_EQ(filas.size(), 312u);
+    ASSERT_EQ(filas.size(), 313u);
     TConfig c;
     const auto secciones = Secciones(c);
     std::map<std::string, int> cuenta;
@@ -353,7 +353,7 @@ TEST_F(TConfigDefaultsTest, EveryMemberHoldsItsDefaultInTableOrder)
         EXPECT_EQ(v->Es_Secreto(), secreto);
         CompruebaDefecto(f, *v);
     }
-    EXPECT_EQ(pos, 307);
+    EXPECT_EQ(pos, 308);
     // Reading defaults writes nothing.
     EXPECT_TRUE(escrituras.empty());
 }

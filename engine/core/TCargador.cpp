@@ -1,0 +1,3 @@
+#include "core/TCargador.h"
+
+TCargador* Cargador = nullptr;

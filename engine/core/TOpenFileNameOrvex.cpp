@@ -1,0 +1,3 @@
+#include "core/TOpenFileNameOrvex.h"
+
+TGanchoSelectorFicheros Gancho_Selector_Ficheros;
