@@ -65,12 +65,14 @@ double Gran_Circulo(const TPuntoGrados& a, const TPuntoGrados& b)
     return d;
 }
 
-// The short-line formula on the ellipsoid of datum 0; a pair too far apart for it (nearly
+// The short-line formula on the ellipsoid of datum 0 (Gauss's mid-latitude series with Bowring's
+// terms); a pair too far apart for it (nearly
 // antipodal) is measured on the great circle.
 double Elipsoide_Corta(const TPuntoGrados& a, const TPuntoGrados& b)
 {
     const TDatum& datum = *Lista_Datums->GetDatum(0);
-    const double e2 = datum.e2;
+    // The formula's eta squared is e'^2 cos^2: the second eccentricity squared, e^2 / (1 - e^2).
+    const double e2 = datum.e2 / (1 - datum.e2);
     const double fa = a.y * kGradARad;
     const double fb = b.y * kGradARad;
     const double dl = Dif_Longitud_Rad(a, b);

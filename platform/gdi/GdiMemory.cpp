@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiMemory.h"
 #include "platform/messages/Messages.h"
+#include "platform/window/WindowQueue.h"
 
 namespace plat {
 
@@ -433,6 +434,8 @@ HWND CreateHeadlessWindow(int clientWidth, int clientHeight)
 
 bool DestroyWindow(HWND window)
 {
+    // The window layer ends what it keeps of the window first (its procedure hears WM_DESTROY).
+    if (WithWindow(window, [](State&, WindowRecord&) { return true; })) window::BeforeDestroy(window);
     if (!WithWindow(window, [&](State& s, WindowRecord&) { return s.windows.erase(IdOf(window)) == 1; }))
         return false;
     DetachWindowQueue(window);

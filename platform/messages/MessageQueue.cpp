@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -6,6 +7,8 @@
 #include <unordered_map>
 
 #include "platform/messages/Messages.h"
+#include "platform/threads/Thread.h"
+#include "platform/window/WindowQueue.h"
 
 namespace plat {
 namespace {
@@ -17,6 +20,8 @@ struct Queue {
     bool quit = false;                // PostQuitMessage was called and not yet answered
     int exitCode = 0;                 // its code
     bool ended = false;               // the thread has ended: nothing more is queued
+    bool woken = false;               // something other than a post came for the thread
+    uint32_t thread = 0;              // the thread's id
 };
 
 // The queues of the windows. One lock guards the map and every queue, so that a post, a check
@@ -36,7 +41,7 @@ Service& TheService()
 // The calling thread's queue, made on first use and marked ended when the thread ends.
 class ThreadQueue {
 public:
-    ThreadQueue() : queue(std::make_shared<Queue>()) {}
+    ThreadQueue() : queue(std::make_shared<Queue>()) { queue->thread = CurrentThreadId(); }
     ~ThreadQueue()
     {
         std::lock_guard<std::mutex> lock(TheService().mutex);
@@ -83,50 +88,88 @@ bool Take(Queue& q, MSG* out, HWND window, uint32_t first, uint32_t last, bool r
     return true;
 }
 
-void Append(Queue& q, HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+// Appends (or with front, prepends) a message and wakes the thread; the thread's id, for the
+// back end's wake-up once the lock is released.
+uint32_t Append(Queue& q, HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam, bool front = false)
 {
-    q.messages.push_back(MSG{window, message, wParam, lParam});
+    const MSG m{window, message, wParam, lParam};
+    if (front)
+        q.messages.push_front(m);
+    else
+        q.messages.push_back(m);
     q.arrived.notify_all();
+    return q.thread;
+}
+
+// Posts under the lock as post(queue) decides, then wakes the back end's wait of that thread.
+template <class F>
+bool Post(HWND window, F post)
+{
+    Service& s = TheService();
+    uint32_t thread = 0;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        Queue* q = QueueOf(s, window);
+        if (q == nullptr) return false;
+        thread = post(*q);
+    }
+    if (thread != 0) window::WakeBackend(thread);
+    return true;
 }
 
 }  // namespace
 
 bool PostMessageW(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    Service& s = TheService();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Queue* q = QueueOf(s, window);
-    if (q == nullptr) return false;
-    Append(*q, window, message, wParam, lParam);
-    return true;
+    return Post(window, [&](Queue& q) { return Append(q, window, message, wParam, lParam); });
+}
+
+bool PostMessageNext(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return Post(window, [&](Queue& q) { return Append(q, window, message, wParam, lParam, true); });
 }
 
 bool PostMessageUnlessQueued(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    Service& s = TheService();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Queue* q = QueueOf(s, window);
-    if (q == nullptr) return false;
-    const bool queued = std::any_of(q->messages.begin(), q->messages.end(),
-                                    [&](const MSG& m) { return m.hwnd == window && m.message == message; });
-    if (!queued) Append(*q, window, message, wParam, lParam);
-    return true;
+    return Post(window, [&](Queue& q) {
+        const bool queued = std::any_of(q.messages.begin(), q.messages.end(),
+                                        [&](const MSG& m) { return m.hwnd == window && m.message == message; });
+        return queued ? 0u : Append(q, window, message, wParam, lParam);
+    });
 }
 
 bool PeekMessageW(MSG* out, HWND window, uint32_t first, uint32_t last, unsigned remove)
 {
     if (out == nullptr) return false;
     Queue& q = *Mine();
-    std::lock_guard<std::mutex> lock(TheService().mutex);
-    return Take(q, out, window, first, last, remove == PM_REMOVE);
+    {
+        std::lock_guard<std::mutex> lock(TheService().mutex);
+        if (Take(q, out, window, first, last, remove == PM_REMOVE)) return true;
+    }
+    return window::TakeLayerMessage(out, window, first, last, remove == PM_REMOVE);
 }
 
 int GetMessageW(MSG* out, HWND window, uint32_t first, uint32_t last)
 {
     if (out == nullptr) return -1;
     Queue& q = *Mine();
-    std::unique_lock<std::mutex> lock(TheService().mutex);
-    q.arrived.wait(lock, [&] { return Take(q, out, window, first, last, true); });
+    std::mutex& mutex = TheService().mutex;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (Take(q, out, window, first, last, true)) break;
+            // What wakes the thread from here on is seen by the wait below.
+            q.woken = false;
+        }
+        if (window::TakeLayerMessage(out, window, first, last, true)) break;
+        const int64_t timeout = window::MillisecondsToLayerMessage(window, first, last);
+        if (window::WaitForBackendEvents(timeout)) continue;
+        std::unique_lock<std::mutex> lock(mutex);
+        const auto ready = [&] { return q.woken || Take(q, out, window, first, last, true); };
+        const bool got = timeout < 0 ? (q.arrived.wait(lock, ready), true)
+                                     : q.arrived.wait_for(lock, std::chrono::milliseconds(timeout), ready);
+        if (got && !q.woken) break;
+    }
     return out->message == WM_QUIT ? 0 : 1;
 }
 
@@ -137,6 +180,23 @@ void PostQuitMessage(int exitCode)
     q.quit = true;
     q.exitCode = exitCode;
     q.arrived.notify_all();
+}
+
+uint32_t WindowThreadId(HWND window)
+{
+    Service& s = TheService();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const Queue* q = QueueOf(s, window);
+    return q ? q->thread : 0;
+}
+
+void WakeWindowQueue(HWND window)
+{
+    Post(window, [](Queue& q) {
+        q.woken = true;
+        q.arrived.notify_all();
+        return q.thread;
+    });
 }
 
 void AttachWindowQueue(HWND window)

@@ -1,6 +1,6 @@
 // Timers, on the monotonic count of the installed clock. A window-less timer belongs to the thread
 // that started it; its procedure runs on that thread when the thread dispatches its timers, or
-// when its message loop takes its WM_TIMER (no window, lParam the procedure) and dispatches it.
+// when its message loop takes its WM_TIMER (no window, wParam its id) and dispatches it.
 // A window timer, by window and id, belongs to the window's thread and gives WM_TIMER (wParam the
 // id) to that thread's GetMessageW when no message is posted and no paint is pending. Every timer
 // repeats; an expiry missed for several intervals comes once, and the next interval starts when
@@ -33,7 +33,11 @@ void KillWindowTimers(HWND window);
 // The earliest expired timer of the calling thread as a WM_TIMER into *out, its window matching
 // window (null: any); with remove its next interval starts now. False when none is due.
 bool TakeTimerMessage(MSG* out, HWND window, bool remove);
-// Milliseconds until the calling thread's next timer is due (0 when one is); -1 when it has none.
-int64_t MillisecondsToNextTimer();
+// Milliseconds until the calling thread's next timer of window (null: any) is due, 0 when one is;
+// -1 when it has none.
+int64_t MillisecondsToNextTimer(HWND window);
+// Runs the procedure of the calling thread's window-less timer id (a WM_TIMER dispatched); false
+// when it has none of that id.
+bool RunTimerProc(uint32_t id);
 
 }  // namespace plat

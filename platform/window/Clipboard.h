@@ -1,5 +1,5 @@
 // The clipboard's CF_TEXT: 8-bit text kept by the window back end (in process when headless).
-// One thread at a time holds it open; the others find it busy.
+// One thread at a time holds it open; the others find it busy. Empty text counts as no text.
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,13 @@
 // key state. The client area is the drawing service's 16-bit surface of the window; a back end
 // (window/WindowBackend.h) shows top-level windows and brings their input. Posted messages are
 // the message queues' (messages/Messages.h), window timers the timer service's (timers/Timers.h).
-// GetClientRect and DestroyWindow are the drawing service's; DestroyWindow first delivers
+// GetClientRect and DestroyWindow are the drawing service's (included here); DestroyWindow first delivers
 // WM_DESTROY to the window's procedure. A window that no longer exists answers false, null or 0.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"
 
 namespace plat {
@@ -162,7 +162,8 @@ bool PaintPending(HWND window);
 // The pending region into *out (empty when none); true when one is pending.
 bool GetUpdateRect(HWND window, RECT* out);
 // Paints at once when a region is pending and no paint of the window is in progress: WM_PAINT
-// to the procedure, else the paint handler with the region cleared first; false for a dead window.
+// to the procedure (on the window's thread only), else the paint handler with the region cleared
+// first; false for a dead window.
 bool UpdateWindow(HWND window);
 // Starts a paint: takes the pending region into *paint, clears it and gives a DC on the client
 // area; null for a dead window or null paint.

@@ -21,10 +21,11 @@ namespace {
 
 constexpr int kPares = 1500;
 constexpr double kRadAGrad = 57.29577951308232;
-// Tolerances: metres for the great circle, relative for the short-line formula, degrees for
-// the azimuth up to 100 km and up to 1,000 km.
+// Tolerances: metres for the great circle, relative for the short-line formula (all pairs, and
+// up to 100 km), degrees for the azimuth up to 100 km and up to 1,000 km.
 constexpr double kToleranciaGranCirculo = 0.001;
 constexpr double kToleranciaElipsoide = 1e-4;
+constexpr double kToleranciaElipsoide100 = 1e-6;
 constexpr double kToleranciaRumbo100 = 0.002;
 constexpr double kToleranciaRumbo1000 = 0.01;
 
@@ -147,7 +148,8 @@ TEST_F(DistanciasHerramientas, AgreeWithGeodAndGeodSolve)
             const double e_rumbo = std::fabs(Dif_Azimut(azimut, wgs.azimut));
             const bool corta = p.s <= 100000;
             EXPECT_LE(e_gc, kToleranciaGranCirculo) << "great circle, tool " << t << ", pair " << i << " s " << p.s;
-            EXPECT_LE(e_el, kToleranciaElipsoide) << "ellipsoid, tool " << t << ", pair " << i << " s " << p.s;
+            EXPECT_LE(e_el, corta ? kToleranciaElipsoide100 : kToleranciaElipsoide)
+                    << "ellipsoid, tool " << t << ", pair " << i << " s " << p.s;
             EXPECT_LE(e_rumbo, corta ? kToleranciaRumbo100 : kToleranciaRumbo1000)
                     << "azimuth, tool " << t << ", pair " << i << " s " << p.s << " " << azimut << " " << wgs.azimut;
             if (e_gc > peor_gc) {
