@@ -59,7 +59,7 @@ public:
 
 // The viewer bound to a 240 x 320 view window over an empty map around Barcelona, with a
 // recording message box.
-class VisorPocket : public DatosDatumsFixture {
+class VisorStylus : public DatosDatumsFixture {
 protected:
     void SetUp() override
     {
@@ -151,12 +151,12 @@ protected:
 
     static int Caja(void* ctx, const char* text, const char* caption, int, int)
     {
-        auto* f = static_cast<VisorPocket*>(ctx);
+        auto* f = static_cast<VisorStylus*>(ctx);
         f->textos.push_back(text);
         f->titulos.push_back(caption);
         return 1;
     }
-    static void Checks(void* ctx) { ++static_cast<VisorPocket*>(ctx)->checks; }
+    static void Checks(void* ctx) { ++static_cast<VisorStylus*>(ctx)->checks; }
 
     plat::ClockFake reloj;
     plat::HWND ventana = nullptr;
@@ -166,7 +166,7 @@ protected:
     int checks = 0;
 };
 
-TEST_F(VisorPocket, StrokesWithinTheTapToleranceAreTaps)
+TEST_F(VisorStylus, StrokesWithinTheTapToleranceAreTaps)
 {
     // Showing coordinates and editing take strokes of up to 8 pixels as taps; a zoom rectangle
     // below 20 pixels neither zooms nor is consumed.
@@ -212,7 +212,7 @@ TEST_F(VisorPocket, StrokesWithinTheTapToleranceAreTaps)
     }
 }
 
-TEST_F(VisorPocket, AnEditTapHandsTheElementThePositionAndTakesItsAnswer)
+TEST_F(VisorStylus, AnEditTapHandsTheElementThePositionAndTakesItsAnswer)
 {
     Editable editado;
     editado.mensaje = "point added";
@@ -241,7 +241,7 @@ TEST_F(VisorPocket, AnEditTapHandsTheElementThePositionAndTakesItsAnswer)
     visor->elemento_select = nullptr;
 }
 
-TEST_F(VisorPocket, ADragMovesAnElementOnlyFromElevenPixelsOn)
+TEST_F(VisorStylus, ADragMovesAnElementOnlyFromElevenPixelsOn)
 {
     struct Caso {
         int dx, dy;
@@ -268,7 +268,7 @@ TEST_F(VisorPocket, ADragMovesAnElementOnlyFromElevenPixelsOn)
     }
 }
 
-TEST_F(VisorPocket, TurnAndFollowMovesActOnlyInThe3DView)
+TEST_F(VisorStylus, TurnAndFollowMovesActOnlyInThe3DView)
 {
     IDC_ZedazuDEV& dc = visor->dc_vista;
     const float rotacion = dc.rotacion;
@@ -295,7 +295,7 @@ TEST_F(VisorPocket, TurnAndFollowMovesActOnlyInThe3DView)
     visor->MouseUp(170, 100, 0);
 }
 
-TEST_F(VisorPocket, TheChosenPositionIsDefinedOnlyAfterATapInItsState)
+TEST_F(VisorStylus, TheChosenPositionIsDefinedOnlyAfterATapInItsState)
 {
     TGeoCode g;
     visor->dc_vista.modo_base = TZoomScrolls::kModoRectZoom;
@@ -324,7 +324,7 @@ TEST_F(VisorPocket, TheChosenPositionIsDefinedOnlyAfterATapInItsState)
     EXPECT_EQ(checks, 1);
 }
 
-TEST_F(VisorPocket, TheHitTestAnswersWaypointsBeforeTracksAndRoutePointsFirstInState14)
+TEST_F(VisorStylus, TheHitTestAnswersWaypointsBeforeTracksAndRoutePointsFirstInState14)
 {
     // Each case builds its elements around pixel (120, 160) and taps there.
     enum Cosa { kBaliza, kTrack, kRuta, kNada };
@@ -377,7 +377,7 @@ TEST_F(VisorPocket, TheHitTestAnswersWaypointsBeforeTracksAndRoutePointsFirstInS
     }
 }
 
-TEST_F(VisorPocket, TheHitTestFindsRouteLinesAndNothingOffTheMap)
+TEST_F(VisorStylus, TheHitTestFindsRouteLinesAndNothingOffTheMap)
 {
     RutaPrueba* ruta = Ruta({{20, 160}, {220, 160}});
     int64_t sub = 0;
@@ -394,7 +394,7 @@ TEST_F(VisorPocket, TheHitTestFindsRouteLinesAndNothingOffTheMap)
     }
 }
 
-TEST_F(VisorPocket, SelectionFollowsTheHitUnlessEditingHoldsIt)
+TEST_F(VisorStylus, SelectionFollowsTheHitUnlessEditingHoldsIt)
 {
     TBaliza* w = Baliza({50, 50});
     EXPECT_TRUE(visor->SetFocus_Objeto_Coords({50, 50}, false));
@@ -416,7 +416,7 @@ TEST_F(VisorPocket, SelectionFollowsTheHitUnlessEditingHoldsIt)
     EXPECT_EQ(visor->elemento_select, w);
 }
 
-TEST_F(VisorPocket, RemovingAnElementTakesItFromTheListThatHoldsIt)
+TEST_F(VisorStylus, RemovingAnElementTakesItFromTheListThatHoldsIt)
 {
     TBalizas* lista = doc->Get_Balizas_Usuario();
     TBaliza* w = Baliza({40, 40});
@@ -479,7 +479,7 @@ TEST_F(VisorPocket, RemovingAnElementTakesItFromTheListThatHoldsIt)
     EXPECT_EQ(visor->Elemento_En_Punto({120, 160}, sub, false), nullptr);
 }
 
-TEST_F(VisorPocket, ARouteThatShrankBetweenPenDownAndUpIsLeftAlone)
+TEST_F(VisorStylus, ARouteThatShrankBetweenPenDownAndUpIsLeftAlone)
 {
     TRuta* ruta = Ruta({{30, 30}, {60, 60}, {90, 90}});
     visor->SetEstado(kEstadoEdicion);
@@ -498,7 +498,7 @@ TEST_F(VisorPocket, ARouteThatShrankBetweenPenDownAndUpIsLeftAlone)
     EXPECT_TRUE((*ruta)[0].posicion == primero);
 }
 
-TEST_F(VisorPocket, AZoomStrokeKeepsItsRectangleForThePainterUntilPenUp)
+TEST_F(VisorStylus, AZoomStrokeKeepsItsRectangleForThePainterUntilPenUp)
 {
     IDC_ZedazuDEV& dc = visor->dc_vista;
     dc.modo_base = TZoomScrolls::kModoRectZoom;
