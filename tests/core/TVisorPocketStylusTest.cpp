@@ -80,7 +80,6 @@ protected:
         visor->Mapa_Vacio_Extension(extension, nullptr);
         ASSERT_TRUE(doc->Charts().HayMapas());
         visor->dc_vista.Ajusta_A_Rectangulo(extension, true);
-        Vacia_Cola();
     }
     void TearDown() override
     {
@@ -139,15 +138,15 @@ protected:
         doc->vuelos.Anyade(t);
         return t;
     }
-    // The messages posted to the view window, taken out.
-    std::vector<uint32_t> Cola()
+    // How many edit notices were posted to the view window, taken out.
+    int Avisos_Edicion()
     {
-        std::vector<uint32_t> m;
+        int n = 0;
         plat::MSG msg;
-        while (plat::PeekMessageW(&msg, ventana, 0, 0, plat::PM_REMOVE)) m.push_back(msg.message);
-        return m;
+        while (plat::PeekMessageW(&msg, ventana, WM_ACTU_PINTA_POLIVALENTE, WM_ACTU_PINTA_POLIVALENTE, plat::PM_REMOVE))
+            ++n;
+        return n;
     }
-    void Vacia_Cola() { Cola(); }
 
     static int Caja(void* ctx, const char* text, const char* caption, int, int)
     {
@@ -229,8 +228,7 @@ TEST_F(VisorStylus, AnEditTapHandsTheElementThePositionAndTakesItsAnswer)
     EXPECT_EQ(visor->sub_select, 5);
     ASSERT_EQ(textos.size(), 1u);
     EXPECT_EQ(textos[0], "point added");
-    const std::vector<uint32_t> cola = Cola();
-    EXPECT_NE(std::find(cola.begin(), cola.end(), WM_ACTU_PINTA_POLIVALENTE), cola.end());
+    EXPECT_EQ(Avisos_Edicion(), 1);
 
     // Pen-up flags 1, or editing locked, add nothing.
     Trazo({60, 70}, {60, 70}, 1);
