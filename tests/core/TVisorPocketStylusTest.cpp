@@ -144,7 +144,9 @@ protected:
     {
         std::vector<uint32_t> m;
         plat::MSG msg;
-        while (plat::PeekMessageW(&msg, ventana, 0, 0, plat::PM_REMOVE)) m.push_back(msg.message);
+        // The posted ones come first; a pending paint stays until the window is painted.
+        while (plat::PeekMessageW(&msg, ventana, 0, 0, plat::PM_REMOVE) && msg.message != plat::WM_PAINT)
+            m.push_back(msg.message);
         return m;
     }
     void Vacia_Cola() { Cola(); }
