@@ -265,9 +265,9 @@ TEST_F(DibIGformat, DownloadsHttpAddresses)
     EXPECT_EQ(Rgb(d, 1, 1), 0x0000FFu);
     EXPECT_EQ(Descargas_Restantes(), 0);
     EXPECT_FALSE(std::filesystem::exists(Host("data/pic.GIF")));  // nothing in the program folder
-    // A 404 page is a body too: read as GIF, it is no GIF.
+    // A 404 answer is no download: nothing is read.
     EXPECT_FALSE(Lee(d, servidor.Url("/dir/none.gif"), error));
-    EXPECT_EQ(std::string(error.c_str()).rfind("Error 2 opening gif\\", 0), 0u) << error.c_str();
+    EXPECT_STREQ(error.c_str(), "Error reading HTTP : status 404");
     EXPECT_EQ(Descargas_Restantes(), 0);
     // A cross-protocol redirect and a refused connection leave no file.
     EXPECT_FALSE(Lee(d, servidor.Url("/redirect?to=https://127.0.0.1/x.gif&y=.gif"), error));
