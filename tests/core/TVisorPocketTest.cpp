@@ -63,7 +63,7 @@ RGB Componentes(uint16_t v) { return {((v >> 11) & 31) * 255 / 31, ((v >> 5) & 6
 
 }  // namespace
 
-class VisorPocket : public DatosDatumsFixture {
+class VisorPocketPinta : public DatosDatumsFixture {
 protected:
     void SetUp() override
     {
@@ -124,7 +124,7 @@ protected:
 
 // ---- RepintateI ----
 
-TEST_F(VisorPocket, AFramePaintsIntoTheCallersSurfaceAndGivesItBack)
+TEST_F(VisorPocketPinta, AFramePaintsIntoTheCallersSurfaceAndGivesItBack)
 {
     Con_Mapa();
     ASSERT_TRUE(llamante.AdvRenderizer_Enabled());
@@ -138,7 +138,7 @@ TEST_F(VisorPocket, AFramePaintsIntoTheCallersSurfaceAndGivesItBack)
     EXPECT_TRUE(visor->apaisado);
 }
 
-TEST_F(VisorPocket, AClipBecomesTheUpdateAndClipRectangleAndStaysForFramesWithout)
+TEST_F(VisorPocketPinta, AClipBecomesTheUpdateAndClipRectangleAndStaysForFramesWithout)
 {
     Con_Mapa();
     Pinta();
@@ -152,7 +152,7 @@ TEST_F(VisorPocket, AClipBecomesTheUpdateAndClipRectangleAndStaysForFramesWithou
     EXPECT_EQ(visor->dc_vista.rect_actualizar.right, 110);
 }
 
-TEST_F(VisorPocket, WithoutAProjectionOnlyTheBackgroundIsPainted)
+TEST_F(VisorPocketPinta, WithoutAProjectionOnlyTheBackgroundIsPainted)
 {
     visor->dc_vista.modo = 1;
     visor->dc_vista.fila_horizonte = 60;
@@ -164,7 +164,7 @@ TEST_F(VisorPocket, WithoutAProjectionOnlyTheBackgroundIsPainted)
         EXPECT_EQ(Px(p.x, p.y), fondo) << p.x << "," << p.y;
 }
 
-TEST_F(VisorPocket, TheSkyBandDependsOnTheViewMode)
+TEST_F(VisorPocketPinta, TheSkyBandDependsOnTheViewMode)
 {
     Con_Mapa();
     const uint16_t cielo = C565(TVisor_VelantisPocket::kColorCielo);
@@ -206,7 +206,7 @@ TEST_F(VisorPocket, TheSkyBandDependsOnTheViewMode)
     }
 }
 
-TEST_F(VisorPocket, TheCentreCrossIsGreyLinesThroughItsPointAndASquareOnIt)
+TEST_F(VisorPocketPinta, TheCentreCrossIsGreyLinesThroughItsPointAndASquareOnIt)
 {
     Con_Mapa();
     visor->Cruz_Centro().Centra(visor->dc_vista);
@@ -228,7 +228,7 @@ TEST_F(VisorPocket, TheCentreCrossIsGreyLinesThroughItsPointAndASquareOnIt)
     EXPECT_EQ(Px(5, 240), fondo) << "an invalid cross is not drawn";
 }
 
-TEST_F(VisorPocket, TheZoomRectangleOfARunningGesture)
+TEST_F(VisorPocketPinta, TheZoomRectangleOfARunningGesture)
 {
     Con_Mapa();
     struct Caso {
@@ -272,7 +272,7 @@ TEST_F(VisorPocket, TheZoomRectangleOfARunningGesture)
     }
 }
 
-TEST_F(VisorPocket, TheHintBoxStandsAtItsPositionOutsideThePerspectiveView)
+TEST_F(VisorPocketPinta, TheHintBoxStandsAtItsPositionOutsideThePerspectiveView)
 {
     Con_Mapa();
     visor->posicion_hint = En_Pantalla(300, 300);
@@ -310,7 +310,7 @@ TEST_F(VisorPocket, TheHintBoxStandsAtItsPositionOutsideThePerspectiveView)
     }
 }
 
-TEST_F(VisorPocket, AHintOffTheScreenIsNotDrawn)
+TEST_F(VisorPocketPinta, AHintOffTheScreenIsNotDrawn)
 {
     Con_Mapa();
     Pinta();
@@ -324,7 +324,7 @@ TEST_F(VisorPocket, AHintOffTheScreenIsNotDrawn)
     EXPECT_TRUE(Copia() == sin_hint) << "an undefined position";
 }
 
-TEST_F(VisorPocket, TheDeveloperOverlayShowsOnlyInDeveloperMode)
+TEST_F(VisorPocketPinta, TheDeveloperOverlayShowsOnlyInDeveloperMode)
 {
     Con_Mapa();
     for (int modo : {0, kModoDesarrollador}) {
@@ -337,7 +337,7 @@ TEST_F(VisorPocket, TheDeveloperOverlayShowsOnlyInDeveloperMode)
     }
 }
 
-TEST_F(VisorPocket, SlowFramesSetTheSlowFlagsUnlessInDeveloperMode)
+TEST_F(VisorPocketPinta, SlowFramesSetTheSlowFlagsUnlessInDeveloperMode)
 {
     Con_Mapa();
     TrackLento* t = Track();
@@ -363,7 +363,7 @@ TEST_F(VisorPocket, SlowFramesSetTheSlowFlagsUnlessInDeveloperMode)
     }
 }
 
-TEST_F(VisorPocket, ExceptionsOfAFrameAreLoggedThreeTimesAndTheSurfaceComesBack)
+TEST_F(VisorPocketPinta, ExceptionsOfAFrameAreLoggedThreeTimesAndTheSurfaceComesBack)
 {
     Con_Mapa();
     RecordingLog log;
@@ -384,7 +384,7 @@ TEST_F(VisorPocket, ExceptionsOfAFrameAreLoggedThreeTimesAndTheSurfaceComesBack)
     EXPECT_FALSE(visor->dc_vista.pintado_rapido);
 }
 
-TEST_F(VisorPocket, ASelectionTheDocumentNoLongerShowsIsDropped)
+TEST_F(VisorPocketPinta, ASelectionTheDocumentNoLongerShowsIsDropped)
 {
     Con_Mapa();
     TrackLento* t = Track();
@@ -405,7 +405,7 @@ TEST_F(VisorPocket, ASelectionTheDocumentNoLongerShowsIsDropped)
 
 // ---- Slots, fields and callbacks ----
 
-TEST_F(VisorPocket, ConstructionClearsTheStateAndNamesTheElement)
+TEST_F(VisorPocketPinta, ConstructionClearsTheStateAndNamesTheElement)
 {
     EXPECT_EQ(visor->Tipo_Obj(), TOG_VISOR);
     EXPECT_STREQ(visor->Get_Nombre().c_str(), "Velantis Skyrel");
@@ -420,7 +420,7 @@ TEST_F(VisorPocket, ConstructionClearsTheStateAndNamesTheElement)
     EXPECT_GT(visor->TieneHijos(), 0);
 }
 
-TEST_F(VisorPocket, TheChildrenAreTheDocumentsListsInOrder)
+TEST_F(VisorPocketPinta, TheChildrenAreTheDocumentsListsInOrder)
 {
     VectorP<TElementoGPS> hijos(4, 4, false);
     visor->ObtenHijos(hijos);
@@ -431,7 +431,7 @@ TEST_F(VisorPocket, TheChildrenAreTheDocumentsListsInOrder)
     EXPECT_EQ(&hijos[3], &doc->rutas);
 }
 
-TEST_F(VisorPocket, TheMovingMapStatusIsTwoOnlyWithAnOwnMobileAndAPausedReplay)
+TEST_F(VisorPocketPinta, TheMovingMapStatusIsTwoOnlyWithAnOwnMobileAndAPausedReplay)
 {
     struct Caso {
         bool propio;
@@ -448,7 +448,7 @@ TEST_F(VisorPocket, TheMovingMapStatusIsTwoOnlyWithAnOwnMobileAndAPausedReplay)
     }
 }
 
-TEST_F(VisorPocket, TheStateFieldReportsAnEditedRouteAs260)
+TEST_F(VisorPocketPinta, TheStateFieldReportsAnEditedRouteAs260)
 {
     auto* ruta = new TRuta(&doc->rutas);
     doc->rutas.Anyade(ruta, -1);
@@ -472,7 +472,7 @@ TEST_F(VisorPocket, TheStateFieldReportsAnEditedRouteAs260)
     EXPECT_FALSE(visor->Retorna_Val_Campo_Global(TEnumCampo(2206), otro, false, false));
 }
 
-TEST_F(VisorPocket, TheIndexMemoryFieldIsInKilobytes)
+TEST_F(VisorPocketPinta, TheIndexMemoryFieldIsInKilobytes)
 {
     TValCampo v;
     ASSERT_TRUE(visor->Retorna_Val_Campo_Global(TEnumCampo(TVisor_VelantisPocket::kCampoMemoriaIndice), v, false, false));
@@ -480,7 +480,7 @@ TEST_F(VisorPocket, TheIndexMemoryFieldIsInKilobytes)
     EXPECT_STREQ(v.texto.c_str(), "0 kB");
 }
 
-TEST_F(VisorPocket, TheRecentCommandFlagClearsThirtySecondsAfterTheLastCommand)
+TEST_F(VisorPocketPinta, TheRecentCommandFlagClearsThirtySecondsAfterTheLastCommand)
 {
     reloj.SetUnixMilliseconds(1700000000000);
     visor->tiempo_ultima_comanda.Set_Ahora();
@@ -493,7 +493,7 @@ TEST_F(VisorPocket, TheRecentCommandFlagClearsThirtySecondsAfterTheLastCommand)
     EXPECT_FALSE(visor->comanda_reciente);
 }
 
-TEST_F(VisorPocket, StatesFourAndFive)
+TEST_F(VisorPocketPinta, StatesFourAndFive)
 {
     for (int e : {0, 1, 2, 3, 4, 5, 14}) {
         visor->estado = e;
@@ -531,7 +531,7 @@ int Caja(void* ctx, const char* text, const char*, int, int)
 
 }  // namespace
 
-TEST_F(VisorPocket, TheCallbacksGetTheirArguments)
+TEST_F(VisorPocketPinta, TheCallbacksGetTheirArguments)
 {
     Llamadas l;
     visor->Muestra_Foto(nullptr, "a.jpg", true, "none installed");
@@ -547,7 +547,7 @@ TEST_F(VisorPocket, TheCallbacksGetTheirArguments)
     EXPECT_EQ(l.checks, 1);
 }
 
-TEST_F(VisorPocket, AStoppedGpsAsksOnceAndRestartsOnYes)
+TEST_F(VisorPocketPinta, AStoppedGpsAsksOnceAndRestartsOnYes)
 {
     RecordingLog log;
     for (int respuesta : {7, 6}) {
@@ -565,7 +565,7 @@ TEST_F(VisorPocket, AStoppedGpsAsksOnceAndRestartsOnYes)
     EXPECT_EQ(sonidos, 2) << "one line per question says why nothing plays";
 }
 
-TEST_F(VisorPocket, TheViewIsActiveWhileTheMainWindowOwnsTheMessageBoxes)
+TEST_F(VisorPocketPinta, TheViewIsActiveWhileTheMainWindowOwnsTheMessageBoxes)
 {
     void* const principal = hWndPrincipal;
     void* const padre = hWndPadreDialogos;
