@@ -188,7 +188,7 @@ void TVisor_VelantisPocket::Pinta_Cielo()
 
 void TVisor_VelantisPocket::Pinta_Rect_Zoom()
 {
-    if (!dc_vista.pen_pulsado || dc_vista.modo_actual != TZoomScrolls::kModoRectZoom) return;
+    if (!dc_vista.Zoom_Rect_En_Curso()) return;
     const TRectIG r = Normalizado(dc_vista.rect_zoom);
     const bool grande = r.right - r.left >= kLadoRectGrande && r.bottom - r.top >= kLadoRectGrande;
     if (grande && dc_vista.AdvRenderizer_Enabled()) {

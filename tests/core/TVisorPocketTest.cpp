@@ -251,6 +251,8 @@ TEST_F(VisorPocketPinta, TheZoomRectangleOfARunningGesture)
         visor->dc_vista.pen_pulsado = 1;
         visor->dc_vista.modo_actual = TZoomScrolls::kModoRectZoom;
         visor->dc_vista.rect_zoom = c.r;
+        visor->dc_vista.pulsado_x = c.r.left;
+        visor->dc_vista.pulsado_y = c.r.top;
         Pinta();
         EXPECT_EQ(Px(110, 100), C565(c.marco));
         EXPECT_EQ(Px(100, 110), C565(c.marco));
@@ -265,10 +267,15 @@ TEST_F(VisorPocketPinta, TheZoomRectangleOfARunningGesture)
         } else {
             EXPECT_EQ(dentro, fondo_caso);
         }
-        // No running gesture: nothing.
+        // No running gesture: nothing; nor a rectangle left from a stroke that had no press.
         visor->dc_vista.pen_pulsado = 0;
         Pinta();
         EXPECT_EQ(Px(110, 100), fondo_caso);
+        visor->dc_vista.pen_pulsado = 1;
+        visor->dc_vista.pulsado_x = TZoomScrolls::kSinPulsacionEntera;
+        Pinta();
+        EXPECT_EQ(Px(110, 100), fondo_caso);
+        visor->dc_vista.pen_pulsado = 0;
     }
 }
 
