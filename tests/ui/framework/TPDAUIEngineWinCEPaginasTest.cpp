@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/window/InputPanel.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackendSdl.h"
+#include "support/ScopedEnv.h"
+#include "support/Xvfb.h"
 #include "ui/framework/IDCPantallaUI.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineFont.h"
@@ -339,6 +343,53 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
         EXPECT_EQ(Pixel(w, 3, 3), c.barra);                  // the header bar's padding
         EXPECT_EQ(Pixel(w, 3, 316), c.barra);                // the footer bar
         m.pageStack.Vacia(false);
+    }
+}
+
+// Under a private X server, the SDL window of the engine shows the sample page exactly as the
+// engine painted it into the window's client surface, word for word, by day and by night.
+TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
+{
+    if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X window to read back";
+    Xvfb servidor;
+    if (servidor.Display().empty()) GTEST_SKIP() << "Xvfb did not start: no X display to read back";
+    ScopedEnv pantalla("DISPLAY", servidor.Display().c_str()), sinWayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", "x11");
+    if (!plat::StartSdlWindowBackend()) GTEST_SKIP() << "SDL cannot use the X display " << servidor.Display();
+    // Ends the back end before the server goes, whatever way the test ends.
+    struct Detiene {
+        ~Detiene() { EXPECT_TRUE(plat::StopSdlWindowBackend()); }
+    } detiene;
+    for (int modo : {0, 1}) {
+        // The engine's window is made while the back end runs, so an SDL window shows it.
+        auto m = std::make_unique<MotorVentanaPrueba>(1);
+        ASSERT_NE(plat::SdlWindowId(m->mainWindow), 0u);
+        m->skinsFolder = "\\skins";
+        DString nombre("default");
+        ASSERT_TRUE(m->SetSkin(nombre, modo));
+        m->Send(plat::WM_SIZE);
+        PaginaMuestra p(m.get());
+        m->pageStack.Inserta_En(&p);
+        p.Load(m.get(), nullptr, nullptr, nullptr, nullptr);
+        p.Relayout();
+        plat::InvalidateRect(m->mainWindow, nullptr, false);
+        m->Send(plat::WM_PAINT);
+
+        plat::WindowSurface s{};
+        ASSERT_TRUE(plat::GetWindowSurface(m->mainWindow, &s));
+        std::vector<uint16_t> visto;
+        int ancho = 0, alto = 0;
+        ASSERT_TRUE(plat::ReadSdlWindowPixels(m->mainWindow, &visto, &ancho, &alto));
+        ASSERT_GE(ancho, s.width);
+        ASSERT_GE(alto, s.height);
+        int distintos = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                distintos += Pixel(m->mainWindow, x, y) != visto[size_t(y) * size_t(ancho) + size_t(x)];
+        EXPECT_EQ(distintos, 0) << modo;
+        // The page was painted: its padding and its header bar differ.
+        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << modo;
+        m->pageStack.Vacia(false);
     }
 }
 
