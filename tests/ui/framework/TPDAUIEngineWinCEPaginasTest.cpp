@@ -56,7 +56,7 @@ protected:
 TEST_F(WinCEPaginas, TheFirstPageShownRunsTheMainLoopAndIsLoadedTwice)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
     int profundidad = 0;
     p.onCommand = [&](TPDAUIEngineCommand& c) {
         if (c.name == "load") profundidad = m.pageStack.Num();
@@ -80,10 +80,10 @@ TEST_F(WinCEPaginas, TheFirstPageShownRunsTheMainLoopAndIsLoadedTwice)
 TEST_F(WinCEPaginas, NestedPagesEndTheirLoopsAndTellThePageBelow)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
-    PaginaPrueba sat(&m, "sat", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba sat(&m, "sat", &eventos);
     sat.endCommand.name = "showSatellitesPageEnd";
-    auto* aviso = new PaginaPrueba(&m, "aviso", &eventos);
+    auto* aviso = new PaginaMotorPrueba(&m, "aviso", &eventos);
     aviso->endCommand.name = "avisoEnd";
     const TPDAUIEngineElement* emisor = nullptr;
     int respuesta = -1;
@@ -118,9 +118,9 @@ TEST_F(WinCEPaginas, NestedPagesEndTheirLoopsAndTellThePageBelow)
 TEST_F(WinCEPaginas, ClosePageComparesTheTopPagesIdAndAnswersFalseBelowIt)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba abajo(&m, "abajo", &eventos);
-    PaginaPrueba arriba(&m, "arriba", &eventos);
-    PaginaPrueba gemela(&m, "arriba", &eventos);
+    PaginaMotorPrueba abajo(&m, "abajo", &eventos);
+    PaginaMotorPrueba arriba(&m, "arriba", &eventos);
+    PaginaMotorPrueba gemela(&m, "arriba", &eventos);
     EXPECT_FALSE(m.ClosePage(&abajo, false));  // empty stack
     m.pageStack.Inserta_En(&abajo);
     m.pageStack.Inserta_En(&arriba);
@@ -136,9 +136,9 @@ TEST_F(WinCEPaginas, ClosePageComparesTheTopPagesIdAndAnswersFalseBelowIt)
 TEST_F(WinCEPaginas, QuitEndsEveryLoopClosingThePagesAboveAndCallsTheHook)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
-    auto* sat = new PaginaPrueba(&m, "sat", &eventos);
-    auto* encima = new PaginaPrueba(&m, "encima", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
+    auto* sat = new PaginaMotorPrueba(&m, "sat", &eventos);
+    auto* encima = new PaginaMotorPrueba(&m, "encima", &eventos);
     sat->endCommand.name = "satEnd";
     int llamadas = 0;
     m.hooks.context = &llamadas;
@@ -173,7 +173,7 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
 {
     RegistroPrueba registro;
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
     m.AddNativeMessageCommand(kCierra, "cierra", &p);
     p.onCommand = [&](TPDAUIEngineCommand& c) {
         if (c.name == "cierra") p.Close(0);
@@ -215,9 +215,9 @@ TEST_F(WinCEPaginas, PaintShowsThePageThenThePopupsThenThePanel)
     for (int modo : {0, 1}) {
         MotorVentanaPrueba m(1);
         m.skinMode = modo;
-        PaginaPrueba p(&m, "main", &eventos);
+        PaginaMotorPrueba p(&m, "main", &eventos);
         TPDAUIEngineElementBox* rojo = nullptr;
-        p.build = [&](PaginaPrueba& pagina) {
+        p.build = [&](PaginaMotorPrueba& pagina) {
             rojo = Caja(0x0000FF, 0, 0, 0, 0);
             pagina.AddElement(rojo, nullptr, nullptr);
             rojo->SetBounds(10, 10, 60, 60);
@@ -278,7 +278,7 @@ TEST_F(WinCEPaginas, TheInputPanelMovesOrShortensAPageThatIsNotFullScreen)
     };
     for (const Caso& c : casos) {
         MotorVentanaPrueba m(1);
-        PaginaPrueba p(&m, "main", &eventos);
+        PaginaMotorPrueba p(&m, "main", &eventos);
         m.pageStack.Inserta_En(&p);
         p.Load(&m, nullptr, nullptr, nullptr, nullptr);
         p.fullScreen = 0;
