@@ -131,9 +131,9 @@ private:
 
 // A page built in code: after each Load it takes the absolute layout and build adds its children.
 // The commands it receives are recorded as "<page id> command <name>".
-class PaginaPrueba : public TPDAUIEngineElementPage {
+class PaginaMotorPrueba : public TPDAUIEngineElementPage {
 public:
-    PaginaPrueba(TPDAUIEngine* engine, const char* pageId, std::vector<std::string>* events)
+    PaginaMotorPrueba(TPDAUIEngine* engine, const char* pageId, std::vector<std::string>* events)
         : TPDAUIEngineElementPage(engine), events(events)
     {
         id = pageId;
@@ -167,7 +167,7 @@ public:
         return c;
     }
 
-    std::function<void(PaginaPrueba&)> build;
+    std::function<void(PaginaMotorPrueba&)> build;
     std::function<void(TPDAUIEngineCommand&)> onCommand;
     int loads = 0;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/window/InputPanel.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowBackendSdl.h"
+#include "support/ScopedEnv.h"
+#include "support/Xvfb.h"
 #include "ui/framework/IDCPantallaUI.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineFont.h"
@@ -52,7 +56,7 @@ protected:
 TEST_F(WinCEPaginas, TheFirstPageShownRunsTheMainLoopAndIsLoadedTwice)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
     int profundidad = 0;
     p.onCommand = [&](TPDAUIEngineCommand& c) {
         if (c.name == "load") profundidad = m.pageStack.Num();
@@ -76,10 +80,10 @@ TEST_F(WinCEPaginas, TheFirstPageShownRunsTheMainLoopAndIsLoadedTwice)
 TEST_F(WinCEPaginas, NestedPagesEndTheirLoopsAndTellThePageBelow)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
-    PaginaPrueba sat(&m, "sat", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba sat(&m, "sat", &eventos);
     sat.endCommand.name = "showSatellitesPageEnd";
-    auto* aviso = new PaginaPrueba(&m, "aviso", &eventos);
+    auto* aviso = new PaginaMotorPrueba(&m, "aviso", &eventos);
     aviso->endCommand.name = "avisoEnd";
     const TPDAUIEngineElement* emisor = nullptr;
     int respuesta = -1;
@@ -114,9 +118,9 @@ TEST_F(WinCEPaginas, NestedPagesEndTheirLoopsAndTellThePageBelow)
 TEST_F(WinCEPaginas, ClosePageComparesTheTopPagesIdAndAnswersFalseBelowIt)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba abajo(&m, "abajo", &eventos);
-    PaginaPrueba arriba(&m, "arriba", &eventos);
-    PaginaPrueba gemela(&m, "arriba", &eventos);
+    PaginaMotorPrueba abajo(&m, "abajo", &eventos);
+    PaginaMotorPrueba arriba(&m, "arriba", &eventos);
+    PaginaMotorPrueba gemela(&m, "arriba", &eventos);
     EXPECT_FALSE(m.ClosePage(&abajo, false));  // empty stack
     m.pageStack.Inserta_En(&abajo);
     m.pageStack.Inserta_En(&arriba);
@@ -132,9 +136,9 @@ TEST_F(WinCEPaginas, ClosePageComparesTheTopPagesIdAndAnswersFalseBelowIt)
 TEST_F(WinCEPaginas, QuitEndsEveryLoopClosingThePagesAboveAndCallsTheHook)
 {
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
-    auto* sat = new PaginaPrueba(&m, "sat", &eventos);
-    auto* encima = new PaginaPrueba(&m, "encima", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
+    auto* sat = new PaginaMotorPrueba(&m, "sat", &eventos);
+    auto* encima = new PaginaMotorPrueba(&m, "encima", &eventos);
     sat->endCommand.name = "satEnd";
     int llamadas = 0;
     m.hooks.context = &llamadas;
@@ -169,7 +173,7 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
 {
     RegistroPrueba registro;
     MotorVentanaPrueba m(1);
-    PaginaPrueba p(&m, "main", &eventos);
+    PaginaMotorPrueba p(&m, "main", &eventos);
     m.AddNativeMessageCommand(kCierra, "cierra", &p);
     p.onCommand = [&](TPDAUIEngineCommand& c) {
         if (c.name == "cierra") p.Close(0);
@@ -211,9 +215,9 @@ TEST_F(WinCEPaginas, PaintShowsThePageThenThePopupsThenThePanel)
     for (int modo : {0, 1}) {
         MotorVentanaPrueba m(1);
         m.skinMode = modo;
-        PaginaPrueba p(&m, "main", &eventos);
+        PaginaMotorPrueba p(&m, "main", &eventos);
         TPDAUIEngineElementBox* rojo = nullptr;
-        p.build = [&](PaginaPrueba& pagina) {
+        p.build = [&](PaginaMotorPrueba& pagina) {
             rojo = Caja(0x0000FF, 0, 0, 0, 0);
             pagina.AddElement(rojo, nullptr, nullptr);
             rojo->SetBounds(10, 10, 60, 60);
@@ -274,7 +278,7 @@ TEST_F(WinCEPaginas, TheInputPanelMovesOrShortensAPageThatIsNotFullScreen)
     };
     for (const Caso& c : casos) {
         MotorVentanaPrueba m(1);
-        PaginaPrueba p(&m, "main", &eventos);
+        PaginaMotorPrueba p(&m, "main", &eventos);
         m.pageStack.Inserta_En(&p);
         p.Load(&m, nullptr, nullptr, nullptr, nullptr);
         p.fullScreen = 0;
@@ -339,6 +343,53 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
         EXPECT_EQ(Pixel(w, 3, 3), c.barra);                  // the header bar's padding
         EXPECT_EQ(Pixel(w, 3, 316), c.barra);                // the footer bar
         m.pageStack.Vacia(false);
+    }
+}
+
+// Under a private X server, the SDL window of the engine shows the sample page exactly as the
+// engine painted it into the window's client surface, word for word, by day and by night.
+TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
+{
+    if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X window to read back";
+    Xvfb servidor;
+    if (servidor.Display().empty()) GTEST_SKIP() << "Xvfb did not start: no X display to read back";
+    ScopedEnv pantalla("DISPLAY", servidor.Display().c_str()), sinWayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", "x11");
+    if (!plat::StartSdlWindowBackend()) GTEST_SKIP() << "SDL cannot use the X display " << servidor.Display();
+    // Ends the back end before the server goes, whatever way the test ends.
+    struct Detiene {
+        ~Detiene() { EXPECT_TRUE(plat::StopSdlWindowBackend()); }
+    } detiene;
+    for (int modo : {0, 1}) {
+        // The engine's window is made while the back end runs, so an SDL window shows it.
+        auto m = std::make_unique<MotorVentanaPrueba>(1);
+        ASSERT_NE(plat::SdlWindowId(m->mainWindow), 0u);
+        m->skinsFolder = "\\skins";
+        DString nombre("default");
+        ASSERT_TRUE(m->SetSkin(nombre, modo));
+        m->Send(plat::WM_SIZE);
+        PaginaMuestra p(m.get());
+        m->pageStack.Inserta_En(&p);
+        p.Load(m.get(), nullptr, nullptr, nullptr, nullptr);
+        p.Relayout();
+        plat::InvalidateRect(m->mainWindow, nullptr, false);
+        m->Send(plat::WM_PAINT);
+
+        plat::WindowSurface s{};
+        ASSERT_TRUE(plat::GetWindowSurface(m->mainWindow, &s));
+        std::vector<uint16_t> visto;
+        int ancho = 0, alto = 0;
+        ASSERT_TRUE(plat::ReadSdlWindowPixels(m->mainWindow, &visto, &ancho, &alto));
+        ASSERT_GE(ancho, s.width);
+        ASSERT_GE(alto, s.height);
+        int distintos = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                distintos += Pixel(m->mainWindow, x, y) != visto[size_t(y) * size_t(ancho) + size_t(x)];
+        EXPECT_EQ(distintos, 0) << modo;
+        // The page was painted: its padding and its header bar differ.
+        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << modo;
+        m->pageStack.Vacia(false);
     }
 }
 

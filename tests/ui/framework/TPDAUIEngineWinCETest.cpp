@@ -54,7 +54,7 @@ struct Escena {
     ~Escena() { m.pageStack.Vacia(false); }
 
     MotorVentanaPrueba m{1};
-    PaginaPrueba p;
+    PaginaMotorPrueba p;
 };
 
 // ---- Construction, screen and modes ----
@@ -186,7 +186,7 @@ TEST_F(WinCE, MessagesAnswerZeroOrOneAndOthersGoToTheDefault)
     // default procedure, whose WM_ERASEBKGND answers 1 where the engine's answers 0.
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     m.AddNativeMessageCommand(kMensajePropio, "propio", &p);
     EXPECT_EQ(m.Send(kMensajePropio, 3, 4), 0);
     EXPECT_EQ(plat::DefWindowProcW(m.mainWindow, plat::WM_ERASEBKGND, 0, 0), 1);
@@ -197,7 +197,7 @@ TEST_F(WinCE, NativeMessagesReachEveryTargetOfTheirNumberWithTheirParameters)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     TPDAUIEngineElement* b = p.Add("b", "label", 0, 0, 10, 10);
     Lines recibidos;
     p.onCommand = [&](TPDAUIEngineCommand& c) {
@@ -236,7 +236,7 @@ TEST_F(WinCE, LongPressNeedsAHoldWithinFivePixelsOnAnythingButAButton)
         eventos.clear();
         Escena x(&eventos);
         MotorVentanaPrueba& m = x.m;
-        PaginaPrueba& p = x.p;
+        PaginaMotorPrueba& p = x.p;
         p.Add("e", c.tag, 20, 30, 100, 50);
         m.Pen(plat::WM_LBUTTONDOWN, 40, 50);
         EXPECT_EQ(m.longPressTimer != 0, std::string(c.tag) == "label") << c.tag;
@@ -263,7 +263,7 @@ TEST_F(WinCE, PenDownTriesThePopupsTopmostFirstAndATapOutsideRemovesThem)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     p.Add("debajo", "label", 0, 0, 240, 320);
     auto* uno = new ElementoPrueba(&eventos, "label");
     auto* dos = new ElementoPrueba(&eventos, "label");
@@ -296,7 +296,7 @@ TEST_F(WinCE, TheFocusFollowsThePenAndTheRightButtonGivesAContextMenuWhenUnhandl
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     ElementoPrueba* e = p.Add("e", "label", 100, 100, 40, 40);
     e->isFocusable = true;
     m.Pen(plat::WM_LBUTTONDOWN, 110, 120);
@@ -334,7 +334,7 @@ TEST_F(WinCE, TheWheelGoesToThePopupElseTheFocusElseThePageNegated)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     plat::MoveWindow(m.mainWindow, 100, 50, 240, 320, false);
     ElementoPrueba* foco = p.Add("foco", "label", 0, 0, 10, 10);
     ElementoPrueba* popup = p.Add("popup", "label", 0, 0, 10, 10);
@@ -355,8 +355,8 @@ TEST_F(WinCE, ElementTimersAndNativeTimersComeThroughTheQueueOnTheClock)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
-    PaginaPrueba otra(&m, "otra", &eventos);
+    PaginaMotorPrueba& p = x.p;
+    PaginaMotorPrueba otra(&m, "otra", &eventos);
     ElementoPrueba* e = p.Add("e", "label", 0, 0, 10, 10);
     e->StartTimer(100);
     EXPECT_TRUE(e->timerRunning);
@@ -404,7 +404,7 @@ TEST_F(WinCE, TabMovesTheFocusBothWaysAndArrowsOnlyWhereThePageAsks)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     ElementoPrueba* a = p.Add("a", "label", 0, 0, 10, 10);
     ElementoPrueba* b = p.Add("b", "label", 0, 10, 10, 10);
     ElementoPrueba* c = p.Add("c", "label", 0, 20, 10, 10);
@@ -435,7 +435,7 @@ TEST_F(WinCE, ShortcutsPressOnTheirModifiersAndReleaseWhateverTheModifiers)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     ElementoPrueba* s = p.Add("s", "button", 0, 0, 10, 10);
     s->shortcut.Parse("ctrl+S");
     s->onCommand = "save";
@@ -465,7 +465,7 @@ TEST_F(WinCE, CharactersGoToTheFocusElseThePageAsUnsignedBytes)
 {
     Escena x(&eventos);
     MotorVentanaPrueba& m = x.m;
-    PaginaPrueba& p = x.p;
+    PaginaMotorPrueba& p = x.p;
     ElementoPrueba* e = p.Add("e", "textbox", 0, 0, 10, 10);
     p.focusedElement = e;
     for (uintptr_t c : {uintptr_t(0x80), uintptr_t(0xE9), uintptr_t(0xFF), uintptr_t('a')}) m.Send(plat::WM_CHAR, c);
