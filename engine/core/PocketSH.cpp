@@ -4,17 +4,6 @@
 
 TPocketSH PocketSH;
 
-namespace {
-
-// The function of that name in the library, as type F; null without library or function.
-template <class F>
-F Busca(plat::LibraryHandle libreria, const char* nombre)
-{
-    return libreria ? reinterpret_cast<F>(plat::GetProcAddress(libreria, nombre)) : nullptr;
-}
-
-}  // namespace
-
 // The lookup may run twice when two threads make the first call together, with the same result;
 // the libraries stay loaded for the run.
 void TPocketSH::Vincula()
@@ -22,12 +11,12 @@ void TPocketSH::Vincula()
     if (vinculado.load()) return;
     if (aygshell == nullptr) aygshell = plat::LoadLibrary(u"aygshell.dll");
     if (coredll == nullptr) coredll = plat::LoadLibrary(u"coredll.dll");
-    done_button = Busca<FDoneButton>(aygshell, "SHDoneButton");
-    sip_preference = Busca<FSipPreference>(aygshell, "SHSipPreference");
-    init_dialog = Busca<FInitDialog>(aygshell, "SHInitDialog");
-    full_screen = Busca<FFullScreen>(aygshell, "SHFullScreen");
-    sip_get_info = Busca<FSipGetInfo>(coredll, "SipGetInfo");
-    sip_show_im = Busca<FSipShowIM>(coredll, "SipShowIM");
+    done_button = plat::GetProcAddressAs<FDoneButton>(aygshell, "SHDoneButton");
+    sip_preference = plat::GetProcAddressAs<FSipPreference>(aygshell, "SHSipPreference");
+    init_dialog = plat::GetProcAddressAs<FInitDialog>(aygshell, "SHInitDialog");
+    full_screen = plat::GetProcAddressAs<FFullScreen>(aygshell, "SHFullScreen");
+    sip_get_info = plat::GetProcAddressAs<FSipGetInfo>(coredll, "SipGetInfo");
+    sip_show_im = plat::GetProcAddressAs<FSipShowIM>(coredll, "SipShowIM");
     estado_energia = plat::FindPowerFunction("GetSystemPowerStatusEx");
     vinculado = true;
 }

@@ -29,7 +29,7 @@ plat::LibraryHandle Handle(void* library)
 template <class F>
 F Funcion(void* library, const char* name)
 {
-    return reinterpret_cast<F>(plat::GetProcAddress(Handle(library), name));
+    return plat::GetProcAddressAs<F>(Handle(library), name);
 }
 
 // The host's side of a text handed back by a plug-in.

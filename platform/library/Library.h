@@ -24,6 +24,12 @@ using LibraryProc = void (*)();
 LibraryHandle LoadLibrary(const char16_t* path);
 // The function of that name in the library ("uncompress" for zlib); null when it has none.
 LibraryProc GetProcAddress(LibraryHandle library, const char* name);
+// The function of that name in the library as its own type F; null when it has none.
+template <class F>
+F GetProcAddressAs(LibraryHandle library, const char* name)
+{
+    return reinterpret_cast<F>(GetProcAddress(library, name));
+}
 // Ends the use of a library (a module is unloaded when its last use ends); null and handles
 // already freed are ignored.
 void FreeLibrary(LibraryHandle library);
