@@ -89,17 +89,12 @@ TMapa* TCjtoCharts::Busca_Mapa_Punto(const TPuntoCoord& position, int option) co
     return nullptr;
 }
 
-void TCjtoCharts::Lista_Visibles(VectorP<TMapa>& out) const
-{
-    for (int i = 0; i < orden.Num(); ++i)
-        if (Visible(orden[i])) out.Inserta_En(&orden[i]);
-}
-
 int TCjtoCharts::Num_Mapas_Visibles() const
 {
-    VectorP<TMapa> visibles(20, 20, false);
-    Lista_Visibles(visibles);
-    return visibles.Num();
+    int n = 0;
+    for (int i = 0; i < orden.Num(); ++i)
+        if (Visible(orden[i])) ++n;
+    return n;
 }
 
 bool TCjtoCharts::Sin_Mapas_Marcados() const

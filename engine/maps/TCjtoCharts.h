@@ -44,7 +44,7 @@ public:
     // The map for a position: first a shown map that is selected or carries a vector map and
     // covers it, then any shown map that covers it; null when none.
     TMapa* Busca_Mapa_Punto(const TPuntoCoord& position, int option = 0) const;
-    // The number of maps in the visible list (the shown entries of the drawing order).
+    // The number of shown entries of the drawing order.
     int Num_Mapas_Visibles() const;
     // No loaded map carries the marked flag.
     bool Sin_Mapas_Marcados() const;
@@ -94,8 +94,6 @@ public:
     int PuedeCopiarCortarPegarBorrar() override;
 
 private:
-    // Appends the shown entries of the drawing order.
-    void Lista_Visibles(VectorP<TMapa>& out) const;
     // Moves entry from to index to within the drawing order.
     void Mueve_En_Orden(int from, int to);
 
