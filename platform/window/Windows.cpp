@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/error/LastError.h"
+#include "platform/files/Names.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/threads/Thread.h"
 #include "platform/timers/Timers.h"
@@ -47,16 +48,6 @@ bool Alive(HWND window)
 {
     RECT r;
     return GetClientRect(window, &r);
-}
-
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
-
-bool SameName(const std::u16string& a, const char16_t* b)
-{
-    size_t i = 0;
-    for (; i < a.size(); ++i)
-        if (b[i] == 0 || Lower(a[i]) != Lower(b[i])) return false;
-    return b[i] == 0;
 }
 
 Class* FindClass(Layer& layer, const char16_t* name)

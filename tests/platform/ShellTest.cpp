@@ -16,6 +16,7 @@
 #include "MountFixture.h"
 #include "platform/log/PlatformLog.h"
 #include "platform/shell/ShellOpenerFake.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ protected:
         MountFixture::SetUp();
         anterior = plat::InstallLogSink(Guarda);
         lineas.clear();
-        const char* p = getenv("PATH");
-        path = p ? p : "";
     }
     void TearDown() override
     {
-        setenv("PATH", path.c_str(), 1);
         plat::InstallLogSink(anterior);
         MountFixture::TearDown();
     }
@@ -46,7 +44,7 @@ protected:
         return host;
     }
     plat::LogSink anterior = nullptr;
-    std::string path;
+    ScopedEnv path{"PATH", getenv("PATH")};  // put back as the test ends
 };
 
 constexpr char kNombreHostil[] = "a b;touch pwned $(id) 'q'.htm";

@@ -1,32 +1,22 @@
 // Sets TZ for the life of the object and puts the previous value back.
 #pragma once
 
-#include <cstdlib>
 #include <ctime>
-#include <string>
+#include <optional>
+
+#include "support/ScopedEnv.h"
 
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadOld = old != nullptr;
-        if (hadOld) previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    explicit ScopedTimeZone(const char* zone) : tz_(std::in_place, "TZ", zone) { tzset(); }
     ~ScopedTimeZone()
     {
-        if (hadOld)
-            setenv("TZ", previous.c_str(), 1);
-        else
-            unsetenv("TZ");
+        tz_.reset();  // the previous TZ first, then the library reads it again
         tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
 private:
-    bool hadOld = false;
-    std::string previous;
+    std::optional<ScopedEnv> tz_;
 };
