@@ -18,8 +18,7 @@ namespace {
 // v times the scale, held within the 32-bit range (a compiled value is outside data).
 int32_t Por_Escala(int32_t v, int32_t scale)
 {
-    const int64_t p = int64_t(v) * scale;
-    return p > INT32_MAX ? INT32_MAX : p < INT32_MIN ? INT32_MIN : int32_t(p);
+    return Satura_Int32(int64_t(v) * scale);
 }
 
 // The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
