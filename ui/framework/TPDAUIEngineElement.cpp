@@ -21,14 +21,6 @@ int32_t Por_Escala(int32_t v, int32_t scale)
     return Satura_Int32(int64_t(v) * scale);
 }
 
-// The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
-DString Nombre_Compilado(const DString& name)
-{
-    DString compilado(name);
-    compilado.Sustituye(".bmp", ".rbmp", false);
-    return compilado;
-}
-
 // The placement word of pack and align; -1 for any other text.
 int32_t Colocacion(const char* text)
 {
@@ -239,7 +231,7 @@ void TPDAUIEngineElement::SaveCompiled(TFicheroOLM& f)
     shortcut.SaveCompiled(f);
     f << static_cast<unsigned char>(visible) << static_cast<unsigned char>(enabled);
     Guarda_Byte_Compilado(f, flex, 1, duenyo, "flex");
-    f << Nombre_Compilado(imageName).c_str() << label.c_str() << onCommand.c_str() << onCommandSound.c_str()
+    f << Nombre_Imagen_Compilada(imageName).c_str() << label.c_str() << onCommand.c_str() << onCommandSound.c_str()
       << onContextMenuCommand.c_str();
     f << timerTimeout;
     f << isFocusable << isClickable;
