@@ -25,10 +25,7 @@ int32_t Por_Escala(int32_t v, int32_t scale)
 int32_t Colocacion(const char* text)
 {
     static const char* const kNombres[] = {"Start", "Center", "End", "Stretch"};
-    const DString palabra = Texto_Recortado(text);
-    for (int32_t i = 0; i < 4; ++i)
-        if (palabra == kNombres[i]) return i;
-    return -1;
+    return Indice_Palabra(kNombres, 4, Texto_Recortado(text).c_str());
 }
 
 }  // namespace

@@ -72,10 +72,7 @@ const char* const TPDAUIEngineElementBox::kLayoutNames[kNumLayouts] = {
 
 int32_t TPDAUIEngineElementBox::LayoutFromName(const char* name)
 {
-    const CDString buscado(name);
-    for (int32_t i = 0; i < kNumLayouts; ++i)
-        if (buscado == kLayoutNames[i]) return i;
-    return -1;
+    return Indice_Palabra(kLayoutNames, kNumLayouts, name);
 }
 
 TPDAUIEngineElementBox::TPDAUIEngineElementBox()
