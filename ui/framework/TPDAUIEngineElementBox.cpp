@@ -265,8 +265,7 @@ void TPDAUIEngineElementBox::CollectElements(VectorP<TPDAUIEngineElement>& list,
 
 void TPDAUIEngineElementBox::Detach()
 {
-    for (int i = 0; i < children.Num(); ++i) children[i].Detach();
-    children.Vacia(true);
+    DeleteAllElements();
     if (scrollBar) scrollBar->Detach();
     TPDAUIEngineElement::Detach();
 }
