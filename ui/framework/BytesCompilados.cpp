@@ -32,3 +32,10 @@ int32_t Escala_Skin()
 {
     return PDAUISkinSettings && PDAUISkinSettings->scale > 1 ? PDAUISkinSettings->scale : 1;
 }
+
+DString Nombre_Imagen_Compilada(const DString& name)
+{
+    DString compilado(name);
+    compilado.Sustituye(".bmp", ".rbmp", false);
+    return compilado;
+}

@@ -1,8 +1,11 @@
-// The byte fields of compiled skin records: a value that does not fit its byte is refused rather
-// than written wrapped, so that a compiled page never lays out differently from its XML.
+// The byte fields and image names of compiled skin records: a value that does not fit its byte
+// is refused rather than written wrapped, so that a compiled page never lays out differently
+// from its XML.
 #pragma once
 
 #include <cstdint>
+
+#include "base/DString.h"
 
 class TFicheroOLM;
 
@@ -14,3 +17,5 @@ bool Guarda_Byte_Compilado(TFicheroOLM& f, int32_t value, int32_t divisor, const
 int32_t Lee_Byte_Compilado(TFicheroOLM& f, int32_t multiplier);
 // The screen scale of the current skin settings; 1 when there are none or it is below 1.
 int32_t Escala_Skin();
+// The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
+DString Nombre_Imagen_Compilada(const DString& name);

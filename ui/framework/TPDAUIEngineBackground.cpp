@@ -88,9 +88,8 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const
 
 void TPDAUIEngineBackground::SaveCompiled(TFicheroOLM& f) const
 {
-    DString nombre(imageName);
-    nombre.Sustituye(".bmp", ".rbmp", false);
-    f << static_cast<unsigned char>(kind) << colour.color << nombre.c_str() << static_cast<unsigned char>(alpha);
+    f << static_cast<unsigned char>(kind) << colour.color << Nombre_Imagen_Compilada(imageName).c_str()
+      << static_cast<unsigned char>(alpha);
 }
 
 void TPDAUIEngineBackground::LoadCompiled(TFicheroOLM& f)

@@ -1,7 +1,6 @@
 #include "TPDAUIEngineBorder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "BytesCompilados.h"
 #include "TextosSkin.h"
@@ -19,9 +18,8 @@ namespace {
 // The style of a name; Solid for a name not in the table.
 int32_t Estilo_De(const char* name)
 {
-    for (int32_t k = 0; k < TPDAUIEngineBorder::kNumStyles; ++k)
-        if (std::strcmp(TPDAUIEngineBorder::kStyleNames[k], name) == 0) return k;
-    return TPDAUIEngineBorder::kSolid;
+    const int32_t k = Indice_Palabra(TPDAUIEngineBorder::kStyleNames, TPDAUIEngineBorder::kNumStyles, name);
+    return k >= 0 ? k : int32_t(TPDAUIEngineBorder::kSolid);
 }
 
 // Two joined lines, a to b to c, in colour.

@@ -18,26 +18,14 @@ namespace {
 // v times the scale, held within the 32-bit range (a compiled value is outside data).
 int32_t Por_Escala(int32_t v, int32_t scale)
 {
-    const int64_t p = int64_t(v) * scale;
-    return p > INT32_MAX ? INT32_MAX : p < INT32_MIN ? INT32_MIN : int32_t(p);
-}
-
-// The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
-DString Nombre_Compilado(const DString& name)
-{
-    DString compilado(name);
-    compilado.Sustituye(".bmp", ".rbmp", false);
-    return compilado;
+    return Satura_Int32(int64_t(v) * scale);
 }
 
 // The placement word of pack and align; -1 for any other text.
 int32_t Colocacion(const char* text)
 {
     static const char* const kNombres[] = {"Start", "Center", "End", "Stretch"};
-    const DString palabra = Texto_Recortado(text);
-    for (int32_t i = 0; i < 4; ++i)
-        if (palabra == kNombres[i]) return i;
-    return -1;
+    return Indice_Palabra(kNombres, 4, Texto_Recortado(text).c_str());
 }
 
 }  // namespace
@@ -240,7 +228,7 @@ void TPDAUIEngineElement::SaveCompiled(TFicheroOLM& f)
     shortcut.SaveCompiled(f);
     f << static_cast<unsigned char>(visible) << static_cast<unsigned char>(enabled);
     Guarda_Byte_Compilado(f, flex, 1, duenyo, "flex");
-    f << Nombre_Compilado(imageName).c_str() << label.c_str() << onCommand.c_str() << onCommandSound.c_str()
+    f << Nombre_Imagen_Compilada(imageName).c_str() << label.c_str() << onCommand.c_str() << onCommandSound.c_str()
       << onContextMenuCommand.c_str();
     f << timerTimeout;
     f << isFocusable << isClickable;

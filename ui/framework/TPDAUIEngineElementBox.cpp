@@ -23,18 +23,8 @@ constexpr int32_t kPasoScroll = 10;
 // The scroll bar's timer period is scrollTimeout times this many milliseconds.
 constexpr int32_t kMsPorScrollTimeout = 25;
 
-// v held within the 32-bit range; layout sums run in 64 bits so that no size of a page overflows.
-int32_t Sat(int64_t v)
-{
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
-
-// A cell coordinate converted towards zero, held within the 32-bit range.
-int32_t Trunc(double v)
-{
-    if (!(v == v)) return 0;
-    return v >= double(INT32_MAX) ? INT32_MAX : v <= double(INT32_MIN) ? INT32_MIN : int32_t(v);
-}
+// Layout sums run in 64 bits so that no size of a page overflows; Sat holds one in 32 bits.
+constexpr auto& Sat = Satura_Int32;
 
 // The rectangle of a place and size, its corners held within the 32-bit range.
 TRectIG Rect(int64_t x, int64_t y, int64_t w, int64_t h)
@@ -82,10 +72,7 @@ const char* const TPDAUIEngineElementBox::kLayoutNames[kNumLayouts] = {
 
 int32_t TPDAUIEngineElementBox::LayoutFromName(const char* name)
 {
-    const CDString buscado(name);
-    for (int32_t i = 0; i < kNumLayouts; ++i)
-        if (buscado == kLayoutNames[i]) return i;
-    return -1;
+    return Indice_Palabra(kLayoutNames, kNumLayouts, name);
 }
 
 TPDAUIEngineElementBox::TPDAUIEngineElementBox()
@@ -278,8 +265,7 @@ void TPDAUIEngineElementBox::CollectElements(VectorP<TPDAUIEngineElement>& list,
 
 void TPDAUIEngineElementBox::Detach()
 {
-    for (int i = 0; i < children.Num(); ++i) children[i].Detach();
-    children.Vacia(true);
+    DeleteAllElements();
     if (scrollBar) scrollBar->Detach();
     TPDAUIEngineElement::Detach();
 }
@@ -726,7 +712,8 @@ void TPDAUIEngineElementBox::Coloca_Tabla()
         const double cw = layout == kAuto && i == n - 1
                               ? double(int64_t(width) - 2 * B - padding.right - padding.left) - x + padding.right
                               : CW - m.left - m.right;
-        c.SetBounds(Trunc(x + m.left), Trunc(y + m.top), Trunc(cw), Trunc(CH - m.top - m.bottom));
+        c.SetBounds(Trunca_Int32(x + m.left), Trunca_Int32(y + m.top), Trunca_Int32(cw),
+                    Trunca_Int32(CH - m.top - m.bottom));
         x += CW + PI;
         if (++columna == Nc) {
             x = x0;

@@ -2,6 +2,7 @@
 
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
+#include "ui/framework/TextosSkin.h"
 
 TPDAUIEngineElementVScrollBar::TPDAUIEngineElementVScrollBar() : step(17 * Escala_Skin())
 {
@@ -44,8 +45,5 @@ int32_t TPDAUIEngineElementVScrollBar::Range() const
 int32_t TPDAUIEngineElementVScrollBar::ModeFromName(const char* name)
 {
     static const char* const kNombres[] = {"auto", "default", "simple", "simpleupdown"};
-    const CDString buscado(name);
-    for (int32_t i = 0; i < 4; ++i)
-        if (buscado == kNombres[i]) return i;
-    return -1;
+    return Indice_Palabra(kNombres, 4, name);
 }

@@ -1,7 +1,9 @@
 #include "TextosSkin.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "graphics/TPointIG.h"
 #include "platform/crt/Crt.h"
 
 DString Texto_Recortado(const char* text)
@@ -14,8 +16,13 @@ DString Texto_Recortado(const char* text)
 int32_t Entero_Escalado(const char* text, int32_t multiplier)
 {
     // The platform's reader skips leading blanks and tabs and saturates.
-    const int64_t v = static_cast<int64_t>(plat::Atoi(text)) * multiplier;
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
+    return Satura_Int32(static_cast<int64_t>(plat::Atoi(text)) * multiplier);
+}
+
+int32_t Indice_Palabra(const char* const* words, int32_t n, const char* text)
+{
+    if (!text) return -1;
+    for (int32_t i = 0; i < n; ++i)
+        if (std::strcmp(words[i], text) == 0) return i;
+    return -1;
 }
