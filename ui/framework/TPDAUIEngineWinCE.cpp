@@ -372,9 +372,9 @@ void TPDAUIEngineWinCE::MeasureText(const TPDAUIEngineFont& font, const char* te
 
 bool TPDAUIEngineWinCE::Font_File(const char* name, bool extract, DString& path)
 {
+    TStringNomFitx skin;
+    skin.Set_Path_y_Fitx(skinsFolder.c_str(), skinName.c_str());
     if (!Contiene_Rskin()) {
-        TStringNomFitx skin;
-        skin.Set_Path_y_Fitx(skinsFolder.c_str(), skinName.c_str());
         TStringNomFitx f;
         f.Set_Path_y_Fitx(skin.c_str(), name);
         path = f;
@@ -388,8 +388,6 @@ bool TPDAUIEngineWinCE::Font_File(const char* name, bool extract, DString& path)
     copia.Set_Path_y_Fitx(fontExtractionFolder.c_str(), minusculas.c_str());
     path = copia;
     if (!extract) return true;
-    TStringNomFitx skin;
-    skin.Set_Path_y_Fitx(skinsFolder.c_str(), skinName.c_str());
     TStringNomFitx origen;
     origen.Set_Path_y_Fitx(skin.c_str(), minusculas.c_str());
     return Copia_Fichero(origen, copia);

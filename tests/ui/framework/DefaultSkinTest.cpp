@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AjustesSkinPrueba.h"
 #include "RecordingEngine.h"
 #include "base/Globals.h"
 #include "base/TArchivoMultipleRead.h"
@@ -80,9 +81,8 @@ TEST(DefaultSkin, EveryXmlFileObeysTheReadersSubset)
 // page file's own values kept.
 TEST(DefaultSkin, TheSheetStylesTheSamplePage)
 {
-    TPDAUIEngineSkinSettings settings;
-    TPDAUIEngineSkinSettings* const before = PDAUISkinSettings;
-    PDAUISkinSettings = &settings;
+    AjustesSkinPrueba ajustes;
+    TPDAUIEngineSkinSettings& settings = ajustes.ajustes;
     settings.styleSheet.Parse(Bytes(kSkins + "/default/styles.css").c_str());
     EXPECT_GT(settings.styleSheet.rules.Num(), 10);
     struct Caso {
@@ -119,7 +119,6 @@ TEST(DefaultSkin, TheSheetStylesTheSamplePage)
         ASSERT_NE(node, nullptr) << c.id;
         EXPECT_EQ(std::string(node->GetAttribute(c.attribute).c_str()), c.value) << c.id << "." << c.attribute;
     }
-    PDAUISkinSettings = before;
 }
 
 // The images are the drawing script's, byte for byte, with every common name in its day and

@@ -75,11 +75,6 @@ protected:
         if (fs::path(name).extension() == ".xml") fixtures.push_back(content);
         Write("data/skins/default/" + name, content);
     }
-    std::string Bytes(const std::string& name)
-    {
-        std::ifstream in(Host("data/skins/default/" + name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // Loads the page from the XML text directly, in place of its tree.
     void Xml(TPDAUIEngineElementPage& p, const char* text)
     {
@@ -287,7 +282,7 @@ TEST_F(PageTest, TheSamplePageOpens)
 {
     for (const char* f : {"pageSample.xml", "styles.css"})
         fs::copy_file(ORVEX_SOURCE_DIR "/data/symbols/skins/default/" + std::string(f), Host("data/skins/default/") + f);
-    engine.styleSheet.Parse(Bytes("styles.css").c_str());
+    engine.styleSheet.Parse(Read("data/skins/default/styles.css").c_str());
     PaginaPrueba p(&engine, "pageSample");
     p.Load(&engine, &p, nullptr, nullptr, nullptr);
     const std::string arbol = Arbol(p);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MotorVentanaPrueba.h"
-#include "base/RegistraComun.h"
+#include "base/RecordingLog.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/gdi/Gdi.h"
@@ -29,19 +29,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr uint32_t kCierra = plat::WM_USER + 90;  // a posted message that closes the page it names
-
-// Records what reaches the program log.
-struct RegistroPrueba : TRegistraBase {
-    RegistroPrueba() : antes(Get_Registro_Global()) { Set_Registro_Global(this); }
-    ~RegistroPrueba() { Set_Registro_Global(antes); }
-    TRegistraBase& Registra(const char* text, bool) override
-    {
-        lineas.push_back(text);
-        return *this;
-    }
-    Lines lineas;
-    TRegistraBase* antes;
-};
 
 class WinCEPaginas : public ::testing::Test {
 protected:
@@ -171,7 +158,7 @@ TEST_F(WinCEPaginas, QuitEndsEveryLoopClosingThePagesAboveAndCallsTheHook)
 
 TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
 {
-    RegistroPrueba registro;
+    RecordingLog registro;
     MotorVentanaPrueba m(1);
     PaginaMotorPrueba p(&m, "main", &eventos);
     m.AddNativeMessageCommand(kCierra, "cierra", &p);
@@ -182,7 +169,9 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
     plat::PostMessageW(m.mainWindow, kCierra, 0, 0);  // the 8,192nd
     m.ShowModalPage(&p);
     // Other lines may come (the first binding of the shell functions writes its own).
-    EXPECT_EQ(std::count(registro.lineas.begin(), registro.lineas.end(), "MessageLoop-ok"), 2);
+    EXPECT_EQ(std::count_if(registro.entries.begin(), registro.entries.end(),
+                            [](const RecordingLog::Entry& e) { return e.text == "MessageLoop-ok"; }),
+              2);
 }
 
 // ---- Painting ----
