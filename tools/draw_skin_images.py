@@ -9,8 +9,10 @@ out on every run. Magenta (0xFF00FF) is the skin's transparent colour: what lies
 shape or around a check mark is left in it.
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import write_images  # noqa: E402
 
 TRANSPARENT = 0xFF00FF
 
@@ -38,19 +40,9 @@ NIGHT = {
 
 def write_bmp(path, width, height, pixel):
     """A bottom-up 24-bit BMP of pixel(x, y) -> 0xRRGGBB, y = 0 being the top row."""
-    stride = (width * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray(stride)
-        for x in range(width):
-            c = pixel(x, y)
-            row[3 * x:3 * x + 3] = bytes([c & 255, (c >> 8) & 255, (c >> 16) & 255])
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    rows = [[pixel(x, y) for x in range(width)] for y in range(height)]
     with open(path, "wb") as f:
-        f.write(head + info + data)
+        f.write(write_images.bmp({"width": width, "height": height, "bpp": 24, "pixels": rows}))
 
 
 def on_tick(x, y, size):
