@@ -50,13 +50,6 @@ bool Modo_Desarrollador() { return Config != nullptr && int(Config->General.Modo
 
 bool Vision_Nocturna() { return Config != nullptr && bool(Config->Windows.Vision_Nocturna); }
 
-// The rectangle with its corners in order.
-TRectIG Normalizado(const TRectIG& r)
-{
-    return TRectIG(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                   std::max(r.top, r.bottom));
-}
-
 }  // namespace
 
 void TVisor_VelantisPocket::RepintateI(IDC& dc, const TRectIG* clip, bool rapido)
@@ -189,7 +182,8 @@ void TVisor_VelantisPocket::Pinta_Cielo()
 void TVisor_VelantisPocket::Pinta_Rect_Zoom()
 {
     if (!dc_vista.Zoom_Rect_En_Curso()) return;
-    const TRectIG r = Normalizado(dc_vista.rect_zoom);
+    TRectIG r = dc_vista.rect_zoom;
+    r.Normalize();
     const bool grande = r.right - r.left >= kLadoRectGrande && r.bottom - r.top >= kLadoRectGrande;
     if (grande && dc_vista.AdvRenderizer_Enabled()) {
         dc_vista.SetBrush(TColoresIG::F_LtBlue());

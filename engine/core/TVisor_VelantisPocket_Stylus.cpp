@@ -178,7 +178,6 @@ void TVisor_VelantisPocket::MouseUp(int x, int y, int flags)
     if (datos == nullptr || !datos->Charts().HayMapas()) return;
     TPuntoCoord posicion;
     if (!dc_vista.cvar_inv_Punto(p, posicion) || !posicion.Valido()) return;
-    const double altura = datos->Altura_Relieves(posicion, -1.0);
 
     if (estado == kEstadoVerCoordenadas) {
         DString texto;
@@ -190,7 +189,7 @@ void TVisor_VelantisPocket::MouseUp(int x, int y, int flags)
     if (estado == kEstadoEdicion && elemento_select != nullptr && !Edicion_Bloqueada(*this) && flags != kFlagsSinEdicion) {
         int64_t sub_tocado = -1;
         TElementoGPS* tocado = Elemento_En_Punto(p, sub_tocado, false);
-        posicion.altitud = altura;
+        posicion.altitud = datos->Altura_Relieves(posicion, -1.0);
         int64_t sub = Sub_Indice_Valido(elemento_select, sub_select) ? sub_select : -1;
         DString mensaje;
         const bool cambio = elemento_select->Click_Edit(posicion, sub, tocado, mensaje, dc_vista.Id_Proyeccion());

@@ -191,6 +191,14 @@ int TVolGPS::Segment_Start(int i) const
     return std::max(i, 0);
 }
 
+int TVolGPS::Next_Segment_Start(int i) const
+{
+    const int n = Num_Points();
+    int j = i + 1;
+    while (j < n && !(puntos.Existe(j) && puntos[j].tramo)) ++j;
+    return j;
+}
+
 int32_t TVolGPS::Segment_Colour(int i) const
 {
     const int s = Segment_Start(i);
@@ -205,8 +213,7 @@ bool TVolGPS::Split_Segment(int i)
         if (i < 2 || i >= Num_Points() || !puntos.Existe(i) || !puntos[i].continua_tramo) return false;
         const int n = Num_Points();
         const int32_t antes = Segment_Colour(i);
-        int siguiente = i + 1;
-        while (siguiente < n && !(puntos.Existe(siguiente) && puntos[siguiente].tramo)) ++siguiente;
+        const int siguiente = Next_Segment_Start(i);
         const int32_t despues = siguiente < n ? Segment_Colour(siguiente) : antes;
         auto* copia = new TPuntVol(puntos[i]);
         copia->continua_tramo = 0;
@@ -232,12 +239,7 @@ void TVolGPS::Delete_Segment(int i)
         const int n = Num_Points();
         if (i < 0 || i >= n) return;
         const int first = Segment_Start(i);
-        int last = n - 1;
-        for (int j = first + 1; j < n; ++j)
-            if (puntos.Existe(j) && puntos[j].tramo) {
-                last = j - 1;
-                break;
-            }
+        const int last = Next_Segment_Start(first) - 1;
         for (int j = last; j >= first; --j) puntos.Delete(j);
     }
     recalcular = true;

@@ -85,6 +85,9 @@ public:
     int32_t ultimo_pintado = -1;  // the last point the document painted; -1 none yet
 
 private:
+    // Index of the first point after i that carries segment data; Num_Points() when none does.
+    int Next_Segment_Start(int i) const;
+
     double distancia_2d;          // statistics: horizontal length
     double distancia_3d;          // statistics: length with the altitude changes
     float altitud_max;            // highest best altitude (0 when none)
