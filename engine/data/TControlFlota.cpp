@@ -37,9 +37,6 @@ constexpr TEnumCampo kCampoNombreSelect = 602;
 constexpr int kIconoFlota = 7;
 // The port number of the pseudo-port without a serial device.
 constexpr int32_t kPuertoSinDispositivo = -104;
-// The display's coordinate systems of their own labels.
-constexpr int kSistemaUTM = 0;
-constexpr int kSistemaGrados = 1;
 // Below this size both ways the extent of the mobiles grows by kAmpliaExtremos on every side.
 constexpr double kMinExtremos = 50;
 constexpr double kAmpliaExtremos = 500;
@@ -111,7 +108,7 @@ void TControlFlota::Asegura_Movil()
     if (Config == nullptr) return;
     TPuntoCoord ultima;
     const DString texto = Config->TiempoReal.LastGPSPosition;
-    if (!ultima.Set_Texto(texto.c_str(), ",", kSistemaGrados) || !ultima.Valido()) return;
+    if (!ultima.Set_Texto(texto.c_str(), ",", kProyLatLon) || !ultima.Valido()) return;
     m->Ultimo_Punto()->posicion = ultima;
     m->Ultimo_Punto()->tiempo.Set_Ahora();
 }
@@ -507,11 +504,11 @@ bool TControlFlota::Destino_Select(TGeoCode& out)
 void TControlFlota::Texto_Posicion(DString& projection, DString& label1, DString& label2, DString& value1,
                                    DString& value2)
 {
-    const int sistema = Config ? static_cast<int>(Config->Coordenadas.Sistema) : kSistemaGrados;
+    const int sistema = Config ? static_cast<int>(Config->Coordenadas.Sistema) : kProyLatLon;
     const TProyeccionVirtual* proy = Lista_Proyecciones ? Lista_Proyecciones->Busca_Tipo(sistema) : nullptr;
     projection = proy ? proy->Nombre_Largo() : "";
-    label1 = sistema == kSistemaGrados ? "LAT" : "X";
-    label2 = sistema == kSistemaGrados ? "LON" : "Y";
+    label1 = sistema == kProyLatLon ? "LAT" : "X";
+    label2 = sistema == kProyLatLon ? "LON" : "Y";
     value1 = "";
     value2 = "";
     TPuntoCoord pos;
@@ -523,7 +520,7 @@ void TControlFlota::Texto_Posicion(DString& projection, DString& label1, DString
     DString texto;
     pos.Texto_Sistema(sistema, texto, true);
     std::string t = texto.c_str();
-    if (sistema == kSistemaUTM) {
+    if (sistema == kProyUTM) {
         const size_t tab = t.find('\t');
         if (tab != std::string::npos) t[tab] = ' ';
     }
