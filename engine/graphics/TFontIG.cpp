@@ -4,7 +4,6 @@
 
 #include "base/CodePage.h"
 #include "base/DString.h"
-#include "graphics/IDC.h"
 #include "graphics/TContadoresIG.h"
 #include "graphics/TPointIG.h"
 #include "platform/gdi/Gdi.h"
@@ -42,7 +41,7 @@ void TFontIG::Create(const char* face, int height, int f, bool bold, double grow
     Pon_Nombre_Fuente(lf, face);
     lf.lfHeight = height;
     lf.lfWeight = bold ? 700 : 0;
-    lf.lfCharSet = static_cast<uint8_t>(IDC::charset_idc);
+    lf.lfCharSet = plat::DEFAULT_CHARSET;  // the engine's character set, as IDC::charset_idc
     if (f > 0) Prepare(f);
 }
 
