@@ -11,7 +11,7 @@
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
 #include "core/TVectorComandas.h"
-#include "data/GPX_KML.h"
+#include "data/GPX_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
 #include "data/TCampoRegistrado.h"

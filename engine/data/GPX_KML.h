@@ -1,8 +1,7 @@
 // The GPX 1.1 and KML exchange files: reading a whole file into new waypoint files, tracks and
-// routes (GPX as a stream through the XML reader's callbacks, KML as a tree), writing a list of
-// them, and the pieces that the single-element GPX writers and readers share (the gpx root's
-// attributes, its metadata, the time text). Positions in the files are WGS 84 degrees; in
-// memory they are in the current datum.
+// routes (GPX as a stream through the XML reader's callbacks, KML as a tree) and writing a list of
+// them; the pieces that the single-element GPX writers and readers share are in GPX_Comun.h.
+// Positions in the files are WGS 84 degrees; in memory they are in the current datum.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "base/DString.h"
 #include "base/TTemps.h"
 #include "base/Vector.h"
+#include "data/GPX_Comun.h"
 
 class TBaliza;
 class TBalizas;
@@ -23,11 +23,6 @@ class TPuntVol;
 class TStringNomFitx;
 class TVolGPS;
 
-// The GPX namespace, the schema instance namespace and the schema's address, as the standard
-// gives them.
-extern const char kGPX_Namespace[];
-extern const char kGPX_XSI[];
-extern const char kGPX_Esquema[];
 // The KML 2.2 namespace.
 extern const char kKML_Namespace[];
 
@@ -59,19 +54,6 @@ bool Guarda_GPX(TParserXML& parser, const TStringNomFitx& name, VectorP<TElement
 // The KML writer; a monitor stopped while a track is written abandons the write (false).
 bool Guarda_KML(TParserXML& parser, const TStringNomFitx& name, VectorP<TElementoGPS>& list, DString& error,
                 TMonitorProc* monitor);
-// The five attributes of the "gpx" root, in order.
-void Pon_Atributos_GPX(TItemXML& root);
-// The root's attributes and its "metadata" (link, time, bounds); bounds in degrees: minimum
-// longitude, maximum longitude, maximum latitude, minimum latitude.
-void Guarda_Metadata_GPX(TItemXML& root, const TTemps& time, const double bounds[4]);
-// The GPX time text, e.g. 2008-05-01T10:20:30Z (fraction dropped).
-DString Tiempo_a_Texto_GPX(const TTemps& time);
-// Reads a GPX time: date "T" time with an optional fraction, then "Z", nothing (both UTC) or a
-// "+hh:mm" / "-hh:mm" offset, converted to UTC. False, time untouched, for any other text or a
-// date or time out of range.
-bool Lee_Tiempo_GPX(const char* text, TTemps& time);
-// The "lat" and "lon" attributes of a GPX point element: the position in WGS 84, 6 decimals.
-void Pon_Posicion_GPX(TItemXML& node, const TPuntoCoord& position);
 // One KML coordinate tuple of the position: WGS 84 longitude and latitude with 15 decimals, the
 // altitude as a whole number.
 DString Coordenadas_KML(const TPuntoCoord& position);
@@ -88,10 +70,6 @@ bool Lee_Placemark_KML(TParserXML& parser, const TItemXML& node, TBaliza*& waypo
 // Appends the tuples of a KML coordinates text to points; false with "Error in <coordinates> tag"
 // for a tuple of fewer than two numbers.
 bool Lee_Coordenadas_KML(const char* text, Vector<TPuntoGrados>& points, DString& error);
-
-// The text with a blank for each character below 0x20 but tab, CR and LF, which XML 1.0 does not
-// allow; every text the GPX and KML writers put into a document goes through it.
-DString Texto_XML(const DString& text);
 
 // The GPX reader's callbacks (see TParserXML).
 intptr_t GPX_Inicio_Elemento(void* context, intptr_t parent, const char* name);

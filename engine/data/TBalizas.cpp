@@ -17,7 +17,7 @@
 #include "base/TTemps.h"
 #include "core/TVectorComandas.h"
 #include "data/Contenedor.h"
-#include "data/GPX_KML.h"
+#include "data/GPX_Comun.h"
 #include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
