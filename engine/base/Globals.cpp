@@ -34,7 +34,7 @@
 #include "data/TValCampo.h"
 #include "geodesy/TDatum.h"
 #include "graphics/IDC.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccion.h"
 #include "gps/TDescPuertoSerie.h"

@@ -7,16 +7,16 @@
 #include <exception>
 
 #include "base/TConfig.h"
+#include "base/TPointIG.h"
 #include "base/TRegistra.h"
 #include "base/TThreadOLM.h"
+#include "base/Ventanas.h"
 #include "core/Object_Type_From_Extension.h"
 #include "core/TDatosMovilMovingMap.h"
-#include "core/Ventanas.h"
 #include "data/TBalizas.h"
 #include "data/TBuscadorCalles.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TPointIG.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TIndiceMapas.h"
 #include "maps/TMapa.h"

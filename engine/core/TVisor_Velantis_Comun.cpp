@@ -7,6 +7,7 @@
 
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMatriz.h"
@@ -23,7 +24,6 @@
 #include "geodesy/TProyeccion.h"
 #include "graphics/DibIG.h"
 #include "graphics/IDC_Velantis.h"
-#include "graphics/TColoresIG.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TColorVariableParams.h"
 #include "maps/TMapa.h"

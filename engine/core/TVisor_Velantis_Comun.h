@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/DString.h"
+#include "base/TPointIG.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
 #include "core/TAltServer.h"
@@ -18,7 +19,6 @@
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TPointIG.h"
 
 class IDC_Velantis;
 class TColorVariableParams;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/TColoresIG.h"
 #include "graphics/IDC.h"
-#include "graphics/TColoresIG.h"
 
 namespace {
 

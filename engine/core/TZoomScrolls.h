@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
 #include "base/vector2D.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
 
 class IDC;
 

@@ -7,6 +7,7 @@
 
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
+#include "base/TFontIG.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
@@ -22,7 +23,6 @@
 #include "data/TValCampo.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TFontIG.h"
 #include "maps/PlugInInterfaz.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "base/TColoresIG.h"
 #include "base/TItemXML.h"
 #include "base/TMonitorProc.h"
 #include "base/TParserXML.h"
@@ -14,7 +15,6 @@
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "geodesy/TPuntoCoord.h"
-#include "graphics/TColoresIG.h"
 #include "tracks/TPuntVol.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"

@@ -17,12 +17,12 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/TColoresIG.h"
 
 class IDC;
 class IDCcoord;

@@ -13,7 +13,7 @@
 #include "base/TStringNomFitx.h"
 #include "base/TZipTempFile.h"
 #include "graphics/DecodificadorGIF.h"
-#include "gps/ClienteHTTP.h"
+#include "base/ClienteHTTP.h"
 #include "maps/TParamsSubTDib.h"
 #include "maps/TProveedorRasters.h"
 #include "maps/TVisorGrandesBitmaps.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/TMatriz.h"
+#include "base/TRectIG.h"
 #include "base/TTemps.h"
 #include "base/vector2D.h"
 #include "core/TZoomScrolls.h"
@@ -15,7 +16,6 @@
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TRectIG.h"
 
 class TVisor_Velantis_Comun;
 

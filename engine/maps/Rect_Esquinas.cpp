@@ -1,6 +1,6 @@
 #include "maps/Rect_Esquinas.h"
 
-#include "graphics/TRectIGd.h"
+#include "base/TRectIGd.h"
 
 vector2D Rect_Esquina_X1Y1(const TRectIGd& r, bool swap) { return vector2D(r.left, swap ? r.top : r.bottom); }
 

@@ -21,7 +21,7 @@
 #include "data/TElementoSubCampos.h"
 #include "data/TManagerTramos.h"
 #include "graphics/IDC.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "platform/threads/Thread.h"
 #include "data/TThreadBlockElem.h"
 #include "RecordingLog.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FlotaFixture.h"
+#include "base/TColoresIG.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "data/TGeoCode.h"
 #include "data/TListaGeoCodes.h"
@@ -17,7 +18,6 @@
 #include "geodesy/TRectCoord.h"
 #include "gps/TThreadEnvioPuntosMLP.h"
 #include "graphics/IDCPrueba.h"
-#include "graphics/TColoresIG.h"
 #include "support/RunTool.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "maps/Rect_Esquinas.h"
 
-#include "graphics/TRectIGd.h"
+#include "base/TRectIGd.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/PocketSH.h"
 #include "base/RegistraComun.h"
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
-#include "core/PocketSH.h"
 #include "platform/clock/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"

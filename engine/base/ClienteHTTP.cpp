@@ -1,4 +1,4 @@
-#include "gps/ClienteHTTP.h"
+#include "base/ClienteHTTP.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/TPantallaEnergia.h"
+#include "base/TPantallaEnergia.h"
 
 #include "base/TPowerStatus.h"
 #include "platform/clock/Clock.h"

@@ -1,4 +1,4 @@
-#include "core/tarjetas.h"
+#include "base/tarjetas.h"
 
 #include <string>
 

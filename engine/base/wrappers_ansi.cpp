@@ -1,4 +1,4 @@
-#include "core/wrappers_ansi.h"
+#include "base/wrappers_ansi.h"
 
 #include "base/CodePage.h"
 #include "platform/files/FileOps.h"

@@ -1,4 +1,4 @@
-#include "graphics/TFontIG.h"
+#include "base/TFontIG.h"
 
 #include "platform/gdi/Gdi.h"
 

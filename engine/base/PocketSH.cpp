@@ -1,4 +1,4 @@
-#include "core/PocketSH.h"
+#include "base/PocketSH.h"
 
 #include "platform/window/Window.h"
 

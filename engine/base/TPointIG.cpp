@@ -1,4 +1,4 @@
-#include "graphics/TPointIG.h"
+#include "base/TPointIG.h"
 
 #include <cmath>
 #include <limits>

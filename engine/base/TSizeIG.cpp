@@ -1,4 +1,4 @@
-#include "graphics/TSizeIG.h"
+#include "base/TSizeIG.h"
 
 int Log2_Exacto(int v)
 {

@@ -1,4 +1,4 @@
-#include "core/Ventanas.h"
+#include "base/Ventanas.h"
 
 void* hWndPrincipal = nullptr;
 void* hWndPadreDialogos = nullptr;

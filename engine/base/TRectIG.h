@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "graphics/RectComun.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TSizeIG.h"
+#include "base/RectComun.h"
+#include "base/TPointIG.h"
+#include "base/TSizeIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 struct TRectIGd;

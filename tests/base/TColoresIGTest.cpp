@@ -1,4 +1,4 @@
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 
 #include <gtest/gtest.h>
 

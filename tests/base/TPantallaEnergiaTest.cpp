@@ -1,4 +1,4 @@
-#include "core/TPantallaEnergia.h"
+#include "base/TPantallaEnergia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "graphics/TRectIG.h"
+#include "base/TRectIG.h"
 
 #include <algorithm>
 
-#include "graphics/TRectIGd.h"
+#include "base/TRectIGd.h"
 
 TRectIG::TRectIG(const TPointIG& a, const TPointIG& b)
     : left(std::min(a.x, b.x)), top(std::min(a.y, b.y)), right(std::max(a.x, b.x)), bottom(std::max(a.y, b.y))

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "graphics/TRectIGd.h"
+#include "base/TRectIGd.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/PocketSH.h"
+#include "base/PocketSH.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Ventanas.h"
+#include "base/Ventanas.h"
 #include "platform/power/PowerFake.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(VentanasTest, BothHandlesAreNullAtLoad)
 #include <string>
 #include <vector>
 
-#include "core/PocketSH.h"
+#include "base/PocketSH.h"
 #include "platform/log/PlatformLog.h"
 #include "platform/window/Window.h"
 

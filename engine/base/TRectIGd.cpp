@@ -1,9 +1,9 @@
-#include "graphics/TRectIGd.h"
+#include "base/TRectIGd.h"
 
 #include <algorithm>
 
-#include "graphics/RectComun.h"
-#include "graphics/TRectIG.h"
+#include "base/RectComun.h"
+#include "base/TRectIG.h"
 
 TRectIGd TRectIGd::TRectIGd_Puntos(const vector2D& a, const vector2D& b)
 {

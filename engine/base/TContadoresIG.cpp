@@ -1,4 +1,4 @@
-#include "graphics/TContadoresIG.h"
+#include "base/TContadoresIG.h"
 
 int32_t TContadoresIG::fonts = 0;
 int32_t TContadoresIG::pens = 0;

@@ -1,11 +1,11 @@
-#include "graphics/TFontIG.h"
+#include "base/TFontIG.h"
 
 #include <cstring>
 
 #include "base/CodePage.h"
 #include "base/DString.h"
-#include "graphics/TContadoresIG.h"
-#include "graphics/TPointIG.h"
+#include "base/TContadoresIG.h"
+#include "base/TPointIG.h"
 #include "platform/gdi/Gdi.h"
 
 void Pon_Nombre_Fuente(plat::LOGFONTW& lf, const char* face)
