@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "DatumsEnviados.h"
-#include "core/TPolylineProximity.h"
 #include "geodesy/TPolilineaCoords.h"
+#include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TProyeccionVirtual.h"
 #include "support/Azar.h"

@@ -3,8 +3,8 @@
 // travel, and the direction in which it leaves its start or reaches its end.
 #include <cmath>
 
-#include "core/TPolylineProximity.h"
 #include "geodesy/TPolilineaCoords.h"
+#include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 
 namespace {

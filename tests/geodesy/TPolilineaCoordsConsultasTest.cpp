@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/TPolylineProximity.h"
 #include "geodesy/DatumActualFixture.h"
 #include "geodesy/PolilineaAzar.h"
 #include "geodesy/ProyeccionPrueba.h"
 #include "geodesy/TPolilineaCoords.h"
+#include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 #include "support/Puntos.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/TPolylineProximity.h"
 #include "geodesy/DatumActualFixture.h"
 #include "geodesy/PolilineaAzar.h"
 #include "geodesy/TPolilineaCoords.h"
+#include "geodesy/TPolylineProximity.h"
 #include "support/RunTool.h"
 
 using namespace polilinea_azar;

@@ -1,4 +1,4 @@
-#include "maps/Angulos.h"
+#include "geodesy/Angulos.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "maps/Rect_Esquinas.h"
+#include "geodesy/Rect_Esquinas.h"
 
 #include "base/TRectIGd.h"
 

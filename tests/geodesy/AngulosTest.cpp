@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "maps/Angulos.h"
+#include "geodesy/Angulos.h"
 
 namespace {
 

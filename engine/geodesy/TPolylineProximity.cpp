@@ -1,4 +1,4 @@
-#include "core/TPolylineProximity.h"
+#include "geodesy/TPolylineProximity.h"
 
 #include "geodesy/TProyeccion.h"
 

@@ -2,7 +2,7 @@
 // degrees or in the projected units of a metric projection.
 #include <gtest/gtest.h>
 
-#include "core/TPolylineProximity.h"
+#include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TProyeccionVirtual.h"
 
