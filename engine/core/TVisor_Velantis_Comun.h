@@ -13,11 +13,11 @@
 #include "base/TPointIG.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
-#include "core/TAltServer.h"
 #include "core/TVectorComandas.h"
 #include "data/TEnumCampo.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
+#include "graphics/TAltServer.h"
 #include "graphics/TOpcionesRepintado.h"
 
 class IDC_Velantis;

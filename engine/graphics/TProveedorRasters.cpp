@@ -1,4 +1,4 @@
-#include "maps/TProveedorRasters.h"
+#include "graphics/TProveedorRasters.h"
 
 #include <atomic>
 

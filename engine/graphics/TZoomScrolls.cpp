@@ -1,4 +1,4 @@
-#include "core/TZoomScrolls.h"
+#include "graphics/TZoomScrolls.h"
 
 #include <algorithm>
 #include <cmath>

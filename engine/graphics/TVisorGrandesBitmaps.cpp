@@ -1,4 +1,4 @@
-#include "maps/TVisorGrandesBitmaps.h"
+#include "graphics/TVisorGrandesBitmaps.h"
 
 bool TVisorGrandesBitmaps::Lee_Zona(TRectIG& /*zona*/, TRectIG& /*destino*/, TParamsSubTDib& /*params*/) { return false; }
 
