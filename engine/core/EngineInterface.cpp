@@ -15,7 +15,7 @@
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "base/TPantallaEnergia.h"
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 #include "base/Ventanas.h"
 #include "base/wrappers_ansi.h"
 #include "geodesy/TDatum.h"

@@ -11,19 +11,19 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
-#include "core/TVectorComandas.h"
 #include "data/GPX_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
+#include "data/TVectorComandas.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "maps/PlugInInterfaz.h"
 
 namespace {
 

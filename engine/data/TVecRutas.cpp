@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 
 TVecRutas::TVecRutas()
     : TVecElementos(TOG_VEC_RUTAS, nullptr, "Rutas", TOG_RUTA, 5, 10), nombre_ruta_navegacion("NavigationRoute.rte")

@@ -2,9 +2,9 @@
 
 #include "base/DString.h"
 #include "base/TConfig.h"
-#include "core/TVectorComandas.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
+#include "data/TVectorComandas.h"
 
 TVecVuelos::TVecVuelos(TElementoGPS* parent)
     : TVecElementos(TOG_VEC_VUELOS, parent, "Tracks", TOG_TRACK, 3, 40), grabados(this, TOG_TRACK)

@@ -14,7 +14,7 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"

@@ -23,7 +23,7 @@
 #include "base/TUnidades.h"
 #include "core/TEventoGPS.h"
 #include "base/TPantallaEnergia.h"
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 #include "base/Ventanas.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"

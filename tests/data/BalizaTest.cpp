@@ -12,11 +12,11 @@
 #include "base/TFontIG.h"
 #include "base/TItemXML.h"
 #include "base/TParserXML.h"
-#include "core/TVectorComandas.h"
 #include "data/Baliza.h"
 #include "data/IconCache.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TValCampo.h"
-#include "maps/PlugInInterfaz.h"
+#include "data/TVectorComandas.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 

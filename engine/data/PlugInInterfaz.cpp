@@ -1,5 +1,5 @@
 // The installed plug-in host.
-#include "maps/PlugInInterfaz.h"
+#include "data/PlugInInterfaz.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "core/Object_Type_From_Extension.h"
+#include "data/Object_Type_From_Extension.h"
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"

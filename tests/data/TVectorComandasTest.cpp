@@ -1,4 +1,4 @@
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 
 #include <gtest/gtest.h>
 
