@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "geodesy/ProyeccionPrueba.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "graphics/IDCcoord.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "base/Vector.h"
 #include "data/TControlFlota.h"
 #include "data/TVecBalizas.h"
-#include "data/TVecRutas.h"
-#include "data/TVecVuelos.h"
 #include "geodesy/TPuntoCoord.h"
+#include "tracks/TVecRutas.h"
+#include "tracks/TVecVuelos.h"
 
 class IDC;
 class IDCcoord;

@@ -19,8 +19,6 @@
 #include "data/TControlFlota.h"
 #include "data/TElementoGPS.h"
 #include "data/TVecBalizas.h"
-#include "data/TVecRutas.h"
-#include "data/TVecVuelos.h"
 #include "geodesy/TProyeccion.h"
 #include "graphics/DibIG.h"
 #include "graphics/IDC_Velantis.h"
@@ -29,6 +27,8 @@
 #include "maps/TMapa.h"
 #include "maps/TRelieves.h"
 #include "platform/clock/Clock.h"
+#include "tracks/TVecRutas.h"
+#include "tracks/TVecVuelos.h"
 #include "tracks/TVolGPS.h"
 
 TOpcionesRepintado* OpcionesVisor = nullptr;

@@ -8,8 +8,8 @@
 
 #include "base/Archivos.h"
 #include "base/BMString.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TRectCoord.h"
+#include "tracks/TPolilineaCoords.h"
 #include "vector/TFicheroThreaded.h"
 #include "vector/TRedMapa.h"
 

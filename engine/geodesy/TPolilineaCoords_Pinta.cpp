@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geodesy/TPolilineaCoords.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/IDCcoord.h"
+#include "tracks/TPolilineaCoords.h"
 #include "vector/TCapaPolilineas.h"
 
 namespace {

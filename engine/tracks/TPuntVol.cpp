@@ -8,7 +8,7 @@
 #include "base/TItemXML.h"
 #include "base/Vector.h"
 #include "data/Contenedor.h"
-#include "data/GPX_KML.h"
+#include "tracks/GPX_KML.h"
 
 namespace {
 

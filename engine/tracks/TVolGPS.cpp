@@ -6,8 +6,8 @@
 #include "base/TColoresIG.h"
 #include "base/TConfig.h"
 #include "base/TItemXML.h"
-#include "data/GPX_KML.h"
 #include "data/TThreadBlockElem.h"
+#include "tracks/GPX_KML.h"
 
 namespace {
 

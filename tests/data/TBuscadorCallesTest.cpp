@@ -10,8 +10,8 @@
 
 #include "DatosFixture.h"
 #include "data/TBuscadorCalles.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "support/RunCommand.h"
+#include "tracks/TPolilineaCoords.h"
 #include "vector/TFicheroThreaded.h"
 #include "vector/TRedMapa.h"
 

@@ -295,10 +295,10 @@ VRML = [
 
 
 def polylines(out, tmp):
-    """The polyline blocks of tests/geodesy/polilinea_fixtures.py, each under the options it needs."""
+    """The polyline blocks of tests/tracks/polilinea_fixtures.py, each under the options it needs."""
     folder = os.path.join(tmp, 'polilineas')
     os.makedirs(folder)
-    run(os.path.join(TOP, 'tests', 'geodesy', 'polilinea_fixtures.py'), folder)
+    run(os.path.join(TOP, 'tests', 'tracks', 'polilinea_fixtures.py'), folder)
     options = {'grados.bin': 1, 'utm.bin': 0, 'version20.bin': 7, 'version21.bin': 7, 'negativo.bin': 1, 'grande.bin': 1}
     for name, mode in options.items():
         write(os.path.join(out, 'polilinea', name), bytes([mode]) + read(os.path.join(folder, name)))

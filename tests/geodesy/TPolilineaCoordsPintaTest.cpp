@@ -11,7 +11,6 @@
 
 #include "DatumActualFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/IDCcoord.h"
@@ -20,6 +19,7 @@
 #include "platform/gdi/GdiRecordFake.h"
 #include "support/EscribeBMP.h"
 #include "support/Puntos.h"
+#include "tracks/TPolilineaCoords.h"
 #include "vector/TCapaPolilineas.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Joining polyline pieces end to end into the first piece of a list, nearest piece first.
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

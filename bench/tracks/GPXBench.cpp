@@ -17,10 +17,10 @@
 
 #include "base/TItemXML.h"
 #include "base/TParserXML.h"
-#include "data/GPX_KML.h"
 #include "data/TElementoGPS.h"
 #include "platform/files/Mounts.h"
 #include "support/DatumsEnviados.h"
+#include "tracks/GPX_KML.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/geodesy/DatumsEnviados.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TProyeccion.h"
 #include "support/Azar.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

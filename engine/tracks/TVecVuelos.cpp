@@ -1,4 +1,4 @@
-#include "data/TVecVuelos.h"
+#include "tracks/TVecVuelos.h"
 
 #include "base/DString.h"
 #include "base/TConfig.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "geodesy/DatumActualFixture.h"
-#include "geodesy/PolilineaAzar.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TPolylineProximity.h"
 #include "support/RunTool.h"
+#include "tracks/PolilineaAzar.h"
+#include "tracks/TPolilineaCoords.h"
 
 using namespace polilinea_azar;
 

@@ -1,4 +1,4 @@
-#include "data/TVecRutas.h"
+#include "tracks/TVecRutas.h"
 
 #include <cstring>
 

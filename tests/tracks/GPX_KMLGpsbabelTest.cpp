@@ -13,10 +13,10 @@
 #include "GPX_KMLFixture.h"
 #include "base/TParserXML.h"
 #include "data/Baliza.h"
-#include "data/GPX_KML.h"
 #include "data/TBalizas.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
+#include "tracks/GPX_KML.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 

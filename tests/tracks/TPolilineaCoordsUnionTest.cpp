@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "geodesy/DatumActualFixture.h"
-#include "geodesy/PolilineaAzar.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/PolilineaAzar.h"
+#include "tracks/TPolilineaCoords.h"
 
 using namespace polilinea_azar;
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "DatosFixture.h"
 #include "base/TParserXML.h"
+#include "data/DatosFixture.h"
 #include "data/TElementoGPS.h"
 
 class GPX_KMLFixture : public DatosDatumsFixture {

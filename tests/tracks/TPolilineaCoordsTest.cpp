@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "DatumActualFixture.h"
 #include "base/TFicheroOLM.h"
 #include "base/TUnidades.h"
+#include "geodesy/DatumActualFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TRectCoordProy.h"
 #include "support/Azar.h"
 #include "support/Puntos.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
+#include "tracks/TPolilineaCoords.h"
 #include "tracks/TRuta.h"
 
 namespace {
@@ -449,7 +449,7 @@ protected:
     void SetUp() override
     {
         Polilinea::SetUp();
-        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/geodesy/polilinea_fixtures.py " + Host("root"));
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/tracks/polilinea_fixtures.py " + Host("root"));
     }
     // Reads the fixture's block into p; with version the file begins with its version.
     bool Lee(const char* name, TPolilineaCoords& p, bool degrees, bool version = false)

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "BalizasFixture.h"
 #include "data/Baliza.h"
+#include "data/BalizasFixture.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
 #include "data/TVecBalizas.h"
-#include "data/TVecRutas.h"
-#include "data/TVecVuelos.h"
 #include "tracks/TRuta.h"
+#include "tracks/TVecRutas.h"
+#include "tracks/TVecVuelos.h"
 #include "tracks/TVolGPS.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "geodesy/DatumActualFixture.h"
-#include "geodesy/PolilineaAzar.h"
 #include "geodesy/ProyeccionPrueba.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 #include "support/Puntos.h"
+#include "tracks/PolilineaAzar.h"
+#include "tracks/TPolilineaCoords.h"
 
 using namespace polilinea_azar;
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "DatumsEnviados.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "bench/geodesy/DatumsEnviados.h"
 #include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TProyeccionVirtual.h"
 #include "support/Azar.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "base/TMonitorProc.h"
 #include "base/TParserXML.h"
 #include "data/Baliza.h"
-#include "data/GPX_KML.h"
+#include "tracks/GPX_KML.h"
 #include "data/TBalizas.h"
 #include "geodesy/TPuntoCoord.h"
 #include "tracks/TPuntVol.h"

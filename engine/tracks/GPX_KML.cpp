@@ -1,4 +1,4 @@
-#include "data/GPX_KML.h"
+#include "tracks/GPX_KML.h"
 
 #include <cmath>
 #include <cstdlib>

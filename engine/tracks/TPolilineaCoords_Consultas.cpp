@@ -3,9 +3,9 @@
 // travel, and the direction in which it leaves its start or reaches its end.
 #include <cmath>
 
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TPolylineProximity.h"
 #include "geodesy/TProyeccion.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

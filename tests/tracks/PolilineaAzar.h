@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "geodesy/TPolilineaCoords.h"
 #include "support/Azar.h"
 #include "support/Puntos.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace polilinea_azar {
 

@@ -7,9 +7,9 @@
 
 #include "base/TFicheroOLM.h"
 #include "base/TUnidades.h"
-#include "geodesy/TPolilineaCoords.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TRectCoordProy.h"
+#include "tracks/TPolilineaCoords.h"
 #include "tracks/TRuta.h"
 
 namespace {
