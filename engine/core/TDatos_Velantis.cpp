@@ -14,7 +14,6 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "data/Object_Type_From_Extension.h"
 #include "data/TBalizas.h"
-#include "data/TBuscadorCalles.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
 #include "maps/TCjtoCharts.h"
@@ -24,6 +23,7 @@
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 #include "tracks/Trace_Event.h"
+#include "vector/TBuscadorCalles.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
-#include "data/TBuscadorCalles.h"
 #include "platform/files/Mounts.h"
+#include "vector/TBuscadorCalles.h"
 #include "vector/TFicheroThreaded.h"
 
 namespace {

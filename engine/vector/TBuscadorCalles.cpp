@@ -1,4 +1,4 @@
-#include "data/TBuscadorCalles.h"
+#include "vector/TBuscadorCalles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "DatosFixture.h"
-#include "data/TBuscadorCalles.h"
+#include "data/DatosFixture.h"
 #include "support/RunCommand.h"
 #include "tracks/TPolilineaCoords.h"
+#include "vector/TBuscadorCalles.h"
 #include "vector/TFicheroThreaded.h"
 #include "vector/TRedMapa.h"
 
@@ -225,7 +225,7 @@ TEST_F(TBuscadorCallesTest, StreetSearchOrderFiltersAndNumbers)
 }
 
 // The second writer and reader of the index, apart from the generator.
-const std::string kReferencia = "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/data/address_index_reference.py ";
+const std::string kReferencia = "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/vector/address_index_reference.py ";
 
 TEST_F(TBuscadorCallesTest, GeneratorMatchesASecondWriter)
 {

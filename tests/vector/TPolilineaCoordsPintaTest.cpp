@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DatumActualFixture.h"
+#include "geodesy/DatumActualFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDCOpenGL.h"
