@@ -1,6 +1,6 @@
 // The settings pages: reading options.cxml into the page tree, the visibility conditions and the
 // element operations of a page.
-#include "data/options.h"
+#include "gps/options.h"
 
 #include <new>
 

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "PaginasFixture.h"
-#include "PaginasPrueba.h"
 #include "base/RegistraComun.h"
 #include "base/TConfigPuertos.h"
 #include "base/TIdiomaDefGPS.h"
+#include "data/PaginasFixture.h"
+#include "data/PaginasPrueba.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
 #include "data/TEnumCampo.h"
 #include "data/TValCampo.h"
-#include "data/options.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "gps/options.h"
 #include "platform/clock/ClockFake.h"
 #include "support/RunTool.h"
 #include "support/ScopedTimeZone.h"

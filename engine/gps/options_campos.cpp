@@ -7,11 +7,11 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TTemps.h"
 #include "data/IconCache.h"
-#include "data/options.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TProtocolo.h"
+#include "gps/options.h"
 
 namespace {
 
