@@ -13,7 +13,7 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
-#include "data/TControlFlota.h"
+#include "core/TControlFlota.h"
 #include "data/TVecBalizas.h"
 #include "geodesy/TPuntoCoord.h"
 #include "tracks/TVecRutas.h"

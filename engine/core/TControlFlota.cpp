@@ -1,4 +1,4 @@
-#include "data/TControlFlota.h"
+#include "core/TControlFlota.h"
 
 #include <cstdlib>
 #include <cstring>

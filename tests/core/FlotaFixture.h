@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "BalizasFixture.h"
 #include "base/RegistraComun.h"
+#include "core/TControlFlota.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TThreadTiempoReal.h"
-#include "data/TControlFlota.h"
+#include "data/BalizasFixture.h"
 #include "gps/TDatosGPSActual.h"
 #include "platform/clock/ClockFake.h"
 #include "tracks/TVolGPS.h"

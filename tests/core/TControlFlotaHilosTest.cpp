@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FlotaFixture.h"
-#include "MapaMetros.h"
 #include "core/TDatosMovilMovingMap.h"
+#include "data/MapaMetros.h"
 #include "geodesy/TRectCoord.h"
 
 namespace {
