@@ -1,6 +1,8 @@
 #include "data/GPX_KML.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "data/TBalizas.h"
 #include "geodesy/TPuntoCoord.h"
 #include "graphics/TColoresIG.h"
+#include "platform/clock/FileTime.h"
 #include "tracks/TPuntVol.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
@@ -42,6 +45,8 @@ constexpr intptr_t kMarcaPunto = 1;
 constexpr int kCaracteresPorPunto = 45;
 // The KML point list grows by this many points.
 constexpr int kBloquePuntosKML = 1000;
+// Seconds of a day.
+constexpr int64_t kSegundosDia = 86400;
 
 bool Es(const DString& name, const char* local)
 {
@@ -603,7 +608,7 @@ void Guarda_Metadata_GPX(TItemXML& root, const TTemps& time, const double bounds
 DString Tiempo_a_Texto_GPX(const TTemps& t)
 {
     DString s;
-    s.Dsprintf("%d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+    s.Dsprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
                static_cast<int>(std::floor(t.seconds)));
     return s;
 }
@@ -649,10 +654,37 @@ bool Lee_Tiempo_GPX(const char* text, TTemps& time)
     while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
     if (*p != '\0') return false;
     t.seconds += static_cast<float>(fraccion);
-    if (!t.Is_Valid() || t.seconds >= 60.0f || t.day > TTemps::Days_In_Month(t.month, t.year)) return false;
-    if (desfase != 0) t -= TDifTemps(desfase);
+    if (!Tiempo_GPX_Valido(t)) return false;
+    if (desfase != 0) {
+        // The zone moves the time by less than a day, in the calendar of any year (a time
+        // difference reaches back to 1601 only).
+        int64_t segundo = int64_t(t.hour) * 3600 + int64_t(t.minute) * 60 - desfase;
+        int64_t dia = plat::DaysFrom1601(t.year, t.month, t.day);
+        if (segundo < 0) {
+            segundo += kSegundosDia;
+            --dia;
+        } else if (segundo >= kSegundosDia) {
+            segundo -= kSegundosDia;
+            ++dia;
+        }
+        int64_t year = 0;
+        int month = 0, day = 0;
+        plat::DateFrom1601(dia, year, month, day);
+        if (year > INT32_MAX) return false;
+        t.year = int32_t(year);
+        t.month = month;
+        t.day = day;
+        t.hour = int32_t(segundo / 3600);
+        t.minute = int32_t(segundo / 60 % 60);
+    }
     time = t;
     return true;
+}
+
+bool Tiempo_GPX_Valido(const TTemps& t)
+{
+    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.seconds >= 0 && t.seconds < 60.0f &&
+           t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= TTemps::Days_In_Month(t.month, t.year);
 }
 
 void Pon_Posicion_GPX(TItemXML& node, const TPuntoCoord& position)
