@@ -3,8 +3,12 @@
 // the source says; what Guarda_GPX and Guarda_KML write, GPSBabel reads back alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +19,7 @@
 #include "data/Baliza.h"
 #include "data/GPX_KML.h"
 #include "data/TBalizas.h"
+#include "support/DatosPrueba.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 #include "tracks/TRuta.h"
@@ -290,4 +295,42 @@ TEST_F(GPX_KMLGpsbabel, WhatWeWriteGpsbabelReadsBack)
         EXPECT_NEAR(Num(kt[i], "Longitude"), Num(f, "Longitude"), 1e-6);
         EXPECT_EQ(Num(kt[i], "Altitude"), std::trunc(Num(f, "Altitude")));
     }
+}
+
+// Every GPX file of GPSBabel's test data that names symbols, read and written by us, gives
+// GPSBabel the symbols of its own reading of the original, waypoint by waypoint and route point
+// by route point (track points keep no symbol here).
+TEST_F(GPX_KMLFixture, GpsbabelTestFilesKeepTheirSymbols)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
+    if (!ToolExists("gpsbabel")) GTEST_SKIP() << "gpsbabel not found: install the Debian package gpsbabel";
+    std::vector<std::string> ficheros;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ORVEX_TESTDATA_DIR "/gpsbabel")) {
+        if (!e.is_regular_file() || e.path().extension() != ".gpx") continue;
+        std::ifstream in(e.path());
+        const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (texto.find("<sym>") != std::string::npos) ficheros.push_back(e.path().string());
+    }
+    std::sort(ficheros.begin(), ficheros.end());
+    ASSERT_FALSE(ficheros.empty());
+    int simbolos = 0;
+    for (const std::string& f : ficheros) {
+        SCOPED_TRACE(f);
+        std::filesystem::copy_file(f, Host("root/in.gpx"), std::filesystem::copy_options::overwrite_existing);
+        VectorP<TElementoGPS> lista(0, 10, true);
+        DString error;
+        ASSERT_TRUE(Lee_GPX_KML(parser, "\\in.gpx", lista, error, nullptr)) << error.c_str();
+        ASSERT_TRUE(Guarda_GPX(parser, "\\ours.gpx", lista, error)) << error.c_str();
+        for (const char* que : {"", "-r"}) {
+            const std::vector<Fila> original = Unicsv("gpx", f, que), nuestro = Unicsv("gpx", Host("root/ours.gpx"), que);
+            ASSERT_EQ(nuestro.size(), original.size()) << que;
+            for (size_t i = 0; i < original.size(); ++i) {
+                const std::string s = Txt(original[i], "Symbol");
+                if (s.empty()) continue;  // ours names the default symbol
+                EXPECT_EQ(Txt(nuestro[i], "Symbol"), s) << que << " " << i << " " << Txt(original[i], "Name");
+                ++simbolos;
+            }
+        }
+    }
+    EXPECT_GT(simbolos, 500);
 }

@@ -127,6 +127,37 @@ TEST_F(GPX_KMLTest, TimesBefore1900SurviveARoundTrip)
         EXPECT_NE(escrito.find(t), std::string::npos) << t;
 }
 
+// GPX files name symbols by their display names: a read and a write give the file's name back,
+// in its own case, also for a name that is the table's symbol name rather than its display name;
+// a symbol set otherwise is written under its display name.
+TEST_F(GPX_KMLTest, SymbolsKeepTheFilesNames)
+{
+    const char* const nombres[] = {"Geocache", "geocache", "Flag, Blue", "Red Square", "Square, Red", "Waypoint",
+                                   "My Own Symbol"};
+    std::string gpx = R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">)";
+    for (const char* n : nombres) gpx += std::string(R"(<wpt lat="1" lon="2"><sym>)") + n + "</sym></wpt>";
+    Write("root/sym.gpx", gpx + "</gpx>");
+    DString error;
+    ASSERT_TRUE(Lee_GPX_KML(parser, "\\sym.gpx", out, error, nullptr)) << error.c_str();
+    ASSERT_EQ(Tipos(), "3");
+    TBalizas& b = Balizas(0);
+    ASSERT_EQ(b.Num_Balizas(), 7);
+    EXPECT_STREQ(b[0].simbolo.c_str(), "Closed Box");  // the picture's name
+    EXPECT_STREQ(b[2].simbolo.c_str(), "Blue Flag");
+    // Symbols chosen after reading: under their display names.
+    b[5].simbolo = "Open Box";
+    b[6].simbolo = "Green Booble";
+    b.Set_Nombre("\\sym2.gpx");
+    ASSERT_TRUE(Guarda_GPX(parser, "\\sym2.gpx", out, error)) << error.c_str();
+    const std::string escrito = Read("root/sym2.gpx");
+    std::vector<std::string> leidos;
+    for (size_t i = escrito.find("<sym>"); i != std::string::npos; i = escrito.find("<sym>", i + 1))
+        leidos.push_back(escrito.substr(i + 5, escrito.find("</sym>", i) - i - 5));
+    const std::vector<std::string> esperados = {"Geocache", "geocache",      "Flag, Blue",  "Red Square",
+                                                "Square, Red", "Geocache Found", "Pin, Green"};
+    EXPECT_EQ(leidos, esperados);
+}
+
 TEST_F(GPX_KMLTest, KmlTuplesSplitAtBlanksAndCommas)
 {
     Vector<TPuntoGrados> p(1000, 1000);
