@@ -334,3 +334,25 @@ TEST_F(GPX_KMLFixture, GpsbabelTestFilesKeepTheirSymbols)
     }
     EXPECT_GT(simbolos, 500);
 }
+
+// Times before 1900 read and written by us read in GPSBabel as the original's.
+TEST_F(GPX_KMLGpsbabel, TimesBefore1900AsGpsbabelReadsThem)
+{
+    Write("root/old.gpx", R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">
+<wpt lat="1" lon="2"><time>1899-12-31T23:59:59Z</time><name>a</name></wpt>
+<wpt lat="1" lon="3"><time>1900-01-01T00:30:00+01:00</time><name>b</name></wpt>
+<trk><name>t</name><trkseg><trkpt lat="1" lon="2"><time>1850-06-15T12:00:00Z</time></trkpt>
+<trkpt lat="1.001" lon="2"><time>1850-06-15T12:00:10Z</time></trkpt></trkseg></trk></gpx>)");
+    ASSERT_TRUE(Lee("\\old.gpx"));
+    DString error;
+    ASSERT_TRUE(Guarda_GPX(parser, "\\old2.gpx", out, error)) << error.c_str();
+    for (const char* que : {"", "-t"}) {
+        const std::vector<Fila> a = Unicsv("gpx", Host("root/old.gpx"), que), b = Unicsv("gpx", Host("root/old2.gpx"), que);
+        ASSERT_EQ(a.size(), 2u) << que;
+        ASSERT_EQ(b.size(), a.size()) << que;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_FALSE(Hora(a[i]).empty());
+            EXPECT_EQ(Hora(b[i]), Hora(a[i])) << que << " " << i;
+        }
+    }
+}
