@@ -1,12 +1,15 @@
 #include "data/GPX_Comun.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "base/TItemXML.h"
 #include "geodesy/TPuntoCoord.h"
+#include "platform/clock/FileTime.h"
 
 const char kGPX_Namespace[] = "http://www.topografix.com/GPX/1/1";
 const char kGPX_XSI[] = "http://www.w3.org/2001/XMLSchema-instance";
@@ -19,6 +22,8 @@ constexpr char kEnlaceHref[] = "https://www.example.org/";
 constexpr char kEnlaceTexto[] = "OrvexSkyrel";
 // The GPX root's creator.
 constexpr char kCreador[] = "Velantis";
+// Seconds of a day.
+constexpr int64_t kSegundosDia = 86400;
 
 }  // namespace
 
@@ -64,7 +69,7 @@ void Guarda_Metadata_GPX(TItemXML& root, const TTemps& time, const double bounds
 DString Tiempo_a_Texto_GPX(const TTemps& t)
 {
     DString s;
-    s.Dsprintf("%d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+    s.Dsprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
                static_cast<int>(std::floor(t.seconds)));
     return s;
 }
@@ -110,10 +115,37 @@ bool Lee_Tiempo_GPX(const char* text, TTemps& time)
     while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
     if (*p != '\0') return false;
     t.seconds += static_cast<float>(fraccion);
-    if (!t.Is_Valid() || t.seconds >= 60.0f || t.day > TTemps::Days_In_Month(t.month, t.year)) return false;
-    if (desfase != 0) t -= TDifTemps(desfase);
+    if (!Tiempo_GPX_Valido(t)) return false;
+    if (desfase != 0) {
+        // The zone moves the time by less than a day, in the calendar of any year (a time
+        // difference reaches back to 1601 only).
+        int64_t segundo = int64_t(t.hour) * 3600 + int64_t(t.minute) * 60 - desfase;
+        int64_t dia = plat::DaysFrom1601(t.year, t.month, t.day);
+        if (segundo < 0) {
+            segundo += kSegundosDia;
+            --dia;
+        } else if (segundo >= kSegundosDia) {
+            segundo -= kSegundosDia;
+            ++dia;
+        }
+        int64_t year = 0;
+        int month = 0, day = 0;
+        plat::DateFrom1601(dia, year, month, day);
+        if (year > INT32_MAX) return false;
+        t.year = int32_t(year);
+        t.month = month;
+        t.day = day;
+        t.hour = int32_t(segundo / 3600);
+        t.minute = int32_t(segundo / 60 % 60);
+    }
     time = t;
     return true;
+}
+
+bool Tiempo_GPX_Valido(const TTemps& t)
+{
+    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.seconds >= 0 && t.seconds < 60.0f &&
+           t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= TTemps::Days_In_Month(t.month, t.year);
 }
 
 void Pon_Posicion_GPX(TItemXML& node, const TPuntoCoord& position)

@@ -27,6 +27,9 @@ DString Tiempo_a_Texto_GPX(const TTemps& time);
 // "+hh:mm" / "-hh:mm" offset, converted to UTC. False, time untouched, for any other text or a
 // date or time out of range.
 bool Lee_Tiempo_GPX(const char* text, TTemps& time);
+// Whether a time has its fields in range (seconds below 60, the day within its month), in any
+// year: what Lee_Tiempo_GPX gives and the GPX writers write.
+bool Tiempo_GPX_Valido(const TTemps& time);
 // The "lat" and "lon" attributes of a GPX point element: the position in WGS 84, 6 decimals.
 void Pon_Posicion_GPX(TItemXML& node, const TPuntoCoord& position);
 

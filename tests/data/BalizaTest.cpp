@@ -372,7 +372,8 @@ TEST_F(BalizaTest, GpxItemReadBack)
     EXPECT_NE(salida.find("2.123457"), std::string::npos) << salida;
     EXPECT_NE(salida.find("Peak One"), std::string::npos) << salida;
     EXPECT_NE(salida.find("\"North, face\""), std::string::npos) << salida;
-    EXPECT_NE(salida.find("\"Closed Box\""), std::string::npos) << salida;
+    // The symbol under its display name, as GPX files name it.
+    EXPECT_NE(salida.find("\"Geocache\""), std::string::npos) << salida;
     EXPECT_NE(salida.find("1234.5"), std::string::npos) << salida;
     EXPECT_NE(salida.find("2024/05/01"), std::string::npos) << salida;
     EXPECT_NE(salida.find("-40.250000"), std::string::npos) << salida;

@@ -3,8 +3,12 @@
 // the source says; what Guarda_GPX and Guarda_KML write, GPSBabel reads back alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "base/TParserXML.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "support/DatosPrueba.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 #include "tracks/GPX_KML.h"
@@ -289,5 +294,65 @@ TEST_F(GPX_KMLGpsbabel, WhatWeWriteGpsbabelReadsBack)
         EXPECT_NEAR(Num(kt[i], "Latitude"), Num(f, "Latitude"), 1e-6);
         EXPECT_NEAR(Num(kt[i], "Longitude"), Num(f, "Longitude"), 1e-6);
         EXPECT_EQ(Num(kt[i], "Altitude"), std::trunc(Num(f, "Altitude")));
+    }
+}
+
+// Every GPX file of GPSBabel's test data that names symbols, read and written by us, gives
+// GPSBabel the symbols of its own reading of the original, waypoint by waypoint and route point
+// by route point (track points keep no symbol here).
+TEST_F(GPX_KMLFixture, GpsbabelTestFilesKeepTheirSymbols)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
+    if (!ToolExists("gpsbabel")) GTEST_SKIP() << "gpsbabel not found: install the Debian package gpsbabel";
+    std::vector<std::string> ficheros;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ORVEX_TESTDATA_DIR "/gpsbabel")) {
+        if (!e.is_regular_file() || e.path().extension() != ".gpx") continue;
+        std::ifstream in(e.path());
+        const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (texto.find("<sym>") != std::string::npos) ficheros.push_back(e.path().string());
+    }
+    std::sort(ficheros.begin(), ficheros.end());
+    ASSERT_FALSE(ficheros.empty());
+    int simbolos = 0;
+    for (const std::string& f : ficheros) {
+        SCOPED_TRACE(f);
+        std::filesystem::copy_file(f, Host("root/in.gpx"), std::filesystem::copy_options::overwrite_existing);
+        VectorP<TElementoGPS> lista(0, 10, true);
+        DString error;
+        ASSERT_TRUE(Lee_GPX_KML(parser, "\\in.gpx", lista, error, nullptr)) << error.c_str();
+        ASSERT_TRUE(Guarda_GPX(parser, "\\ours.gpx", lista, error)) << error.c_str();
+        for (const char* que : {"", "-r"}) {
+            const std::vector<Fila> original = Unicsv("gpx", f, que), nuestro = Unicsv("gpx", Host("root/ours.gpx"), que);
+            ASSERT_EQ(nuestro.size(), original.size()) << que;
+            for (size_t i = 0; i < original.size(); ++i) {
+                const std::string s = Txt(original[i], "Symbol");
+                if (s.empty()) continue;  // ours names the default symbol
+                EXPECT_EQ(Txt(nuestro[i], "Symbol"), s) << que << " " << i << " " << Txt(original[i], "Name");
+                ++simbolos;
+            }
+        }
+    }
+    EXPECT_GT(simbolos, 500);
+}
+
+// Times before 1900 read and written by us read in GPSBabel as the original's.
+TEST_F(GPX_KMLGpsbabel, TimesBefore1900AsGpsbabelReadsThem)
+{
+    Write("root/old.gpx", R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">
+<wpt lat="1" lon="2"><time>1899-12-31T23:59:59Z</time><name>a</name></wpt>
+<wpt lat="1" lon="3"><time>1900-01-01T00:30:00+01:00</time><name>b</name></wpt>
+<trk><name>t</name><trkseg><trkpt lat="1" lon="2"><time>1850-06-15T12:00:00Z</time></trkpt>
+<trkpt lat="1.001" lon="2"><time>1850-06-15T12:00:10Z</time></trkpt></trkseg></trk></gpx>)");
+    ASSERT_TRUE(Lee("\\old.gpx"));
+    DString error;
+    ASSERT_TRUE(Guarda_GPX(parser, "\\old2.gpx", out, error)) << error.c_str();
+    for (const char* que : {"", "-t"}) {
+        const std::vector<Fila> a = Unicsv("gpx", Host("root/old.gpx"), que), b = Unicsv("gpx", Host("root/old2.gpx"), que);
+        ASSERT_EQ(a.size(), 2u) << que;
+        ASSERT_EQ(b.size(), a.size()) << que;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_FALSE(Hora(a[i]).empty());
+            EXPECT_EQ(Hora(b[i]), Hora(a[i])) << que << " " << i;
+        }
     }
 }

@@ -82,6 +82,12 @@ TEST_F(GPX_KMLTest, TimeTextsReadToUTC)
         {"2008-05-01T01:00:00+02:00", "2008-04-30 23:00:00.000"},
         {"2008-12-31T20:00:00-05:30", "2009-01-01 01:30:00.000"},
         {"2008-05-01T10:00:00.5+0100", "2008-05-01 09:00:00.500"},
+        // Any year the parser reads, before 1900 and before 1601 too, the zone applied alike.
+        {"1899-12-31T23:59:59Z", "1899-12-31 23:59:59.000"},
+        {"1900-01-01T00:30:00+01:00", "1899-12-31 23:30:00.000"},
+        {"1500-03-01T00:00:00+00:30", "1500-02-28 23:30:00.000"},
+        {"1600-02-28T23:00:00-02:00", "1600-02-29 01:00:00.000"},
+        {"1899-02-29T10:00:00Z", nullptr},
         {"2020-13-45T99:99:99Z", nullptr},
         {"2021-02-29T10:00:00Z", nullptr},
         {"2008-05-01T10:20:30 later", nullptr},
@@ -97,6 +103,59 @@ TEST_F(GPX_KMLTest, TimeTextsReadToUTC)
     }
     EXPECT_STREQ(Tiempo_a_Texto_GPX(TTempsUTC(2008, 5, 1, 10, 20, 30.7f)).c_str(), "2008-05-01T10:20:30Z");
     EXPECT_STREQ(Tiempo_a_Texto_GPX(TTempsUTC(2008, 5, 1, 0, 0, 9)).c_str(), "2008-05-01T00:00:09Z");
+    EXPECT_STREQ(Tiempo_a_Texto_GPX(TTempsUTC(1899, 12, 31, 23, 59, 59)).c_str(), "1899-12-31T23:59:59Z");
+    EXPECT_STREQ(Tiempo_a_Texto_GPX(TTempsUTC(999, 1, 2, 3, 4, 5)).c_str(), "0999-01-02T03:04:05Z");
+}
+
+// A waypoint's or a track point's time before 1900 is read and written back unchanged.
+TEST_F(GPX_KMLTest, TimesBefore1900SurviveARoundTrip)
+{
+    Write("root/viejo.gpx", R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">
+<wpt lat="1" lon="2"><time>1899-12-31T23:59:59Z</time><name>w</name></wpt>
+<trk><name>t</name><trkseg><trkpt lat="1" lon="2"><time>1850-06-15T12:00:00Z</time></trkpt>
+<trkpt lat="1.001" lon="2"><time>1850-06-15T12:00:10Z</time></trkpt></trkseg></trk></gpx>)");
+    DString error;
+    ASSERT_TRUE(Lee_GPX_KML(parser, "\\viejo.gpx", out, error, nullptr)) << error.c_str();
+    ASSERT_EQ(Tipos(), "3,0");
+    EXPECT_EQ(Texto(Balizas(0)[0].fecha), "1899-12-31 23:59:59.000");
+    EXPECT_EQ(Texto(Track(1).puntos[0].tiempo), "1850-06-15 12:00:00.000");
+    Balizas(0).Set_Nombre("\\viejo2.gpx");
+    ASSERT_TRUE(Guarda_GPX(parser, "\\viejo2.gpx", out, error)) << error.c_str();
+    const std::string escrito = Read("root/viejo2.gpx");
+    for (const char* t : {"<time>1899-12-31T23:59:59Z</time>", "<time>1850-06-15T12:00:00Z</time>",
+                          "<time>1850-06-15T12:00:10Z</time>"})
+        EXPECT_NE(escrito.find(t), std::string::npos) << t;
+}
+
+// GPX files name symbols by their display names: a read and a write give the file's name back,
+// in its own case, also for a name that is the table's symbol name rather than its display name;
+// a symbol set otherwise is written under its display name.
+TEST_F(GPX_KMLTest, SymbolsKeepTheFilesNames)
+{
+    const char* const nombres[] = {"Geocache", "geocache", "Flag, Blue", "Red Square", "Square, Red", "Waypoint",
+                                   "My Own Symbol"};
+    std::string gpx = R"(<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1">)";
+    for (const char* n : nombres) gpx += std::string(R"(<wpt lat="1" lon="2"><sym>)") + n + "</sym></wpt>";
+    Write("root/sym.gpx", gpx + "</gpx>");
+    DString error;
+    ASSERT_TRUE(Lee_GPX_KML(parser, "\\sym.gpx", out, error, nullptr)) << error.c_str();
+    ASSERT_EQ(Tipos(), "3");
+    TBalizas& b = Balizas(0);
+    ASSERT_EQ(b.Num_Balizas(), 7);
+    EXPECT_STREQ(b[0].simbolo.c_str(), "Closed Box");  // the picture's name
+    EXPECT_STREQ(b[2].simbolo.c_str(), "Blue Flag");
+    // Symbols chosen after reading: under their display names.
+    b[5].simbolo = "Open Box";
+    b[6].simbolo = "Green Booble";
+    b.Set_Nombre("\\sym2.gpx");
+    ASSERT_TRUE(Guarda_GPX(parser, "\\sym2.gpx", out, error)) << error.c_str();
+    const std::string escrito = Read("root/sym2.gpx");
+    std::vector<std::string> leidos;
+    for (size_t i = escrito.find("<sym>"); i != std::string::npos; i = escrito.find("<sym>", i + 1))
+        leidos.push_back(escrito.substr(i + 5, escrito.find("</sym>", i) - i - 5));
+    const std::vector<std::string> esperados = {"Geocache", "geocache",      "Flag, Blue",  "Red Square",
+                                                "Square, Red", "Geocache Found", "Pin, Green"};
+    EXPECT_EQ(leidos, esperados);
 }
 
 TEST_F(GPX_KMLTest, KmlTuplesSplitAtBlanksAndCommas)
