@@ -76,6 +76,11 @@ void TThreadTiempoReal::Registro_Actual(TDatosGPSActual& out) const
 bool TThreadTiempoReal::Inicia(TEventoGPS* poster)
 {
     RegistraComun("Orden MovingMap thread Inicia", true);
+    // An ended run's thread may still be leaving its start routine: it is joined first.
+    if (handle != nullptr && terminado.load()) {
+        plat::JoinThread(handle);
+        handle = nullptr;
+    }
     parar = false;
     terminado = false;
     evento = poster;
