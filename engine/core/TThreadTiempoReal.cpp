@@ -207,7 +207,8 @@ bool TThreadTiempoReal::Ejecuta()
     DString producto;
     TErrorPr error;
     if (!Abre_Puerto_Protocolo(protocolo, evento, producto, &parar, kOperacionTiempoReal, fuente, *puerto, error)) {
-        Notifica_Error(error.Mensaje.c_str());
+        // An open that a stop cancelled is no failure of the source.
+        if (!parar.load()) Notifica_Error(error.Mensaje.c_str());
         return false;
     }
     conectado = true;

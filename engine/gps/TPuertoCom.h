@@ -91,9 +91,6 @@ public:
     DString Identificacion;          // the product text of the connected device
     TConfigPuerto Config_Puerto{nullptr};  // the port record it was opened for
     std::string Recibido;            // bytes received and not yet consumed by the protocol
-    // The link state of the record the real-time thread holds as its current one, null when
-    // none; a protocol may mark the link silent through it.
-    std::atomic<int32_t>* Estado_Actual = nullptr;
 };
 
 // Opens the port of port record indice for protocolo (null: the record's protocol) and connects

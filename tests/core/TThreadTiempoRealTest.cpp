@@ -9,6 +9,7 @@
 
 #include "core/TPantallaEnergia.h"
 #include "core/TThreadPitidos.h"
+#include "gps/TProtocoloNMEA.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"
@@ -191,6 +192,7 @@ TEST_F(TThreadTiempoRealTest, StoppingWhileThePortOpensEnds)
     EXPECT_TRUE(guion.vio_parada);
     EXPECT_TRUE(hilo.Terminado());
     EXPECT_EQ(guion.llamadas, 0);
+    EXPECT_EQ(poster.Cuenta(kTiempoReal_Error), 0) << "a cancelled open is no failure of the source";
 }
 
 TEST_F(TThreadTiempoRealTest, AStopCutsThePausesOfASourceWithoutPort)
@@ -322,6 +324,39 @@ TEST_F(TThreadTiempoRealTest, AnEndedThreadStartsAFreshRun)
         EXPECT_EQ(guion.desconexiones, vez);
     }
     EXPECT_EQ(log.Cuenta("MovingMap thread starts"), 2);
+}
+
+TEST_F(TThreadTiempoRealTest, AnNMEAReceiverOnAPseudoTerminalGoesOnThroughBadInput)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.Abierto());
+    lista->Inserta_En(new TProtocoloNMEA());
+    Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
+    Config->Com.Comm_NNEA_Timeout = 300;
+    TConfigPuerto& registro = Config->Puertos.Get_Puerto(0);
+    registro.Nombre_Protocolo = "NMEA";
+    registro.Puerto = 400;
+    registro.Datum = -1;
+    TThreadTiempoReal hilo(0, nullptr);
+    ASSERT_TRUE(hilo.Inicia(&poster));
+    std::string basura = "$GPRMC,225446,A,4916.45,N,12311.12,W*00\r\n$GPGGA,1,2\r\n";
+    const char nulos[] = "\0\0$GPRMC,\0\r\n";
+    basura += std::string(nulos, sizeof nulos - 1) + "$GPGSV," + std::string(10000, '9') + "\r\n";
+    ASSERT_TRUE(pty.Escribe(basura));
+    ASSERT_TRUE(pty.Escribe("$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n"));
+    TDatosGPSActual r;
+    ASSERT_TRUE(Llega([&] {
+        hilo.Registro_Actual(r);
+        return r.Fix;
+    }));
+    EXPECT_NEAR(r.Posicion.latitud, 49.274167, 1e-6);
+    EXPECT_EQ(r.Estado, 1);
+    EXPECT_STREQ(r.Id_Origen.c_str(), "NMEA");
+    // Silence: the reads keep timing out; the stop is seen within a read.
+    const auto antes = std::chrono::steady_clock::now();
+    hilo.Parate();
+    EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(1500));
+    EXPECT_EQ(poster.Cuenta(kTiempoReal_Error), 0);
 }
 
 TEST_F(TThreadTiempoRealTest, ANeverStartedThreadStopsAtOnce)
