@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kSinMensajesPosicion[] = "No se reciben mensajes NMEA de posicion";
 constexpr char kSinMensaje[] = " Error receiving NMEA, no message received! ";
+constexpr char kParada[] = "Stopped";
 constexpr char kNoNMEA[] = "Error: Receiving no-nmea bytes. Perhaps the GPS is using an other protocol.";
 // One poll of the port while a line is awaited.
 constexpr int kEsperaLectura = 100;
@@ -63,16 +64,23 @@ bool TProtocoloNMEA::Extrae_Linea(std::string& buffer, std::string& linea)
     return true;
 }
 
-bool TProtocoloNMEA::Lee_Sentencia(TPuertoCom& puerto, std::string& linea, TErrorPr& error)
+bool TProtocoloNMEA::Lee_Sentencia(TPuertoCom& puerto, std::string& linea, TErrorPr& error, TMonitorProc* monitor)
 {
     using Reloj = std::chrono::steady_clock;
     const int limite = Limite_Espera();
-    Reloj::time_point desde = Reloj::now();
+    const Reloj::time_point inicio = Reloj::now();
+    Reloj::time_point desde = inicio;
+    const auto ms = [](Reloj::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - t).count();
+    };
     for (;;) {
         if (Extrae_Linea(puerto.Recibido, linea)) return true;
-        const int pasado =
-            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - desde).count());
-        if (pasado >= limite) break;
+        if (monitor && monitor->HayStop()) {
+            error = TErrorPr(1, kParada, "");
+            return false;
+        }
+        // Bytes that keep coming without a line end give no more than ten waits.
+        if (ms(desde) >= limite || ms(inicio) >= 10LL * limite) break;
         const size_t antes = puerto.Recibido.size();
         const int n = puerto.Lee(kEsperaLectura, puerto.Recibido, 1000, false);
         if (n < 0) {
@@ -103,11 +111,11 @@ bool TProtocoloNMEA::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista, TPue
     DString anterior;
     for (int leidas = 0; leidas < (maximo > 0 ? maximo : 50); ++leidas) {
         if (monitor && monitor->HayStop()) {
-            error = TErrorPr(1, "Stopped", "");
+            error = TErrorPr(1, kParada, "");
             return false;
         }
         std::string linea;
-        if (!Lee_Sentencia(puerto, linea, error)) return false;
+        if (!Lee_Sentencia(puerto, linea, error, monitor)) return false;
         if (Aplica_Linea(linea, record, puerto.Config_Puerto, anterior)) {
             record.Estado = 1;
             return true;
@@ -132,7 +140,7 @@ void TProtocoloNMEA::Identifica(TEventoGPS* /*poster*/, DString& producto, TPuer
     for (int i = 0; i < 5; ++i) {
         std::string linea;
         TErrorPr error;
-        if (!Lee_Sentencia(puerto, linea, error)) error.Lanza();
+        if (!Lee_Sentencia(puerto, linea, error, nullptr)) error.Lanza();
         TMensajeNMEA m;
         if (!m.Lee(linea.c_str(), error)) error.Lanza();
         TDatosGPSActual record;
@@ -142,7 +150,7 @@ void TProtocoloNMEA::Identifica(TEventoGPS* /*poster*/, DString& producto, TPuer
             return;
         }
         anterior = m.Tipo;
-        if (parar && parar->load()) Lanza_ErrorPr(1, "Stopped", "");
+        if (parar && parar->load()) Lanza_ErrorPr(1, kParada, "");
     }
     Lanza_ErrorPr(1, "Error in NMEA sentence received", "");
 }

@@ -28,9 +28,10 @@ public:
     bool Admite_Tiempo_Real() const override;
 
     // Waits for one line of the port (its bytes received and kept beyond the line stay in the
-    // port) for at most Com/Comm_NNEA_Timeout ms without new bytes: true with the line, its end
-    // included; false with error filled when none came.
-    static bool Lee_Sentencia(TPuertoCom& puerto, std::string& linea, TErrorPr& error);
+    // port) for at most Com/Comm_NNEA_Timeout ms without new bytes, and in all at most ten times
+    // that while bytes keep coming without a line: true with the line, its end included; false
+    // with error filled when none came or the monitor (may be null) asks to stop.
+    static bool Lee_Sentencia(TPuertoCom& puerto, std::string& linea, TErrorPr& error, TMonitorProc* monitor);
     // Takes the first complete line out of buffer into linea (its LF included); runs longer than
     // kMaxLinea without a line end are dropped from buffer. False when no line is complete.
     static bool Extrae_Linea(std::string& buffer, std::string& linea);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "base/TMonitorProc.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
 #include "gps/TMensajeNMEA.h"
@@ -174,6 +177,41 @@ TEST_F(TProtocoloNMEATest, BadInputIsRefusedAndReadingGoesOn)
     const bool otro = protocolo->Pregunta_Datos_Actual(lote, puerto, nullptr, false, error, nullptr);
     EXPECT_FALSE(otro);
     EXPECT_EQ(error.Codigo, 1);
+}
+
+TEST_F(TProtocoloNMEATest, BytesWithoutLineEndsNeitherHoldTheReaderNorHideAStop)
+{
+    Config->Com.Comm_NNEA_Timeout = 100;
+    TPuertoCom puerto;
+    TProtocolo* protocolo = nullptr;
+    DString producto;
+    ASSERT_TRUE(Abre(puerto, protocolo, producto));
+    std::atomic<bool> parar{false};
+    std::thread escritor([&] {
+        while (!parar) {
+            pty.Escribe(std::string(64, 'x'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    using Reloj = std::chrono::steady_clock;
+    VectorDatosGPSActual lote;
+    TErrorPr error;
+    Reloj::time_point t = Reloj::now();
+    EXPECT_FALSE(protocolo->Pregunta_Datos_Actual(lote, puerto, nullptr, false, error, nullptr));
+    EXPECT_LT(Reloj::now() - t, std::chrono::milliseconds(2500)) << "at most ten waits";
+    EXPECT_FALSE(error.Mensaje.IsEmpty());
+
+    TMonitorProc monitor;
+    std::thread parada([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        monitor.Cancelar();
+    });
+    t = Reloj::now();
+    EXPECT_FALSE(protocolo->Pregunta_Datos_Actual(lote, puerto, &monitor, false, error, nullptr));
+    EXPECT_LT(Reloj::now() - t, std::chrono::milliseconds(700)) << "the stop is seen within a read";
+    parada.join();
+    parar = true;
+    escritor.join();
 }
 
 TEST_F(TProtocoloNMEATest, AGarmin15xCaptureMatchesGpsd)
