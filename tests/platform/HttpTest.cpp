@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -204,6 +209,31 @@ TEST_F(Https, RefusesServersItCannotTrust)
         EXPECT_EQ(r.error, c.error) << c.nombre;
         EXPECT_TRUE(cuerpo.empty()) << c.nombre;
     }
+}
+
+// A server that takes the connection and never answers the handshake is given up at the
+// caller's connect time.
+TEST_F(Https, AStalledHandshakeEndsAtTheConnectTime)
+{
+    const int escucha = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escucha, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof a;
+    ASSERT_EQ(bind(escucha, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(escucha, 4), 0);  // the system completes the connection; no one reads it
+    ASSERT_EQ(getsockname(escucha, reinterpret_cast<sockaddr*>(&a), &largo), 0);
+    plat::HttpLimits limites;
+    limites.connectTimeoutMs = 500;
+    const auto inicio = std::chrono::steady_clock::now();
+    const plat::HttpResult r = Get("https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/", limites);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    close(escucha);
+    EXPECT_EQ(r.error, plat::kHttpErrorTimeout);
+    EXPECT_GE(ms, 400);
+    EXPECT_LT(ms, 5000);
 }
 
 // An https address never falls back to plain http, not even through a redirect.
