@@ -1,5 +1,5 @@
-// TClienteHTTP: fetches one http:// address with a GET, into a local file or into a text, through
-// the platform's HTTP service. One request at a time per client.
+// TClienteHTTP: fetches one http:// or https:// address with a GET, into a local file or into a
+// text, through the platform's HTTP service. One request at a time per client.
 #pragma once
 
 #include "base/DString.h"

@@ -152,7 +152,7 @@ void WideLine(const Target& t, const POINT* p, int count, int width, uint32_t ra
         const int64_t to = std::min(std::max<int64_t>(a.y, b.y) + reach + 1, y1);
         const Capsule capsule(a.x, a.y, b.x, b.y, radius);
         for (int64_t y = from; y < to; ++y) {
-            double lo, hi;
+            double lo = 0, hi = 0;
             if (!capsule.Row(double(y) + offset, lo, hi)) continue;
             const int64_t l = int64_t(std::ceil(lo - offset)), r = int64_t(std::floor(hi - offset));
             if (l <= r) rows[size_t(y - y0)].emplace_back(l, r + 1);

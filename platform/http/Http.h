@@ -1,7 +1,10 @@
-// The HTTP service: one GET of an http:// address, its body handed to a sink as it arrives.
-// Only http is spoken, redirects included (a redirect to another scheme is refused); connect and
-// idle times are bounded, and so is the body. Failures carry the handheld Internet library's
-// error numbers, which the engine shows.
+// The HTTP service: one GET of an http:// or https:// address, its body handed to a sink as it
+// arrives. https always verifies the server's certificate and its name against the system's
+// certificate authorities, and asks no one for anything. Redirects are followed within the
+// schemes: an http address may be redirected to https, an https address only to https (never
+// down to plain http), and another scheme is refused. Connect and idle times are bounded, and so
+// is the body. Failures carry the handheld Internet library's error numbers, which the engine
+// shows.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +14,17 @@ namespace plat {
 
 // Error numbers of a failed GET.
 constexpr int kHttpErrorTimeout = 12002;        // no answer, or no byte for the idle time
-constexpr int kHttpErrorScheme = 12006;         // not http, or redirected to another scheme
+constexpr int kHttpErrorScheme = 12006;         // not http or https, or redirected out of them
 constexpr int kHttpErrorNameNotResolved = 12007;
 constexpr int kHttpErrorCannotConnect = 12029;
 constexpr int kHttpErrorConnectionAborted = 12030;  // the transfer broke off
 constexpr int kHttpErrorTooLarge = 12031;       // the body passed the size limit
 constexpr int kHttpErrorSink = 12032;           // the sink refused bytes
 constexpr int kHttpErrorCancelled = 12017;      // the progress callback asked to stop
+constexpr int kHttpErrorCertificateDate = 12037;       // https: the certificate expired or is not yet valid
+constexpr int kHttpErrorCertificateName = 12038;       // https: the certificate names another host
+constexpr int kHttpErrorCertificateAuthority = 12045;  // https: no trusted authority signed the certificate
+constexpr int kHttpErrorSecureFailure = 12175;         // https: no secure connection could be made
 
 // Limits of one GET.
 struct HttpLimits {
@@ -41,7 +48,8 @@ struct HttpResult {
     uint64_t bytes = 0;       // body bytes handed to the sink
 };
 
-// GETs url (which must start with "http://"), handing the body to sink; progress may be null.
+// GETs url (which must start with "http://" or "https://"), handing the body to sink; progress
+// may be null.
 HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext,
                    HttpProgress progress, void* progressContext);
 
@@ -50,5 +58,10 @@ using HttpTransport = HttpResult (*)(const char* url, const HttpLimits& limits, 
                                      HttpProgress progress, void* progressContext);
 // Installs a transport (null: the network again); returns the previous one.
 HttpTransport InstallHttpTransport(HttpTransport transport);
+
+// Makes https trust only the certificate authorities of one PEM file in place of the system's
+// store (tests that serve https with an authority of their own); null or empty: the system's
+// store again. Verification stays on either way.
+void SetHttpsTrustFile(const char* pemFile);
 
 }  // namespace plat

@@ -1,5 +1,5 @@
 // The loopback web server of the download tests (http_fixture.py), started for one test and
-// killed by its destructor.
+// killed by its destructor; given a certificate and its key it serves https.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +12,11 @@
 
 class ServidorHTTP {
 public:
-    // Serves the host folder; Puerto() is 0 when the server did not start.
-    explicit ServidorHTTP(const std::string& carpeta)
+    // Serves the host folder, over https with the PEM certificate and key when both are given;
+    // Puerto() is 0 when the server did not start.
+    explicit ServidorHTTP(const std::string& carpeta, const std::string& certificado = "",
+                          const std::string& clave = "")
+        : esquema(certificado.empty() ? "http" : "https")
     {
         int tubo[2];
         if (pipe(tubo) != 0) return;
@@ -22,8 +25,12 @@ public:
             dup2(tubo[1], 1);
             close(tubo[0]);
             close(tubo[1]);
-            execl("/usr/bin/python3", "python3", ORVEX_SOURCE_DIR "/tests/support/http_fixture.py", carpeta.c_str(),
-                  static_cast<char*>(nullptr));
+            const char* const guion = ORVEX_SOURCE_DIR "/tests/support/http_fixture.py";
+            if (certificado.empty())
+                execl("/usr/bin/python3", "python3", guion, carpeta.c_str(), static_cast<char*>(nullptr));
+            else
+                execl("/usr/bin/python3", "python3", guion, carpeta.c_str(), certificado.c_str(), clave.c_str(),
+                      static_cast<char*>(nullptr));
             _exit(127);
         }
         close(tubo[1]);
@@ -42,10 +49,14 @@ public:
     ServidorHTTP& operator=(const ServidorHTTP&) = delete;
 
     int Puerto() const { return puerto; }
-    // "http://127.0.0.1:port" followed by path.
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(puerto) + path; }
+    // "http://127.0.0.1:port" (https for an https server) followed by path.
+    std::string Url(const std::string& path) const
+    {
+        return esquema + "://127.0.0.1:" + std::to_string(puerto) + path;
+    }
 
 private:
+    std::string esquema;
     pid_t pid = -1;
     int puerto = 0;
 };

@@ -298,13 +298,18 @@ void TPDAUIEngineElementBox::TranslateTexts()
 void TPDAUIEngineElementBox::GetAbsoluteRect(TRectIG& r)
 {
     TPDAUIEngineElement::GetAbsoluteRect(r);
-    if (layout == kVerticalScroll && scrollBar) r.Offset(0, -scrollBar->position);
+    r.Offset(0, -Desplazamiento_Scroll());
 }
 
 void TPDAUIEngineElementBox::GetAbsoluteRectForPopup(TRectIG& r)
 {
     TPDAUIEngineElement::GetAbsoluteRectForPopup(r);
-    if (layout == kVerticalScroll && scrollBar) r.Offset(0, -scrollBar->position);
+    r.Offset(0, -Desplazamiento_Scroll());
+}
+
+int32_t TPDAUIEngineElementBox::Desplazamiento_Scroll() const
+{
+    return layout == kVerticalScroll && scrollBar && scrollBar->visible ? scrollBar->position : 0;
 }
 
 void TPDAUIEngineElementBox::OnMouseWheel(int32_t x, int32_t y, int32_t delta)
@@ -365,7 +370,7 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int32_t ox, int32_t oy)
     dc.SelectClipRect(clip);
     clip_activo = &clip;
     const bool barra = scrollBar && scrollBar->visible;
-    const int64_t pos = scrollBar ? scrollBar->position : 0;
+    const int64_t pos = Desplazamiento_Scroll();
     const int64_t banda = barra ? pos + scrollBar->pageSize : 0;
     for (int i = 0; i < children.Num(); ++i) {
         TPDAUIEngineElement& c = children[i];
@@ -387,7 +392,7 @@ TPDAUIEngineElement* TPDAUIEngineElementBox::HitTest(int32_t x, int32_t y)
     case kVerticalScroll: {
         if (scrollBar && scrollBar->visible)
             if (TPDAUIEngineElement* e = scrollBar->HitTest(bx, by)) return e;
-        const int32_t sy = Sat(int64_t(by) + (scrollBar ? scrollBar->position : 0));
+        const int32_t sy = Sat(int64_t(by) + Desplazamiento_Scroll());
         for (int i = 0; i < children.Num(); ++i)
             if (children[i].visible)
                 if (TPDAUIEngineElement* e = children[i].HitTest(bx, sy)) return e;
@@ -671,7 +676,9 @@ void TPDAUIEngineElementBox::Coloca_Scroll()
     if (!scrollBar) return;
     TPDAUIEngineElementVScrollBar& b = *scrollBar;
     if (Y <= height) {
+        // Nothing is left to scroll back with: the content stands at the top.
         b.visible = false;
+        b.position = 0;
         return;
     }
     const int64_t B = borders[kNormal].width;

@@ -83,6 +83,9 @@ public:
     void DeleteAllElements();
     // The child's position in the list; -1 when it is not a child.
     int32_t IndexOfElement(const TPDAUIEngineElement* child) const;
+    // How far the children are scrolled up: the scroll bar's position in VerticalScroll while the
+    // bar is shown, else 0 (a box whose content fits is not scrolled).
+    int32_t Desplazamiento_Scroll() const;
 
     // Fields, in order.
     int32_t layout = kVertical;

@@ -588,6 +588,54 @@ TEST_F(BoxTest, EnsureVisibleScrollsTheBoxesAbove)
     EXPECT_EQ(engine.Calls("InvalidateElement").size(), 2u);
 }
 
+// A box whose content fits has no bar to scroll it back with, so it is never scrolled: whatever
+// position its hidden bar holds, the layout, EnsureVisible, painting, hit tests and absolute
+// rectangles all take position 0, and a box that grows until its content fits returns to 0.
+TEST_F(BoxTest, AHiddenBarMeansPositionZero)
+{
+    const std::string xml = "<box layout=\"VerticalScroll\" id=\"s\">" +
+                            Hoja(10, 40, "id=\"c0\" background=\"#FF0000\"") +
+                            Hoja(10, 40, "id=\"c1\" background=\"#0000FF\"") +
+                            Hoja(10, 40, "id=\"c2\" background=\"#00FF00\"") + "</box>";
+    // Scrolled while it did not fit, then laid out taller: the bar goes and the position with it.
+    auto b = Colocada(xml, 100, 100);
+    TPDAUIEngineElementVScrollBar& s = *b->scrollBar;
+    ASSERT_TRUE(s.visible);
+    b->FindElement("c2")->EnsureVisible();
+    ASSERT_EQ(s.position, 20);
+    b->SetBounds(0, 0, 100, 120);
+    EXPECT_FALSE(s.visible);
+    EXPECT_EQ(s.position, 0);
+
+    // EnsureVisible leaves a box without bar alone, whatever its bar's stale page size says.
+    s.pageSize = 50;
+    s.total = 150;
+    b->FindElement("c2")->EnsureVisible();
+    EXPECT_EQ(s.position, 0);
+    EXPECT_EQ(engine.Calls("InvalidateElement").size(), 1u);  // the first call only
+
+    // A position left in the hidden bar moves nothing.
+    s.position = 30;
+    const struct Caso {
+        int y;
+        const char* id;
+    } casos[] = {{5, "c0"}, {45, "c1"}, {85, "c2"}, {119, "c2"}};
+    for (const Caso& c : casos) {
+        TPDAUIEngineElement* e = b->HitTest(50, c.y);
+        EXPECT_EQ(e ? std::string(e->id.c_str()) : std::string(), c.id) << c.y;
+    }
+    TRectIG r;
+    b->FindElement("c1")->GetAbsoluteRect(r);
+    EXPECT_EQ(r.top, 40);
+    LienzoPrueba lienzo(false, 100, 120);
+    b->Paint(lienzo.dc, 0, 0);
+    const uint32_t rojo = 0x0000F8, azul = 0xF80000, verde = 0x00FC00;
+    EXPECT_EQ(lienzo.Pixel(50, 0), rojo);
+    EXPECT_EQ(lienzo.Pixel(50, 39), rojo);
+    EXPECT_EQ(lienzo.Pixel(50, 40), azul);
+    EXPECT_EQ(lienzo.Pixel(50, 119), verde);
+}
+
 TEST_F(BoxTest, CompiledFormRoundTrips)
 {
     auto b = Caja("<box id=\"inv\" layout=\"VerticalInverted\">" + Hoja(10, 10, "id=\"uno\"") +

@@ -371,6 +371,28 @@ TEST_F(PageTest, CloseEndsThePageAndFreezesTheFocus)
     EXPECT_EQ(p.focusedElement, nullptr);
 }
 
+// A tap on the third of three boxes in a scrolling body that holds them all focuses it without
+// scrolling: the boxes stay where they are drawn and a tap on the first finds the first.
+TEST_F(PageTest, ATapInABodyThatFitsScrollsNothing)
+{
+    PaginaPrueba p{&engine, "x"};
+    Xml(p, "<page ><box id=\"body\" layout=\"VerticalScroll\" flex=\"1\" >"
+           "<box id=\"a\" isFocusable=\"true\" minimumHeight=\"40\" background=\"#FF0000\" />"
+           "<box id=\"b\" isFocusable=\"true\" minimumHeight=\"40\" background=\"#FF0000\" />"
+           "<box id=\"c\" isFocusable=\"true\" minimumHeight=\"40\" background=\"#FF0000\" />"
+           "</box></page>");
+    p.SetBounds(0, 0, 240, 320);
+    auto* body = static_cast<TPDAUIEngineElementBox*>(Por_Id(p, "body"));
+    ASSERT_FALSE(body->scrollBar->visible);
+    TPDAUIEngineElement* c = p.HitTest(100, 100);
+    ASSERT_EQ(Id(c), "c");
+    c->OnMouseDown(100 - c->left, 100 - c->top, 0);
+    EXPECT_EQ(Id(p.focusedElement), "c");
+    EXPECT_EQ(body->scrollBar->position, 0);
+    EXPECT_EQ(Id(p.HitTest(100, 10)), "a");
+    EXPECT_EQ(Id(p.HitTest(100, 100)), "c");
+}
+
 // Focus moves over a page of boxes: f focusable, n not, a table of three columns.
 class FocusTest : public PageTest {
 protected:
