@@ -6,7 +6,9 @@
 #include "platform/clock/Clock.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
 namespace {
@@ -57,8 +59,8 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"menu", nullptr},
     {"menuitem", nullptr},
     {"imagebox", nullptr},
-    {"listbox", nullptr},
-    {"vscrollbar", nullptr},
+    {"listbox", Crea<TPDAUIEngineElementListBox>},
+    {"vscrollbar", Crea<TPDAUIEngineElementVScrollBar>},
     {"textbox", nullptr},
     {"combobox", nullptr},
     {"imageanimatedbox", nullptr},

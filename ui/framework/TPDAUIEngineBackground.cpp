@@ -59,7 +59,7 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const
     TColorIG transparente = Transparente();
     TDibIG& dib = *image;
     if (kind == kStretched) {
-        dc.StretchDIBits_Transparent(r, TRectIG(0, 0, w, h), dib, &transparente);
+        PaintImage(dc, r, image);
         return;
     }
     const int s = Escala_Skin();
@@ -84,6 +84,13 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const
                                          &transparente);
     }
     dc.Fin_SelectClipRgn();
+}
+
+void TPDAUIEngineBackground::PaintImage(IDC& dc, const TRectIG& r, TDibIG* image)
+{
+    if (!image || image->Width() <= 0 || image->AHeight() <= 0) return;
+    TColorIG transparente = Transparente();
+    dc.StretchDIBits_Transparent(r, TRectIG(0, 0, image->Width(), image->AHeight()), *image, &transparente);
 }
 
 void TPDAUIEngineBackground::SaveCompiled(TFicheroOLM& f) const
