@@ -97,7 +97,8 @@ void TPDAUIEngineElementVScrollBar::Load(TPDAUIEngine* engine, TPDAUIEngineEleme
 
 int32_t TPDAUIEngineElementVScrollBar::Range() const
 {
-    return total > pageSize ? total - pageSize : 0;
+    // A negative page could take the difference past 32 bits.
+    return total > pageSize ? Satura_Int32(int64_t(total) - pageSize) : 0;
 }
 
 int32_t TPDAUIEngineElementVScrollBar::Limitada(int64_t v) const
