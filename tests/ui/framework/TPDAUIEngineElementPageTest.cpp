@@ -286,8 +286,9 @@ TEST_F(PageTest, TheSamplePageOpens)
     PaginaPrueba p(&engine, "pageSample");
     p.Load(&engine, &p, nullptr, nullptr, nullptr);
     const std::string arbol = Arbol(p);
-    EXPECT_EQ(arbol, "pageSample[0](header[2],body[7](grid[8],rows[0](row1[2],row2[2],row3[2],row4[2](nested[0]("
-                     "nestedInner[2])))),footer[2])");
+    EXPECT_EQ(arbol, "pageSample[0](header[2](title,btnOk),body[7](grid[8](cell1,cell2,cell3,cell4,cell5,cell6),"
+                     "rows[0](row1[2](name1,value1),row2[2](name2,value2),row3[2](name3,value3),row4[2](nested[0]("
+                     "nestedTop,nestedInner[2](chkA,chkB))))),footer[2](btnCancel))");
     EXPECT_EQ(Por_Id(p, "header")->height, 30);
     EXPECT_EQ(static_cast<TPDAUIEngineElementBox*>(Por_Id(p, "grid"))->columns, 3);
     EXPECT_EQ(p.arrowKeysChangeFocus, 1);
