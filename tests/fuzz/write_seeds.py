@@ -418,9 +418,10 @@ def main():
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
         write(os.path.join(a.out, 'skin_xml', 'shipped-' + os.path.basename(path)), read(path))
     sheet = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'styles.css'))
-    sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'pageSample.xml'))
-    for flags in (0, 1):
-        write(os.path.join(a.out, 'hoja_estilos', 'sample-%d' % flags), bytes([flags]) + sheet + b'\0' + sample)
+    for page, name in (('pageSample.xml', 'sample'), ('pageSample2.xml', 'sample2')):
+        sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', page))
+        for flags in (0, 1):
+            write(os.path.join(a.out, 'hoja_estilos', '%s-%d' % (name, flags)), bytes([flags]) + sheet + b'\0' + sample)
     write(os.path.join(a.out, 'hoja_estilos', 'tricky'), b'\0a, b c { x: 1 @important; y } /* z { w: 2 } '
           b'#k:Landscape.c { q: 3 } } {\0<a x="0" ><b ><c class="q" id="k" x="1" /></b></a>')
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)

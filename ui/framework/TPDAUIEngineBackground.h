@@ -32,9 +32,6 @@ public:
     void Paint(IDC& dc, const TRectIG& r) const;
     // Kind none.
     void Clear() { kind = kNone; }
-    // Draws the whole image stretched into r, leaving out the skin's transparent colour; nothing
-    // without an image or for one without pixels.
-    static void PaintImage(IDC& dc, const TRectIG& r, TDibIG* image);
     // The compiled record: kind (byte), colour (32 bits), image name (".bmp" written ".rbmp"),
     // alpha (byte).
     void SaveCompiled(TFicheroOLM& f) const;

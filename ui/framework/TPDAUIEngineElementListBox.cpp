@@ -264,7 +264,7 @@ void TPDAUIEngineElementListBox::Pinta_Item(IDC& dc, int32_t i, int64_t left, in
     if (item.indent > 0) left += (bottom - top) * item.indent;
     if (showCheckBox || item.hasCheckBox) {
         if (TDibIG* marca = item.checked ? checkBoxCheckedImage : checkBoxImage) {
-            TPDAUIEngineBackground::PaintImage(dc, Caja(left, top, left + marca->Width(), top + marca->AHeight()), marca);
+            Pinta_Imagen(dc, Caja(left, top, left + marca->Width(), top + marca->AHeight()), *marca);
             left += marca->Width();
         }
     }
@@ -274,7 +274,7 @@ void TPDAUIEngineElementListBox::Pinta_Item(IDC& dc, int32_t i, int64_t left, in
     if (item.image) {
         const int64_t lado = (showDescription ? 2 : 1) * int64_t(font.size) * s;
         const TRectIG icono = Caja(left + 2 * s, top + 2 * s, left + lado - 2 * s, top + lado - 2 * s);
-        TPDAUIEngineBackground::PaintImage(dc, icono, item.image);
+        Pinta_Imagen(dc, icono, *item.image);
         left += lado - 4 * s + (showDescription ? 2 : 1) * int64_t(padding.left) + 2 * s;
     }
     if (!showDescription) {

@@ -132,27 +132,32 @@ int64_t TPDAUIEngineElementVScrollBar::Pista_Defecto() const
 
 // ---- Painting ----
 
+void TPDAUIEngineElementVScrollBar::Pinta(IDC& dc, const TRectIG& r, TDibIG* image) const
+{
+    if (image) Pinta_Imagen(dc, r, *image);
+}
+
 void TPDAUIEngineElementVScrollBar::Pinta_Pulgar(IDC& dc, const TRectIG& r) const
 {
     int64_t arriba = r.top, abajo = r.bottom;
     if (imageTrackHeader) {
         const int64_t h = Alto(imageTrackHeader);
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left, arriba, r.right, arriba + h), imageTrackHeader);
+        Pinta(dc, Caja(r.left, arriba, r.right, arriba + h), imageTrackHeader);
         arriba += h;
     }
     if (imageTrackFooter) {
         const int64_t h = Alto(imageTrackFooter);
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left, abajo - h, r.right, abajo), imageTrackFooter);
+        Pinta(dc, Caja(r.left, abajo - h, r.right, abajo), imageTrackFooter);
         abajo -= h;
     }
     // Caps taller than the thumb leave no body.
     if (abajo <= arriba) return;
     const TRectIG resto = Caja(r.left, arriba, r.right, abajo);
-    if (imageTrackBack) TPDAUIEngineBackground::PaintImage(dc, resto, imageTrackBack);
+    if (imageTrackBack) Pinta(dc, resto, imageTrackBack);
     if (imageTrack) {
         const int64_t s = Escala_Skin(), gw = Ancho(imageTrack, s), gh = Alto(imageTrack, s);
         const int64_t gx = r.left + (int64_t(r.right) - r.left - gw) / 2, gy = arriba + (abajo - arriba - gh) / 2;
-        TPDAUIEngineBackground::PaintImage(dc, Caja(gx, gy, gx + gw, gy + gh), imageTrack);
+        Pinta(dc, Caja(gx, gy, gx + gw, gy + gh), imageTrack);
     } else {
         dc.Rectangle(resto);
         dc.Rectangle_Vacio(resto);
@@ -168,9 +173,9 @@ void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int32_t x, int32_t y)
     switch (effectiveMode) {
     case kDefault: {
         if (total <= 0 || total <= pageSize) return;
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left, r.top, r.right, r.top + iw),
+        Pinta(dc, Caja(r.left, r.top, r.right, r.top + iw),
                                            upPressed && imageUpPressed ? imageUpPressed : imageUp);
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left, r.bottom - iw, r.right, r.bottom),
+        Pinta(dc, Caja(r.left, r.bottom - iw, r.right, r.bottom),
                                            downPressed && imageDownPressed ? imageDownPressed : imageDown);
         if (!trackVisible) return;
         const int64_t T = r.top + (imageUp ? width : 0), B = r.bottom - (imageDown ? width : 0);
@@ -189,14 +194,14 @@ void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int32_t x, int32_t y)
         return;
     case kSimpleUpDown: {
         const int64_t s = Ancho(imageTrackSimple), mitad = r.top + ih / 2;
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left + s, r.top, r.right, mitad),
+        Pinta(dc, Caja(r.left + s, r.top, r.right, mitad),
                                            upPressed && imageUpLargePressed ? imageUpLargePressed : imageUpLarge);
-        TPDAUIEngineBackground::PaintImage(
+        Pinta(
             dc, Caja(r.left + s, mitad, r.right, r.bottom),
             downPressed && imageDownLargePressed ? imageDownLargePressed : imageDownLarge);
         if (total <= 0 || !imageTrackSimple) return;
         Pulgar(r.top, ih, tt, tl);
-        TPDAUIEngineBackground::PaintImage(dc, Caja(r.left, tt, r.left + s, tt + tl), imageTrackSimple);
+        Pinta(dc, Caja(r.left, tt, r.left + s, tt + tl), imageTrackSimple);
         return;
     }
     default:

@@ -90,6 +90,8 @@ private:
     // The inner rectangle (inside border and paddings, the inner padding above and below) with
     // the element at (x, y) plus its own place.
     TRectIG Interior(int32_t x, int32_t y) const;
+    // The image stretched into r with the skin's transparent colour, when there is one.
+    void Pinta(IDC& dc, const TRectIG& r, TDibIG* image) const;
     // The thumb of modes 1 and 2 in the rectangle: caps, body and grip.
     void Pinta_Pulgar(IDC& dc, const TRectIG& r) const;
     // One button's move (up or down) by the smooth step, rows or children's stops.
