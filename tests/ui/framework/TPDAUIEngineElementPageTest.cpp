@@ -312,7 +312,9 @@ TEST_F(PageTest, TheSecondSamplePageOpens)
     PaginaPrueba p(&engine, "pageSample2");
     p.Load(&engine, &p, nullptr, nullptr, nullptr);
     const std::string arbol = Arbol(p);
-    EXPECT_EQ(arbol, "pageSample2[0](header2[2](title2,btnBack),media[2](icon,strip,readout),canvas,footer2[2](btnClose))");
+    EXPECT_EQ(arbol, "pageSample2[0](header2[2](title2,btnBack),media[2](icon,strip,readout),canvas,list,scrolls[2]("
+                     "scrollDefault[7](default1,default2,default3,default4),scrollSimple[7](simple1,simple2,simple3,"
+                     "simple4),scrollUpDown[7](upDown1,upDown2,upDown3,upDown4)),footer2[2](btnClose))");
     EXPECT_TRUE(engine.Calls("MessageBox").empty());
     Fichero("pageSample2.rpage", Compilado(p));
     PaginaPrueba c(&engine, "pageSample2");

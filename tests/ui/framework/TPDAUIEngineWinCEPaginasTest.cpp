@@ -176,16 +176,6 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
 
 // ---- Painting ----
 
-// The 565 word of a colour.
-uint16_t Palabra(uint8_t r, uint8_t g, uint8_t b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
-
-uint16_t Pixel(plat::HWND w, int x, int y)
-{
-    plat::WindowSurface s{};
-    if (!plat::GetWindowSurface(w, &s) || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0xDEAD;
-    return s.pixels[size_t(y) * size_t(s.strideBytes / 2) + size_t(x)];
-}
-
 // A box of a solid colour at a rectangle.
 TPDAUIEngineElementBox* Caja(int colour, int x, int y, int w, int h)
 {
@@ -288,13 +278,17 @@ TEST_F(WinCEPaginas, TheInputPanelMovesOrShortensAPageThatIsNotFullScreen)
 // its white page by day and their night colours by night.
 class PaginaMuestra : public TPDAUIEngineElementPage {
 public:
-    using TPDAUIEngineElementPage::TPDAUIEngineElementPage;
+    explicit PaginaMuestra(TPDAUIEngine* engine, const char* name = "pageSample")
+        : TPDAUIEngineElementPage(engine), nombre(name)
+    {
+    }
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent, TPDAUIEngineXml* node,
               TFicheroOLM* stream) override
     {
         if (node || stream) TPDAUIEngineElementPage::Load(e, p, parent, node, stream);
-        else OpenPage(e, this, nullptr, "pageSample");
+        else OpenPage(e, this, nullptr, nombre.c_str());
     }
+    std::string nombre;  // the page file's name
 };
 
 class WinCESkin : public MountFixture {
@@ -336,7 +330,8 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
 }
 
 // Under a private X server, the SDL window of the engine shows the sample page exactly as the
-// engine painted it into the window's client surface, word for word, by day and by night.
+// engine painted it into the window's client surface, word for word, by day and by night; the
+// second sample page likewise.
 TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
 {
     if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X window to read back";
@@ -349,7 +344,9 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
     struct Detiene {
         ~Detiene() { EXPECT_TRUE(plat::StopSdlWindowBackend()); }
     } detiene;
-    for (int modo : {0, 1}) {
+    for (int vez = 0; vez < 4; ++vez) {
+        const int modo = vez % 2;
+        const char* const pagina = vez < 2 ? "pageSample" : "pageSample2";
         // The engine's window is made while the back end runs, so an SDL window shows it.
         auto m = std::make_unique<MotorVentanaPrueba>(1);
         ASSERT_NE(plat::SdlWindowId(m->mainWindow), 0u);
@@ -357,7 +354,7 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
         DString nombre("default");
         ASSERT_TRUE(m->SetSkin(nombre, modo));
         m->Send(plat::WM_SIZE);
-        PaginaMuestra p(m.get());
+        PaginaMuestra p(m.get(), pagina);
         m->pageStack.Inserta_En(&p);
         p.Load(m.get(), nullptr, nullptr, nullptr, nullptr);
         p.Relayout();
@@ -375,9 +372,9 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
                 distintos += Pixel(m->mainWindow, x, y) != visto[size_t(y) * size_t(ancho) + size_t(x)];
-        EXPECT_EQ(distintos, 0) << modo;
+        EXPECT_EQ(distintos, 0) << pagina << " " << modo;
         // The page was painted: its padding and its header bar differ.
-        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << modo;
+        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << pagina << " " << modo;
         m->pageStack.Vacia(false);
     }
 }
