@@ -486,8 +486,9 @@ void TPDAUIEngineElement::EnsureVisible()
     TPDAUIEngineElement* hijo = this;
     for (TPDAUIEngineElement* arriba = parent; arriba; hijo = arriba, arriba = arriba->parent) {
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(arriba);
+        // A box whose content fits shows no bar and has nothing to scroll.
         if (!caja || caja->layout != TPDAUIEngineElementBox::kVerticalScroll || !caja->scrollBar ||
-            hijo == caja->scrollBar)
+            !caja->scrollBar->visible || hijo == caja->scrollBar)
             continue;
         TPDAUIEngineElementVScrollBar& barra = *caja->scrollBar;
         const int64_t PT = caja->padding.top;

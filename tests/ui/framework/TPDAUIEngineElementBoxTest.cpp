@@ -588,6 +588,19 @@ TEST_F(BoxTest, EnsureVisibleScrollsTheBoxesAbove)
     EXPECT_EQ(engine.Calls("InvalidateElement").size(), 2u);
 }
 
+// A scrolling box whose content fits hides its bar: focusing its last child moves nothing, where
+// the bar's idle page and total once scrolled the content away.
+TEST_F(BoxTest, EnsureVisibleLeavesABoxWhoseContentFits)
+{
+    auto b = Caja("<box layout=\"VerticalScroll\" id=\"s\">" + Hoja(10, 40, "id=\"c0\"") + Hoja(10, 40, "id=\"c1\"") +
+                  "</box>");
+    b->SetBounds(0, 0, 100, 100);
+    ASSERT_FALSE(b->scrollBar->visible);
+    b->FindElement("c1")->EnsureVisible();
+    EXPECT_EQ(b->scrollBar->position, 0);
+    EXPECT_TRUE(engine.Calls("InvalidateElement").empty());
+}
+
 TEST_F(BoxTest, CompiledFormRoundTrips)
 {
     auto b = Caja("<box id=\"inv\" layout=\"VerticalInverted\">" + Hoja(10, 10, "id=\"uno\"") +

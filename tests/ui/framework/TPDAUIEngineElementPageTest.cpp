@@ -330,7 +330,7 @@ TEST_F(PageTest, TheSecondSamplePageOpens)
     for (TPDAUIEngineElementPage* q : {static_cast<TPDAUIEngineElementPage*>(&p), static_cast<TPDAUIEngineElementPage*>(&c)}) {
         EXPECT_EQ(std::string(Por_Id(*q, "readout")->tag.c_str()), "autofitlabel");
         EXPECT_EQ(std::string(Por_Id(*q, "canvas")->tag.c_str()), "canvas");
-        EXPECT_EQ(Por_Id(*q, "canvas")->height, 40);
+        EXPECT_EQ(Por_Id(*q, "canvas")->minimumHeight, 40);
     }
     EXPECT_EQ(Compilado(c), Compilado(p));
 }

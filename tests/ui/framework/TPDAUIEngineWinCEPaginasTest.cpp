@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MotorVentanaPrueba.h"
+#include "PaginaPrueba.h"
 #include "base/RecordingLog.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
@@ -274,23 +275,7 @@ TEST_F(WinCEPaginas, TheInputPanelMovesOrShortensAPageThatIsNotFullScreen)
     }
 }
 
-// The shipped sample page, opened from the default skin and its style sheet, paints its bars and
-// its white page by day and their night colours by night.
-class PaginaMuestra : public TPDAUIEngineElementPage {
-public:
-    explicit PaginaMuestra(TPDAUIEngine* engine, const char* name = "pageSample")
-        : TPDAUIEngineElementPage(engine), nombre(name)
-    {
-    }
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent, TPDAUIEngineXml* node,
-              TFicheroOLM* stream) override
-    {
-        if (node || stream) TPDAUIEngineElementPage::Load(e, p, parent, node, stream);
-        else OpenPage(e, this, nullptr, nombre.c_str());
-    }
-    std::string nombre;  // the page file's name
-};
-
+// The shipped sample pages, opened from the default skin and its style sheet.
 class WinCESkin : public MountFixture {
 protected:
     void SetUp() override
@@ -315,7 +300,7 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
         DString nombre("default");
         ASSERT_TRUE(m.SetSkin(nombre, c.modo));
         m.Send(plat::WM_SIZE);
-        PaginaMuestra p(&m);
+        PaginaPrueba p(&m, "pageSample");
         m.pageStack.Inserta_En(&p);
         p.Load(&m, nullptr, nullptr, nullptr, nullptr);
         p.Relayout();
@@ -329,9 +314,8 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
     }
 }
 
-// Under a private X server, the SDL window of the engine shows the sample page exactly as the
-// engine painted it into the window's client surface, word for word, by day and by night; the
-// second sample page likewise.
+// Under a private X server, the SDL window of the engine shows each sample page exactly as the
+// engine painted it into the window's client surface, word for word, by day and by night.
 TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
 {
     if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no X window to read back";
@@ -346,7 +330,7 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
     } detiene;
     for (int vez = 0; vez < 4; ++vez) {
         const int modo = vez % 2;
-        const char* const pagina = vez < 2 ? "pageSample" : "pageSample2";
+        const char* pagina = vez < 2 ? "pageSample" : "pageSample2";
         // The engine's window is made while the back end runs, so an SDL window shows it.
         auto m = std::make_unique<MotorVentanaPrueba>(1);
         ASSERT_NE(plat::SdlWindowId(m->mainWindow), 0u);
@@ -354,7 +338,7 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
         DString nombre("default");
         ASSERT_TRUE(m->SetSkin(nombre, modo));
         m->Send(plat::WM_SIZE);
-        PaginaMuestra p(m.get(), pagina);
+        PaginaPrueba p(m.get(), pagina);
         m->pageStack.Inserta_En(&p);
         p.Load(m.get(), nullptr, nullptr, nullptr, nullptr);
         p.Relayout();
