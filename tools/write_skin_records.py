@@ -9,10 +9,10 @@ length, its bytes and a NUL. Pixel sizes are stored divided by the screen scale 
 division) and must then fit their byte: a value that does not is refused (ValueError), as the
 engine refuses it.
 
-    write_skin_records.py OUT [--scale N]
+    write_skin_records.py OUT [--scale N] [--widget NAME]
 
 writes OUT, the sample records of SAMPLE in their order: every record kind once and the element
-record that holds them.
+record that holds them; with --widget, the sample record of that widget (WIDGETS) instead.
 """
 
 import argparse
@@ -93,6 +93,46 @@ def element(tag, id_, bounds=(0,) * 8, borders=(), padding_record=None, margin_r
     ])
 
 
+def listbox(id_, selected=-1, owner_drawn=False, show_description=False, show_check_box=False,
+            item_foregrounds=(0x000000, 0xFFFFFF, 0xFFFFFF), item_backgrounds=None, item_borders=None,
+            description_foregrounds=(0x777777, 0x777777, 0x777777), on_selected_index_changed='',
+            track_visible=True, timer_timeout=100, smooth=True, repeat=False, scroll_mode=0, scale=1, **fields):
+    """The list box's record: the element record (fields as element() takes them), then the
+    selected index, the owner-drawn, description and check-box flags, the item foreground,
+    focus and hover colours, their three backgrounds and three borders, the three description
+    colours, the selection command, and its scroll bar's track flag, time-out, smooth and repeat
+    flags and scroll mode."""
+    item_backgrounds = item_backgrounds or [background(1, 0x000000)] * 2 + [background(1, 0x004080)]
+    item_borders = item_borders or [border(scale=scale)] * 3
+    return b''.join([
+        element('listbox', id_, scale=scale, **fields),
+        bt.int32(selected), bt.boolean(owner_drawn), bt.boolean(show_description), bt.boolean(show_check_box),
+        b''.join(bt.uint32(c) for c in item_foregrounds),
+        b''.join(item_backgrounds), b''.join(item_borders),
+        b''.join(bt.uint32(c) for c in description_foregrounds),
+        bt.string(on_selected_index_changed),
+        bt.boolean(track_visible), bt.int32(timer_timeout), bt.boolean(smooth), bt.boolean(repeat), bt.int32(scroll_mode),
+    ])
+
+
+def sample_listbox(scale=1):
+    """A list box of every kind of field (the skin engine's tests build the same one)."""
+    return listbox('list', selected=2, owner_drawn=True, show_description=True, show_check_box=True,
+                   item_foregrounds=(0x112233, 0x445566, 0x778899),
+                   item_backgrounds=[background(1, 0xFFFFFF), background(2, 0, 'row.bmp'), background(0, 0x123456, '', 7)],
+                   item_borders=[border(1 * scale, 1, 0xFF, 0, 255, 4 * scale, scale), border(2 * scale, 2, 0xFF00, 0xFF, 255, 6 * scale, scale),
+                                 border(scale=scale)],
+                   description_foregrounds=(0x010203, 0x040506, 0x070809), on_selected_index_changed='sel',
+                   track_visible=False, timer_timeout=75, smooth=False, repeat=True, scroll_mode=3, scale=scale,
+                   bounds=(0, 0, 120 * scale, 60 * scale, 0, 0, 5000 * scale, 5000 * scale),
+                   backgrounds=[background(1, 0xFFFFFF)] * 5, font_record=font('Arial', 11),
+                   on_command='pick', on_command_sound='click.wav', focusable=True, clickable=True)
+
+
+# The sample records of the widgets, by name.
+WIDGETS = {'listbox': sample_listbox}
+
+
 def sample(scale=1):
     """The sample records, in file order (the skin engine's tests write the same values)."""
     return b''.join([
@@ -111,9 +151,10 @@ def main():
     p = argparse.ArgumentParser(description='Writes the sample records of compiled skin pages.')
     p.add_argument('out')
     p.add_argument('--scale', type=int, default=1)
+    p.add_argument('--widget', choices=sorted(WIDGETS))
     a = p.parse_args()
     with open(a.out, 'wb') as f:
-        f.write(sample(a.scale))
+        f.write(WIDGETS[a.widget](a.scale) if a.widget else sample(a.scale))
 
 
 if __name__ == '__main__':

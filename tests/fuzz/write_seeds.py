@@ -371,7 +371,7 @@ def sdl_input(out):
 def compiled_pages(out):
     """Compiled pages (first byte the options, day at scale 1): a page of nested boxes with a
     scrolling box and a table, the same cut short, without its end byte, and with a child count
-    beyond its bytes."""
+    beyond its bytes; a page with a list box, whole and cut short."""
     def box(id_, layout=0, children=(), columns=4, rows=4, scroll=b''):
         return b''.join([wsr.element('box', id_, bounds=(0, 0, 40, 20, 0, 0, 5000, 5000), focusable=True),
                          bt.int32(layout), bt.int32(columns), bt.int32(rows), bt.int32(0), bt.boolean(False),
@@ -383,6 +383,12 @@ def compiled_pages(out):
                      bt.int32(4), bt.int32(0), bt.boolean(False), bt.int32(2), body, box('footer', 2),
                      bt.boolean(True), b'_'])
     write(os.path.join(out, 'pagina', 'sample'), b'\0' + page)
+    # A list box beside a bar of buttons, whole and cut inside the list's own fields.
+    lista = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000, 5000)), bt.int32(0), bt.int32(4),
+                      bt.int32(4), bt.int32(0), bt.boolean(False), bt.int32(2), wsr.sample_listbox(), box('footer', 2),
+                      bt.boolean(True), b'_'])
+    write(os.path.join(out, 'pagina', 'listbox'), b'\0' + lista)
+    write(os.path.join(out, 'pagina', 'listbox-short'), b'\0' + lista[:len(lista) - 40])
     write(os.path.join(out, 'pagina', 'sample-night-2'), b'\5' + page)
     write(os.path.join(out, 'pagina', 'short'), b'\0' + page[:len(page) * 2 // 3])
     write(os.path.join(out, 'pagina', 'no-end'), b'\0' + page[:-1] + b'x')

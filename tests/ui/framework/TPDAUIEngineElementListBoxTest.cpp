@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "AjustesSkinPrueba.h"
 #include "ImagenesPrueba.h"
 #include "RecordingEngine.h"
 #include "base/TFicheroOLMdatos.h"
 #include "graphics/IDCPrueba.h"
+#include "platform/MountFixture.h"
+#include "support/RunCommand.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -470,48 +473,90 @@ TEST_F(ListBoxTest, PaintShowsRowsCheckBoxesAndIcons)
     EXPECT_EQ(lienzo.Pixel(60, 20), blanco);
 }
 
-// The compiled record after the element's, in its order, and the list read back from it.
-TEST_F(ListBoxTest, CompiledRecordReadsBack)
-{
-    Lista& l = Hecha("foregroundItem=\"#112233\" backgroundItemFocus=\"#445566\" borderItem=\"Solid 2 #FF0000\" "
-                     "showDescription=\"true\" onSelectedIndexChangedCommand=\"sel\" scrollmode=\"simpleupdown\" "
-                     "scrollTrackVisible=\"false\"",
-                     2);
-    l.selectedIndex = 1;
-    l.ownerDrawn = true;
-    l.scrollBar.smooth = false;
-    l.scrollBar.repeat = true;
-    l.scrollBar.timerTimeout = 75;
-    TFicheroOLMdatos f(kFichEscribe | kFichBinario, 256);
-    f.Set_Long_Str_Bin(2);
-    l.SaveCompiled(f);
-    const std::string bytes(f.cPtr() - f.PosActual(), size_t(f.Len()));
+// The list read from the fixture writer's record, at scales 1 and 2, holds every field, and
+// writes the same bytes again.
+class ListBoxRecordTest : public MountFixture {};
 
-    TFicheroOLMdatos in(kFichLee | kFichBinario, bytes.data(), int32_t(bytes.size()));
-    in.Set_Long_Str_Bin(2);
-    char marca = 0;
-    DString etiqueta;
-    in >> marca >> etiqueta;
-    EXPECT_EQ(std::string(etiqueta.c_str()), "listbox");
-    Lista otra;
-    otra.Load(&engine, &pagina, &pagina, nullptr, &in);
-    EXPECT_EQ(otra.selectedIndex, 1);
-    EXPECT_TRUE(otra.ownerDrawn);
-    EXPECT_TRUE(otra.showDescription);
-    EXPECT_EQ(otra.foregroundItem.color, 0x332211u);
-    EXPECT_EQ(otra.backgroundItemFocus.colour.color, 0x665544u);
-    EXPECT_EQ(otra.borderItem.width, 2);
-    EXPECT_EQ(std::string(otra.onSelectedIndexChangedCommand.c_str()), "sel");
-    EXPECT_FALSE(otra.scrollBar.trackVisible);
-    EXPECT_EQ(otra.scrollBar.timerTimeout, 75);
-    EXPECT_FALSE(otra.scrollBar.smooth);
-    EXPECT_TRUE(otra.scrollBar.repeat);
-    EXPECT_EQ(otra.scrollBar.scrollMode, Barra::kSimpleUpDown);
-    EXPECT_EQ(in.PosActual(), int64_t(bytes.size()));
-    TFicheroOLMdatos g(kFichEscribe | kFichBinario, 256);
-    g.Set_Long_Str_Bin(2);
-    otra.SaveCompiled(g);
-    EXPECT_EQ(std::string(g.cPtr() - g.PosActual(), size_t(g.Len())), bytes);
+TEST_F(ListBoxRecordTest, CompiledRecordEqualsTheFixtureWritersAndReadsBack)
+{
+    for (int escala : {1, 2}) {
+        AjustesSkinPrueba skin(escala);
+        RecordingEngine engine;
+        engine.scale = escala;
+        TPDAUIEngineElementPage pagina(&engine);
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_skin_records.py " + Host("data/list.bin") +
+                   " --widget listbox --scale " + std::to_string(escala));
+        const std::string bytes = Read("data/list.bin");
+        ASSERT_FALSE(bytes.empty());
+        TFicheroOLMdatos in(kFichLee | kFichBinario, bytes.data(), int32_t(bytes.size()));
+        in.Set_Long_Str_Bin(2);
+        char marca = 0;
+        DString etiqueta;
+        in >> marca >> etiqueta;
+        EXPECT_EQ(std::string(etiqueta.c_str()), "listbox");
+        Lista l;
+        l.Load(&engine, &pagina, &pagina, nullptr, &in);
+        EXPECT_EQ(in.PosActual(), int64_t(bytes.size()));
+        EXPECT_EQ(std::string(l.id.c_str()), "list");
+        EXPECT_EQ(l.width, 120 * escala);
+        EXPECT_EQ(std::string(l.onCommand.c_str()), "pick");
+        EXPECT_EQ(l.selectedIndex, 2);
+        EXPECT_TRUE(l.ownerDrawn);
+        EXPECT_TRUE(l.showDescription);
+        EXPECT_TRUE(l.showCheckBox);
+        EXPECT_EQ(l.foregroundItem.color, 0x112233u);
+        EXPECT_EQ(l.foregroundItemFocus.color, 0x445566u);
+        EXPECT_EQ(l.foregroundItemHover.color, 0x778899u);
+        EXPECT_EQ(l.backgroundItem.kind, TPDAUIEngineBackground::kSolid);
+        EXPECT_EQ(std::string(l.backgroundItemFocus.imageName.c_str()), "row.rbmp");
+        EXPECT_EQ(l.backgroundItemHover.alpha, 7);
+        EXPECT_EQ(l.borderItem.width, escala);
+        EXPECT_EQ(l.borderItemFocus.style, TPDAUIEngineBorder::kRound);
+        EXPECT_EQ(l.borderItemFocus.radius, 6 * escala);
+        EXPECT_EQ(l.foregroundItemDescription.color, 0x010203u);
+        EXPECT_EQ(l.foregroundItemHoverDescription.color, 0x070809u);
+        EXPECT_EQ(std::string(l.onSelectedIndexChangedCommand.c_str()), "sel");
+        EXPECT_FALSE(l.scrollBar.trackVisible);
+        EXPECT_EQ(l.scrollBar.timerTimeout, 75);
+        EXPECT_FALSE(l.scrollBar.smooth);
+        EXPECT_TRUE(l.scrollBar.repeat);
+        EXPECT_EQ(l.scrollBar.scrollMode, Barra::kSimpleUpDown);
+        EXPECT_EQ(l.scrollBar.parent, &l);
+
+        TFicheroOLMdatos f(kFichEscribe | kFichBinario, 256);
+        f.Set_Long_Str_Bin(2);
+        l.SaveCompiled(f);
+        EXPECT_EQ(std::string(f.cPtr() - f.PosActual(), size_t(f.Len())), bytes) << "scale " << escala;
+    }
+}
+
+// A record cut anywhere reads as far as it goes, the rest zeros and empty texts, and the list
+// still lays out, paints and takes the pen and keys.
+TEST_F(ListBoxRecordTest, ARecordCutShortReadsWithoutHarm)
+{
+    RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_skin_records.py " + Host("data/list.bin") +
+               " --widget listbox");
+    const std::string bytes = Read("data/list.bin");
+    RecordingEngine engine;
+    TPDAUIEngineElementPage pagina(&engine);
+    for (size_t n = 0; n < bytes.size(); n += 7) {
+        const std::string corto = bytes.substr(0, n);
+        TFicheroOLMdatos in(kFichLee | kFichBinario, corto.data(), int32_t(corto.size()));
+        in.Set_Long_Str_Bin(2);
+        char marca = 0;
+        DString etiqueta;
+        in >> marca >> etiqueta;
+        Lista l;
+        l.Load(&engine, &pagina, &pagina, nullptr, &in);
+        l.AddItem().text = "a";
+        l.SetBounds(0, 0, 50, 40);
+        LienzoPrueba lienzo(false, 60, 50);
+        l.Paint(lienzo.dc, 0, 0);
+        l.OnMouseDown(5, 5, 0);
+        bool handled = false;
+        l.OnKeyDown(kAvPag, handled);
+        l.OnMouseUp(5, 5, 0, handled);
+    }
 }
 
 TEST_F(ListBoxTest, DetachEmptiesTheItems)
