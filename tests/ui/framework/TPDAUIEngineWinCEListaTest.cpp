@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MotorVentanaPrueba.h"
 #include "platform/MountFixture.h"
@@ -31,6 +32,8 @@ public:
         if (node || stream) TPDAUIEngineElementPage::Load(e, p, parent, node, stream);
         else OpenPage(e, this, nullptr, "pageSample2");
     }
+    void OnCommand(TPDAUIEngineCommand& c) override { commands.push_back(c.name.c_str()); }
+    std::vector<std::string> commands;  // the commands that reached the page
 };
 
 class WinCESkinLista : public MountFixture {
@@ -131,6 +134,56 @@ TEST_F(WinCESkinLista, TheListAndTheScrollingBoxesPaintByDayAndByNight)
         }
         m.pageStack.Vacia(false);
     }
+}
+
+// Through the window: a pen held on the "default" box's down button scrolls a step at once and a
+// step on each tick of the fake clock until the pen is lifted; a tap on a list item selects it
+// and lifting the pen chooses it.
+TEST_F(WinCESkinLista, ThePenScrollsAndChoosesThroughTheWindow)
+{
+    MotorVentanaPrueba m(1);
+    m.skinsFolder = "\\skins";
+    DString nombre("default");
+    ASSERT_TRUE(m.SetSkin(nombre, 0));
+    m.Send(plat::WM_SIZE);
+    PaginaMuestra2 p(&m);
+    m.pageStack.Inserta_En(&p);
+    p.Load(&m, nullptr, nullptr, nullptr, nullptr);
+    auto* lista = dynamic_cast<Lista*>(p.FindElement("list"));
+    ASSERT_NE(lista, nullptr);
+    for (int i = 0; i < 8; ++i) lista->AddItem().text = ("Place " + std::to_string(i)).c_str();
+    p.Relayout();
+
+    auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p.FindElement("scrollDefault"));
+    ASSERT_NE(caja, nullptr);
+    Barra& barra = *caja->scrollBar;
+    ASSERT_TRUE(barra.repeat);
+    TRectIG r;
+    barra.GetAbsoluteRect(r);
+    const int x = r.left + 4, y = r.bottom - 4;
+    m.Pen(plat::WM_LBUTTONDOWN, x, y);
+    EXPECT_TRUE(barra.downPressed);
+    const int32_t paso = barra.step;
+    EXPECT_EQ(barra.position, paso);
+    plat::MSG msg;
+    for (int tick = 2; tick <= 3; ++tick) {
+        reloj.Advance(uint32_t(barra.timerTimeout));
+        ASSERT_TRUE(plat::PeekMessageW(&msg, nullptr, plat::WM_TIMER, plat::WM_TIMER, plat::PM_REMOVE));
+        plat::DispatchMessageW(&msg);
+        EXPECT_EQ(barra.position, std::min(tick * paso, barra.Range())) << tick;
+    }
+    m.Pen(plat::WM_LBUTTONUP, x, y);
+    EXPECT_FALSE(barra.downPressed);
+    reloj.Advance(1000);
+    EXPECT_FALSE(plat::PeekMessageW(&msg, nullptr, plat::WM_TIMER, plat::WM_TIMER, plat::PM_REMOVE));
+
+    lista->GetAbsoluteRect(r);
+    const int fila = lista->Row(), ly = r.top + 1 + fila + fila / 2;
+    m.Pen(plat::WM_LBUTTONDOWN, r.left + 10, ly);
+    EXPECT_EQ(lista->selectedIndex, 1);
+    m.Pen(plat::WM_LBUTTONUP, r.left + 10, ly);
+    EXPECT_EQ(p.commands, (std::vector<std::string>{"select", "pick"}));
+    m.pageStack.Vacia(false);
 }
 
 }  // namespace
