@@ -467,10 +467,19 @@ TEST_F(ListBoxTest, PaintShowsRowsCheckBoxesAndIcons)
         EXPECT_EQ(lienzo.Pixel(43, 54), blanco);
     }
     pagina.SetFocus(&l);
+    {
+        LienzoPrueba lienzo(false, 100, 100);
+        l.Paint(lienzo.dc, 0, 0);
+        EXPECT_EQ(lienzo.Pixel(60, 35), amarillo);  // selected with the focus
+        EXPECT_EQ(lienzo.Pixel(60, 20), blanco);
+    }
+    // Owner-drawn without a combo box: the frames and check boxes, no icon.
+    l.ownerDrawn = true;
     LienzoPrueba lienzo(false, 100, 100);
     l.Paint(lienzo.dc, 0, 0);
-    EXPECT_EQ(lienzo.Pixel(60, 35), amarillo);      // selected with the focus
-    EXPECT_EQ(lienzo.Pixel(60, 20), blanco);
+    EXPECT_EQ(lienzo.Pixel(60, 35), amarillo);
+    EXPECT_EQ(lienzo.Pixel(12, 32), verde);
+    EXPECT_EQ(lienzo.Pixel(30, 54), blanco);
 }
 
 // The list read from the fixture writer's record, at scales 1 and 2, holds every field, and

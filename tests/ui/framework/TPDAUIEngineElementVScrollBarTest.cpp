@@ -204,13 +204,20 @@ TEST_F(VScrollBarTest, ADragMovesInWholePercents)
         b->OnMouseMove(0, p.y, 0);
         EXPECT_EQ(b->position, p.position) << p.y;
     }
+    // A range of a billion pixels times the percents of a pen far below the track passes 32 bits.
+    b->total = 2000000000;
+    b->pageSize = 1000000000;
+    b->OnMouseMove(0, 32767, 0);
+    EXPECT_EQ(b->position, 1000000000);
+    b->OnMouseMove(0, 101, 0);  // the thumb of 100 pixels leaves 100 free: a pixel is 1 %
+    EXPECT_EQ(b->position, 10000000);
     bool handled = false;
     b->OnMouseUp(0, 0, 0, handled);
     EXPECT_FALSE(b->dragging);
     EXPECT_EQ(b->dragGrabOffset, 0);
     // After the pen-up a move does nothing; a hidden track starts no drag.
     b->OnMouseMove(0, 200, 0);
-    EXPECT_EQ(b->position, 0);
+    EXPECT_EQ(b->position, 10000000);
     b->trackVisible = false;
     b->OnMouseDown(0, 100, 0);
     EXPECT_FALSE(b->dragging);
