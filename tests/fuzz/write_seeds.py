@@ -392,6 +392,14 @@ def compiled_pages(out):
     write(os.path.join(out, 'pagina', 'sample-night-2'), b'\5' + page)
     write(os.path.join(out, 'pagina', 'short'), b'\0' + page[:len(page) * 2 // 3])
     write(os.path.join(out, 'pagina', 'no-end'), b'\0' + page[:-1] + b'x')
+    # Every widget once, after the page's fields, as the skin engine writes them.
+    for scale in (1, 2):
+        widgets = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                                        scale=scale), bt.int32(0), bt.int32(4), bt.int32(4), bt.int32(0),
+                            bt.boolean(False), bt.int32(7), wsr.widgets(scale), bt.boolean(True), b'_'])
+        options = b'\0' if scale == 1 else b'\4'
+        write(os.path.join(out, 'pagina', 'widgets-%d' % scale), options + widgets)
+        write(os.path.join(out, 'pagina', 'widgets-short-%d' % scale), options + widgets[:len(widgets) * 3 // 4])
     empty = wsr.element('page', 'pageF')
     count = len(empty) + 16 + 1
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
