@@ -233,6 +233,14 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int32_t x, int32_t y)
         TPDAUIEngineClip clip(dc, Caja(cl, ct, cr, cb));
         dc.SetFont(font.font);
         dc.SetBkMode(plat::TRANSPARENT);
+        // The description font: the element's at its size less the screen scale, at least 1.
+        TFontIG pequenya;
+        if (showDescription) {
+            const int64_t tam = std::max<int64_t>(1, int64_t(font.size) - Escala_Skin());
+            pequenya.Create(font.name.c_str(), int32_t(tam), 0, font.bold != 0, 1.0);
+            pequenya.lf.lfItalic = font.italic;
+            pequenya.lf.lfUnderline = font.underline;
+        }
         const int64_t fila = Row(), pos = scrollBar.position;
         const int64_t derecha = cr - (scrollBar.visible ? scrollBar.width : 0);
         // The first item whose bottom may reach the view; the tops grow with the index.
@@ -241,7 +249,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int32_t x, int32_t y)
             const int64_t arriba = fila * i - pos + ct, abajo = arriba + itemHeight;
             if (arriba >= cb) break;
             if (abajo <= ct) continue;
-            Pinta_Item(dc, int32_t(i), cl, arriba, derecha, abajo);
+            Pinta_Item(dc, int32_t(i), cl, arriba, derecha, abajo, pequenya);
         }
         dc.RestoreFont();
     }
@@ -249,7 +257,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int32_t x, int32_t y)
 }
 
 void TPDAUIEngineElementListBox::Pinta_Item(IDC& dc, int32_t i, int64_t left, int64_t top, int64_t right,
-                                            int64_t bottom)
+                                            int64_t bottom, TFontIG& small)
 {
     const ListBoxItem& item = items[i];
     const bool elegido = i == SelectedItem(), foco = elegido && HasFocus();
@@ -283,11 +291,7 @@ void TPDAUIEngineElementListBox::Pinta_Item(IDC& dc, int32_t i, int64_t left, in
     }
     const int64_t mitad = top + (bottom - top) / 2;
     Texto(dc, item.text, Caja(left, top, right, mitad));
-    TFontIG pequenya;
-    pequenya.Create(font.name.c_str(), std::max<int32_t>(1, Satura_Int32(int64_t(font.size) - s)), 0, font.bold != 0, 1.0);
-    pequenya.lf.lfItalic = font.italic;
-    pequenya.lf.lfUnderline = font.underline;
-    dc.SetFont(pequenya);
+    dc.SetFont(small);
     dc.SetTextColor(elegido ? foregroundItemFocusDescription : foregroundItemDescription);
     Texto(dc, item.description, Caja(left, mitad, right, bottom));
     dc.SetFont(font.font);

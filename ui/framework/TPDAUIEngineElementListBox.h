@@ -8,6 +8,7 @@
 
 #include "base/DString.h"
 #include "base/Vector.h"
+#include "graphics/TFontIG.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 
@@ -109,6 +110,6 @@ private:
     void Selecciona(int32_t i);
     // Raises the selection command when it is set.
     void Avisa_Seleccion();
-    // One item's frame, check box, icon and texts.
-    void Pinta_Item(IDC& dc, int32_t i, int64_t left, int64_t top, int64_t right, int64_t bottom);
+    // One item's frame, check box, icon and texts; small is the description font.
+    void Pinta_Item(IDC& dc, int32_t i, int64_t left, int64_t top, int64_t right, int64_t bottom, TFontIG& small);
 };
