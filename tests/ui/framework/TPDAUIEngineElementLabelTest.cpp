@@ -174,6 +174,21 @@ TEST_F(LabelTest, EllipsisDrawsTheCutText)
     }
 }
 
+// A label of 100,000 characters paints its cut in a few measures; an empty text and one
+// character draw as they are.
+TEST_F(LabelTest, HugeEmptyAndOneCharacterTexts)
+{
+    for (const std::string& texto : {std::string(100000, 'x'), std::string(), std::string("W")}) {
+        Label* l = Carga<Label>("<label wordEllipsis=\"true\" align=\"End\" />");
+        l->label = texto.c_str();
+        l->SetBounds(0, 0, 6, 20);
+        LienzoPrueba lienzo(false, 10, 20);
+        const uint32_t blanco = lienzo.Pixel(0, 0);
+        l->Paint(lienzo.dc, 0, 0);
+        EXPECT_EQ(lienzo.Distintos(TRectIG(0, 0, 10, 20), blanco) > 0, !texto.empty()) << texto.size();
+    }
+}
+
 // An enabled label with onCommand raises it, without sound, wherever the pen is lifted, and on
 // Enter and VK_PANE1; a disabled one or another key raises nothing.
 TEST_F(LabelTest, RaisesItsCommandOnPenUpAnywhereAndOnEnter)
