@@ -92,10 +92,11 @@ TEST_F(LabelTest, EllipsisKeepsTheLongestFittingPrefix)
         for (const char* p = t; *p; ++p) w += 3 + (static_cast<unsigned char>(*p) % 7);
         return w;
     };
-    for (int i = 0; i < 300; ++i) {
-        std::string s(azar() % 40, ' ');
+    // Lengths and widths on both sides of the first prefix measured (64 characters).
+    for (int i = 0; i < 400; ++i) {
+        std::string s(azar() % (i % 2 ? 40 : 400), ' ');
         for (char& ch : s) ch = char('a' + azar() % 26);
-        const int32_t ancho = int32_t(azar() % 200);
+        const int32_t ancho = int32_t(azar() % (i % 2 ? 200 : 2500));
         EXPECT_STREQ(Label::Texto_Con_Puntos(s.c_str(), ancho, desigual).c_str(),
                      Uno_A_Uno(s.c_str(), ancho, desigual).c_str())
             << s << " " << ancho;
