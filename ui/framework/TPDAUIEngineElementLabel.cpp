@@ -76,7 +76,6 @@ void TPDAUIEngineElementLabel::Paint(IDC& dc, int32_t x, int32_t y)
     backgrounds[estado].Paint(dc, R);
     borders[estado].Paint(dc, R);
     const TColorIG& color = foregrounds[estado];
-    dc.SetPen(color, 1, 0);
 
     // 3. The icon in the square at the text's left.
     if (image) {
@@ -119,7 +118,20 @@ void TPDAUIEngineElementLabel::Paint(IDC& dc, int32_t x, int32_t y)
 DString TPDAUIEngineElementLabel::Texto_Con_Puntos(const DString& text, int32_t available, const Medidor& measure)
 {
     const int32_t n = text.strlen();
-    if (n <= 1 || measure(text.c_str()) <= available) return text;
+    if (n <= 1) return text;
+    // A candidate is never narrower than its prefix alone, so no candidate fits from the first
+    // prefix that does not. Prefixes of kPrimerTramo characters, then twice as many each time,
+    // up to the whole text, which is unchanged when it fits: a short text is measured once, a
+    // long one only about as far as it can be shown.
+    constexpr int32_t kPrimerTramo = 64;
+    int32_t no_cabe_k = n;
+    for (int32_t k = n < kPrimerTramo ? n : kPrimerTramo;; k = k > n / 2 ? n : 2 * k) {
+        if (measure(text.SubString(0, k).c_str()) > available) {
+            no_cabe_k = k;
+            break;
+        }
+        if (k == n) return text;
+    }
     // The candidate keeping the first k characters (1 <= k <= n - 1).
     const auto candidato = [&](int32_t k) {
         DString c = text.SubString(0, k);
@@ -128,8 +140,8 @@ DString TPDAUIEngineElementLabel::Texto_Con_Puntos(const DString& text, int32_t 
     };
     const auto cabe = [&](int32_t k) { return measure(candidato(k).c_str()) <= available; };
     // Nothing fits: every character but the first is cut.
-    if (!cabe(1)) return candidato(1);
-    int32_t cabe_k = 1, no_cabe_k = n;
+    if (no_cabe_k == 1 || !cabe(1)) return candidato(1);
+    int32_t cabe_k = 1;
     while (no_cabe_k - cabe_k > 1) {
         const int32_t medio = cabe_k + (no_cabe_k - cabe_k) / 2;
         if (cabe(medio)) cabe_k = medio;

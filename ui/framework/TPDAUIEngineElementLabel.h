@@ -39,7 +39,8 @@ public:
 
     // The text as wordEllipsis draws it in the width available: unchanged when it fits, else its
     // longest prefix followed by "..." that fits, keeping at least its first character. Prefix
-    // widths grow with their length, so the cut is found by halving.
+    // widths grow with their length, so the cut is bounded by growing prefixes and found by
+    // halving.
     static DString Texto_Con_Puntos(const DString& text, int32_t available, const Medidor& measure);
 
     // Fields, in order.

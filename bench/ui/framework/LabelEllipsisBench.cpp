@@ -1,9 +1,11 @@
 // A wordEllipsis label of 2,000 characters painted into a 16-bit image at 240 pixels wide: its
-// time and the measures one paint makes (the cut found by halving), beside cairo finding the same
-// cut with cairo_text_extents by the same halving and drawing it into an RGB16_565 surface.
+// time and the measures one paint makes (the cut bounded by growing prefixes and found by halving),
+// beside cairo finding the same cut with cairo_text_extents and drawing it into an RGB16_565
+// surface: by halving over the whole text, and by the label's own search.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../../../tests/graphics/IDCPrueba.h"
@@ -58,7 +60,8 @@ void BM_LabelEllipsisPaint(benchmark::State& state)
 }
 BENCHMARK(BM_LabelEllipsisPaint)->Unit(benchmark::kMicrosecond);
 
-void BM_CairoEllipsisCut(benchmark::State& state)
+// gallop: the cut bounded by growing prefixes first, as the label does.
+void Cairo(benchmark::State& state, bool gallop)
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, kAncho, kAlto);
     cairo_t* cr = cairo_create(s);
@@ -74,10 +77,26 @@ void BM_CairoEllipsisCut(benchmark::State& state)
     size_t kept = 0;
     for (auto _ : state) {
         std::string corte = texto;
-        if (ancho(texto) > disponible) {
+        const size_t n = texto.size();
+        size_t no = n;
+        bool cabe_todo = false;
+        if (gallop)
+            for (size_t k = std::min<size_t>(n, 64);; k = k > n / 2 ? n : 2 * k) {
+                if (ancho(texto.substr(0, k)) > disponible) {
+                    no = k;
+                    break;
+                }
+                if (k == n) {
+                    cabe_todo = true;
+                    break;
+                }
+            }
+        else
+            cabe_todo = ancho(texto) <= disponible;
+        if (!cabe_todo) {
             const auto cabe = [&](size_t k) { return ancho(texto.substr(0, k) + "...") <= disponible; };
-            size_t si = 1, no = texto.size();
-            if (!cabe(1)) no = 2;
+            size_t si = 1;
+            if (no == 1 || !cabe(1)) no = 2;
             while (no - si > 1) {
                 const size_t medio = si + (no - si) / 2;
                 if (cabe(medio)) si = medio;
@@ -98,6 +117,11 @@ void BM_CairoEllipsisCut(benchmark::State& state)
     cairo_destroy(cr);
     cairo_surface_destroy(s);
 }
+
+void BM_CairoEllipsisCut(benchmark::State& state) { Cairo(state, false); }
 BENCHMARK(BM_CairoEllipsisCut)->Unit(benchmark::kMicrosecond);
+
+void BM_CairoEllipsisCutPrefixes(benchmark::State& state) { Cairo(state, true); }
+BENCHMARK(BM_CairoEllipsisCutPrefixes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

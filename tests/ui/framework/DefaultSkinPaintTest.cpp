@@ -3,9 +3,7 @@
 // by day and by night.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "MotorVentanaPrueba.h"
@@ -88,21 +86,6 @@ protected:
             for (int x = r.left; x < r.right; ++x) n += En(x, y) != c;
         return n;
     }
-    // Writes the client surface as a PPM file when ORVEX_DUMP_DIR names a folder.
-    void Vuelca(const std::string& name)
-    {
-        const char* carpeta = std::getenv("ORVEX_DUMP_DIR");
-        if (!carpeta) return;
-        std::ofstream f(std::string(carpeta) + "/" + name + ".ppm", std::ios::binary);
-        f << "P6 240 320 255\n";
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 240; ++x) {
-                const uint16_t v = En(x, y);
-                const char rgb[3] = {char((v >> 11) << 3), char(((v >> 5) & 63) << 2), char((v & 31) << 3)};
-                f.write(rgb, 3);
-            }
-    }
-
     plat::ClockFake reloj;
     std::unique_ptr<MotorVentanaPrueba> m;
     std::unique_ptr<PaginaPrueba> p;
@@ -116,7 +99,6 @@ TEST_F(SkinPaint, TheFirstSamplePagesLabelsButtonsAndCheckBoxes)
     const Colores arista = C(0x404040, 0x8C8C8C), cara = C(0xF2F2F2, 0x303030), marca = C(0x1A7F2E, 0xC04020);
     for (int modo : {0, 1}) {
         Abre(modo, "pageSample");
-        Vuelca("sample-" + std::to_string(modo));
         // Buttons: the border on their rectangle, no background of their own.
         for (const char* id : {"btnOk", "btnCancel", "cell1", "cell6"}) {
             const TRectIG r = Donde(id);
@@ -165,7 +147,6 @@ TEST_F(SkinPaint, TheSecondSamplePagesImagesReadOutAndCanvas)
     const Colores lienzo = C(0xE8F0FF, 0x101828), marco = C(0x4060A0, 0x6080C0);
     for (int modo : {0, 1}) {
         Abre(modo, "pageSample2");
-        Vuelca("sample2-" + std::to_string(modo));
         const auto cuenta = [&](const TRectIG& r, uint16_t c) { return r.Width() * r.Height() - Distintos(r, c); };
         const TRectIG icono = Donde("icon");
         EXPECT_EQ(icono.Width(), 44);

@@ -92,10 +92,11 @@ TEST_F(LabelTest, EllipsisKeepsTheLongestFittingPrefix)
         for (const char* p = t; *p; ++p) w += 3 + (static_cast<unsigned char>(*p) % 7);
         return w;
     };
-    for (int i = 0; i < 300; ++i) {
-        std::string s(azar() % 40, ' ');
+    // Lengths and widths on both sides of the first prefix measured (64 characters).
+    for (int i = 0; i < 400; ++i) {
+        std::string s(azar() % (i % 2 ? 40 : 400), ' ');
         for (char& ch : s) ch = char('a' + azar() % 26);
-        const int32_t ancho = int32_t(azar() % 200);
+        const int32_t ancho = int32_t(azar() % (i % 2 ? 200 : 2500));
         EXPECT_STREQ(Label::Texto_Con_Puntos(s.c_str(), ancho, desigual).c_str(),
                      Uno_A_Uno(s.c_str(), ancho, desigual).c_str())
             << s << " " << ancho;
@@ -171,6 +172,21 @@ TEST_F(LabelTest, EllipsisDrawsTheCutText)
         EXPECT_GT(lienzo.Distintos(TRectIG(4, 0, r.right, 24), blanco), 20) << puntos;
         EXPECT_EQ(lienzo.Distintos(TRectIG(r.right + 1, 0, 80, 24), blanco) == 0, puntos) << r.right;
         EXPECT_EQ(lienzo.Distintos(TRectIG(80, 0, 100, 24), blanco), 0);
+    }
+}
+
+// A label of 100,000 characters paints its cut in a few measures; an empty text and one
+// character draw as they are.
+TEST_F(LabelTest, HugeEmptyAndOneCharacterTexts)
+{
+    for (const std::string& texto : {std::string(100000, 'x'), std::string(), std::string("W")}) {
+        Label* l = Carga<Label>("<label wordEllipsis=\"true\" align=\"End\" />");
+        l->label = texto.c_str();
+        l->SetBounds(0, 0, 6, 20);
+        LienzoPrueba lienzo(false, 10, 20);
+        const uint32_t blanco = lienzo.Pixel(0, 0);
+        l->Paint(lienzo.dc, 0, 0);
+        EXPECT_EQ(lienzo.Distintos(TRectIG(0, 0, 10, 20), blanco) > 0, !texto.empty()) << texto.size();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
 #include "graphics/DibIG.h"
+#include "graphics/IDCPrueba.h"
 #include "platform/MountFixture.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
@@ -333,6 +334,33 @@ TEST_F(PageTest, TheSecondSamplePageOpens)
         EXPECT_EQ(Por_Id(*q, "canvas")->minimumHeight, 40);
     }
     EXPECT_EQ(Compilado(c), Compilado(p));
+}
+
+// An image cell outside its strip is no image: the boxes paint their background only and the
+// animated one starts no timer; a cell inside is one frame's square. (A compiled page keeps a
+// cell's name whole; XML attributes split it at its commas as mode variants.)
+TEST_F(PageTest, ImageCellsOutsideTheirStripAreNoImage)
+{
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/symbols/skins/default/sampleStrip.bmp", Host("data/skins/default/sampleStrip.bmp"));
+    Fichero("pageCells.xml", "<page id=\"pageCells\" layout=\"Vertical\" ><imagebox id=\"fuera\" />"
+                             "<imageanimatedbox id=\"tira\" /><imagebox id=\"dentro\" /></page>");
+    PaginaPrueba x(&engine, "pageCells");
+    x.Load(&engine, &x, nullptr, nullptr, nullptr);
+    Por_Id(x, "fuera")->imageName = "sampleStrip[9,32,32]";
+    Por_Id(x, "tira")->imageName = "sampleStrip[0,-4,32]";
+    Por_Id(x, "dentro")->imageName = "sampleStrip[2,32,32]";
+    Fichero("pageCells.rpage", Compilado(x));
+    PaginaPrueba p(&engine, "pageCells");
+    p.Load(&engine, &p, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Por_Id(p, "fuera")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "tira")->image, nullptr);
+    ASSERT_NE(Por_Id(p, "dentro")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "dentro")->image->Width(), 32);
+    p.Relayout();
+    engine.calls.clear();
+    IDCPrueba dc(240, 320);
+    p.Paint(dc, 0, 0);
+    EXPECT_TRUE(engine.Calls("SetTimer").empty());
 }
 
 TEST_F(PageTest, ReloadRebuildsTheTree)
