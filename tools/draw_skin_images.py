@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the common images of the default skin (check marks, check boxes, radio buttons and the
-pieces of the vertical scroll bar) with their night forms, as 24-bit BMP files.
+pieces of the vertical scroll bar) and the pictures of its sample pages (an icon and a strip of
+animation frames) with their night forms, as 24-bit BMP files.
 
     draw_skin_images.py OUTPUT_FOLDER
 
@@ -146,12 +147,56 @@ IMAGES = [
 ]
 
 
+def sample_icon(p):
+    """A 40 x 20 sign: a framed face with an arrow pointing right, its corners transparent."""
+    def pixel(x, y):
+        if (x in (0, 39) and y in (0, 19)):
+            return TRANSPARENT
+        if x in (0, 39) or y in (0, 19):
+            return p["edge"]
+        # the arrow: a shaft from column 8 to 24 on rows 8 to 11, a head from 24 to 32
+        if 8 <= x < 24 and 8 <= y <= 11:
+            return p["mark"]
+        if 24 <= x <= 32 and abs(y - 9.5) <= (32 - x) * 0.75:
+            return p["mark"]
+        return p["face"]
+    return 40, 20, pixel
+
+
+# Where the dot of each animation frame lies: five places around the frame's centre.
+STRIP_DOTS = [(16, 6), (25, 13), (22, 24), (10, 24), (7, 13)]
+
+
+def sample_strip(p):
+    """A strip of five 32 x 32 frames after one transparent column: a ring with a dot that goes
+    round it, frame k at columns 32k + 1 to 32k + 32."""
+    def pixel(x, y):
+        if x == 0:
+            return TRANSPARENT
+        k, fx = (x - 1) // 32, (x - 1) % 32
+        dx, dy = STRIP_DOTS[k]
+        if (fx - dx) ** 2 + (y - dy) ** 2 <= 9:
+            return p["mark"]
+        d = (fx - 15.5) ** 2 + (y - 15.5) ** 2
+        if 132.25 <= d <= 156.25:
+            return p["edge"]
+        return p["face"]
+    return 161, 32, pixel
+
+
+# The pictures of the sample pages.
+SAMPLE_IMAGES = [
+    ("sampleIcon", sample_icon),
+    ("sampleStrip", sample_strip),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, draw in IMAGES:
+    for name, draw in IMAGES + SAMPLE_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -9,10 +9,12 @@ length, its bytes and a NUL. Pixel sizes are stored divided by the screen scale 
 division) and must then fit their byte: a value that does not is refused (ValueError), as the
 engine refuses it.
 
-    write_skin_records.py OUT [--scale N]
+    write_skin_records.py OUT [--scale N] [--widgets | --widget NAME]
 
 writes OUT, the sample records of SAMPLE in their order: every record kind once and the element
-record that holds them.
+record that holds them; with --widgets, the sample widget records of widgets() instead: each widget
+once, its element record as its constructor leaves it with the sample's texts, then its own fields;
+with --widget, the sample record of that one widget of ONE_WIDGET.
 """
 
 import argparse
@@ -93,6 +95,46 @@ def element(tag, id_, bounds=(0,) * 8, borders=(), padding_record=None, margin_r
     ])
 
 
+def listbox(id_, selected=-1, owner_drawn=False, show_description=False, show_check_box=False,
+            item_foregrounds=(0x000000, 0xFFFFFF, 0xFFFFFF), item_backgrounds=None, item_borders=None,
+            description_foregrounds=(0x777777, 0x777777, 0x777777), on_selected_index_changed='',
+            track_visible=True, timer_timeout=100, smooth=True, repeat=False, scroll_mode=0, scale=1, **fields):
+    """The list box's record: the element record (fields as element() takes them), then the
+    selected index, the owner-drawn, description and check-box flags, the item foreground,
+    focus and hover colours, their three backgrounds and three borders, the three description
+    colours, the selection command, and its scroll bar's track flag, time-out, smooth and repeat
+    flags and scroll mode."""
+    item_backgrounds = item_backgrounds or [background(1, 0x000000)] * 2 + [background(1, 0x004080)]
+    item_borders = item_borders or [border(scale=scale)] * 3
+    return b''.join([
+        element('listbox', id_, scale=scale, **fields),
+        bt.int32(selected), bt.boolean(owner_drawn), bt.boolean(show_description), bt.boolean(show_check_box),
+        b''.join(bt.uint32(c) for c in item_foregrounds),
+        b''.join(item_backgrounds), b''.join(item_borders),
+        b''.join(bt.uint32(c) for c in description_foregrounds),
+        bt.string(on_selected_index_changed),
+        bt.boolean(track_visible), bt.int32(timer_timeout), bt.boolean(smooth), bt.boolean(repeat), bt.int32(scroll_mode),
+    ])
+
+
+def sample_listbox(scale=1):
+    """A list box of every kind of field (the skin engine's tests build the same one)."""
+    return listbox('list', selected=2, owner_drawn=True, show_description=True, show_check_box=True,
+                   item_foregrounds=(0x112233, 0x445566, 0x778899),
+                   item_backgrounds=[background(1, 0xFFFFFF), background(2, 0, 'row.bmp'), background(0, 0x123456, '', 7)],
+                   item_borders=[border(1 * scale, 1, 0xFF, 0, 255, 4 * scale, scale), border(2 * scale, 2, 0xFF00, 0xFF, 255, 6 * scale, scale),
+                                 border(scale=scale)],
+                   description_foregrounds=(0x010203, 0x040506, 0x070809), on_selected_index_changed='sel',
+                   track_visible=False, timer_timeout=75, smooth=False, repeat=True, scroll_mode=3, scale=scale,
+                   bounds=(0, 0, 120 * scale, 60 * scale, 0, 0, 5000 * scale, 5000 * scale),
+                   backgrounds=[background(1, 0xFFFFFF)] * 5, font_record=font('Arial', 11),
+                   on_command='pick', on_command_sound='click.wav', focusable=True, clickable=True)
+
+
+# The widgets whose sample record is written alone, by name.
+ONE_WIDGET = {'listbox': sample_listbox}
+
+
 def sample(scale=1):
     """The sample records, in file order (the skin engine's tests write the same values)."""
     return b''.join([
@@ -107,13 +149,80 @@ def sample(scale=1):
     ])
 
 
+# ---- Widgets: the element record, then the widget's own fields ----
+
+def label(record, word_break=False, word_ellipsis=False):
+    return record + bt.boolean(word_break) + bt.boolean(word_ellipsis)
+
+
+def autofit_label(record, minimum_font_size=12):
+    return record + bt.int32(minimum_font_size)
+
+
+def image_box(record):
+    return record
+
+
+def animated_box(record, repeat=False):
+    return record + bt.boolean(repeat)
+
+
+def button(record, image_pressed='', auto_press=False, repeating=False, on_multiple_command_end=''):
+    return (record + bt.string(rbmp(image_pressed)) + bt.boolean(auto_press) + bt.boolean(repeating) +
+            bt.string(on_multiple_command_end))
+
+
+def check_box(record, image_checked='', checked=False):
+    return record + bt.string(rbmp(image_checked)) + bt.boolean(checked)
+
+
+def canvas(record):
+    return record
+
+
+GRAY = 0x777777  # the disabled foreground of every element
+
+
+def widget(tag, id_, scale, pack=0, align=0, pad=(0, 0, 0, 0, 0), bold=False, sound='', image='', timer=0,
+           focusable=False, label_text=''):
+    """A widget's element record as its constructor leaves it (the skin's font "Arial" at 12, the
+    sizes unlimited at 5000), with its id, label and the command "go"."""
+    return element(tag, id_, bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                   padding_record=padding(*[v * scale for v in pad], scale=scale),
+                   foregrounds=(0, 0, GRAY, 0, 0), pack=pack, align=align, font_record=font('Arial', 12, bold),
+                   image=image, label=label_text, on_command='go', on_command_sound=sound, timer_timeout=timer,
+                   focusable=focusable, clickable=True, scale=scale)
+
+
+def widgets(scale=1):
+    """The sample widget records, in file order (the skin engine's tests build the same widgets):
+    a label, an auto-fit label, an image box, an animated box, a button, a check box and a
+    canvas."""
+    return b''.join([
+        label(widget('label', 'l', scale, pack=1, pad=(0, 0, 0, 0, 1), label_text='Speed'), True, True),
+        autofit_label(widget('autofitlabel', 'a', scale, pack=1, align=1, label_text='42'), 10 * scale),
+        image_box(widget('imagebox', 'i', scale, pack=1, align=1, image='sampleIcon.bmp')),
+        animated_box(widget('imageanimatedbox', 'm', scale, pack=1, align=1, image='sampleStrip.bmp', timer=50), True),
+        button(widget('button', 'b', scale, pack=1, align=1, pad=(2, 4, 2, 4, 0), bold=True, sound='b.wav',
+                      timer=75, focusable=True, label_text='OK'), 'down.bmp', True, True, 'end'),
+        check_box(widget('checkbox', 'c', scale, pack=1, pad=(2, 2, 2, 2, 4), sound='c.wav', image='commonCheckBox',
+                         focusable=True, label_text='A'), 'commonCheck', True),
+        canvas(widget('canvas', 'v', scale)),
+    ])
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the sample records of compiled skin pages.')
     p.add_argument('out')
     p.add_argument('--scale', type=int, default=1)
+    p.add_argument('--widgets', action='store_true', help='the sample widget records')
+    p.add_argument('--widget', choices=sorted(ONE_WIDGET), help='the sample record of one widget')
     a = p.parse_args()
     with open(a.out, 'wb') as f:
-        f.write(sample(a.scale))
+        if a.widget:
+            f.write(ONE_WIDGET[a.widget](a.scale))
+        else:
+            f.write(widgets(a.scale) if a.widgets else sample(a.scale))
 
 
 if __name__ == '__main__':

@@ -385,7 +385,7 @@ def sdl_input(out):
 def compiled_pages(out):
     """Compiled pages (first byte the options, day at scale 1): a page of nested boxes with a
     scrolling box and a table, the same cut short, without its end byte, and with a child count
-    beyond its bytes."""
+    beyond its bytes; a page with a list box, whole and cut short."""
     def box(id_, layout=0, children=(), columns=4, rows=4, scroll=b''):
         return b''.join([wsr.element('box', id_, bounds=(0, 0, 40, 20, 0, 0, 5000, 5000), focusable=True),
                          bt.int32(layout), bt.int32(columns), bt.int32(rows), bt.int32(0), bt.boolean(False),
@@ -397,9 +397,23 @@ def compiled_pages(out):
                      bt.int32(4), bt.int32(0), bt.boolean(False), bt.int32(2), body, box('footer', 2),
                      bt.boolean(True), b'_'])
     write(os.path.join(out, 'pagina', 'sample'), b'\0' + page)
+    # A list box beside a bar of buttons, whole and cut inside the list's own fields.
+    lista = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000, 5000)), bt.int32(0), bt.int32(4),
+                      bt.int32(4), bt.int32(0), bt.boolean(False), bt.int32(2), wsr.sample_listbox(), box('footer', 2),
+                      bt.boolean(True), b'_'])
+    write(os.path.join(out, 'pagina', 'listbox'), b'\0' + lista)
+    write(os.path.join(out, 'pagina', 'listbox-short'), b'\0' + lista[:len(lista) - 40])
     write(os.path.join(out, 'pagina', 'sample-night-2'), b'\5' + page)
     write(os.path.join(out, 'pagina', 'short'), b'\0' + page[:len(page) * 2 // 3])
     write(os.path.join(out, 'pagina', 'no-end'), b'\0' + page[:-1] + b'x')
+    # Every widget once, after the page's fields, as the skin engine writes them.
+    for scale in (1, 2):
+        widgets = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                                        scale=scale), bt.int32(0), bt.int32(4), bt.int32(4), bt.int32(0),
+                            bt.boolean(False), bt.int32(7), wsr.widgets(scale), bt.boolean(True), b'_'])
+        options = b'\0' if scale == 1 else b'\4'
+        write(os.path.join(out, 'pagina', 'widgets-%d' % scale), options + widgets)
+        write(os.path.join(out, 'pagina', 'widgets-short-%d' % scale), options + widgets[:len(widgets) * 3 // 4])
     empty = wsr.element('page', 'pageF')
     count = len(empty) + 16 + 1
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
@@ -433,9 +447,10 @@ def main():
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
         write(os.path.join(a.out, 'skin_xml', 'shipped-' + os.path.basename(path)), read(path))
     sheet = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'styles.css'))
-    sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'pageSample.xml'))
-    for flags in (0, 1):
-        write(os.path.join(a.out, 'hoja_estilos', 'sample-%d' % flags), bytes([flags]) + sheet + b'\0' + sample)
+    for page, name in (('pageSample.xml', 'sample'), ('pageSample2.xml', 'sample2')):
+        sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', page))
+        for flags in (0, 1):
+            write(os.path.join(a.out, 'hoja_estilos', '%s-%d' % (name, flags)), bytes([flags]) + sheet + b'\0' + sample)
     write(os.path.join(a.out, 'hoja_estilos', 'tricky'), b'\0a, b c { x: 1 @important; y } /* z { w: 2 } '
           b'#k:Landscape.c { q: 3 } } {\0<a x="0" ><b ><c class="q" id="k" x="1" /></b></a>')
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)

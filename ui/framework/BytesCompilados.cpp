@@ -33,6 +33,11 @@ int32_t Escala_Skin()
     return PDAUISkinSettings && PDAUISkinSettings->scale > 1 ? PDAUISkinSettings->scale : 1;
 }
 
+TColorIG Transparente_Skin()
+{
+    return PDAUISkinSettings ? PDAUISkinSettings->transparentColor : TColoresIG::F_Magenta();
+}
+
 DString Nombre_Imagen_Compilada(const DString& name)
 {
     DString compilado(name);

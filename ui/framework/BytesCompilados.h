@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 
 class TFicheroOLM;
 
@@ -17,5 +18,7 @@ bool Guarda_Byte_Compilado(TFicheroOLM& f, int32_t value, int32_t divisor, const
 int32_t Lee_Byte_Compilado(TFicheroOLM& f, int32_t multiplier);
 // The screen scale of the current skin settings; 1 when there are none or it is below 1.
 int32_t Escala_Skin();
+// The colour that image drawing leaves out: the current skin's, magenta without skin settings.
+TColorIG Transparente_Skin();
 // The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
 DString Nombre_Imagen_Compilada(const DString& name);

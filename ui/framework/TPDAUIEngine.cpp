@@ -6,7 +6,12 @@
 #include "platform/clock/Clock.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
 namespace {
@@ -45,28 +50,28 @@ TPDAUIEngineElement* Crea()
 
 const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"box", Crea<TPDAUIEngineElementBox>},
-    {"label", nullptr},
-    {"button", nullptr},
-    {"checkbox", nullptr},
+    {"label", Crea<TPDAUIEngineElementLabel>},
+    {"button", Crea<TPDAUIEngineElementButton>},
+    {"checkbox", Crea<TPDAUIEngineElementCheckBox>},
     {"radiobutton", nullptr},
     {"separator", nullptr},
     {"progressbar", nullptr},
     {"trackbar", nullptr},
-    {"canvas", nullptr},
+    {"canvas", Crea<TPDAUIEngineElementCanvas>},
     {"toolbar", nullptr},
     {"menu", nullptr},
     {"menuitem", nullptr},
-    {"imagebox", nullptr},
-    {"listbox", nullptr},
-    {"vscrollbar", nullptr},
+    {"imagebox", Crea<TPDAUIEngineElementImageBox>},
+    {"listbox", Crea<TPDAUIEngineElementListBox>},
+    {"vscrollbar", Crea<TPDAUIEngineElementVScrollBar>},
     {"textbox", nullptr},
     {"combobox", nullptr},
-    {"imageanimatedbox", nullptr},
+    {"imageanimatedbox", Crea<TPDAUIEngineElementImageAnimatedBox>},
     {"autohidebox", Crea<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", nullptr},
     {"sliderbox", nullptr},
     {"sliderlabel", nullptr},
-    {"autofitlabel", nullptr},
+    {"autofitlabel", Crea<TPDAUIEngineElementAutoFitLabel>},
 };
 const int TPDAUIEngine::kFactoryRows = sizeof(kFactory) / sizeof(kFactory[0]);
 

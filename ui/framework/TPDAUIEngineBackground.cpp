@@ -10,16 +10,6 @@
 #include "graphics/IDC.h"
 #include "ui/framework/TPDAUIEngineSkinSettings.h"
 
-namespace {
-
-// The colour that image drawing leaves out.
-TColorIG Transparente()
-{
-    return PDAUISkinSettings ? PDAUISkinSettings->transparentColor : TColoresIG::F_Magenta();
-}
-
-}  // namespace
-
 void TPDAUIEngineBackground::Parse(const char* text, TPDAUIEngineResources* resources)
 {
     const DString t = Texto_Recortado(text);
@@ -56,7 +46,7 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const
     const int h = image->AHeight();
     // An image without pixels has nothing to draw, and tiles of it would not advance.
     if (w <= 0 || h <= 0) return;
-    TColorIG transparente = Transparente();
+    TColorIG transparente = Transparente_Skin();
     TDibIG& dib = *image;
     if (kind == kStretched) {
         dc.StretchDIBits_Transparent(r, TRectIG(0, 0, w, h), dib, &transparente);

@@ -2,6 +2,9 @@
 
 #include "base/TFicheroOLM.h"
 #include "base/TPointIG.h"
+#include "graphics/DibIG.h"
+#include "graphics/IDC.h"
+#include "platform/gdi/GdiTypes.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
@@ -238,18 +241,12 @@ void TPDAUIEngineElement::SaveCompiled(TFicheroOLM& f)
 
 int32_t TPDAUIEngineElement::GetPreferredHeight(int32_t)
 {
-    int32_t h = padding.top + 2 * borders[kNormal].width + padding.bottom;
-    if (h < minimumHeight) h = minimumHeight;
-    if (h > maximumHeight) h = maximumHeight;
-    return h;
+    return Acota_Alto(int64_t(padding.top) + 2 * int64_t(borders[kNormal].width) + padding.bottom);
 }
 
 int32_t TPDAUIEngineElement::GetPreferredWidth(int32_t)
 {
-    int32_t w = padding.left + 2 * borders[kNormal].width + padding.right;
-    if (w < minimumWidth) w = minimumWidth;
-    if (w > maximumWidth) w = maximumWidth;
-    return w;
+    return Acota_Ancho(int64_t(padding.left) + 2 * int64_t(borders[kNormal].width) + padding.right);
 }
 
 void TPDAUIEngineElement::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height)
@@ -560,4 +557,66 @@ TPDAUIEngineElement::State TPDAUIEngineElement::PaintState() const
     if (HasFocus()) return kFocus;
     if (hover) return kHover;
     return kNormal;
+}
+
+// ---- What the widgets share ----
+
+TRectIG TPDAUIEngineElement::Rect_En(int32_t x, int32_t y) const
+{
+    const int64_t l = int64_t(left) + x, t = int64_t(top) + y;
+    return TRectIG(Satura_Int32(l), Satura_Int32(t), Satura_Int32(l + width), Satura_Int32(t + height));
+}
+
+TRectIG TPDAUIEngineElement::Rect_Interior(const TRectIG& r) const
+{
+    const int64_t B = borders[kNormal].width;
+    return TRectIG(Satura_Int32(r.left + B + padding.left), Satura_Int32(r.top + B + padding.top),
+                   Satura_Int32(r.right - B - padding.right), Satura_Int32(r.bottom - B - padding.bottom));
+}
+
+void TPDAUIEngineElement::Pinta_Estado(IDC& dc, const TRectIG& r, State state)
+{
+    TRectIG fondo = r;
+    borders[state].DeflateRect(fondo);
+    backgrounds[state].Paint(dc, fondo);
+    borders[state].Paint(dc, r);
+}
+
+void TPDAUIEngineElement::Pinta_Imagen(IDC& dc, const TRectIG& dst, TDibIG& image, const TRectIG* source) const
+{
+    const TRectIG todo(0, 0, image.Width(), image.AHeight());
+    const TRectIG& src = source ? *source : todo;
+    if (dst.right <= dst.left || dst.bottom <= dst.top || src.right <= src.left || src.bottom <= src.top) return;
+    TColorIG transparente = Transparente_Skin();
+    dc.StretchDIBits_Transparent(dst, src, image, &transparente);
+}
+
+void TPDAUIEngineElement::Pinta_Texto(IDC& dc, const char* text, TRectIG& r, int32_t format, const TColorIG& colour)
+{
+    dc.SetFont(font.font);
+    dc.SetTextColor(colour);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.DrawTextW(text, -1, r, format);
+}
+
+int32_t TPDAUIEngineElement::Formato_Texto() const
+{
+    int32_t f = align == kCenter ? plat::DT_CENTER : align == kEnd ? plat::DT_RIGHT : plat::DT_LEFT;
+    if (pack == kCenter) f |= plat::DT_VCENTER | plat::DT_SINGLELINE;
+    else if (pack == kEnd) f |= plat::DT_BOTTOM | plat::DT_SINGLELINE;
+    return f;
+}
+
+int32_t TPDAUIEngineElement::Acota_Alto(int64_t h) const
+{
+    if (h < minimumHeight) h = minimumHeight;
+    if (h > maximumHeight) h = maximumHeight;
+    return Satura_Int32(h);
+}
+
+int32_t TPDAUIEngineElement::Acota_Ancho(int64_t w) const
+{
+    if (w < minimumWidth) w = minimumWidth;
+    if (w > maximumWidth) w = maximumWidth;
+    return Satura_Int32(w);
 }

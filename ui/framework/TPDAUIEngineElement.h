@@ -168,4 +168,27 @@ protected:
     void Load_Compiled(TFicheroOLM& stream);
     // The image of that name in the page's resources; none without a page.
     TDibIG* Imagen_Pagina(const DString& name) const;
+
+    // The widgets' shared painting and sizing.
+    // The bounds moved by (x, y), in 64 bits held within 32.
+    TRectIG Rect_En(int32_t x, int32_t y) const;
+    // r shrunk by the normal border and the padding: the text rectangle of a widget.
+    TRectIG Rect_Interior(const TRectIG& r) const;
+    // The state's background inside the state's border, then that border on r.
+    void Pinta_Estado(IDC& dc, const TRectIG& r, State state);
+    // The source rectangle of the image (the whole image when none) stretched into dst, the
+    // skin's transparent colour left out; nothing for an empty rectangle or image.
+    void Pinta_Imagen(IDC& dc, const TRectIG& dst, TDibIG& image, const TRectIG* source = nullptr) const;
+    // The text in the element's font and that colour, background transparent, with the drawing
+    // context's text format flags; with DT_CALCRECT r receives the measured box instead.
+    void Pinta_Texto(IDC& dc, const char* text, TRectIG& r, int32_t format, const TColorIG& colour);
+    // The text format of align (Center centred, End right) and pack (Center vertically centred,
+    // End bottom, both on a single line).
+    int32_t Formato_Texto() const;
+    // The width and height of a rectangle in 64 bits, whatever its sides.
+    static int64_t Ancho_De(const TRectIG& r) { return int64_t(r.right) - r.left; }
+    static int64_t Alto_De(const TRectIG& r) { return int64_t(r.bottom) - r.top; }
+    // The preferred height or width raised to the minimum, then lowered to the maximum.
+    int32_t Acota_Alto(int64_t h) const;
+    int32_t Acota_Ancho(int64_t w) const;
 };

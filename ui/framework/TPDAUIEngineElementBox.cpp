@@ -766,3 +766,21 @@ void TPDAUIEngineElementAutoHideBox::OnTimer()
     visible = false;
     Invalidate();
 }
+
+// ---- The clip of a list ----
+
+TPDAUIEngineClip::TPDAUIEngineClip(IDC& dc, const TRectIG& r) : dc(dc), clip(r), outer(clip_activo)
+{
+    clip.right = std::max(clip.right, clip.left);
+    clip.bottom = std::max(clip.bottom, clip.top);
+    if (outer && !TRectIG::Interseccion(*outer, clip, clip)) clip = TRectIG(outer->left, outer->top, outer->left, outer->top);
+    dc.SelectClipRect(clip);
+    clip_activo = &clip;
+}
+
+TPDAUIEngineClip::~TPDAUIEngineClip()
+{
+    clip_activo = outer;
+    if (outer) dc.SelectClipRect(*outer);
+    else dc.Fin_SelectClipRgn();
+}

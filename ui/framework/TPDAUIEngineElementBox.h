@@ -10,6 +10,7 @@
 #include "base/Vector.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 
+class IDC;
 class TPDAUIEngineElementVScrollBar;
 
 class TPDAUIEngineElementBox : public TPDAUIEngineElement {
@@ -135,4 +136,20 @@ public:
     TPDAUIEngineElementAutoHideBox();
     // Slot 26: stops the timer, hides the box and asks for a repaint.
     void OnTimer() override;
+};
+
+// The clip of a list's content while it paints: the rectangle cut to the clip of the scrolling
+// box painting around it (nothing is drawn outside that box), selected while this lives; the
+// outer clip, or none, is selected again at its end.
+class TPDAUIEngineClip {
+public:
+    TPDAUIEngineClip(IDC& dc, const TRectIG& r);
+    ~TPDAUIEngineClip();
+    TPDAUIEngineClip(const TPDAUIEngineClip&) = delete;
+    TPDAUIEngineClip& operator=(const TPDAUIEngineClip&) = delete;
+
+private:
+    IDC& dc;
+    TRectIG clip;               // the rectangle selected
+    const TRectIG* outer;       // the clip it replaced; none outside a scrolling box
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
+// The pictures of the sample pages, beside the common images.
+const char* const kSampleImages[] = {"sampleIcon", "sampleStrip"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -140,6 +143,10 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
         expected.insert(std::string(name) + ".bmp");
         expected.insert(std::string(name) + "Night.bmp");
     }
+    for (const char* name : kSampleImages) {
+        expected.insert(std::string(name) + ".bmp");
+        expected.insert(std::string(name) + "Night.bmp");
+    }
     EXPECT_EQ(drawn, expected);
 }
 
@@ -160,7 +167,7 @@ protected:
 TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
 {
     const std::vector<fs::path> bmp = Files(".bmp");
-    ASSERT_EQ(bmp.size(), 2u * kNumCommonImages);
+    ASSERT_EQ(bmp.size(), 2u * (kNumCommonImages + std::size(kSampleImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -177,6 +184,13 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
         EXPECT_EQ(image.Width(), w) << rel;
         EXPECT_EQ(std::abs(image.Height()), h) << rel;
         EXPECT_EQ(image.Bits_Per_Pixel(), bits) << rel;
+        // The sample pictures: 161 x 32 strips of five frames, 40 x 20 icons.
+        if (rel.find("sampleStrip") != std::string::npos) {
+            EXPECT_TRUE(w == 161 && h == 32) << rel;
+        }
+        if (rel.find("sampleIcon") != std::string::npos) {
+            EXPECT_TRUE(w == 40 && h == 20) << rel;
+        }
     }
 }
 

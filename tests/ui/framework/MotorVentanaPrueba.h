@@ -66,6 +66,20 @@ private:
     }
 };
 
+// The 565 word of a colour.
+inline uint16_t Palabra(uint8_t r, uint8_t g, uint8_t b)
+{
+    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+// The word of the window's client surface at (x, y); 0xDEAD outside it.
+inline uint16_t Pixel(plat::HWND w, int x, int y)
+{
+    plat::WindowSurface s{};
+    if (!plat::GetWindowSurface(w, &s) || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0xDEAD;
+    return s.pixels[size_t(y) * size_t(s.strideBytes / 2) + size_t(x)];
+}
+
 // An element that records its events into a shared list as "<id> <event> <args>".
 class ElementoPrueba : public TPDAUIEngineElement {
 public:

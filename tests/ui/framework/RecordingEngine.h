@@ -18,6 +18,9 @@ public:
     uint32_t tick = 0;
     // What MessageBox answers.
     bool answer = false;
+    // The MeasureText calls, and the width limit of the last one.
+    int measures = 0;
+    int32_t lastMaxWidth = 0;
 
     // The recorded lines that begin with prefix.
     std::vector<std::string> Calls(const std::string& prefix) const
@@ -77,9 +80,11 @@ public:
     {
         Record("Log " + std::string(text) + (indent ? " (" + std::to_string(indent) + ")" : ""));
     }
-    // Eight pixels a character, one line of the font's size.
-    void MeasureText(const TPDAUIEngineFont& font, const char* text, int32_t, int32_t& w, int32_t& h) override
+    // Eight pixels a character, one line of the font's size; counted, the width limit kept.
+    void MeasureText(const TPDAUIEngineFont& font, const char* text, int32_t maxWidth, int32_t& w, int32_t& h) override
     {
+        ++measures;
+        lastMaxWidth = maxWidth;
         w = 8 * int32_t(std::string(text).size());
         h = font.size;
     }

@@ -636,6 +636,19 @@ TEST_F(BoxTest, AHiddenBarMeansPositionZero)
     EXPECT_EQ(lienzo.Pixel(50, 119), verde);
 }
 
+// A scrolling box whose content fits hides its bar: focusing its last child moves nothing, where
+// the bar's idle page and total once scrolled the content away.
+TEST_F(BoxTest, EnsureVisibleLeavesABoxWhoseContentFits)
+{
+    auto b = Caja("<box layout=\"VerticalScroll\" id=\"s\">" + Hoja(10, 40, "id=\"c0\"") + Hoja(10, 40, "id=\"c1\"") +
+                  "</box>");
+    b->SetBounds(0, 0, 100, 100);
+    ASSERT_FALSE(b->scrollBar->visible);
+    b->FindElement("c1")->EnsureVisible();
+    EXPECT_EQ(b->scrollBar->position, 0);
+    EXPECT_TRUE(engine.Calls("InvalidateElement").empty());
+}
+
 TEST_F(BoxTest, CompiledFormRoundTrips)
 {
     auto b = Caja("<box id=\"inv\" layout=\"VerticalInverted\">" + Hoja(10, 10, "id=\"uno\"") +
@@ -717,7 +730,7 @@ TEST_F(BoxTest, DamagedCompiledBoxes)
 
 TEST_F(BoxTest, XmlChildrenOfUnknownTagsAreSkipped)
 {
-    auto b = Caja("<box layout=\"Nonsense\"><label id=\"l\" /><box id=\"k\" /><gadget /></box>");
+    auto b = Caja("<box layout=\"Nonsense\"><textbox id=\"l\" /><box id=\"k\" /><gadget /></box>");
     EXPECT_EQ(b->layout, TPDAUIEngineElementBox::kVertical);
     ASSERT_EQ(b->children.Num(), 1);
     EXPECT_EQ(std::string(b->children[0].id.c_str()), "k");

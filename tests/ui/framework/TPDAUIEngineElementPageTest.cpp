@@ -10,6 +10,8 @@
 #include "RecordingEngine.h"
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
+#include "graphics/DibIG.h"
+#include "graphics/IDCPrueba.h"
 #include "platform/MountFixture.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
@@ -286,8 +288,9 @@ TEST_F(PageTest, TheSamplePageOpens)
     PaginaPrueba p(&engine, "pageSample");
     p.Load(&engine, &p, nullptr, nullptr, nullptr);
     const std::string arbol = Arbol(p);
-    EXPECT_EQ(arbol, "pageSample[0](header[2],body[7](grid[8],rows[0](row1[2],row2[2],row3[2],row4[2](nested[0]("
-                     "nestedInner[2])))),footer[2])");
+    EXPECT_EQ(arbol, "pageSample[0](header[2](title,btnOk),body[7](grid[8](cell1,cell2,cell3,cell4,cell5,cell6),"
+                     "rows[0](row1[2](name1,value1),row2[2](name2,value2),row3[2](name3,value3),row4[2](nested[0]("
+                     "nestedTop,nestedInner[2](chkA,chkB))))),footer[2](btnCancel))");
     EXPECT_EQ(Por_Id(p, "header")->height, 30);
     EXPECT_EQ(static_cast<TPDAUIEngineElementBox*>(Por_Id(p, "grid"))->columns, 3);
     EXPECT_EQ(p.arrowKeysChangeFocus, 1);
@@ -298,6 +301,66 @@ TEST_F(PageTest, TheSamplePageOpens)
     EXPECT_EQ(Arbol(c), arbol);
     EXPECT_EQ(Por_Id(c, "header")->height, 30);
     EXPECT_TRUE(engine.Calls("MessageBox").empty());
+}
+
+// The second sample page: its widgets open from XML with the sheet and their images, and from
+// the compiled form to the same tree and values.
+TEST_F(PageTest, TheSecondSamplePageOpens)
+{
+    for (const char* f : {"pageSample2.xml", "styles.css", "sampleIcon.bmp", "sampleStrip.bmp"})
+        fs::copy_file(ORVEX_SOURCE_DIR "/data/symbols/skins/default/" + std::string(f), Host("data/skins/default/") + f);
+    engine.styleSheet.Parse(Read("data/skins/default/styles.css").c_str());
+    PaginaPrueba p(&engine, "pageSample2");
+    p.Load(&engine, &p, nullptr, nullptr, nullptr);
+    const std::string arbol = Arbol(p);
+    EXPECT_EQ(arbol, "pageSample2[0](header2[2](title2,btnBack),media[2](icon,strip,readout),canvas,list,scrolls[2]("
+                     "scrollDefault[7](default1,default2,default3,default4),scrollSimple[7](simple1,simple2,simple3,"
+                     "simple4),scrollUpDown[7](upDown1,upDown2,upDown3,upDown4)),footer2[2](btnClose))");
+    EXPECT_TRUE(engine.Calls("MessageBox").empty());
+    Fichero("pageSample2.rpage", Compilado(p));
+    PaginaPrueba c(&engine, "pageSample2");
+    c.Load(&engine, &c, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Arbol(c), arbol);
+    // The XML page finds its images; the compiled one names them as a compiled skin holds them.
+    ASSERT_NE(Por_Id(p, "icon")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "icon")->image->Width(), 40);
+    ASSERT_NE(Por_Id(p, "strip")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "strip")->image->Width(), 161);
+    EXPECT_EQ(std::string(Por_Id(c, "icon")->imageName.c_str()), "sampleIcon.rbmp");
+    EXPECT_EQ(std::string(Por_Id(c, "strip")->imageName.c_str()), "sampleStrip.rbmp");
+    for (TPDAUIEngineElementPage* q : {static_cast<TPDAUIEngineElementPage*>(&p), static_cast<TPDAUIEngineElementPage*>(&c)}) {
+        EXPECT_EQ(std::string(Por_Id(*q, "readout")->tag.c_str()), "autofitlabel");
+        EXPECT_EQ(std::string(Por_Id(*q, "canvas")->tag.c_str()), "canvas");
+        EXPECT_EQ(Por_Id(*q, "canvas")->minimumHeight, 40);
+    }
+    EXPECT_EQ(Compilado(c), Compilado(p));
+}
+
+// An image cell outside its strip is no image: the boxes paint their background only and the
+// animated one starts no timer; a cell inside is one frame's square. (A compiled page keeps a
+// cell's name whole; XML attributes split it at its commas as mode variants.)
+TEST_F(PageTest, ImageCellsOutsideTheirStripAreNoImage)
+{
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/symbols/skins/default/sampleStrip.bmp", Host("data/skins/default/sampleStrip.bmp"));
+    Fichero("pageCells.xml", "<page id=\"pageCells\" layout=\"Vertical\" ><imagebox id=\"fuera\" />"
+                             "<imageanimatedbox id=\"tira\" /><imagebox id=\"dentro\" /></page>");
+    PaginaPrueba x(&engine, "pageCells");
+    x.Load(&engine, &x, nullptr, nullptr, nullptr);
+    Por_Id(x, "fuera")->imageName = "sampleStrip[9,32,32]";
+    Por_Id(x, "tira")->imageName = "sampleStrip[0,-4,32]";
+    Por_Id(x, "dentro")->imageName = "sampleStrip[2,32,32]";
+    Fichero("pageCells.rpage", Compilado(x));
+    PaginaPrueba p(&engine, "pageCells");
+    p.Load(&engine, &p, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Por_Id(p, "fuera")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "tira")->image, nullptr);
+    ASSERT_NE(Por_Id(p, "dentro")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "dentro")->image->Width(), 32);
+    p.Relayout();
+    engine.calls.clear();
+    IDCPrueba dc(240, 320);
+    p.Paint(dc, 0, 0);
+    EXPECT_TRUE(engine.Calls("SetTimer").empty());
 }
 
 TEST_F(PageTest, ReloadRebuildsTheTree)

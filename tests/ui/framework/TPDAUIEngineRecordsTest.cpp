@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "AjustesSkinPrueba.h"
@@ -10,8 +12,12 @@
 #include "base/TFicheroOLMdatos.h"
 #include "platform/MountFixture.h"
 #include "support/RunCommand.h"
+#include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineBackground.h"
 #include "ui/framework/TPDAUIEngineBorder.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineFont.h"
 #include "ui/framework/TPDAUIEnginePadding.h"
 #include "ui/framework/TPDAUIEngineShortcut.h"
@@ -135,6 +141,106 @@ TEST_F(CompiledRecords, AgreeWithTheFixtureWriterAndReadBack)
         EXPECT_STREQ(atajo.text.c_str(), "ctrl+vk_up");
         EXPECT_EQ(atajo.ctrl, 1);
         EXPECT_EQ(atajo.key, 0x26u);
+    }
+}
+
+// The sample widgets of the fixture writer (write_skin_records.py --widgets), built from their
+// constructors with the sample's texts.
+std::vector<std::unique_ptr<TPDAUIEngineElement>> Widgets(int s)
+{
+    std::vector<std::unique_ptr<TPDAUIEngineElement>> w;
+    const auto comun = [&](TPDAUIEngineElement* e, const char* id, const char* text) {
+        e->id = id;
+        e->label = text;
+        e->onCommand = "go";
+        w.emplace_back(e);
+    };
+    auto* l = new TPDAUIEngineElementLabel;
+    l->wordBreak = l->wordEllipsis = true;
+    comun(l, "l", "Speed");
+    auto* a = new TPDAUIEngineElementAutoFitLabel;
+    a->minimumFontSize = 10 * s;
+    comun(a, "a", "42");
+    auto* i = new TPDAUIEngineElementImageBox;
+    i->imageName = "sampleIcon.bmp";
+    comun(i, "i", "");
+    auto* m = new TPDAUIEngineElementImageAnimatedBox;
+    m->imageName = "sampleStrip.bmp";
+    m->repeat = true;
+    comun(m, "m", "");
+    auto* b = new TPDAUIEngineElementButton;
+    b->imagePressed = "down.bmp";
+    b->autoPress = b->raiseMultipleCommandsWhenPressed = true;
+    b->onMultipleCommandEnd = "end";
+    comun(b, "b", "OK");
+    auto* c = new TPDAUIEngineElementCheckBox;
+    c->checked = true;
+    comun(c, "c", "A");
+    comun(new TPDAUIEngineElementCanvas, "v", "");
+    return w;
+}
+
+// Every widget's record equals the independent writer's, reads back through the factory of its
+// tag to the same fields, and writes the same bytes again; cut short, it reads without harm.
+TEST_F(CompiledRecords, WidgetRecordsAgreeWithTheFixtureWriterAndReadBack)
+{
+    for (int escala : {1, 2}) {
+        AjustesSkinPrueba skin(escala);
+        skin.ajustes.fontName = "Arial";
+        skin.ajustes.soundButton = "b.wav";
+        skin.ajustes.soundClick = "c.wav";
+        const auto widgets = Widgets(escala);
+        const std::string nuestro = Bytes([&](TFicheroOLM& f) {
+            for (const auto& e : widgets) e->SaveCompiled(f);
+        });
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_skin_records.py " + Host("data/widgets.bin") +
+                   " --widgets --scale " + std::to_string(escala));
+        const std::string suyo = Read("data/widgets.bin");
+        ASSERT_FALSE(suyo.empty());
+        EXPECT_EQ(nuestro, suyo) << "scale " << escala;
+
+        // Read back: the marker and the tag, then the widget the factory makes for it.
+        const auto lee = [](const std::string& bytes, std::vector<std::unique_ptr<TPDAUIEngineElement>>& out) {
+            TFicheroOLMdatos f(kFichLee | kFichBinario, bytes.data(), static_cast<int32_t>(bytes.size()));
+            while (f.LenQueda() > 0) {
+                char marca = 0;
+                DString tag;
+                f >> marca >> tag;
+                TPDAUIEngineElement* e = nullptr;
+                for (int i = 0; i < TPDAUIEngine::kFactoryRows && !e; ++i)
+                    if (tag == TPDAUIEngine::kFactory[i].tag && TPDAUIEngine::kFactory[i].maker)
+                        e = TPDAUIEngine::kFactory[i].maker();
+                if (marca != TPDAUIEngineElement::kRecordMarker || !e) break;
+                e->Load(nullptr, nullptr, nullptr, nullptr, &f);
+                out.emplace_back(e);
+            }
+        };
+        std::vector<std::unique_ptr<TPDAUIEngineElement>> leidos;
+        lee(suyo, leidos);
+        ASSERT_EQ(leidos.size(), widgets.size());
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementLabel&>(*leidos[0]).wordEllipsis);
+        EXPECT_EQ(static_cast<TPDAUIEngineElementAutoFitLabel&>(*leidos[1]).minimumFontSize, 10 * escala);
+        EXPECT_STREQ(leidos[2]->imageName.c_str(), "sampleIcon.rbmp");
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementImageAnimatedBox&>(*leidos[3]).repeat);
+        const auto& b = static_cast<TPDAUIEngineElementButton&>(*leidos[4]);
+        EXPECT_STREQ(b.imagePressed.c_str(), "down.rbmp");
+        EXPECT_TRUE(b.autoPress && b.raiseMultipleCommandsWhenPressed);
+        EXPECT_STREQ(b.onMultipleCommandEnd.c_str(), "end");
+        EXPECT_EQ(b.padding.top, 4 * escala);
+        const auto& c = static_cast<TPDAUIEngineElementCheckBox&>(*leidos[5]);
+        EXPECT_TRUE(c.checked);
+        EXPECT_STREQ(c.imageChecked.c_str(), "commonCheck");
+        EXPECT_EQ(c.padding.inner, 4 * escala);
+        const std::string otra = Bytes([&](TFicheroOLM& f) {
+            for (const auto& e : leidos) e->SaveCompiled(f);
+        });
+        EXPECT_EQ(otra, suyo);
+
+        for (size_t corte = 0; corte < suyo.size(); corte += 7) {
+            std::vector<std::unique_ptr<TPDAUIEngineElement>> cortados;
+            lee(suyo.substr(0, corte), cortados);
+            EXPECT_LE(cortados.size(), widgets.size());
+        }
     }
 }
 

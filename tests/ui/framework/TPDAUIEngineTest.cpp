@@ -52,8 +52,8 @@ TEST(TPDAUIEngine, RequiredVersionIsTheLastSixDigitsOfTheMarker)
     EXPECT_EQ(TPDAUIEngineSkinSettings::Required_Version_Of_Marker("12"), 0);
 }
 
-// The factory's rows in the order they are compared; no widget class is built yet, so every row
-// yields none and the counter stays.
+// The factory's rows in the order they are compared; a row without a class yields none and the
+// counter stays.
 TEST(TPDAUIEngine, FactoryTableKeepsTheTagOrderAndYieldsNoneWithoutAClass)
 {
     const std::vector<std::string> tags = {
@@ -64,7 +64,7 @@ TEST(TPDAUIEngine, FactoryTableKeepsTheTagOrderAndYieldsNoneWithoutAClass)
     ASSERT_EQ(TPDAUIEngine::kFactoryRows, int(tags.size()));
     for (int i = 0; i < TPDAUIEngine::kFactoryRows; ++i) EXPECT_EQ(TPDAUIEngine::kFactory[i].tag, tags[size_t(i)]);
     RecordingEngine e;
-    for (const char* tag : {"label", "page", "Label", ""}) EXPECT_EQ(e.CreateElement(tag), nullptr) << tag;
+    for (const char* tag : {"textbox", "page", "Label", ""}) EXPECT_EQ(e.CreateElement(tag), nullptr) << tag;
     EXPECT_EQ(e.elementCounter, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MotorVentanaPrueba.h"
+#include "PaginaPrueba.h"
 #include "base/RecordingLog.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
@@ -176,16 +177,6 @@ TEST_F(WinCEPaginas, TheLoopWritesThatItRunsEvery4096Messages)
 
 // ---- Painting ----
 
-// The 565 word of a colour.
-uint16_t Palabra(uint8_t r, uint8_t g, uint8_t b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
-
-uint16_t Pixel(plat::HWND w, int x, int y)
-{
-    plat::WindowSurface s{};
-    if (!plat::GetWindowSurface(w, &s) || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0xDEAD;
-    return s.pixels[size_t(y) * size_t(s.strideBytes / 2) + size_t(x)];
-}
-
 // A box of a solid colour at a rectangle.
 TPDAUIEngineElementBox* Caja(int colour, int x, int y, int w, int h)
 {
@@ -284,19 +275,7 @@ TEST_F(WinCEPaginas, TheInputPanelMovesOrShortensAPageThatIsNotFullScreen)
     }
 }
 
-// The shipped sample page, opened from the default skin and its style sheet, paints its bars and
-// its white page by day and their night colours by night.
-class PaginaMuestra : public TPDAUIEngineElementPage {
-public:
-    using TPDAUIEngineElementPage::TPDAUIEngineElementPage;
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent, TPDAUIEngineXml* node,
-              TFicheroOLM* stream) override
-    {
-        if (node || stream) TPDAUIEngineElementPage::Load(e, p, parent, node, stream);
-        else OpenPage(e, this, nullptr, "pageSample");
-    }
-};
-
+// The shipped sample pages, opened from the default skin and its style sheet.
 class WinCESkin : public MountFixture {
 protected:
     void SetUp() override
@@ -321,7 +300,7 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
         DString nombre("default");
         ASSERT_TRUE(m.SetSkin(nombre, c.modo));
         m.Send(plat::WM_SIZE);
-        PaginaMuestra p(&m);
+        PaginaPrueba p(&m, "pageSample");
         m.pageStack.Inserta_En(&p);
         p.Load(&m, nullptr, nullptr, nullptr, nullptr);
         p.Relayout();
@@ -335,7 +314,7 @@ TEST_F(WinCESkin, TheSamplePagePaintsInTheColoursOfItsSheet)
     }
 }
 
-// Under a private X server, the SDL window of the engine shows the sample page exactly as the
+// Under a private X server, the SDL window of the engine shows each sample page exactly as the
 // engine painted it into the window's client surface, word for word, by day and by night.
 TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
 {
@@ -349,7 +328,9 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
     struct Detiene {
         ~Detiene() { EXPECT_TRUE(plat::StopSdlWindowBackend()); }
     } detiene;
-    for (int modo : {0, 1}) {
+    for (int vez = 0; vez < 4; ++vez) {
+        const int modo = vez % 2;
+        const char* pagina = vez < 2 ? "pageSample" : "pageSample2";
         // The engine's window is made while the back end runs, so an SDL window shows it.
         auto m = std::make_unique<MotorVentanaPrueba>(1);
         ASSERT_NE(plat::SdlWindowId(m->mainWindow), 0u);
@@ -357,7 +338,7 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
         DString nombre("default");
         ASSERT_TRUE(m->SetSkin(nombre, modo));
         m->Send(plat::WM_SIZE);
-        PaginaMuestra p(m.get());
+        PaginaPrueba p(m.get(), pagina);
         m->pageStack.Inserta_En(&p);
         p.Load(m.get(), nullptr, nullptr, nullptr, nullptr);
         p.Relayout();
@@ -375,9 +356,9 @@ TEST_F(WinCESkin, AnXWindowShowsTheSamplePageAsPainted)
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
                 distintos += Pixel(m->mainWindow, x, y) != visto[size_t(y) * size_t(ancho) + size_t(x)];
-        EXPECT_EQ(distintos, 0) << modo;
+        EXPECT_EQ(distintos, 0) << pagina << " " << modo;
         // The page was painted: its padding and its header bar differ.
-        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << modo;
+        EXPECT_NE(Pixel(m->mainWindow, 0, 0), Pixel(m->mainWindow, 3, 3)) << pagina << " " << modo;
         m->pageStack.Vacia(false);
     }
 }
