@@ -14,53 +14,18 @@
 #include "platform/sound/SoundOutputFake.h"
 #include "platform/sound/Wave.h"
 #include "support/ScopedEnv.h"
+#include "support/Wav.h"
 
 namespace {
 
-void Pon16(std::string& s, uint32_t v)
-{
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-
-void Pon32(std::string& s, uint32_t v)
-{
-    Pon16(s, v & 0xFFFF);
-    Pon16(s, v >> 16);
-}
-
-std::string Chunk(const char* tag, const std::string& body)
-{
-    std::string s(tag, 4);
-    Pon32(s, uint32_t(body.size()));
-    s += body;
-    if (body.size() & 1) s += '\0';
-    return s;
-}
-
-std::string Fmt(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, int align = -1)
-{
-    std::string f;
-    Pon16(f, format);
-    Pon16(f, channels);
-    Pon32(f, rate);
-    Pon32(f, rate * channels * bits / 8);
-    Pon16(f, align >= 0 ? uint16_t(align) : uint16_t(channels * bits / 8));
-    Pon16(f, bits);
-    return Chunk("fmt ", f);
-}
-
-std::string Riff(const std::string& chunks)
-{
-    std::string s("RIFF");
-    Pon32(s, uint32_t(chunks.size() + 4));
-    return s + "WAVE" + chunks;
-}
+using wav::Chunk;
+using wav::Fmt;
+using wav::Riff;
 
 // A PCM file of the samples.
 std::string Wav(uint16_t channels, uint32_t rate, uint16_t bits, const std::string& samples)
 {
-    return Riff(Fmt(1, channels, rate, bits) + Chunk("data", samples));
+    return wav::Pcm(channels, rate, bits, samples);
 }
 
 bool Parse(const std::string& bytes, plat::WaveSound& sound)
