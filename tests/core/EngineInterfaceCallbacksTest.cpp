@@ -419,7 +419,7 @@ void Caso_TheSecondStepInstallsTheSoundPack()
     entorno.Pon_Modulo(std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_PNG.so");
     const std::string sonidos = entorno.top + "/data/symbols/sounds";
     fs::create_directories(sonidos + "/store");
-    const std::string fixtures = "python3 " ORVEX_SOURCE_DIR "/tests/core/write_sound_pack.py ";
+    const std::string fixtures = "python3 " ORVEX_SOURCE_DIR "/tools/write_sound_pack.py ";
     RunCommand(fixtures + "ogg " + entorno.top + "/a.ogg 8000 1 400");
     RunCommand(fixtures + "tar " + sonidos + "/store/en1.tar conngps.ogg=" + entorno.top + "/a.ogg");
     Arranque a;

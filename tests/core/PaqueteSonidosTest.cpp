@@ -24,7 +24,7 @@ namespace {
             GTEST_SKIP() << "oggenc and oggdec (vorbis-tools) are needed to write the OGG fixtures"; \
     } while (0)
 
-const std::string kFixtures = "python3 " ORVEX_SOURCE_DIR "/tests/core/write_sound_pack.py ";
+const std::string kFixtures = "python3 " ORVEX_SOURCE_DIR "/tools/write_sound_pack.py ";
 
 class PaqueteSonidosTest : public DatosFixture {
 protected:

@@ -8,7 +8,8 @@ writes OUT/<target>/<name> for every target. Archives come from tests/base/archi
 containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
-from tools/write_skin_records.py; the short texts below are written here. With --testdata, the smallest
+from tools/write_skin_records.py, OGG files from tools/write_sound_pack.py (when oggenc is
+installed); the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -412,7 +413,7 @@ def sounds(out, tmp):
         return
     os.makedirs(tmp, exist_ok=True)
     ogg = os.path.join(tmp, 'tone.ogg')
-    subprocess.run([sys.executable, os.path.join(TOP, 'tests', 'core', 'write_sound_pack.py'), 'ogg', ogg, '8000', '1',
+    subprocess.run([sys.executable, os.path.join(TOP, 'tools', 'write_sound_pack.py'), 'ogg', ogg, '8000', '1',
                     '200'], check=True)
     write(os.path.join(out, 'wav', 'ogg-mono'), b'\1' + read(ogg))
 
