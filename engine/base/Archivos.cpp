@@ -11,7 +11,7 @@
 #include "base/RegistraComun.h"
 #include "base/TFicheroTemporal.h"
 #include "base/Vector.h"
-#include "core/wrappers_ansi.h"
+#include "base/wrappers_ansi.h"
 #include "platform/codepage/CodePageConv.h"
 #include "platform/codepage/Utf8.h"
 #include "platform/files/Names.h"

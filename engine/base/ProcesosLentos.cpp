@@ -7,7 +7,7 @@
 #include "base/RegistraComun.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
-#include "core/Ventanas.h"
+#include "base/Ventanas.h"
 #include "platform/threads/Thread.h"
 
 TSlotProcesosLentos* Slot_Procesos_Lentos = nullptr;

@@ -2,8 +2,8 @@
 
 #include "base/TStringNomFitx.h"
 #include "base/TRegistra.h"
-#include "core/wrappers_ansi.h"
-#include "graphics/TColoresIG.h"
+#include "base/wrappers_ansi.h"
+#include "base/TColoresIG.h"
 #include "platform/ui/UiHooks.h"
 
 namespace {

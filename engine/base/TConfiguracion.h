@@ -13,10 +13,10 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TFontIG.h"
 #include "base/TTemps.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
-#include "graphics/TFontIG.h"
 
 class TSymbianIniManager;
 class TvarConfig;

@@ -10,7 +10,7 @@
 
 #include "base/CodePage.h"
 #include "base/RegistraComun.h"
-#include "core/wrappers_ansi.h"
+#include "base/wrappers_ansi.h"
 #include "platform/crt/Crt.h"
 #include "platform/files/FileOps.h"
 #include "platform/files/Files.h"

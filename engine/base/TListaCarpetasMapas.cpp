@@ -1,7 +1,7 @@
 #include "base/TListaCarpetasMapas.h"
 
 #include "base/TPalabrasStr.h"
-#include "core/tarjetas.h"
+#include "base/tarjetas.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "graphics/TRectIG.h"
+#include "base/TRectIG.h"
 
 void TMatriz3::SetIdentity()
 {

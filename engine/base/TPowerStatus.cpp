@@ -1,6 +1,6 @@
 #include "base/TPowerStatus.h"
 
-#include "core/PocketSH.h"
+#include "base/PocketSH.h"
 #include "platform/clock/Clock.h"
 
 TPowerStatus::TPowerStatus()

@@ -6,7 +6,7 @@
 #include "base/CodePage.h"
 #include "base/TTemps.h"
 #include "base/TThreadOLM.h"
-#include "core/wrappers_ansi.h"
+#include "base/wrappers_ansi.h"
 #include "platform/ui/UiHooks.h"
 
 TRegistraGPS* Registro_GPS = nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/ClienteHTTP.h"
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
-#include "gps/ClienteHTTP.h"
 #include "maps/TPlugInPeticion.h"
 
 namespace {

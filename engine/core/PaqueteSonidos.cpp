@@ -12,9 +12,9 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
+#include "base/wrappers_ansi.h"
 #include "core/Ogg_a_Wav.h"
 #include "core/TThreadPitidos.h"
-#include "core/wrappers_ansi.h"
 #include "platform/files/Stream.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "core/TCruzCursor.h"
 
+#include "base/TColoresIG.h"
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
 
 void TCruzCursor::Convierte(IDCcoord& dc) { valido = dc.cvar_inv_Punto(TPointIG(x, y), posicion) ? 1 : 0; }
 

@@ -1,5 +1,6 @@
 #include "core/TDatosMovilMovingMap.h"
 
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
 #include "base/TStringNomFitx.h"
 #include "data/Baliza.h"
@@ -7,7 +8,6 @@
 #include "data/TThreadBlockElem.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TColoresIG.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 

@@ -7,16 +7,15 @@
 #include <exception>
 
 #include "base/TConfig.h"
+#include "base/TPointIG.h"
 #include "base/TRegistra.h"
 #include "base/TThreadOLM.h"
-#include "core/Object_Type_From_Extension.h"
+#include "base/Ventanas.h"
 #include "core/TDatosMovilMovingMap.h"
-#include "core/Ventanas.h"
+#include "data/Object_Type_From_Extension.h"
 #include "data/TBalizas.h"
-#include "data/TBuscadorCalles.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TPointIG.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TIndiceMapas.h"
 #include "maps/TMapa.h"
@@ -24,6 +23,7 @@
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 #include "tracks/Trace_Event.h"
+#include "vector/TBuscadorCalles.h"
 
 namespace {
 

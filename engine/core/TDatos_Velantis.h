@@ -13,11 +13,11 @@
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
-#include "data/TControlFlota.h"
+#include "core/TControlFlota.h"
 #include "data/TVecBalizas.h"
-#include "data/TVecRutas.h"
-#include "data/TVecVuelos.h"
 #include "geodesy/TPuntoCoord.h"
+#include "tracks/TVecRutas.h"
+#include "tracks/TVecVuelos.h"
 
 class IDC;
 class IDCcoord;

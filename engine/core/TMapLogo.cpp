@@ -1,8 +1,8 @@
 #include "core/TMapLogo.h"
 
+#include "base/TColoresIG.h"
+#include "base/TRectIG.h"
 #include "graphics/IDC.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/DString.h"
+#include "base/TPointIG.h"
 #include "base/TTemps.h"
 #include "base/Vector.h"
 #include "core/TVisor_Velantis_Comun.h"
@@ -17,7 +18,6 @@
 #include "geodesy/TPuntoCoord.h"
 #include "graphics/IDC_ZedazuDEV.h"
 #include "graphics/TImagenIG.h"
-#include "graphics/TPointIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class IDC;

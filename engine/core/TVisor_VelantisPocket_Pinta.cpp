@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "base/RegistraComun.h"
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
+#include "base/TRectIG.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
 #include "maps/TMapa.h"
 #include "platform/clock/Clock.h"
 

@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "base/DString.h"
+#include "base/TPointIG.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
-#include "core/TAltServer.h"
-#include "core/TVectorComandas.h"
 #include "data/TEnumCampo.h"
+#include "data/TVectorComandas.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
+#include "graphics/TAltServer.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TPointIG.h"
 
 class IDC_Velantis;
 class TColorVariableParams;

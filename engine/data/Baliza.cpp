@@ -7,23 +7,23 @@
 
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
+#include "base/TFontIG.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TUnidades.h"
-#include "core/TVectorComandas.h"
-#include "data/GPX_KML.h"
+#include "data/GPX_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
 #include "data/TContenedorManager.h"
 #include "data/TCoordsManager.h"
 #include "data/TElementoSubCampos.h"
 #include "data/TValCampo.h"
+#include "data/TVectorComandas.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TFontIG.h"
-#include "maps/PlugInInterfaz.h"
 
 namespace {
 
@@ -157,6 +157,7 @@ void TBaliza::Copia_Aspecto(const TBaliza& o)
 {
     limite_simbolo = o.limite_simbolo;
     simbolo = o.simbolo;
+    simbolo_gpx = o.simbolo_gpx;
     pos_texto = o.pos_texto;
     limite_zoom = o.limite_zoom;
     color_fondo = o.color_fondo;
@@ -276,7 +277,12 @@ bool TBaliza::Graba_GPX(TItemXML& parent, const char* element_name, DString&) co
         l->Inserta_Hijo("href", limpio.c_str(), true);
         l->Inserta_Hijo("text", limpio.c_str(), false);
     }
-    wpt->Inserta_Hijo("sym", Texto_XML(simbolo).c_str(), false);
+    // GPX files name symbols by their display names: the file's own name while it still reads
+    // as the symbol, else the table's display name of the symbol.
+    const bool del_fichero = !simbolo_gpx.IsEmpty() &&
+                             Dstrcmpi(TGarminIcon::Busca_Nombre_Garmin(simbolo_gpx.c_str()).c_str(), simbolo.c_str()) == 0;
+    const DString sym(del_fichero ? simbolo_gpx.c_str() : TGarminIcon::Busca_Display_Garmin(simbolo.c_str()));
+    wpt->Inserta_Hijo("sym", Texto_XML(sym).c_str(), false);
     return true;
 }
 
@@ -306,6 +312,7 @@ void TBaliza::Lee_Item_GPX(const TItemXML& item, int& found, int)
         if (Lee_Numero(item.texto, v)) posicion.altitud = static_cast<float>(v);
     } else if (n == "sym") {
         simbolo = TGarminIcon::Busca_Nombre_Garmin(item.texto.c_str());
+        simbolo_gpx = item.texto;
         icono = nullptr;
         sin_icono = 0;
     } else if (n == "link") {
@@ -370,6 +377,7 @@ void TBaliza::Vacia()
     nombre_baliza = "";
     comentario = "";
     simbolo = "";
+    simbolo_gpx = "";
     limite_simbolo = -1;
 }
 

@@ -166,6 +166,9 @@ public:
     TFontIG* fuente;
     float numero_a;
     float numero_b;
+    // The symbol's name as a GPX or KML file gave it, written back while it still reads as the
+    // symbol; empty when the symbol came from elsewhere.
+    DString simbolo_gpx;
 
 private:
     // Copies symbol clamp, symbol, text position, zoom limit, colours, transparency, style bits

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/TFicheroOLM.h"
-#include "core/TVectorComandas.h"
 #include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
+#include "data/TVectorComandas.h"
 
 namespace {
 

@@ -409,6 +409,12 @@ DString TGarminIcon::Busca_Nombre_Garmin(const char* display)
     return DString(f ? f->simbolo : display);
 }
 
+const char* TGarminIcon::Busca_Display_Garmin(const char* nombre)
+{
+    const TGarminIcon* f = Por_Nombre(nombre);
+    return f ? f->display : nombre;
+}
+
 int32_t TGarminIcon::Busca_Numero_MLR(const char* nombre)
 {
     const TGarminIcon* f = Por_Nombre(nombre);

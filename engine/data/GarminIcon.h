@@ -28,6 +28,9 @@ public:
     static const char* Busca_Nombre_Ozi(int32_t numero);
     // Symbol name of a GPX/KML display name (case-insensitive); the given text when none.
     static DString Busca_Nombre_Garmin(const char* display);
+    // GPX/KML display name of the first row with that symbol name (case-insensitive); the given
+    // text when none.
+    static const char* Busca_Display_Garmin(const char* nombre);
     // MLR number of the symbol name; -1 for a row without one; 53 when nothing matches.
     static int32_t Busca_Numero_MLR(const char* nombre);
     // Symbol name of an MLR number; empty when none.

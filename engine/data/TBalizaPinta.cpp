@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
+#include "base/TFontIG.h"
 #include "base/TTemps.h"
 #include "data/TBalizas.h"
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TFontIG.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TTemps.h"
-#include "core/TVectorComandas.h"
+#include "data/TVectorComandas.h"
 #include "data/Contenedor.h"
-#include "data/GPX_KML.h"
+#include "data/GPX_Comun.h"
 #include "data/IconCache.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
-#include "maps/PlugInInterfaz.h"
+#include "data/PlugInInterfaz.h"
 
 namespace {
 

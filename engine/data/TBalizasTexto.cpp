@@ -10,6 +10,7 @@
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
 #include "base/TFicheroOLM.h"
+#include "base/TFontIG.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TItemXML.h"
 #include "base/TMonitorProc.h"
@@ -19,7 +20,6 @@
 #include "data/GarminIcon.h"
 #include "data/TBalizas.h"
 #include "geodesy/TDatum.h"
-#include "graphics/TFontIG.h"
 
 namespace {
 

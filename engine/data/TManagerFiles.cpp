@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/TStringNomFitx.h"
-#include "core/Object_Type_From_Extension.h"
+#include "data/Object_Type_From_Extension.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/LineasIdioma.h"
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TStringNomFitx.h"
@@ -13,7 +14,6 @@
 #include "graphics/DibIGyMask.h"
 #include "graphics/IDC.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TColoresIG.h"
 
 namespace {
 

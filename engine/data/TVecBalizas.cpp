@@ -1,9 +1,9 @@
 #include "data/TVecBalizas.h"
 
 #include "base/TConfig.h"
-#include "core/TVectorComandas.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
+#include "data/TVectorComandas.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geodesy/Angulos.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/UTM.h"
-#include "maps/Angulos.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/TRectIGd.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/TRectIGd.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "base/Fit_Transform.h"
 #include "base/RegistraComun.h"
 #include "base/TUnidades.h"
+#include "geodesy/Rect_Esquinas.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TProyeccionGeografica.h"
 #include "geodesy/TProyeccionMercator.h"
 #include "geodesy/TProyeccionTransversalMercator.h"
 #include "geodesy/TRectCoord.h"
-#include "maps/Rect_Esquinas.h"
 
 TRegistroProyecciones* Registro_Proyecciones = nullptr;
 

@@ -11,13 +11,13 @@
 
 #include "base/DString.h"
 #include "base/TMatriz.h"
+#include "base/TRectIGd.h"
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
 #include "geodesy/TProyeccionVirtual.h"
 #include "geodesy/TPuntoCoord.h"
-#include "graphics/TRectIGd.h"
 
 class TRectCoord;
 

@@ -2,9 +2,9 @@
 // grow through TElementoGPS::Incre_Extremos2, kept both as a TRectCoord and in a projection.
 #pragma once
 
+#include "base/TRectIGd.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/TRectIGd.h"
 
 class TRectCoordProy {
 public:

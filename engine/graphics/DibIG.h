@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/DString.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
 #include "graphics/TImagenIG.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class TFicheroOLM;

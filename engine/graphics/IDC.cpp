@@ -5,10 +5,10 @@
 
 #include "base/DString.h"
 #include "base/RegistraComun.h"
+#include "base/TContadoresIG.h"
 #include "graphics/DibIG.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
-#include "graphics/TContadoresIG.h"
 #include "graphics/TMetafileIG.h"
 #include "graphics/TRegionIG.h"
 #include "platform/gdi/Gdi.h"

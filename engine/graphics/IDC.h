@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
+#include "base/TColoresIG.h"
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
+#include "base/TSizeIG.h"
 #include "base/TTemps.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
-#include "graphics/TColoresIG.h"
 #include "graphics/TImagenIG.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
-#include "graphics/TSizeIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class DString;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 #include "base/TMatriz.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
-#include "graphics/TSizeIG.h"
+#include "base/TRectIG.h"
+#include "base/TSizeIG.h"
 #include "graphics/TTexturaIG.h"
 #include "platform/gdi/GdiTypes.h"
 

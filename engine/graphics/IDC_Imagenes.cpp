@@ -1,5 +1,6 @@
 // The image blits of the drawing context: memory images and device-independent images copied,
 // stretched, with a transparent colour, an alpha plane or a 2D transform.
+#include <cstddef>
 #include <cstdint>
 
 #include "base/TMatriz.h"
@@ -36,22 +37,44 @@ bool Recorta_Fuente(TRectIG& dst, TRectIG& src, int w, int h)
 // A 16-bit 565 image the rasteriser can read.
 bool Es_565(const TDibIG& image) { return image.Bits_Per_Pixel() == 16 && image.GetPixelFormat() == 565; }
 
-// The image's pixels wrapped for the rasteriser's stretch: its stored rows, row 0 first.
-class TRasterFuente {
-public:
-    explicit TRasterFuente(const TDibIG& image)
-    {
-        raster.Inicializa(image.Width(), image.AHeight(), TAdvRenderizer::kFormato565, static_cast<uint16_t*>(image.GetBits()));
-    }
-    TAdvRenderizer raster;
-};
-
 // The source rectangle in the platform's picture rows: mirrored for a bottom-up image.
 TRectIG Filas_Plataforma(const TRectIG& src, const TDibIG& image)
 {
     TRectIG s = src;
     if (image.Height() > 0) s.FlipaY(image.Height());
     return s;
+}
+
+// The image's pixels and alpha plane wrapped for the rasteriser's stretch in the platform's
+// picture rows: a bottom-up image is walked from its last stored row up, so that a source
+// rectangle mirrored by Filas_Plataforma gives the rasteriser the pixels the platform copies.
+class TRasterFuente {
+public:
+    explicit TRasterFuente(const TDibIG& image) : plano(image.alpha)
+    {
+        raster.Inicializa(image.Width(), image.AHeight(), TAdvRenderizer::kFormato565, static_cast<uint16_t*>(image.GetBits()));
+        if (image.Height() > 0) {
+            const std::ptrdiff_t ultima = std::ptrdiff_t(raster.alto - 1) * raster.stride;
+            raster.pixels += ultima;
+            if (plano != nullptr) plano += ultima;
+            raster.stride = -raster.stride;
+        }
+    }
+    TAdvRenderizer raster;
+    const uint8_t* plano;  // the alpha plane in the same rows, or null
+};
+
+// A forward matrix of source rectangle src in stored rows moved onto the same rectangle in the
+// picture rows of Filas_Plataforma, so that a bottom-up image is mapped upright.
+TMatriz3 Matriz_Filas_Plataforma(const TMatriz3& m, const TRectIG& src, const TDibIG& image)
+{
+    TMatriz3 r = m;
+    if (image.Height() > 0) {
+        // Picture row y stands where the caller's row y + d would.
+        const double d = double(src.top) + src.bottom - image.Height();
+        for (int i = 0; i < 3; ++i) r.m[i][2] += d * m.m[i][1];
+    }
+    return r;
 }
 
 }  // namespace
@@ -73,11 +96,11 @@ bool IDC::StretchDIBits(const TRectIG& dst_pedido, const TRectIG& src_pedido, co
 {
     TRectIG dst = dst_pedido, src = src_pedido;
     if (image.GetBits() == nullptr || !Recorta_Fuente(dst, src, image.Width(), image.AHeight())) return false;
+    const TRectIG s = Filas_Plataforma(src, image);
     if (renderizador && Es_565(image)) {
         TRasterFuente fuente(image);
-        return renderizador->StretchDIBits(dst, src, fuente.raster, image.alpha);
+        return renderizador->StretchDIBits(dst, s, fuente.raster, fuente.plano);
     }
-    const TRectIG s = Filas_Plataforma(src, image);
     // The memory device is the image's cache of its bitmap's selection; the pixels stay as they are.
     plat::HDC m = const_cast<TDibIG&>(image).Get_memDC(hdc);
     return m != nullptr && plat::StretchBlt(hdc, dst.left, dst.top, dst.Width(), dst.Height(), m, s.left, s.top, s.Width(),
@@ -96,7 +119,7 @@ bool IDC::StretchDIBits_Transparent(const TRectIG& dst_pedido, const TRectIG& sr
         if (image.Bits_Per_Pixel() == 32) image.ConvertDIB_16xAlpha(true);
         if (!Es_565(image) || image.GetBits() == nullptr) return false;
         TRasterFuente fuente(image);
-        return renderizador->StretchDIBits(dst, src, fuente.raster, image.alpha);
+        return renderizador->StretchDIBits(dst, Filas_Plataforma(src, image), fuente.raster, fuente.plano);
     }
     if (transparent == nullptr) return StretchDIBits(dst, src, image, int(plat::SRCCOPY));
     const TRectIG s = Filas_Plataforma(src, image);
@@ -145,5 +168,7 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst_pedido, const TRectIG& src_pedido
     if (!Es_565(image) || image.GetBits() == nullptr) return false;
     const int32_t alpha = (data->flags & TAdvStetchDIBitsData::kAlpha) ? data->alpha : 255;
     TRasterFuente fuente(image);
-    return renderizador->StretchMatrix(dst_pedido, src, fuente.raster, *data->matriz, image.alpha, data->modo, alpha);
+    return renderizador->StretchMatrix(dst_pedido, Filas_Plataforma(src, image), fuente.raster,
+                                       Matriz_Filas_Plataforma(*data->matriz, src, image), fuente.plano, data->modo,
+                                       alpha);
 }

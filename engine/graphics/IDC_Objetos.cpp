@@ -5,12 +5,12 @@
 
 #include "base/CodePage.h"
 #include "base/DString.h"
+#include "base/TContadoresIG.h"
+#include "base/TFontIG.h"
 #include "graphics/IDC.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TBrushIG.h"
-#include "graphics/TContadoresIG.h"
-#include "graphics/TFontIG.h"
 #include "graphics/TPenIG.h"
 #include "platform/gdi/Gdi.h"
 

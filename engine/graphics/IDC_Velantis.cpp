@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "base/TConfig.h"
-#include "core/TAltServer.h"
 #include "graphics/IDCOpenGL.h"
+#include "graphics/TAltServer.h"
 #include "platform/log/PlatformLog.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "base/TMatriz.h"
+#include "base/TRectIG.h"
 #include "base/TTemps.h"
 #include "base/vector2D.h"
-#include "core/TZoomScrolls.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TRectIG.h"
+#include "graphics/TZoomScrolls.h"
 
 class TVisor_Velantis_Comun;
 

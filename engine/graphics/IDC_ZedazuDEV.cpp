@@ -1,7 +1,7 @@
 #include "graphics/IDC_ZedazuDEV.h"
 
-#include "core/TPantallaEnergia.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
+#include "base/TPantallaEnergia.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"
 #include "platform/window/Window.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/TRectIGd.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TPuntoCoord.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCvar.h"
 #include "graphics/TOpcionesRepintado.h"
-#include "graphics/TRectIGd.h"
 
 class TAltServer;
 

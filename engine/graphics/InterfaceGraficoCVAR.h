@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "base/TMatriz.h"
+#include "base/TPointIG.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
-#include "graphics/TPointIG.h"
 
 // Device value written by a conversion that fails on a non-finite point, and the value a
 // double that is not a number converts to.

@@ -10,11 +10,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/TColoresIG.h"
 #include "base/TMatriz.h"
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
 #include "graphics/Color565.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
 
 // The arithmetic of the rasteriser relies on >> of a negative value being an arithmetic shift.
 static_assert((-7 >> 1) == -4, "arithmetic right shift");

@@ -158,13 +158,17 @@ bool TAdvRenderizer::StretchDIBits(const TRectIG& dst, const TRectIG& src, const
     const float sh = static_cast<float>(int64_t(src.bottom) - src.top);
     const int64_t dw = int64_t(dst.right) - dst.left, dh = int64_t(dst.bottom) - dst.top;
     if (sw < 1.0f || sh < 1.0f || dw < 1 || dh < 1) return false;
-    if (src.left == 0 && src.top == 0) {
+    // A source at the origin, or one of the destination's size wherever it starts, maps by scale
+    // and shift alone onto the destination box: the source's first pixel lands on the
+    // destination's first, and nothing above or left of the destination is written.
+    const bool misma_medida = double(dw) == sw && double(dh) == sh;
+    if ((src.left == 0 && src.top == 0) || misma_medida) {
         const double fx = static_cast<float>(dw) / sw, fy = static_cast<float>(dh) / sh;
         TMatriz3 inv;
         inv.m[0][0] = 1 / fx;
-        inv.m[0][2] = -dst.left / fx;
+        inv.m[0][2] = src.left - dst.left / fx;
         inv.m[1][1] = 1 / fy;
-        inv.m[1][2] = -dst.top / fy;
+        inv.m[1][2] = src.top - dst.top / fy;
         return TextureFill(dst, src, source, inv, plano, 0, nullptr, 255);
     }
     const vector2D desde[2] = {vector2D(src.left, src.top), vector2D(src.right, src.bottom)};

@@ -1,6 +1,6 @@
 #include "graphics/TBrushIG.h"
 
-#include "graphics/TContadoresIG.h"
+#include "base/TContadoresIG.h"
 #include "platform/gdi/Gdi.h"
 
 TBrushIG& TBrushIG::operator=(const TBrushIG& o)

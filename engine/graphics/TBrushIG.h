@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class TBrushIG {

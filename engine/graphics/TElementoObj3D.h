@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 #include "base/TMatriz.h"
 #include "base/vector2D.h"
-#include "graphics/TColoresIG.h"
 
 class IDCOpenGL;
 class TObjeto3D;

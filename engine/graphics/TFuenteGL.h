@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 
 // One glyph: its size as fractions of the texture's width and height, and the texture
 // coordinates of its corners.

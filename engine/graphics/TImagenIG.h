@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/TRectIG.h"
+#include "base/TRectIG.h"
 #include "platform/gdi/GdiTypes.h"
 
 class TAdvRenderizer;

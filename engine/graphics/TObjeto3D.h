@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
 #include "base/vector2D.h"
-#include "graphics/TColoresIG.h"
 #include "graphics/TElementoObj3D.h"
 #include "graphics/TTextura3Di.h"
 

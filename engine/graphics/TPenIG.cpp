@@ -1,6 +1,6 @@
 #include "graphics/TPenIG.h"
 
-#include "graphics/TContadoresIG.h"
+#include "base/TContadoresIG.h"
 #include "platform/gdi/Gdi.h"
 
 TPenIG& TPenIG::operator=(const TPenIG& o)

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/TColoresIG.h"
 #include "base/TFicheroOLM.h"
 #include "data/TElementoGPS.h"
-#include "graphics/TColoresIG.h"
 
 TColorVariableHipsometrico* Colores_Hipsometricos = nullptr;
 

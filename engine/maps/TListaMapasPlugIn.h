@@ -6,8 +6,8 @@
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TElementoGPS.h"
-#include "maps/PlugInInterfaz.h"
 
 // The families of declared file types, by their kind number.
 enum TFamiliaPlugIn : int {

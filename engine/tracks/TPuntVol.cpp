@@ -8,7 +8,7 @@
 #include "base/TItemXML.h"
 #include "base/Vector.h"
 #include "data/Contenedor.h"
-#include "data/GPX_KML.h"
+#include "tracks/GPX_KML.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ void TPuntVol::Write_GPX(TItemXML& parent) const
         n.Dsprintf("%.1f", static_cast<double>(alt));
         p->Inserta_Hijo("ele", n.c_str(), false);
     }
-    if (!tiempo.is_NULL() && tiempo.Is_Valid()) p->Inserta_Hijo("time", Tiempo_a_Texto_GPX(tiempo).c_str(), false);
+    if (!tiempo.is_NULL() && Tiempo_GPX_Valido(tiempo)) p->Inserta_Hijo("time", Tiempo_a_Texto_GPX(tiempo).c_str(), false);
     if (satelites >= 0) {
         n.Dsprintf("%d", static_cast<int>(satelites));
         p->Inserta_Hijo("sat", n.c_str(), false);

@@ -3,7 +3,7 @@
 #include "base/TConfig.h"
 #include "data/Contenedor.h"
 #include "data/TValCampo.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/TPolilineaCoords.h"
 
 TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
 {

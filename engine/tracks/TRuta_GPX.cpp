@@ -1,6 +1,6 @@
 // The GPX pieces of the route: its "rte" element and the reading of its name.
 #include "base/TItemXML.h"
-#include "data/GPX_KML.h"
+#include "tracks/GPX_KML.h"
 #include "tracks/TRuta.h"
 
 bool TRuta::Graba_GPX(TItemXML& rte, DString& error) const

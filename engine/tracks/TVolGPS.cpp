@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
 #include "base/TItemXML.h"
-#include "data/GPX_KML.h"
 #include "data/TThreadBlockElem.h"
-#include "graphics/TColoresIG.h"
+#include "tracks/GPX_KML.h"
 
 namespace {
 

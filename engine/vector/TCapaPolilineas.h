@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "data/TElementoGPS.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/TPolilineaCoords.h"
 
 class TCapaPolilineas : public TElementoGPS {
 public:

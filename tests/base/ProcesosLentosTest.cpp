@@ -13,7 +13,7 @@
 #include "base/RecordingLog.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TStringNomFitx.h"
-#include "core/Ventanas.h"
+#include "base/Ventanas.h"
 #include "platform/MountFixture.h"
 #include "platform/threads/SleepFake.h"
 #include "platform/files/FaultSwitchFake.h"

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/TColoresIG.h"
 #include "base/TConfig.h"
-#include "graphics/TColoresIG.h"
 #include "platform/MountFixture.h"
 
 namespace {

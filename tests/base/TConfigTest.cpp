@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/TColoresIG.h"
 #include "base/TStringNomFitx.h"
-#include "graphics/TColoresIG.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/ui/MessageBoxFake.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/TMatriz.h"
-#include "graphics/TRectIG.h"
+#include "base/TRectIG.h"
 
 namespace {
 

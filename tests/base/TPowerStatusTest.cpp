@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PocketSH.h"
+#include "base/PocketSH.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/power/PowerFake.h"
 

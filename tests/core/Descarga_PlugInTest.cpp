@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/ClienteHTTP.h"
 #include "base/DString.h"
-#include "gps/ClienteHTTP.h"
 #include "maps/TPlugInPeticion.h"
 #include "platform/files/Mounts.h"
 #include "platform/http/HttpFake.h"

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "DocumentoSinVisor.h"
+#include "base/TPointIG.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TMapLogo.h"
 #include "core/TParamsColorv.h"
 #include "data/BalizasFixture.h"
 #include "data/MapaMetros.h"
-#include "graphics/TPointIG.h"
 #include "platform/gdi/GdiRecordFake.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DocumentoSinVisor.h"
-#include "core/Ventanas.h"
+#include "base/Ventanas.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "data/BalizasFixture.h"

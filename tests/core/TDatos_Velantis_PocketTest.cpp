@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "DocumentoSinVisor.h"
+#include "core/FlotaFixture.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/BalizasFixture.h"
-#include "data/FlotaFixture.h"
 #include "geodesy/ProyeccionPrueba.h"
 #include "graphics/IDC_Velantis.h"
 

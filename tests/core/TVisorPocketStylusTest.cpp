@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TPantallaEnergia.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
-#include "core/TPantallaEnergia.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/Baliza.h"
 #include "data/DatosFixture.h"

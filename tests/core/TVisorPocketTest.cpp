@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "base/RecordingLog.h"
+#include "base/TColoresIG.h"
+#include "base/Ventanas.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
-#include "core/Ventanas.h"
 #include "data/DatosFixture.h"
 #include "data/TValCampo.h"
 #include "graphics/AyudasVelantis.h"
 #include "graphics/IDCPrueba.h"
-#include "graphics/TColoresIG.h"
 #include "maps/TCjtoCharts.h"
 #include "platform/clock/ClockFake.h"
 #include "tracks/TRuta.h"

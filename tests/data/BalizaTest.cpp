@@ -9,14 +9,14 @@
 
 #include "DatosFixture.h"
 #include "base/LineasIdioma.h"
+#include "base/TFontIG.h"
 #include "base/TItemXML.h"
 #include "base/TParserXML.h"
-#include "core/TVectorComandas.h"
 #include "data/Baliza.h"
 #include "data/IconCache.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TValCampo.h"
-#include "graphics/TFontIG.h"
-#include "maps/PlugInInterfaz.h"
+#include "data/TVectorComandas.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 
@@ -372,7 +372,8 @@ TEST_F(BalizaTest, GpxItemReadBack)
     EXPECT_NE(salida.find("2.123457"), std::string::npos) << salida;
     EXPECT_NE(salida.find("Peak One"), std::string::npos) << salida;
     EXPECT_NE(salida.find("\"North, face\""), std::string::npos) << salida;
-    EXPECT_NE(salida.find("\"Closed Box\""), std::string::npos) << salida;
+    // The symbol under its display name, as GPX files name it.
+    EXPECT_NE(salida.find("\"Geocache\""), std::string::npos) << salida;
     EXPECT_NE(salida.find("1234.5"), std::string::npos) << salida;
     EXPECT_NE(salida.find("2024/05/01"), std::string::npos) << salida;
     EXPECT_NE(salida.find("-40.250000"), std::string::npos) << salida;

@@ -7,8 +7,8 @@
 
 #include "BalizasFixture.h"
 #include "data/Contenedor.h"
+#include "data/PlugInInterfaz.h"
 #include "data/TValCampo.h"
-#include "maps/PlugInInterfaz.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "DatosFixture.h"
+#include "base/TColoresIG.h"
 #include "data/TElementoGPS.h"
 #include "graphics/IDCcoord.h"
-#include "graphics/TColoresIG.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

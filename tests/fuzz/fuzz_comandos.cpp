@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "data/TControlFlota.h"
+#include "core/TControlFlota.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "base/TFicheroOLM.h"
-#include "data/TBuscadorCalles.h"
+#include "vector/TBuscadorCalles.h"
 #include "vector/TFicheroThreaded.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 #include "base/DString.h"
 #include "base/TParserXML.h"
-#include "data/GPX_KML.h"
 #include "data/TElementoGPS.h"
+#include "tracks/GPX_KML.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -14,8 +14,8 @@
 #include "data/TCampoRegistrado.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
-#include "data/options.h"
 #include "gps/TProtocolo.h"
+#include "gps/options.h"
 
 namespace {
 

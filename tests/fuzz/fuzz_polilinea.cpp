@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "base/TFicheroOLM.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/TPolilineaCoords.h"
 
 namespace {
 

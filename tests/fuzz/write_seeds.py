@@ -123,6 +123,20 @@ def gpx_kml(out, testdata):
             write(os.path.join(out, 'gpx_kml', '%s-%02d' % (ext, i)), bytes([mode]) + doc)
 
 
+def nmea(out, testdata):
+    """Sentences of each kind the receiver reads, then, with the test data, the start of the smallest
+    gpsd captures; each arriving in pieces of 7 bytes."""
+    write(os.path.join(out, 'nmea', 'sentences'), bytes([6]) + b''.join([
+        b'$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n',
+        b'$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n',
+        b'$GPGSV,2,1,08,01,40,083,46\r\n$GPGSA,A,3,04,05\r\n$GPRMC,,V,,,,,,,,,,N\r\n']))
+    if not testdata:
+        return
+    files = sorted(glob.glob(os.path.join(testdata, 'gpsd', '*.log')), key=os.path.getsize)
+    for path in files[:4]:
+        write(os.path.join(out, 'nmea', 'testdata-' + os.path.basename(path)), bytes([6]) + read(path)[:8192])
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -296,10 +310,10 @@ VRML = [
 
 
 def polylines(out, tmp):
-    """The polyline blocks of tests/geodesy/polilinea_fixtures.py, each under the options it needs."""
+    """The polyline blocks of tests/tracks/polilinea_fixtures.py, each under the options it needs."""
     folder = os.path.join(tmp, 'polilineas')
     os.makedirs(folder)
-    run(os.path.join(TOP, 'tests', 'geodesy', 'polilinea_fixtures.py'), folder)
+    run(os.path.join(TOP, 'tests', 'tracks', 'polilinea_fixtures.py'), folder)
     options = {'grados.bin': 1, 'utm.bin': 0, 'version20.bin': 7, 'version21.bin': 7, 'negativo.bin': 1, 'grande.bin': 1}
     for name, mode in options.items():
         write(os.path.join(out, 'polilinea', name), bytes([mode]) + read(os.path.join(folder, name)))
@@ -430,6 +444,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
         gpx_kml(a.out, testdata)
+        nmea(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)

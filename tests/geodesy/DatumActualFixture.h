@@ -1,6 +1,7 @@
 // A settings object of its own over gps.ini in a temporary data folder, standing in for the
 // engine's while a test runs, so that tests can choose the current datum (Coordenadas/Datum).
-// The shipped datum table is loaded for every geodesy test (DatumsEnviados.cpp).
+// The shipped datum table is loaded for every test of the programs that use this fixture
+// (support/DatumsEnviados.cpp).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/TRectIGd.h"
 #include "geodesy/DatumActualFixture.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/TRectIGd.h"
 #include "support/Puntos.h"
 
 namespace {

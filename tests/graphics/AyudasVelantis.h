@@ -8,10 +8,10 @@
 
 #include "base/TConfig.h"
 #include "bench/geodesy/DatumsEnviados.h"
-#include "core/TAltServer.h"
 #include "geodesy/TProyeccion.h"
 #include "graphics/IDCOpenGL.h"
 #include "graphics/IDC_Velantis.h"
+#include "graphics/TAltServer.h"
 
 // A position of longitude and latitude.
 inline TPuntoCoord Posicion(double lon, double lat, float alt = 0)

@@ -6,9 +6,9 @@
 
 #include "base/TMonitorProc.h"
 #include "graphics/DibIG.h"
+#include "graphics/TFiltroDib.h"
+#include "graphics/TParamsSubTDib.h"
 #include "graphics/TexturasPendientes.h"
-#include "maps/TFiltroDib.h"
-#include "maps/TParamsSubTDib.h"
 #include "platform/MountFixture.h"
 #include "platform/gdi/Gdi.h"
 #include "support/EscribeBMP.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TPantallaEnergia.h"
+#include "base/TPantallaEnergia.h"
 #include "graphics/IDCPrueba.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"

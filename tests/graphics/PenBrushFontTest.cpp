@@ -5,10 +5,10 @@
 
 #include "IDCPrueba.h"
 #include "base/DString.h"
+#include "base/TContadoresIG.h"
+#include "base/TFontIG.h"
 #include "graphics/TAdvRenderizer.h"
 #include "graphics/TBrushIG.h"
-#include "graphics/TContadoresIG.h"
-#include "graphics/TFontIG.h"
 #include "graphics/TPenIG.h"
 #include "platform/gdi/Gdi.h"
 

@@ -5,13 +5,13 @@
 
 #include "base/DString.h"
 #include "graphics/EstilosIG.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "graphics/TLinealFijo.h"
 #include "graphics/TPoligono2D.h"
-#include "graphics/TPointIG.h"
-#include "graphics/TRectIG.h"
-#include "graphics/TRectIGd.h"
-#include "graphics/TSizeIG.h"
+#include "base/TPointIG.h"
+#include "base/TRectIG.h"
+#include "base/TRectIGd.h"
+#include "base/TSizeIG.h"
 
 namespace {
 

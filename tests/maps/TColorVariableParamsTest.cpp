@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TColoresIG.h"
 #include "base/TStringNomFitx.h"
-#include "graphics/TColoresIG.h"
 #include "maps/TColorVariableParams.h"
 #include "platform/files/Mounts.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/TConfig.h"
-#include "maps/PlugInInterfaz.h"
+#include "data/PlugInInterfaz.h"
 #include "maps/TListaMapasPlugIn.h"
 #include "platform/library/LibrarySwitchFake.h"
 

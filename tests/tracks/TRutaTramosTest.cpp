@@ -7,7 +7,7 @@
 #include "data/PaginasFixture.h"
 #include "data/PaginasPrueba.h"
 #include "data/TManagerTramos.h"
-#include "geodesy/TPolilineaCoords.h"
+#include "tracks/TPolilineaCoords.h"
 #include "tracks/TRuta.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // colour unlike its neighbours') and deleting the segment that holds a point.
 #include <gtest/gtest.h>
 
+#include "base/TColoresIG.h"
 #include "data/BalizasFixture.h"
-#include "graphics/TColoresIG.h"
 #include "tracks/TVolGPS.h"
 
 namespace {

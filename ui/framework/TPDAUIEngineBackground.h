@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/DString.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
+#include "base/TColoresIG.h"
+#include "base/TRectIG.h"
 
 class IDC;
 class TDibIG;

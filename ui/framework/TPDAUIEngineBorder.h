@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
+#include "base/TColoresIG.h"
+#include "base/TRectIG.h"
 
 class IDC;
 class TFicheroOLM;

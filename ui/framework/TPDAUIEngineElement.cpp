@@ -1,7 +1,7 @@
 #include "ui/framework/TPDAUIEngineElement.h"
 
 #include "base/TFicheroOLM.h"
-#include "graphics/TPointIG.h"
+#include "base/TPointIG.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"

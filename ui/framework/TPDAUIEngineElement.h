@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
+#include "base/TRectIG.h"
 #include "base/Vector.h"
-#include "graphics/TColoresIG.h"
-#include "graphics/TRectIG.h"
 #include "ui/framework/TPDAUIEngineBackground.h"
 #include "ui/framework/TPDAUIEngineBorder.h"
 #include "ui/framework/TPDAUIEngineCommand.h"

@@ -5,8 +5,8 @@
 
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
+#include "base/TPointIG.h"
 #include "graphics/IDC.h"
-#include "graphics/TPointIG.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"

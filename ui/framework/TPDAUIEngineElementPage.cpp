@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "base/TColoresIG.h"
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
-#include "graphics/TColoresIG.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/DString.h"
-#include "graphics/TFontIG.h"
+#include "base/TFontIG.h"
 
 class TFicheroOLM;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/DString.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "ui/framework/TPDAUIEngineStyleSheet.h"
 
 // The images that the standard widgets draw, as indices of the common image names.

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/PocketSH.h"
+#include "base/PocketSH.h"
 #include "base/RegistraComun.h"
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
 #include "core/EngineInterface.h"
-#include "core/PocketSH.h"
 #include "platform/clock/Clock.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/messages/Messages.h"

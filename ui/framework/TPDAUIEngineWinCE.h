@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TRectIG.h"
 #include "base/Vector.h"
-#include "graphics/TRectIG.h"
 #include "platform/gdi/GdiTypes.h"
 #include "ui/framework/TPDAUIEngine.h"
 

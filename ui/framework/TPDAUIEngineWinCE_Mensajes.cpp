@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/DString.h"
-#include "graphics/TColoresIG.h"
+#include "base/TColoresIG.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/timers/Timers.h"
 #include "platform/window/VirtualKeys.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "graphics/TPointIG.h"
+#include "base/TPointIG.h"
 #include "platform/crt/Crt.h"
 
 DString Texto_Recortado(const char* text)

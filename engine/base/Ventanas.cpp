@@ -1,0 +1,5 @@
+#include "base/Ventanas.h"
+
+void* hWndPrincipal = nullptr;
+void* hWndPadreDialogos = nullptr;
+void* hWndDispositivos = nullptr;

@@ -1,5 +1,0 @@
-#include "core/Ventanas.h"
-
-void* hWndPrincipal = nullptr;
-void* hWndPadreDialogos = nullptr;
-void* hWndDispositivos = nullptr;
