@@ -16,6 +16,7 @@
 #include "core/Ogg_a_Wav.h"
 #include "core/TThreadPitidos.h"
 #include "platform/files/Stream.h"
+#include "platform/threads/Priority.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ bool Instala_Paquete_Sonidos()
 bool Process_Current_Sound(void*, DString& error, TMonitorProc* monitor)
 {
     RegistraComun("init_Process_Current_Sound", true);
+    // The installation gives way to the user-interface thread.
+    plat::SetThreadPriority(plat::kThreadPriorityBelowNormal);
     if (monitor) monitor->Start(kPasosPaqueteSonidos);
     const TStringNomFitx carpeta = Carpeta_Actual();
     if (!carpeta.Verifica_Existencia_Carpeta(false)) CreateDirectory_Ansi(carpeta.c_str(), nullptr);

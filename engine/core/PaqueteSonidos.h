@@ -17,9 +17,9 @@ DString Clave_Paquete_Sonidos();
 // Process_Current_Sound as a slow process with progress. True when the pack is in place
 // afterwards; a failure is logged and tried again at the next start.
 bool Instala_Paquete_Sonidos();
-// The slow task: empties the current folder, extracts the pack (the English first voice when the
-// chosen one is missing), converts every OGG file into a WAVE file of the same name, and writes
-// the key into current.ini last. False, with the reason in error and no current.ini, when there
+// The slow task, at below-normal priority: empties the current folder, extracts the pack (the
+// English first voice when the chosen one is missing), converts every OGG file into a WAVE file
+// of the same name, and writes the key into current.ini last. False, with the reason in error and no current.ini, when there
 // is no pack, the archive is damaged, a conversion fails (its WAVE file is deleted) or the
 // monitor asks to stop. The context is not used.
 bool Process_Current_Sound(void* contexto, DString& error, TMonitorProc* monitor);

@@ -3,7 +3,6 @@
 #include "core/TVisor_VelantisPocket.h"
 
 #include "base/LineasIdioma.h"
-#include "base/RegistraComun.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TThreadOLM.h"

@@ -8,6 +8,8 @@ namespace plat {
 // The handheld's priority values the engine uses (higher runs first).
 constexpr int kThreadPriorityNormal = 0;
 constexpr int kThreadPriorityAboveNormal = 2;
+// Below normal: the host's nice value raised by one, which needs no permission.
+constexpr int kThreadPriorityBelowNormal = -1;
 
 // Sets the calling thread's priority, best effort: a value above normal lowers the thread's
 // nice value by that much, which the host may refuse (the first refusal is logged, later ones

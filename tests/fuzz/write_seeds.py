@@ -8,7 +8,8 @@ writes OUT/<target>/<name> for every target. Archives come from tests/base/archi
 containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
-from tools/write_skin_records.py; the short texts below are written here. With --testdata, the smallest
+from tools/write_skin_records.py, OGG files from tools/write_sound_pack.py (when oggenc is
+installed); the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -419,6 +420,32 @@ def compiled_pages(out):
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
 
 
+def riff_chunk(tag, body):
+    return tag + struct.pack('<I', len(body)) + body + (b'\0' if len(body) & 1 else b'')
+
+
+def riff_wave(chunks):
+    body = b'WAVE' + b''.join(chunks)
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def sounds(out, tmp):
+    """The wav target: 0 and a WAVE file, or 1 and an OGG file that oggenc writes (when installed)."""
+    pcm16 = riff_wave([riff_chunk(b'fmt ', struct.pack('<HHIIHH', 1, 2, 8000, 32000, 4, 16)),
+                       riff_chunk(b'data', bytes(range(16)))])
+    pcm8 = riff_wave([riff_chunk(b'fmt ', struct.pack('<HHIIHH', 1, 1, 11025, 11025, 1, 8)),
+                      riff_chunk(b'LIST', b'abc'), riff_chunk(b'data', b'\x80\x90\x70')])
+    write(os.path.join(out, 'wav', 'pcm16-stereo'), b'\0' + pcm16)
+    write(os.path.join(out, 'wav', 'pcm8-list'), b'\0' + pcm8)
+    if shutil.which('oggenc') is None:
+        return
+    os.makedirs(tmp, exist_ok=True)
+    ogg = os.path.join(tmp, 'tone.ogg')
+    subprocess.run([sys.executable, os.path.join(TOP, 'tools', 'write_sound_pack.py'), 'ogg', ogg, '8000', '1',
+                    '200'], check=True)
+    write(os.path.join(out, 'wav', 'ogg-mono'), b'\1' + read(ogg))
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -438,6 +465,7 @@ def main():
         tokens(a.out, tmp, a.data)
         languages(a.out, tmp)
         polylines(a.out, tmp)
+        sounds(a.out, os.path.join(tmp, 'sounds'))
     images(a.out)
     waypoint_files(a.out)
     skin_records(a.out)
