@@ -21,6 +21,7 @@
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
 #include "core/TCargador.h"
+#include "core/TThreadPitidos.h"
 #include "core/TVectorComandas.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
@@ -194,6 +195,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
     De_Fachada<TCacheCeldas_GENERAL, Cache_Celdas>(28),             // raster cell cache
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
+    De_Fachada<TThreadPitidos, Thread_Pitidos>(31),                  // sound thread (started by the first sound)
     De_Fachada<TUnidades, Unidades>(32),                             // units (no state)
     De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)
     De_Fachada<TVectorComandas, Menu_Comandas, kFicheroMenu, true>(34),    // main menu (not read)

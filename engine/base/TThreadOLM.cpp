@@ -23,8 +23,16 @@ TThreadOLM::~TThreadOLM() {
 void TThreadOLM::Stopped() {}
 
 bool TThreadOLM::Start() {
-    if (handle != nullptr) return false;
-    return plat::CreateThread(Entrada, this, plat::kThreadStackSize, &handle, &thread_id);
+    if (handle != nullptr) {
+        if (running.load() != 0) return false;
+        plat::JoinThread(handle);
+        handle = nullptr;
+    }
+    running = 1;
+    if (plat::CreateThread(Entrada, this, plat::kThreadStackSize, &handle, &thread_id)) return true;
+    handle = nullptr;
+    running = 0;
+    return false;
 }
 
 uint32_t TThreadOLM::Entrada(void* self) {
@@ -34,6 +42,12 @@ uint32_t TThreadOLM::Entrada(void* self) {
     try {
         thread->Run();
     } catch (...) {
+    }
+    if (hilo_en_curso == thread) {
+        try {
+            thread->Stopped();
+        } catch (...) {
+        }
     }
     if (hilo_en_curso == thread) thread->running = 0;
     hilo_en_curso = nullptr;
@@ -81,6 +95,10 @@ bool TEvent::Set() {
 
 uint32_t TEvent::Wait(uint32_t ms) {
     return plat::WaitEvent(handle, ms);
+}
+
+bool TEvent::Reset() {
+    return handle != nullptr && plat::WaitEvent(handle, 0) != plat::kWaitFailed;
 }
 
 void TEvent::Close() {

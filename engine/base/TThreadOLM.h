@@ -20,11 +20,13 @@ public:
     virtual ~TThreadOLM();
     // The thread's body; an exception leaving it is dropped (each Run logs its own failures).
     virtual int Run() = 0;
-    // Hook for derived threads; nothing in the base.
+    // Runs on the thread after Run has returned or thrown (unless Run deleted the object);
+    // nothing in the base.
     virtual void Stopped();
 
-    // Creates the thread running Run; false when the platform cannot create it or when the
-    // thread was started before.
+    // Creates the thread running Run; false when the platform cannot create it or while an
+    // earlier run is still executing. After an earlier run has ended, that thread is joined
+    // first, so one object runs again.
     bool Start();
     // 1 from construction and while Run executes; 0 once Run has returned or thrown.
     int32_t Get_Running() const { return running.load(); }
@@ -96,6 +98,8 @@ public:
     // Waits at most ms milliseconds (plat::kWaitInfinite: forever): plat::kWaitSignalled or
     // plat::kWaitTimeout; plat::kWaitFailed when the event is closed.
     uint32_t Wait(uint32_t ms);
+    // Takes back a pending signal, so that the next wait waits; false when it is closed.
+    bool Reset();
     // Closes the event; later calls fail.
     void Close();
 

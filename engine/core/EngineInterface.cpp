@@ -12,6 +12,7 @@
 #include "base/TStringNomFitx.h"
 #include "base/TUnidades.h"
 #include "base/codepage_files.h"
+#include "core/PaqueteSonidos.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "core/TPantallaEnergia.h"
@@ -175,8 +176,7 @@ bool TVelantisEngineInterface::Inicializa2()
         MessageBox_Ansi(nullptr, "Error: OrvexPlugIn_PNG file not loaded", Titulo_Cajas(), plat::MB_ICONHAND);
         return false;
     }
-    // The sound pack of the settings is installed with the sound thread; until it exists there
-    // is nothing to install.
+    Instala_Paquete_Sonidos();
     return true;
 }
 

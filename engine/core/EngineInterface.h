@@ -110,6 +110,15 @@ public:
     bool ElementoGPS_Siguientes_Info(TElementoGPS* elemento, DString& texto, bool& anterior, bool& siguiente);
     // A tap: the screen's activity time, switching it back on; whether it was off.
     bool WakeUpClick();
+    // The wave volume in percent, from the left channel's gain.
+    int GetSoundVolume();
+    // Clamps volume to 0..100, sets both channels' gain to it and stores it in Vistas/Volumen.
+    void SetSoundVolume(int volume);
+    // Vistas/Volumen_Mute: while set, no new sound is queued.
+    bool GetSoundMute();
+    void SetSoundMute(bool mute);
+    // Queues the file on the sound thread, without repeat.
+    void PlaySoundW(const TStringNomFitx& file);
     // The address search abilities of the routing map, its keyboard and its countries.
     int GetAdvGeocodingCaps();
     std::u16string GetCountryKeyboard();

@@ -14,11 +14,13 @@
 #include "core/TDatos_Velantis.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TPantallaEnergia.h"
+#include "core/TThreadPitidos.h"
 #include "core/Ventanas.h"
 #include "data/Baliza.h"
 #include "data/TCampos.h"
 #include "maps/TCjtoCharts.h"
 #include "platform/shell/Shell.h"
+#include "platform/sound/Sound.h"
 #include "platform/ui/UiHooks.h"
 
 namespace {
@@ -292,6 +294,38 @@ void TVelantisEngineInterface::SetPixelPosMobile(TPointIG& norte, TPointIG& rumb
     if (visor == nullptr) return;
     visor->punto_vehiculo_norte = norte;
     visor->punto_vehiculo_rumbo = rumbo;
+}
+
+namespace {
+
+// The full gain of one channel in the wave volume word.
+constexpr uint32_t kGananciaMaxima = 0xFFFF;
+
+}  // namespace
+
+int TVelantisEngineInterface::GetSoundVolume()
+{
+    return int((plat::GetWaveVolume() & kGananciaMaxima) * 100 / kGananciaMaxima);
+}
+
+void TVelantisEngineInterface::SetSoundVolume(int volume)
+{
+    const int n = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    const uint32_t canal = uint32_t(n) * kGananciaMaxima / 100;
+    plat::SetWaveVolume(canal | canal << 16);
+    if (Config) Config->Vistas.Volumen = n;
+}
+
+bool TVelantisEngineInterface::GetSoundMute() { return Config != nullptr && bool(Config->Vistas.Volumen_Mute); }
+
+void TVelantisEngineInterface::SetSoundMute(bool mute)
+{
+    if (Config) Config->Vistas.Volumen_Mute = mute;
+}
+
+void TVelantisEngineInterface::PlaySoundW(const TStringNomFitx& file)
+{
+    if (Thread_Pitidos) Thread_Pitidos->Ejecuta_WAV(file, false);
 }
 
 void TVelantisEngineInterface::Log(const char* texto, bool con_hora) { RegistraComun(texto ? texto : "", con_hora); }

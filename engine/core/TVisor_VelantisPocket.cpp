@@ -9,6 +9,7 @@
 #include "base/TThreadOLM.h"
 #include "base/TTimer.h"
 #include "core/TDatos_Velantis.h"
+#include "core/TThreadPitidos.h"
 #include "core/Ventanas.h"
 #include "data/TValCampo.h"
 #include "maps/TCjtoCharts.h"
@@ -21,15 +22,6 @@ namespace {
 constexpr uint32_t kMensajeChecks = 6102;
 // Message-box style of the restart question: yes/no with the stop icon.
 constexpr int kEstiloPreguntaGps = 20;
-
-// Logs why a sound does not play: the sound thread is not part of this build yet.
-void Sin_Hilo_Sonidos(const char* que)
-{
-    DString linea("No sound thread: ");
-    linea += que;
-    linea += " not played";
-    RegistraComun(linea.c_str(), true);
-}
 
 }  // namespace
 
@@ -63,7 +55,10 @@ void TVisor_VelantisPocket::Desconecta_GPS_Parado()
     Para_Moving_Map();
     if (pregunta_gps_abierta) return;
     pregunta_gps_abierta = 1;
-    Sin_Hilo_Sonidos(kSonidoDesconexion);
+    TStringNomFitx sonido;
+    sonido.Set_Path_y_Fitx(Carpeta_Sonidos().c_str(), "current");
+    sonido.Set_Path_y_Fitx(sonido.c_str(), kSonidoDesconexion);
+    PlaySoundW(sonido);
     int respuesta = 0;
     if (datos != nullptr)
         respuesta = datos->MessageBox(Texto_Idioma_GPS(kIdiReiniciarMovingMap), Texto_Idioma_GPS(kIdiNombreProducto),
@@ -176,6 +171,17 @@ TDibIGyMask* TVisor_VelantisPocket::GetIcon(int& indice, TStringNomFitx& fichero
 
 // ---- Sounds ----
 
-void TVisor_VelantisPocket::PlayVarioStart(double /*valor*/, int /*a*/, int /*b*/) { Sin_Hilo_Sonidos("vario tone"); }
+void TVisor_VelantisPocket::PlayVarioStart(double valor, int a, int b)
+{
+    if (Thread_Pitidos) Thread_Pitidos->PlayVarioStart(valor, a, b);
+}
 
-void TVisor_VelantisPocket::PlayVarioStop() { Sin_Hilo_Sonidos("vario stop"); }
+void TVisor_VelantisPocket::PlayVarioStop()
+{
+    if (Thread_Pitidos) Thread_Pitidos->PlayVarioStop();
+}
+
+void TVisor_VelantisPocket::PlaySoundW(const TStringNomFitx& fichero)
+{
+    if (Thread_Pitidos) Thread_Pitidos->Ejecuta_WAV(fichero, false);
+}

@@ -154,9 +154,12 @@ public:
     TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
 
     // ---- Sounds ----
-    // Hands the vario tone's arguments to the sound thread.
+    // Hands the vario tone's arguments to the sound thread, which stores them.
     void PlayVarioStart(double valor, int a, int b);
+    // The sound thread's vario stop: value 0, repeat off.
     void PlayVarioStop();
+    // Queues the file on the sound thread, without repeat.
+    void PlaySoundW(const TStringNomFitx& fichero);
 
     // ---- Callback setters (the facade's installers) ----
     void Set_Callback_Propiedades(TCallbackPropiedades f, void* contexto) { cb_propiedades = {f, contexto}; }

@@ -63,7 +63,34 @@ TEST(TThreadOLM, RunSeesItsOwnThreadRunningAndTheFlagDropsAfterwards) {
     EXPECT_EQ(thread.Get_Running(), 1);
     release.Set();
     EXPECT_TRUE(Eventually([&] { return thread.Get_Running() == 0; }));
-    EXPECT_FALSE(thread.Start()) << "a second Start after the end";
+}
+
+// A thread that counts its runs and its end hooks; a run may throw.
+class Counting : public TThreadOLM {
+public:
+    Counting() : TThreadOLM("Counting") {}
+    int Run() override {
+        ++runs;
+        if (throws) throw 3;
+        return 1;
+    }
+    void Stopped() override {
+        hooks_after_run += runs.load() > hooks_after_run.load() ? 1 : 0;
+    }
+    std::atomic<bool> throws{false};
+    std::atomic<int> runs{0};
+    std::atomic<int> hooks_after_run{0};
+};
+
+TEST(TThreadOLM, TheEndHookFollowsEveryRunAndAnEndedThreadStartsAgain) {
+    Counting thread;
+    for (int i = 0; i < 4; ++i) {
+        thread.throws = i % 2 == 1;  // the hook runs after an exception too
+        ASSERT_TRUE(thread.Start()) << "run " << i;
+        EXPECT_TRUE(Eventually([&] { return thread.Get_Running() == 0; }));
+        EXPECT_EQ(thread.runs, i + 1);
+        EXPECT_EQ(thread.hooks_after_run, i + 1);
+    }
 }
 
 TEST(TThreadOLM, ExceptionsLeavingRunAreDroppedAndEndTheThread) {
@@ -231,6 +258,16 @@ TEST(TEvent, SetFromAnotherThreadEndsAWaitForever) {
     ASSERT_TRUE(setter.Start());
     EXPECT_EQ(event.Wait(plat::kWaitInfinite), plat::kWaitSignalled);
     EXPECT_TRUE(Eventually([&] { return setter.Get_Running() == 0; }));
+}
+
+TEST(TEvent, ResetTakesBackAPendingSet) {
+    TEvent e;
+    EXPECT_TRUE(e.Reset());  // nothing pending: still fine
+    ASSERT_TRUE(e.Set());
+    EXPECT_TRUE(e.Reset());
+    EXPECT_EQ(e.Wait(0), plat::kWaitTimeout);
+    e.Close();
+    EXPECT_FALSE(e.Reset());
 }
 
 TEST(TEvent, ClosedEventFails) {

@@ -9,6 +9,7 @@
 #include "base/RegistraComun.h"
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
+#include "core/EngineInterface.h"
 #include "core/PocketSH.h"
 #include "platform/clock/Clock.h"
 #include "platform/gdi/Gdi.h"
@@ -485,7 +486,16 @@ int32_t TPDAUIEngineWinCE::Panel_Top()
 
 // ---- Volume and mute ----
 
-int32_t TPDAUIEngineWinCE::GetSoundVolume() { return 0; }
-void TPDAUIEngineWinCE::SetSoundVolume(int32_t) {}
-bool TPDAUIEngineWinCE::GetSoundMute() { return false; }
-void TPDAUIEngineWinCE::SetSoundMute(bool) {}
+int32_t TPDAUIEngineWinCE::GetSoundVolume() { return engineFacade ? engineFacade->GetSoundVolume() : 0; }
+
+void TPDAUIEngineWinCE::SetSoundVolume(int32_t volume)
+{
+    if (engineFacade) engineFacade->SetSoundVolume(volume);
+}
+
+bool TPDAUIEngineWinCE::GetSoundMute() { return engineFacade && engineFacade->GetSoundMute(); }
+
+void TPDAUIEngineWinCE::SetSoundMute(bool mute)
+{
+    if (engineFacade) engineFacade->SetSoundMute(mute);
+}

@@ -82,8 +82,8 @@ public:
     void KillTimer(TPDAUIEngineElement* element) override;
     // Slot 9: the system tick count in milliseconds.
     uint32_t GetTickCount() override;
-    // Slots 11-14: volume and mute belong to the engine facade's sound service, which the facade
-    // does not offer yet: volume 0, never muted, and settings are not kept.
+    // Slots 11-14: the engine facade's volume and mute; without a facade volume 0, never muted,
+    // and nothing is kept.
     int32_t GetSoundVolume() override;
     void SetSoundVolume(int32_t volume) override;
     bool GetSoundMute() override;

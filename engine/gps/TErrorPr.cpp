@@ -1,0 +1,18 @@
+#include "gps/TErrorPr.h"
+
+#include "base/TRegistra.h"
+
+TErrorPr::TErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra)
+    : Mensaje(mensaje), Detalle(detalle), Codigo(codigo)
+{
+    if (extra && *extra) {
+        Detalle += " ";
+        Detalle += extra;
+    }
+    if (!Mensaje.IsEmpty() && Registro_GPS) Registro_GPS->Registra_Error_Comm(Mensaje.c_str(), Detalle.c_str());
+}
+
+void Lanza_ErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra)
+{
+    throw TErrorPr(codigo, mensaje, detalle, extra);
+}
