@@ -110,7 +110,7 @@ public:
     bool ElementoGPS_Siguientes_Info(TElementoGPS* elemento, DString& texto, bool& anterior, bool& siguiente);
     // A tap: the screen's activity time, switching it back on; whether it was off.
     bool WakeUpClick();
-    // The wave volume in percent, from the left channel's gain.
+    // The wave volume in percent, from the left channel's gain, rounded to the nearest.
     int GetSoundVolume();
     // Clamps volume to 0..100, sets both channels' gain to it and stores it in Vistas/Volumen.
     void SetSoundVolume(int volume);

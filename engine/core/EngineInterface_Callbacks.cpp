@@ -305,7 +305,8 @@ constexpr uint32_t kGananciaMaxima = 0xFFFF;
 
 int TVelantisEngineInterface::GetSoundVolume()
 {
-    return int((plat::GetWaveVolume() & kGananciaMaxima) * 100 / kGananciaMaxima);
+    // Rounded to the nearest percent, so that a volume set reads back as itself.
+    return int(((plat::GetWaveVolume() & kGananciaMaxima) * 100 + kGananciaMaxima / 2) / kGananciaMaxima);
 }
 
 void TVelantisEngineInterface::SetSoundVolume(int volume)

@@ -557,6 +557,8 @@ TEST_F(VisorPocketPinta, TheCallbacksGetTheirArguments)
 TEST_F(VisorPocketPinta, AStoppedGpsAsksOnceAndRestartsOnYes)
 {
     RecordingLog log;
+    // Muted, the sound thread names the sound and plays nothing.
+    Config->Vistas.Volumen_Mute = true;
     for (int respuesta : {7, 6}) {
         Llamadas l;
         l.respuesta = respuesta;
@@ -568,8 +570,8 @@ TEST_F(VisorPocketPinta, AStoppedGpsAsksOnceAndRestartsOnYes)
         EXPECT_EQ(visor->arranques, respuesta == 6 ? 1 : 0);
     }
     int sonidos = 0;
-    for (const auto& e : log.entries) sonidos += e.text.find("GpsDsc.wav") != std::string::npos;
-    EXPECT_EQ(sonidos, 2) << "one line per question says why nothing plays";
+    for (const auto& e : log.entries) sonidos += e.text == "**************************** Ejecuta_WAV GpsDsc.wav";
+    EXPECT_EQ(sonidos, 2) << "one sound per question";
 }
 
 TEST_F(VisorPocketPinta, TheViewIsActiveWhileTheMainWindowOwnsTheMessageBoxes)
