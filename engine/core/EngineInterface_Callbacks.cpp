@@ -209,6 +209,8 @@ bool TVelantisEngineInterface::SaveMyDestinations(DString& error) { return datos
 
 bool TVelantisEngineInterface::ControlFlota_EsActivo() { return datos && datos->flota.EsActivo(); }
 
+bool TVelantisEngineInterface::IsOkToRepaint() { return visor == nullptr || visor->IsOkToRepaint(); }
+
 TElementoGPS* TVelantisEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS* elemento, int direccion)
 {
     return elemento ? elemento->Siguiente_Elem(direccion) : nullptr;

@@ -540,8 +540,12 @@ void TDatosMovilMovingMap::Envia_Puntos_Servidor(const TPuntVol& point)
     if (!nombre.IsEmpty() || fuente != 0 || track == nullptr || Config == nullptr ||
         !Config->GPRS.GPRS_Sending_Enabled)
         return;
+    if (g_ThreadEnvioPuntosMLP == nullptr) g_ThreadEnvioPuntosMLP = new TThreadEnvioPuntosMLP();
+    TThreadEnvioPuntosMLP* envio = g_ThreadEnvioPuntosMLP;
+    if (envio->Ocupado() || !envio->Listo()) return;
     std::vector<TEntradaPosicion> entradas;
     Entradas_Envio(*track, point, Config->GPRS.GPRS_Sending_PointsPerPacket.GetValor(), ultimo_enviado, entradas);
+    envio->Entrega(entradas.data(), static_cast<int>(entradas.size()));
 }
 
 void TDatosMovilMovingMap::Marca_Punto_Track()

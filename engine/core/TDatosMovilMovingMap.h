@@ -10,6 +10,7 @@
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
 #include "gps/TDatosGPSActual.h"
+#include "gps/TThreadEnvioPuntosMLP.h"
 #include "tracks/TPuntVol.h"
 #include "tracks/TVolGPS.h"
 
@@ -21,13 +22,6 @@ class TRuta;
 class TStringNomFitx;
 class TVectorComandas;
 
-// One position handed to the live-position sender.
-struct TEntradaPosicion {
-    int32_t segundos;  // seconds since 2000-01-01 00:00:00 UTC
-    int32_t longitud;  // degrees x 100,000, truncated
-    int32_t latitud;   // degrees x 100,000, truncated
-    int32_t altitud;   // whole metres
-};
 
 // One mobile of the fleet (element type 12). The fleet's lock guards every member while the
 // mobile belongs to a fleet; the operations are virtual so that a fleet can hold other kinds of

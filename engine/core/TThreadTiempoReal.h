@@ -1,10 +1,6 @@
 // TThreadTiempoReal: the real-time thread of one position source, as the fleet starts and stops it.
 #pragma once
 
-#include <cstdint>
-
-#include "base/DString.h"
-
 class TControlFlota;
 class TDatosGPSActual;
 
@@ -37,12 +33,4 @@ public:
 
     const int fuente;            // the source number
     TControlFlota* const flota;  // the fleet it feeds, not owned
-};
-
-// The record a real-time notice of kind 1 points to: which source failed and why. The thread that
-// posts it keeps it until the notice is handled.
-struct TErrorTiempoReal {
-    int32_t fuente = 0;  // the source number
-    int32_t flag = 0;    // 0: the source may be retried
-    DString error;       // the error text
 };
