@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "VisorFixture.h"
@@ -13,6 +14,7 @@
 #include "maps/TCjtoCharts.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TMensajeNMEA.h"
+#include "support/DatosPrueba.h"
 
 namespace {
 
@@ -270,6 +272,49 @@ TEST_F(TVisorTiempoRealTest, StoppedOwnMobileOnBatteryIsDisconnectedAfterThreeMi
     TPowerStatus estado;
     estado.Get(corriente, nivel);
     EXPECT_EQ(tr->desconexiones, corriente ? 0 : 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The number after "key": in a JSON line; false when absent.
+bool Numero_Json(const std::string& line, const char* key, double& out)
+{
+    const std::string k = std::string("\"") + key + "\":";
+    const size_t i = line.find(k);
+    if (i == std::string::npos) return false;
+    out = std::strtod(line.c_str() + i + k.size(), nullptr);
+    return true;
+}
+
+TEST_F(TVisorTiempoRealTest, GpsdCaptureGivesTheFixesOfItsCheckFile)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsd");
+    reloj.SetUnixMilliseconds(int64_t(1666092780) * 1000);  // 2022-10-18 11:33:00 UTC
+    std::ifstream log(ORVEX_TESTDATA_DIR "/gpsd/garmin15x.log");
+    std::vector<TPuntoCoord> fijos;
+    for (std::string l; std::getline(log, l);) {
+        if (l.empty() || l[0] != '$') continue;
+        visor->LeeNuevoPunto_NMEA(l.c_str());
+        TLock lock(&doc->flota.Lock_Flota(), true);
+        const TPuntoCoord p = doc->flota.Movil(0)->Ultimo_Punto()->posicion;
+        if (p.Definido() && (fijos.empty() || fijos.back().longitud != p.longitud || fijos.back().latitud != p.latitud))
+            fijos.push_back(p);
+    }
+    std::ifstream chk(ORVEX_TESTDATA_DIR "/gpsd/garmin15x.log.chk");
+    int comparados = 0;
+    for (std::string l; std::getline(chk, l);) {
+        double lat = 0, lon = 0;
+        if (l.find("\"TPV\"") == std::string::npos || !Numero_Json(l, "lat", lat) || !Numero_Json(l, "lon", lon)) continue;
+        bool hallado = false;
+        for (const TPuntoCoord& p : fijos)
+            hallado = hallado || (std::fabs(p.latitud - lat) < 1e-7 && std::fabs(p.longitud - lon) < 1e-7);
+        EXPECT_TRUE(hallado) << l;
+        ++comparados;
+    }
+    EXPECT_GT(comparados, 0);
+    EXPECT_FALSE(fijos.empty());
 }
 
 }  // namespace
