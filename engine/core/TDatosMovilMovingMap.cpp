@@ -500,18 +500,20 @@ void TDatosMovilMovingMap::Guarda_Track()
     RegistraComun(fin.c_str(), true);
 }
 
-TEntradaPosicion TDatosMovilMovingMap::Entrada(const TPuntVol& point)
+TPuntoMLP TDatosMovilMovingMap::Entrada(const TPuntVol& point)
 {
-    TEntradaPosicion e;
-    e.segundos = static_cast<int32_t>(point.tiempo.Get_Seconds() - kEpoca2000);
+    TPuntoMLP e;
+    const double segundos = point.tiempo.Get_Seconds() - kEpoca2000;
+    e.tiempo = segundos > 0 ? static_cast<uint32_t>(segundos) : 0;
     e.longitud = static_cast<int32_t>(point.posicion.longitud * 100000.0);
     e.latitud = static_cast<int32_t>(point.posicion.latitud * 100000.0);
-    e.altitud = static_cast<int32_t>(point.Best_Altitude());
+    const double alt = std::max(-32768.0, std::min(32767.0, static_cast<double>(point.Best_Altitude())));
+    e.altitud = static_cast<int16_t>(alt);
     return e;
 }
 
 void TDatosMovilMovingMap::Entradas_Envio(const TVolGPS& t, const TPuntVol& fix, int per_packet, TTempsUTC& last_sent,
-                                          std::vector<TEntradaPosicion>& out)
+                                          std::vector<TPuntoMLP>& out)
 {
     out.clear();
     TThreadBlockElem guarda(const_cast<TVolGPS*>(&t), false);
@@ -542,10 +544,10 @@ void TDatosMovilMovingMap::Envia_Puntos_Servidor(const TPuntVol& point)
         return;
     if (g_ThreadEnvioPuntosMLP == nullptr) g_ThreadEnvioPuntosMLP = new TThreadEnvioPuntosMLP();
     TThreadEnvioPuntosMLP* envio = g_ThreadEnvioPuntosMLP;
-    if (envio->Ocupado() || !envio->Listo()) return;
-    std::vector<TEntradaPosicion> entradas;
+    if (!envio->Listo_Para_Enviar()) return;
+    std::vector<TPuntoMLP> entradas;
     Entradas_Envio(*track, point, Config->GPRS.GPRS_Sending_PointsPerPacket.GetValor(), ultimo_enviado, entradas);
-    envio->Entrega(entradas.data(), static_cast<int>(entradas.size()));
+    envio->Envia(entradas.data(), static_cast<int>(entradas.size()));
 }
 
 void TDatosMovilMovingMap::Marca_Punto_Track()

@@ -79,9 +79,9 @@ public:
     // after last_sent (0 when last_sent is null) at a step, then fix; last_sent becomes the
     // track's newest time. Without points only the fix.
     static void Entradas_Envio(const TVolGPS& track, const TPuntVol& fix, int per_packet, TTempsUTC& last_sent,
-                               std::vector<TEntradaPosicion>& out);
+                               std::vector<TPuntoMLP>& out);
     // One live position of a point.
-    static TEntradaPosicion Entrada(const TPuntVol& point);
+    static TPuntoMLP Entrada(const TPuntVol& point);
     // The name made safe as one part of a file name: separators, "..", control and reserved
     // characters become "_".
     static DString Nombre_Seguro(const DString& name);

@@ -45,6 +45,13 @@ public:
     // Posts the message unless one of that number already waits; non-zero when one waits
     // already, else as Envia_Mensaje.
     virtual int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) = 0;
+    // Posts the message unless one of that number with the same wParam already waits, so that
+    // a waiting notice of one kind never holds back one of another; non-zero when one waits
+    // already, else as Envia_Mensaje. Here as Envia_Mensaje_Unico, for posters without a queue.
+    virtual int Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam, intptr_t lParam)
+    {
+        return Envia_Mensaje_Unico(mensaje, wParam, lParam);
+    }
 };
 
 // Posts to one window (the main window, or a dialog's own), given at construction.
@@ -56,6 +63,8 @@ public:
     // Looks whether a message of that number waits for the window and, when none does, posts,
     // as one operation under the queue's lock: however fast threads post, at most one waits.
     int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
+    // The same, one waiting message per number and wParam.
+    int Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
 
     const plat::HWND hWnd;  // the window posted to, not owned
 };

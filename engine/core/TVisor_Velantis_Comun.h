@@ -38,14 +38,6 @@ class TVolGPS;
 // facade's destructor; the commands that refresh the view repaint with them.
 extern TOpcionesRepintado* OpcionesVisor;
 
-// The record a real-time notice of kind 1 points to: the source that failed, a flag and the
-// error text; the thread that posts the notice keeps it.
-struct TAvisoErrorGPS {
-    int32_t fuente = 0;  // the source number
-    int32_t flag = 0;    // the thread's flag
-    DString error;       // the error text
-};
-
 // The saved view of a map set: the view's rectangle in map coordinates and, in the perspective
 // view, the camera.
 struct TEstadoVista {
@@ -179,7 +171,7 @@ public:
     virtual bool Es_Estado_4();
     // Slot 29: one real-time notice: kind 4 (new data) repaints at once when the view is the
     // active window and more than 1.5 times the last paint's duration has passed since it ended,
-    // then checks the selected mobile; kind 1 (datos a TAvisoErrorGPS) resets that source's
+    // then checks the selected mobile; kind 1 (datos a TErrorTiempoReal) resets that source's
     // mobiles, repaints, plays the GPS error sound and shows the error. Always false.
     virtual bool MsgTiempoReal(int tipo, void* datos);
     // Slot 30: passes a moving-map start on.

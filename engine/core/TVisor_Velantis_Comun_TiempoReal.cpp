@@ -14,6 +14,7 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TThreadPitidos.h"
+#include "core/TThreadTiempoReal.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/Baliza.h"
 #include "data/Contenedor.h"
@@ -106,15 +107,20 @@ bool TVisor_Velantis_Comun::MsgTiempoReal(int tipo, void* datos_rt)
             const int i = datos->flota.Indice_Select();
             if (i >= 0) Comprueba_Nuevos_Datos(i);
         } else if (k == kAvisoError && datos != nullptr && datos_rt != nullptr) {
-            const auto* e = static_cast<const TAvisoErrorGPS*>(datos_rt);
+            // The threads' shared record is copied under the lock its writers take.
+            TErrorTiempoReal e;
+            if (datos_rt == TThreadTiempoReal::Direccion_Error())
+                TThreadTiempoReal::Copia_Error(e);
+            else
+                e = *static_cast<const TErrorTiempoReal*>(datos_rt);
             DString texto;
-            if (e->fuente != 0) {
+            if (e.Puerto != 0) {
                 texto = "GPS #";
-                texto.strcatnum(e->fuente + 1);
+                texto.strcatnum(e.Puerto + 1);
                 texto += " ";
             }
-            if (e->fuente >= 0 && e->fuente < 10) texto += e->error;
-            datos->flota.Reset_Moviles(e->fuente, false);
+            if (e.Puerto >= 0 && e.Puerto < 10) texto += e.Texto;
+            datos->flota.Reset_Moviles(e.Puerto, false);
             Actualiza_Checks(0, 0);
             Pide_Repintado(nullptr);
             if (Thread_Pitidos) Thread_Pitidos->Sonido_Estado_GPS(kSonidoErrorGps);
@@ -136,7 +142,7 @@ bool TVisor_Velantis_Comun::MsgTiempoReal(int tipo, void* datos_rt)
 void TVisor_Velantis_Comun::Comprueba_Envio_Posiciones()
 {
     TThreadEnvioPuntosMLP* envio = g_ThreadEnvioPuntosMLP;
-    if (envio == nullptr || !envio->terminado || !envio->con_error) return;
+    if (envio == nullptr || !envio->terminado || !envio->hay_error) return;
     DString texto = envio->error;
     if (texto.IsEmpty()) {
         DString estado;

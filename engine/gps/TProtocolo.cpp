@@ -1,6 +1,12 @@
 #include "gps/TProtocolo.h"
 
 #include <memory>
+#include <string_view>
+
+#include "base/TConfig.h"
+#include "base/TConfigPuertos.h"
+#include "gps/TErrorPr.h"
+#include "gps/TProtocoloNMEA.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
 
@@ -42,10 +48,18 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
     {"Orvex-Broadcast", "Brod"},
 };
 
+// A new protocol of that position of the list: the NMEA receivers read sentences, the others
+// are the base so far.
+TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
+{
+    if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
+    return new (std::nothrow) TProtocolo(p.nombre, p.id);
+}
+
 // Appends a new protocol of that position to the list.
 void Anyade(VectorP<TProtocolo>& lista, const TProtocoloLista& p)
 {
-    std::unique_ptr<TProtocolo> protocolo(Verifica_Ptr(new (std::nothrow) TProtocolo(p.nombre, p.id)));
+    std::unique_ptr<TProtocolo> protocolo(Verifica_Ptr(Nuevo_Protocolo(p)));
     lista.Inserta_En(protocolo.get());
     protocolo.release();
 }
@@ -64,6 +78,73 @@ bool TProtocolo::Es_Seleccionable() const { return true; }
 void TProtocolo::Velocidades(Vector<int32_t>& /*lista*/, int32_t& defecto, DString& /*nota*/) const
 {
     defecto = 0;
+}
+
+bool TProtocolo::ConectaP(TEventoGPS* poster, TPuertoCom& puerto, DString& producto, const std::atomic<bool>* parar,
+                          int /*operacion*/, bool insistir, TErrorPr& error)
+{
+    int fallos = 0;
+    for (;;) {
+        try {
+            Identifica(poster, producto, puerto, parar, insistir);
+            fallos = 0;
+            if (!producto.IsEmpty() || (parar && parar->load()) || !insistir) break;
+        } catch (const TErrorPr& e) {
+            ++fallos;
+            if (fallos <= 4 && e.Codigo != 0 && !(parar && parar->load())) continue;
+            error = e;
+            return false;
+        }
+    }
+    if (parar && parar->load()) {
+        error = TErrorPr(0, "Operation cancelled", "");
+        return false;
+    }
+    return true;
+}
+
+void TProtocolo::Desconecta(TPuertoCom& /*puerto*/) {}
+
+void TProtocolo::Identifica(TEventoGPS* /*poster*/, DString& producto, TPuertoCom& /*puerto*/,
+                            const std::atomic<bool>* /*parar*/, bool /*insistir*/)
+{
+    producto = "!!!!";
+}
+
+bool TProtocolo::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& /*lista*/, TPuertoCom& /*puerto*/,
+                                       TMonitorProc* /*monitor*/, bool /*espera*/, TErrorPr& /*error*/,
+                                       TEventoGPS* /*poster*/)
+{
+    return false;
+}
+
+int32_t TProtocolo::Velocidad(TPuertoCom& /*puerto*/, int /*operacion*/) const { return -1; }
+
+bool TProtocolo::Usa_Puerto() const { return true; }
+
+bool TProtocolo::Admite_USB() const { return false; }
+
+bool TProtocolo::Admite_Tiempo_Real() const { return false; }
+
+DString TProtocolo::Id_Datos() const { return Id_Protocolo; }
+
+TProtocolo* Protocolo_Puerto(int indice)
+{
+    if (!Lista_Protocolos) return nullptr;
+    int buscado = 0;
+    if (Config && indice >= 0 && indice < kMaxPuertos && Config->Puertos.Existe(indice)) {
+        const TConfigPuerto& registro = Config->Puertos.Get_Puerto(indice);
+        buscado = registro.Nombre_Protocolo.IsEmpty()
+                      ? registro.Indice_Protocolo
+                      : Busca_Protocolo(*Lista_Protocolos, registro.Nombre_Protocolo.c_str());
+    }
+    if (Lista_Protocolos->Existe(buscado)) return &(*Lista_Protocolos)[buscado];
+    return Lista_Protocolos->Existe(0) ? &(*Lista_Protocolos)[0] : nullptr;
+}
+
+TProtocolo* Protocolo_Activo()
+{
+    return Protocolo_Puerto(0);
 }
 
 void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)

@@ -2,10 +2,17 @@
 // in the order of the protocol choice; a port record picks its protocol from it by name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/DString.h"
 #include "base/Vector.h"
+
+class TDatosGPSActual;
+class TErrorPr;
+class TEventoGPS;
+class TMonitorProc;
+class TPuertoCom;
 
 // Short id of a protocol whose constructor gets none.
 inline constexpr char kIdProtocoloDefecto[] = "XXX";
@@ -24,6 +31,33 @@ public:
     // it uses by default and nota to a remark for the user; nothing here (lista and nota
     // untouched, defecto 0).
     virtual void Velocidades(Vector<int32_t>& lista, int32_t& defecto, DString& nota) const;
+
+    // Connects to the device on puerto: Identifica until it gives a product text (once when
+    // insistir is false), retrying an error worth retrying up to four times; a raised *parar
+    // ends it. False with error filled on failure.
+    virtual bool ConectaP(TEventoGPS* poster, TPuertoCom& puerto, DString& producto, const std::atomic<bool>* parar,
+                          int operacion, bool insistir, TErrorPr& error);
+    // Ends the connection on puerto; nothing here.
+    virtual void Desconecta(TPuertoCom& puerto);
+    // Asks the device for its product text into producto, throwing TErrorPr on failure; "!!!!"
+    // here.
+    virtual void Identifica(TEventoGPS* poster, DString& producto, TPuertoCom& puerto, const std::atomic<bool>* parar,
+                            bool insistir);
+    // Fills the last record of lista (and may append more) with the device's current data. True
+    // when records were filled; false, or a thrown TErrorPr, with error filled on failure. False
+    // here.
+    virtual bool Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista, TPuertoCom& puerto, TMonitorProc* monitor,
+                                       bool espera, TErrorPr& error, TEventoGPS* poster);
+    // The line speed the protocol needs for an operation; -1 when it has no preference.
+    virtual int32_t Velocidad(TPuertoCom& puerto, int operacion) const;
+    // Whether the protocol talks over a serial port; true here.
+    virtual bool Usa_Puerto() const;
+    // Whether the protocol may run over the USB pseudo-port; false here.
+    virtual bool Admite_USB() const;
+    // Whether the protocol delivers positions continuously (a moving-map source); false here.
+    virtual bool Admite_Tiempo_Real() const;
+    // The source id stamped into the records the protocol makes: Id_Protocolo here.
+    virtual DString Id_Datos() const;
 
     // Display name, shown in the protocol choice and used to find the protocol by name.
     DString Nombre_Protocolo;
@@ -44,6 +78,13 @@ int Busca_Protocolo(const VectorP<TProtocolo>& lista, const char* nombre);
 // The name of the protocol at index of the engine's protocol list; empty when the list has none
 // there.
 DString Nombre_Protocolo_Lista(int indice);
+
+// The protocol of port record indice of the engine's settings: by its protocol name, else by its
+// protocol index, else the list's first entry ("Auto-Detect"); null only while the list is
+// empty. A record that does not exist asks for index 0.
+TProtocolo* Protocolo_Puerto(int indice);
+// The protocol of port record 0.
+TProtocolo* Protocolo_Activo();
 
 // The engine's protocol list (owning, capacity 5, growth 5): created empty at library load,
 // filled at start-up, ended by the facade.

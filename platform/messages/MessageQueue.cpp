@@ -129,12 +129,33 @@ bool PostMessageNext(HWND window, uint32_t message, uintptr_t wParam, intptr_t l
     return Post(window, [&](Queue& q) { return Append(q, window, message, wParam, lParam, true); });
 }
 
+namespace {
+
+// Appends the message to q unless one that matches waits there for the window already.
+template <typename Matches>
+unsigned AppendUnlessQueued(Queue& q, HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                            Matches matches)
+{
+    const bool queued = std::any_of(q.messages.begin(), q.messages.end(),
+                                    [&](const MSG& m) { return m.hwnd == window && matches(m); });
+    return queued ? 0u : Append(q, window, message, wParam, lParam);
+}
+
+}  // namespace
+
 bool PostMessageUnlessQueued(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     return Post(window, [&](Queue& q) {
-        const bool queued = std::any_of(q.messages.begin(), q.messages.end(),
-                                        [&](const MSG& m) { return m.hwnd == window && m.message == message; });
-        return queued ? 0u : Append(q, window, message, wParam, lParam);
+        return AppendUnlessQueued(q, window, message, wParam, lParam,
+                                  [&](const MSG& m) { return m.message == message; });
+    });
+}
+
+bool PostMessageUnlessQueuedParam(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return Post(window, [&](Queue& q) {
+        return AppendUnlessQueued(q, window, message, wParam, lParam,
+                                  [&](const MSG& m) { return m.message == message && m.wParam == wParam; });
     });
 }
 

@@ -32,6 +32,9 @@ bool PostMessageW(HWND window, uint32_t message, uintptr_t wParam, intptr_t lPar
 // True when one of that number is queued once it returns (this one or the earlier), false as
 // PostMessageW fails.
 bool PostMessageUnlessQueued(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// As PostMessageUnlessQueued, but only a queued message of that number with the same wParam
+// counts, so that a waiting notice of one kind does not hold back one of another kind.
+bool PostMessageUnlessQueuedParam(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message ahead of every message queued for the window's thread, so that its next read
 // takes it (the characters of TranslateMessage); false as PostMessageW fails.
 bool PostMessageNext(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -258,12 +258,12 @@ TEST_F(TDatosMovilMovingMapTest, LivePositionsStartAfterTheLastSentTime)
     TPuntVol fix(t.puntos[9]);
     fix.tiempo.Set_Seconds(static_cast<double>(kT0 + 20));
     TTempsUTC enviado;
-    std::vector<TEntradaPosicion> e;
+    std::vector<TPuntoMLP> e;
     TDatosMovilMovingMap::Entradas_Envio(t, fix, 4, enviado, e);
     ASSERT_EQ(e.size(), 5u);
     // Seconds since 2000-01-01 UTC by Python's datetime: 753315200 at kT0.
-    const int32_t esperados[] = {753315200, 753315202, 753315204, 753315206, 753315220};
-    for (size_t i = 0; i < e.size(); ++i) EXPECT_EQ(e[i].segundos, esperados[i]) << i;
+    const uint32_t esperados[] = {753315200, 753315202, 753315204, 753315206, 753315220};
+    for (size_t i = 0; i < e.size(); ++i) EXPECT_EQ(e[i].tiempo, esperados[i]) << i;
     EXPECT_EQ(e[0].longitud, 212345);
     EXPECT_EQ(e[0].latitud, -4150000);
     EXPECT_EQ(e[0].altitud, 123);
@@ -278,8 +278,8 @@ TEST_F(TDatosMovilMovingMapTest, LivePositionsStartAfterTheLastSentTime)
     }
     TDatosMovilMovingMap::Entradas_Envio(t, fix, 4, enviado, e);
     ASSERT_EQ(e.size(), 4u);
-    EXPECT_EQ(e[0].segundos, 753315210);
-    EXPECT_EQ(e[2].segundos, 753315212);
+    EXPECT_EQ(e[0].tiempo, 753315210u);
+    EXPECT_EQ(e[2].tiempo, 753315212u);
 }
 
 TEST_F(TDatosMovilMovingMapTest, CurrentPositionCachedSnappedAndWithoutRelief)

@@ -8,6 +8,7 @@
 
 #include "VisorFixture.h"
 #include "core/TDatosMovilMovingMap.h"
+#include "core/TThreadTiempoReal.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "data/TControlFlota.h"
@@ -95,9 +96,9 @@ TEST_F(TVisorTiempoRealTest, ErrorNoticesNameTheSource)
                  {12, "far", "GPS #13 "}};
     for (const auto& c : casos) {
         preguntas.clear();
-        TAvisoErrorGPS aviso;
-        aviso.fuente = c.fuente;
-        aviso.error = c.error;
+        TErrorTiempoReal aviso;
+        aviso.Puerto = c.fuente;
+        aviso.Texto = c.error;
         const int checks = tr->checks, repintados = dc->repintados;
         EXPECT_FALSE(visor->MsgTiempoReal(1, &aviso));
         EXPECT_EQ(tr->checks, checks + 1);

@@ -122,6 +122,15 @@ def gpx_kml(out, testdata):
             write(os.path.join(out, 'gpx_kml', '%s-%02d' % (ext, i)), bytes([mode]) + doc)
 
 
+def nmea(out, testdata):
+    """Receiver captures: the start of the smallest gpsd logs, each arriving in pieces of 7 bytes."""
+    if not testdata:
+        return
+    files = sorted(glob.glob(os.path.join(testdata, 'gpsd', '*.log')), key=os.path.getsize)
+    for path in files[:4]:
+        write(os.path.join(out, 'nmea', 'testdata-' + os.path.basename(path)), bytes([6]) + read(path)[:8192])
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -403,6 +412,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         xml(a.out, testdata)
         gpx_kml(a.out, testdata)
+        nmea(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)

@@ -190,6 +190,21 @@ TEST(PlatMessages, PostUnlessQueuedLeavesOneOfANumberPerWindow)
     DestroyWindow(b);
 }
 
+TEST(PlatMessages, PostUnlessQueuedParamKeepsOnePerNumberAndWParam)
+{
+    Drain();
+    HWND a = CreateHeadlessWindow(4, 4);
+    EXPECT_TRUE(PostMessageUnlessQueuedParam(a, 5202, 4, 0));
+    EXPECT_TRUE(PostMessageUnlessQueuedParam(a, 5202, 4, 7));   // the same kind waits: dropped
+    EXPECT_TRUE(PostMessageUnlessQueuedParam(a, 5202, 1, 99));  // another kind: posted
+    EXPECT_TRUE(PostMessageUnlessQueuedParam(a, 5202, 1, 98));  // dropped
+    std::vector<std::pair<uintptr_t, intptr_t>> vistos;
+    MSG m;
+    while (PeekMessageW(&m, a, 0, 0, PM_REMOVE)) vistos.emplace_back(m.wParam, m.lParam);
+    EXPECT_EQ(vistos, (std::vector<std::pair<uintptr_t, intptr_t>>{{4, 0}, {1, 99}}));
+    DestroyWindow(a);
+}
+
 TEST(PlatMessages, ADestroyedWindowTakesItsMessagesAndRefusesPosts)
 {
     Drain();

@@ -1,0 +1,103 @@
+// The serial port of a GPS connection: TRscombase opens, reads and writes one serial device of
+// the machine by its port number and reports failures as TXErrorRScom; TPuertoCom adds what a
+// connection keeps (the port record, the device's identification, the bytes received and not yet
+// read). Abre_Puerto_Protocolo opens the port of a port record for its protocol and connects it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "base/DString.h"
+#include "base/TConfigPuertos.h"
+#include "base/Vector.h"
+#include "platform/serial/SerialPort.h"
+
+class TErrorPr;
+class TEventoGPS;
+class TProtocolo;
+
+// Port numbers with a meaning of their own, beside those of the port records.
+constexpr int32_t kPuertoSinDispositivoCom = -100;  // no port: opening fails quietly
+
+// A serial-port failure: its kind, a detail and the system's error number.
+class TXErrorRScom {
+public:
+    // Kinds.
+    static constexpr int kYaConectado = 0;   // opening a port that is open
+    static constexpr int kNoAbre = 1;        // the device cannot be opened
+    static constexpr int kSistema = 2;       // a system call failed; Texto names it
+    static constexpr int kRecepcion = 3;     // a read failed
+    static constexpr int kCerrado = 4;       // an operation on a closed port
+    static constexpr int kTransmision = 5;   // a write failed
+
+    TXErrorRScom(int tipo, const char* texto, int error_sistema = 0)
+        : Tipo(tipo), Texto(texto), Error_Windows(error_sistema) {}
+    // The kind's text, a blank and Texto when there is one, " lasterror= " and the number when
+    // there is one, into out.
+    void Texto_Error(DString& out) const;
+
+    int Tipo;            // the kind
+    DString Texto;       // the detail, empty when none
+    int Error_Windows;   // the system's error number, 0 when none
+};
+
+// One serial device by port number (0 is the first UART, 100 the first USB adapter, 400 the
+// first further device of the setting Com/Serial_Devices_Extra; see platform/serial).
+class TRscombase {
+public:
+    TRscombase() = default;
+    TRscombase(const TRscombase&) = delete;
+    TRscombase& operator=(const TRscombase&) = delete;
+    virtual ~TRscombase() { Cierra(); }
+
+    // Opens the port at speed (bit/s) as raw 8N1 for this program alone. Port
+    // kPuertoSinDispositivoCom: false. False when the device is missing or does not open, or
+    // TXErrorRScom kind 1 when lanzar; kind 0 when the port is open already.
+    bool Abre(int32_t puerto, int32_t velocidad, bool lanzar);
+    // Closes the port; nothing when it is closed.
+    void Cierra();
+    // Whether a device is open.
+    bool Abierto() const { return linea.IsOpen(); }
+    // Sets the line speed; false when the line does not take it.
+    bool SetVelocidad(int32_t velocidad);
+    // Writes n bytes (negative: up to the terminating zero); nothing to write succeeds. Kind 4
+    // on a closed port; a failed write answers false, or kind 5 when lanzar.
+    bool Envia(const char* datos, int n, bool lanzar);
+    // Reads for at most timeout_ms (each wait of the device at most a second) until max bytes
+    // (-1: 25,500) came, appending them to out: the count read, 0 when none came. Kind 4 on a
+    // closed port; a failed read answers -1, or kind 3 when lanzar.
+    int Lee(int timeout_ms, std::string& out, int max, bool lanzar);
+    // Drops the bytes received and not read.
+    void Purga();
+
+    int32_t Puerto = kPuertoSinDispositivoCom;  // the port number
+    int32_t Velocidad = -1;                     // the line speed set last
+    int32_t Num_Lecturas = 0;                   // read calls of the last Lee
+
+private:
+    plat::SerialPort linea;
+};
+
+// The port of a connection.
+class TPuertoCom : public TRscombase {
+public:
+    // Records the port and the record; opens the device unless the port is kPuertoUSB. False
+    // when the device did not open.
+    bool Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& registro);
+    // Closes the device and forgets the bytes received.
+    void Cierra();
+
+    DString Identificacion;          // the product text of the connected device
+    TConfigPuerto Config_Puerto{nullptr};  // the port record it was opened for
+    std::string Recibido;            // bytes received and not yet consumed by the protocol
+};
+
+// Opens the port of port record indice for protocolo (null: the record's protocol) and connects
+// the protocol (ConectaP; a raised *parar cancels it): the speed is the protocol's, else the
+// record's, else 4800. A protocol without a port only records the port number. False with error
+// filled on failure, the protocol disconnected; true with the product text in producto and in the
+// port.
+bool Abre_Puerto_Protocolo(TProtocolo* protocolo, TEventoGPS* poster, DString& producto,
+                           const std::atomic<bool>* parar, int operacion, int indice, TPuertoCom& puerto,
+                           TErrorPr& error);

@@ -1,0 +1,147 @@
+#include "platform/serial/SerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plat {
+
+namespace {
+
+// The termios constant of a line speed; B0 for one the line does not offer.
+speed_t SpeedConstant(int32_t speed)
+{
+    struct Entry {
+        int32_t bits;
+        speed_t constant;
+    };
+    static constexpr Entry kSpeeds[] = {
+        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+    };
+    for (const Entry& e : kSpeeds)
+        if (e.bits == speed) return e.constant;
+    return B0;
+}
+
+}  // namespace
+
+bool SerialPort::Open(const char* path, int32_t speed)
+{
+    if (fd >= 0) {
+        errno = EBUSY;
+        return false;
+    }
+    const int d = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (d < 0) return false;
+    struct termios t;
+    if (ioctl(d, TIOCEXCL) != 0 || tcgetattr(d, &t) != 0) {
+        const int e = errno;
+        ::close(d);
+        errno = e;
+        return false;
+    }
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (tcsetattr(d, TCSANOW, &t) != 0) {
+        const int e = errno;
+        ::close(d);
+        errno = e;
+        return false;
+    }
+    fd = d;
+    if (!SetSpeed(speed)) {
+        const int e = errno;
+        Close();
+        errno = e;
+        return false;
+    }
+    return true;
+}
+
+bool SerialPort::SetSpeed(int32_t speed)
+{
+    const speed_t c = SpeedConstant(speed);
+    if (fd < 0 || c == B0) {
+        errno = EINVAL;
+        return false;
+    }
+    struct termios t;
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfsetispeed(&t, c);
+    cfsetospeed(&t, c);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+int SerialPort::Read(char* buffer, size_t max, uint32_t timeoutMs)
+{
+    if (fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    if (max == 0) return 0;
+    if (timeoutMs > kSerialReadMaxWaitMs) timeoutMs = kSerialReadMaxWaitMs;
+    struct pollfd p = {fd, POLLIN, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, static_cast<int>(timeoutMs));
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) return -1;
+    if (r == 0) return 0;
+    // A hung-up or failed line with nothing left to read: the device is gone.
+    if ((p.revents & POLLIN) == 0) return -1;
+    ssize_t n;
+    do {
+        n = ::read(fd, buffer, max);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    return static_cast<int>(n);
+}
+
+bool SerialPort::Write(const char* data, size_t n)
+{
+    if (fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, data + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                struct pollfd p = {fd, POLLOUT, 0};
+                if (::poll(&p, 1, static_cast<int>(kSerialReadMaxWaitMs)) <= 0) return false;
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+void SerialPort::DiscardInput()
+{
+    if (fd >= 0) tcflush(fd, TCIFLUSH);
+}
+
+void SerialPort::Close()
+{
+    if (fd < 0) return;
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    fd = -1;
+}
+
+}  // namespace plat
