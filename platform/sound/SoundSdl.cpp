@@ -94,10 +94,11 @@ private:
     std::condition_variable despierta;
 };
 
+// Never destroyed: the engine's sound thread may still be ending while the library unloads.
 SalidaSdl& Salida_Sdl()
 {
-    static SalidaSdl salida;
-    return salida;
+    static SalidaSdl* const salida = new SalidaSdl;
+    return *salida;
 }
 
 // The installed output; null: SDL's.

@@ -15,6 +15,7 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TPantallaEnergia.h"
+#include "core/TThreadPitidos.h"
 #include "core/Ventanas.h"
 #include "data/TCampos.h"
 #include "data/TGeoCode.h"
@@ -23,7 +24,9 @@
 #include "platform/clock/ClockFake.h"
 #include "platform/power/DisplayPowerFake.h"
 #include "platform/shell/ShellOpenerFake.h"
+#include "platform/sound/Sound.h"
 #include "support/RunCommand.h"
+#include "support/RunTool.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
@@ -373,5 +376,66 @@ void Caso_TheHelpPageOfTheLanguageOpensThroughTheShell()
 }
 
 EN_HIJO_TEST(TheHelpPageOfTheLanguageOpensThroughTheShell)
+
+// The volume is clamped, set in both channels and kept in the settings, and reads back as set;
+// mute is the setting and keeps new sounds out of the queue.
+void Caso_VolumeAndMuteGoToTheWaveVolumeAndTheSettings()
+{
+    Entorno entorno;
+    Arranque a;
+    EXIGE(a.Inicia());
+    const struct {
+        int pedido, guardado;
+        uint32_t palabra;
+    } casos[] = {{150, 100, 0xFFFFFFFFu}, {-5, 0, 0}, {51, 51, 33422u | 33422u << 16}, {100, 100, 0xFFFFFFFFu}};
+    for (const auto& c : casos) {
+        a.motor.SetSoundVolume(c.pedido);
+        EXIGE(plat::GetWaveVolume() == c.palabra);
+        EXIGE(int(Config->Vistas.Volumen) == c.guardado);
+        EXIGE(a.motor.GetSoundVolume() == c.guardado);
+    }
+    for (int n = 0; n <= 100; ++n) {
+        a.motor.SetSoundVolume(n);
+        EXIGE(a.motor.GetSoundVolume() == n);
+    }
+    EXIGE(!a.motor.GetSoundMute());
+    a.motor.SetSoundMute(true);
+    EXIGE(a.motor.GetSoundMute() && bool(Config->Vistas.Volumen_Mute));
+    a.motor.PlaySoundW(TStringNomFitx("\\OrvexSkyrel\\a.wav"));
+    EXIGE(Thread_Pitidos && !Thread_Pitidos->Get_Iniciado());
+    a.motor.SetSoundMute(false);
+    a.motor.PlaySoundW(TStringNomFitx("\\OrvexSkyrel\\a.wav"));
+    VectorP<TStringNomFitx> cola(1, 1, true);
+    Thread_Pitidos->Copia_Cola(cola);
+    EXIGE(Thread_Pitidos->Get_Iniciado() && cola.Num() == 1 && !Thread_Pitidos->Get_Repetir());
+}
+
+EN_HIJO_TEST(VolumeAndMuteGoToTheWaveVolumeAndTheSettings)
+
+// The second start-up step installs the pack of the language and voice.
+void Caso_TheSecondStepInstallsTheSoundPack()
+{
+    Entorno entorno;
+    entorno.Pon_Modulo(std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_PNG.so");
+    const std::string sonidos = entorno.top + "/data/symbols/sounds";
+    fs::create_directories(sonidos + "/store");
+    const std::string fixtures = "python3 " ORVEX_SOURCE_DIR "/tests/core/write_sound_pack.py ";
+    RunCommand(fixtures + "ogg " + entorno.top + "/a.ogg 8000 1 400");
+    RunCommand(fixtures + "tar " + sonidos + "/store/en1.tar conngps.ogg=" + entorno.top + "/a.ogg");
+    Arranque a;
+    EXIGE(a.Inicia());
+    EXIGE(a.motor.Inicializa2());
+    std::ifstream ini(sonidos + "/current/current.ini", std::ios::binary);
+    std::string clave;
+    std::getline(ini, clave);
+    EXIGE(clave == "en\\1\r");
+    EXIGE(fs::exists(sonidos + "/current/conngps.wav") && !fs::exists(sonidos + "/current/conngps.ogg"));
+}
+
+TEST(EngineInterfaceCallbacksTest, TheSecondStepInstallsTheSoundPack)
+{
+    if (!ToolExists("oggenc")) GTEST_SKIP() << "oggenc (vorbis-tools) is needed to write the OGG fixture";
+    EN_HIJO(Caso_TheSecondStepInstallsTheSoundPack(););
+}
 
 }  // namespace
