@@ -149,8 +149,12 @@ void TVisor_Velantis_Comun::Comprueba_Envio_Posiciones()
         envio->Texto_Estado(estado);
         texto = DString("Error NULL! ") + estado;
     }
-    delete envio;
-    g_ThreadEnvioPuntosMLP = nullptr;
+    {
+        // The mobiles hand their positions to the sender under the fleet's lock.
+        TLock l(datos ? &datos->flota.Lock_Flota() : nullptr, datos != nullptr);
+        delete envio;
+        g_ThreadEnvioPuntosMLP = nullptr;
+    }
     if (Config) Config->GPRS.GPRS_Sending_Enabled = false;
     Actualiza_Checks(0, 0);
     if (datos) datos->MessageBox(texto.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloError, 0);

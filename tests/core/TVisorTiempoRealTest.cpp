@@ -15,6 +15,7 @@
 #include "maps/TCjtoCharts.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TMensajeNMEA.h"
+#include "gps/TThreadEnvioPuntosMLP.h"
 #include "support/DatosPrueba.h"
 
 namespace {
@@ -316,6 +317,26 @@ TEST_F(TVisorTiempoRealTest, GpsdCaptureGivesTheFixesOfItsCheckFile)
     }
     EXPECT_GT(comparados, 0);
     EXPECT_FALSE(fijos.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TVisorTiempoRealTest, AFailedLiveSenderIsEndedAndSendingSwitchedOff)
+{
+    Config->GPRS.GPRS_Sending_Enabled = true;
+    g_ThreadEnvioPuntosMLP = new TThreadEnvioPuntosMLP();
+    g_ThreadEnvioPuntosMLP->estado = "login";
+    visor->MsgTiempoReal(4, nullptr);  // running: nothing
+    ASSERT_NE(g_ThreadEnvioPuntosMLP, nullptr);
+    g_ThreadEnvioPuntosMLP->terminado = true;
+    g_ThreadEnvioPuntosMLP->hay_error = true;
+    visor->MsgTiempoReal(4, nullptr);
+    EXPECT_EQ(g_ThreadEnvioPuntosMLP, nullptr);
+    EXPECT_FALSE(Config->GPRS.GPRS_Sending_Enabled);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0], "Error NULL! login");
 }
 
 }  // namespace
