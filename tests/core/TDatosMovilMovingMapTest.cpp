@@ -142,6 +142,9 @@ TEST_F(TDatosMovilMovingMapTest, CountersTakeOnlyPlausibleLegs)
     ASSERT_TRUE(movil->Anyade(0, Fix(1, 1)));
     ASSERT_TRUE(movil->Anyade(0, Fix(2, 2)));
     EXPECT_NEAR(movil->contadores[0].valor, 1, 0.01);
+    // A fix too close in time to enter the trail counts no leg again.
+    ASSERT_FALSE(movil->Anyade(0, Fix(2.03, 2.03)));
+    EXPECT_NEAR(movil->contadores[0].valor, 1, 0.01);
     ASSERT_TRUE(movil->Anyade(0, Fix(12002, 30)));
     EXPECT_NEAR(movil->contadores[0].valor, 1, 0.01);
     TDatosMovilMovingMap lento(&documento, flota.get());
