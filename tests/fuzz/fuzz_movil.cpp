@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Finito(p.altitud);
         }
     }
-    fuzz::Comprueba_Escrito({"data/movil.trk"}, {});
+    // The track's file, and the settings the mobile keeps (last position, odometers).
+    fuzz::Comprueba_Escrito({"data/movil.trk", "data/gps.ini"}, {"data/registry"});
     fuzz::Vacia();
     return 0;
 }
