@@ -123,7 +123,12 @@ def gpx_kml(out, testdata):
 
 
 def nmea(out, testdata):
-    """Receiver captures: the start of the smallest gpsd logs, each arriving in pieces of 7 bytes."""
+    """Sentences of each kind the receiver reads, then, with the test data, the start of the smallest
+    gpsd captures; each arriving in pieces of 7 bytes."""
+    write(os.path.join(out, 'nmea', 'sentences'), bytes([6]) + b''.join([
+        b'$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n',
+        b'$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n',
+        b'$GPGSV,2,1,08,01,40,083,46\r\n$GPGSA,A,3,04,05\r\n$GPRMC,,V,,,,,,,,,,N\r\n']))
     if not testdata:
         return
     files = sorted(glob.glob(os.path.join(testdata, 'gpsd', '*.log')), key=os.path.getsize)
