@@ -23,7 +23,6 @@
 #include "core/TCargador.h"
 #include "core/TThreadPitidos.h"
 #include "data/TVectorComandas.h"
-#include "data/TVectorComandas.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/GarminIcon.h"
 #include "data/IconCache.h"

@@ -105,6 +105,8 @@ public:
     bool SaveMyDestinations(DString& error);
     // The fleet shows some mobile or runs some source.
     bool ControlFlota_EsActivo();
+    // The viewer's repaint throttle (TVisor_Velantis_Comun::IsOkToRepaint); true without a viewer.
+    bool IsOkToRepaint();
     // The element's next or previous sibling, and the texts of both; null or false without one.
     TElementoGPS* ElementoGPS_Siguiente_Elem(TElementoGPS* elemento, int direccion);
     bool ElementoGPS_Siguientes_Info(TElementoGPS* elemento, DString& texto, bool& anterior, bool& siguiente);

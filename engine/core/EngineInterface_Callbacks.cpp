@@ -7,11 +7,9 @@
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TPantallaEnergia.h"
-#include "base/TPantallaEnergia.h"
 #include "base/TRegistra.h"
 #include "base/TStringNomFitx.h"
 #include "base/TUnidades.h"
-#include "base/Ventanas.h"
 #include "base/Ventanas.h"
 #include "core/EngineInterface.h"
 #include "core/TCargador.h"
@@ -210,6 +208,8 @@ TListaGeoCodes* TVelantisEngineInterface::GetMyDestinations() { return datos ? d
 bool TVelantisEngineInterface::SaveMyDestinations(DString& error) { return datos && datos->flota.SaveMyDestinations(error); }
 
 bool TVelantisEngineInterface::ControlFlota_EsActivo() { return datos && datos->flota.EsActivo(); }
+
+bool TVelantisEngineInterface::IsOkToRepaint() { return visor == nullptr || visor->IsOkToRepaint(); }
 
 TElementoGPS* TVelantisEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS* elemento, int direccion)
 {

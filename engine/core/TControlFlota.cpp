@@ -384,6 +384,12 @@ bool TControlFlota::Recibe_Datos(int source, const TDatosGPSActual& record)
     return moviles[i].Anyade(1, record);
 }
 
+void TControlFlota::Marca_Hora_Datos()
+{
+    TLock l(&cs, true);
+    hora_ultimos_datos.Set_Ahora();
+}
+
 TDatosGPSActual TControlFlota::Ultimo_Registro()
 {
     TLock l(&cs, true);

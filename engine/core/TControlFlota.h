@@ -134,6 +134,8 @@ public:
     bool Recibe_Datos(int source, const TDatosGPSActual& record);
     // A copy of the last record.
     TDatosGPSActual Ultimo_Registro();
+    // Notes now as the time data last arrived (a position fed from outside the threads).
+    void Marca_Hora_Datos();
 
     // The selected index, made Indice_Mas_Reciente when it names no mobile; -1 without mobiles.
     int Indice_Select();

@@ -8,7 +8,6 @@
 #include "base/TThreadOLM.h"
 #include "base/TTimer.h"
 #include "base/Ventanas.h"
-#include "base/Ventanas.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TThreadPitidos.h"
 #include "data/TValCampo.h"

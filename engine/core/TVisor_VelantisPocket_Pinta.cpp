@@ -105,6 +105,8 @@ void TVisor_VelantisPocket::Pinta_Mapas_Elementos()
     TTickTimer cronometro;
     dc_vista.visor = this;
     const bool impresora = dc_vista.IsPrinter();
+    // The new-point step of the followed mobile comes before anything is painted.
+    if (datos != nullptr && datos->flota.EsActivo()) Actualiza_Movil_Seleccionado();
     if (datos != nullptr) datos->Pinta(dc_vista, impresora);
 
     TPointIG p;

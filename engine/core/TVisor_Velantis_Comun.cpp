@@ -230,7 +230,6 @@ void TVisor_Velantis_Comun::Muestra_Lista_Balizas() {}
 void TVisor_Velantis_Comun::Muestra_Lista_Rutas() {}
 void TVisor_Velantis_Comun::Muestra_Lista_Tracks() {}
 bool TVisor_Velantis_Comun::Es_Estado_4() { return false; }
-bool TVisor_Velantis_Comun::MsgTiempoReal(int /*tipo*/, void* /*datos*/) { return false; }
 void TVisor_Velantis_Comun::Reenvia_Activa_Moving_Map(uintptr_t /*a*/, uintptr_t /*b*/) {}
 void TVisor_Velantis_Comun::Reservado31() {}
 TElementoGPS* TVisor_Velantis_Comun::Elemento_En_Punto(const TPointIG& /*punto*/, int64_t& /*sub_indice*/,

@@ -11,6 +11,7 @@
 
 #include "base/DString.h"
 #include "base/TPointIG.h"
+#include "base/TPowerStatus.h"
 #include "base/TStringNomFitx.h"
 #include "base/Vector.h"
 #include "data/TEnumCampo.h"
@@ -21,6 +22,7 @@
 #include "graphics/TOpcionesRepintado.h"
 
 class IDC_Velantis;
+class TDatosGPSActual;
 class TColorVariableParams;
 class TContenedor;
 class TCruzCursor;
@@ -167,7 +169,10 @@ public:
     virtual void Muestra_Lista_Tracks();
     // Slot 28: false.
     virtual bool Es_Estado_4();
-    // Slot 29: a real-time notice of kind tipo; false. Nothing is handled here yet.
+    // Slot 29: one real-time notice: kind 4 (new data) repaints at once when the view is the
+    // active window and more than 1.5 times the last paint's duration has passed since it ended,
+    // then checks the selected mobile; kind 1 (datos a TErrorTiempoReal) resets that source's
+    // mobiles, repaints, plays the GPS error sound and shows the error. Always false.
     virtual bool MsgTiempoReal(int tipo, void* datos);
     // Slot 30: passes a moving-map start on.
     virtual void Reenvia_Activa_Moving_Map(uintptr_t a, uintptr_t b);
@@ -198,6 +203,43 @@ public:
     virtual void Simula_Ruta_Ahora(TRuta* ruta);
     // Slot 46: false.
     virtual bool Reservado46();
+
+    // ---- The real-time pipeline ----
+    // Record r for mobile i (Anyade), then the new-point step with recentra and repinta as sigue
+    // and the navigation step; true when the step answered true or, following, the fix was added.
+    bool Nuevo_Punto_Moving_Map(int i, bool unused, const TDatosGPSActual& r, bool sigue);
+    // One NMEA sentence from another program into the fleet's external record, and a completed
+    // position into the mobile of its source.
+    void LeeNuevoPunto_NMEA(const char* texto);
+    // The new-point step of mobile i (see the source): rotation, map change, automatic zoom,
+    // re-centring (with recentra; repinta a deferred repaint otherwise) and the proximity alarm.
+    bool Repaint_Nuevo_Punto_Moving_Map(int i, bool recentra, bool repinta);
+    // The checks of every new-data notice: a stopped own mobile on battery for 3 minutes is
+    // disconnected when the setting asks for it.
+    void Comprueba_Nuevos_Datos(int i);
+    // A live sender that finished with an error is deleted, sending is switched off and the error
+    // shown.
+    void Comprueba_Envio_Posiciones();
+    // Re-centres on the selected mobile now (centre mode 0 becomes 2; the user's moves forgotten).
+    void Recentra_Moving_Map();
+    // The painter's step while the fleet is active; false when there is nothing to show.
+    bool Actualiza_Movil_Seleccionado();
+    // Whether a repaint is due: always without an active fleet; else after 1.5 s and 1.5 times
+    // the last paint's duration since it ended.
+    bool IsOkToRepaint();
+    // Opens the best catalogued map at P (see the source); whether one was opened.
+    bool Cambia_Mapa_Auto(const TPuntoCoord& P, int modo_apertura, int tipo, DString* nombre, int modo);
+    // Zooms the view to k times the scale of the map shown last.
+    void Zoom_Escala_Mapa(double k);
+    // The attachments of container c: j < 0 plays its sound and shows its pictures (kind 6: the
+    // sound only); j >= 0 plays or shows file j.
+    void Abre_Adjuntos(TContenedor* c, int tipo, int j, bool flag, const char* nombre);
+    // Opens a file into the view; nothing opens here yet (false).
+    virtual bool Abre_Archivo(const TStringNomFitx& fichero, int modo);
+    // The navigation step of mobile i (-1: the own GPS); no navigation is followed here yet.
+    virtual void Progreso_Navegacion(int i);
+    // New-point steps run in this process.
+    static uint32_t Pasos_Nuevo_Punto();
 
     // ---- Operations of the base ----
     // A repaint request with options (null: deferred); raises the redraw-all flag once painted.
@@ -308,6 +350,7 @@ public:
     float factor_velocidad = 1.0f;         // replay speed factor
     uint8_t pintado_lento = 0;             // the last paint took more than 0.8 s
     DString ultima_nmea;                   // last NMEA sentence
+    TPowerStatus estado_energia;           // the power status the stop check reads
     VectorP<TElemPilaDlgStats> pila;       // continuation stack, owning (room 10, growth 10)
 
 protected:
@@ -325,4 +368,6 @@ protected:
     void Cancela_Pila();
     // Pushes an entry.
     void Apila(int32_t tipo, TElementoGPS* elemento, const char* texto = nullptr);
+    // The proximity step of the new-point step at position P.
+    void Alarma_Proximidad(const TPuntoCoord& P);
 };

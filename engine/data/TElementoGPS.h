@@ -102,6 +102,8 @@ public:
     void Marca_No_Guardado() { flags |= kFlagNoGuardado; }
     // The flag word.
     uint32_t Get_Flags() const { return flags; }
+    // Replaces the flag word.
+    void Set_Flags(uint32_t f) { flags = f; }
     // From this element up to the root, the first of type t; null when none.
     TElementoGPS* GetPadreTipo(TTipoObjetoGPS t);
     // The root of the tree (this element when it has no parent).

@@ -16,6 +16,10 @@ enum TComandasVelantis : int32_t {
     Command_Vistas_150 = 150,           // opens the element's attachments
     Command_Vistas_151 = 151,
     Command_MovingMap_235 = 235,        // cancels the navigation
+    Command_MovingMap_247 = 247,
+    Command_MovingMap_280 = 280,        // selects the mobile
+    Command_MovingMap_282 = 282,
+    Command_MovingMap_286 = 286,
     Command_Mapas_329 = 329,            // map frames on or off
     Command_Waypoints_402 = 402,
     Command_Waypoints_403 = 403,

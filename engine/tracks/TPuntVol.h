@@ -75,6 +75,11 @@ public:
     // "ele" when the altitude is present, "time" when set, "sat" when counted.
     void Write_GPX(TItemXML& parent) const;
 
+    // The TRK point line in coordinate system system ("T  ", the position, date and time with
+    // milliseconds, "s" or "N", best altitude or -9999, the instrument values, "-1", heading),
+    // then its segment line and attachment lines when it has any; ends in CR LF.
+    void Write_TRK_Line(DString& out, int system) const;
+
     TPuntoCoord posicion;          // altitude here is the position altitude
     TTempsUTC tiempo;              // UTC time of the fix; null when unknown
     uint8_t continua_tramo;        // 1: continues the previous point's segment

@@ -55,6 +55,8 @@ void TVolGPS::Cambia_Datums_Todo(int from, int to)
 
 bool TVolGPS::Incre_Extremos(TRectCoord& rect)
 {
+    // A walk of the points: a recording mobile may append meanwhile.
+    TThreadBlockElem lock(this, false);
     const int n = Num_Points();
     if (n == 0) return extremos_puntos.valido ? rect.Incluye_Rect(extremos_puntos) : false;
     bool alguno = false;

@@ -12,7 +12,11 @@
 #include "tracks/TPuntVol.h"
 #include "tracks/TTrackRutaBase.h"
 
+class TFicheroOLM;
 class TItemXML;
+class TMonitorProc;
+class TStringNomFitx;
+class vector2D;
 
 class TVolGPS : public TTrackRutaBase {
 public:
@@ -66,6 +70,58 @@ public:
     // Deletes the points of the segment that holds point i.
     void Delete_Segment(int i);
 
+    // ---- Points in; each under the write guard ----
+    // Inserts point (taken over) at index (negative or past the end: appended); the bounds and
+    // the altitude extremes take it.
+    void Insert_Point(TPuntVol* point, int index);
+    // Appends a copy of point; with refresh the statistics are recomputed.
+    void Add_Point(const TPuntVol& point, bool refresh);
+    // Inserts a copy of point after the last point not later than it. Nothing (-1) when a point
+    // of the same time lies within 2 m of it. The copy keeps its joined flag only while the time
+    // gap to the point before it is below joining_gap seconds. Its index, or -1.
+    int Inserta_Ordenado(const TPuntVol& point, double joining_gap);
+
+    // ---- Queries by index and time ----
+    // -1 without points; unless any, -1 for a time before the first point or after the last;
+    // else the first point not before time, or the last index when none is.
+    int Index_At_Time(const TTempsUTC& time, bool any) const;
+    // Ground speed at point i (m/s): its own when above 0, else Velocidad_Ventana (i, 1); 0 for
+    // no such point.
+    double Velocidad(int i) const;
+    // Distance between the points half points before and after i (clamped to the track) over the
+    // time between them; 0 when both ends fall on one point or no time passes.
+    double Velocidad_Ventana(int i, int half) const;
+    // Course at point i: its own when above -0.5 and below 360.1, else Rumbo_Calculado.
+    double Rumbo_GPS(int i) const;
+    // Bearing (radians clockwise from north) from point i to the next, or from the one before at
+    // the last point; 0 when there is no such pair.
+    double Rumbo_Calculado(int i) const;
+    // Turn radius (m), centripetal and tangential acceleration (m/s^2) at point i, from the mean
+    // change of velocity over a window of 3 (4 when wide) points each side, narrowed to one when
+    // the points lie more than 1.5 s apart. Velocities are taken on a plane in metres around
+    // each point. Everything 0 below index 2 or without a usable time step.
+    void Local_Velocity(int i, double& radius, double& centripetal, double& tangential, bool wide,
+                        vector2D* mean_acceleration) const;
+
+    // ---- Files ----
+    // By extension: TRK or PLE Save_TRK; PLT names the track and fails with no error text; GPX,
+    // KML and KMZ through the document writers; any other (IGC among them until flights are
+    // written) "Unknown file format saving tracks: " and the name. A track that dropped points
+    // always saves through GravateAppendReduciendo (error, 100000).
+    bool GravateComo(const TStringNomFitx& name, DString& error, TMonitorProc* monitor) override;
+    // Writes the whole track as TRK (the extension becomes TRK unless it is PLE); false with the
+    // language's cannot-create text when the file does not open.
+    bool Save_TRK(DString& error);
+    // The TRK header lines and one point line per point into an open file; true.
+    bool Write_TRK(TFicheroOLM& file);
+    // The live log: appends the points recorded since the last call to the file (the whole track
+    // the first time), then keeps at most keep points in memory; see the source.
+    bool GravateAppendReduciendo(DString& error, int keep);
+    // The free automatic name of a new recorded flight in folder: today's local date,
+    // "-VLN-", the setting Tracks/Default_IGC_Name and the first flight number from 1 (to 98)
+    // whose file is missing; extension TRK when Tracks/Default_Track_Format is 1, else IGC.
+    static void IGC_Free_Name(const char* folder, TStringNomFitx& out);
+
     // Fills a "trk" node: "name" (the file name without extension), "desc" when there is a
     // description, and one "trkseg" per segment.
     void Write_GPX_Track(TItemXML& trk) const;
@@ -83,6 +139,10 @@ public:
     TRectCoord extremos_puntos;   // bounds of the points
     uint8_t no_conservar;         // not kept: dropped from the document when it closes; 0 new
     int32_t ultimo_pintado = -1;  // the last point the document painted; -1 none yet
+    uint8_t vivo = 0;             // the live track a mobile records
+    TElementoGPS* movil = nullptr;  // the mobile recording it; not owned
+    TTempsUTC ultimo_grabado;     // the newest point already in the file (live log); null none
+    int32_t puntos_descartados = 0;  // points the live log dropped from memory
 
 private:
     // Index of the first point after i that carries segment data; Num_Points() when none does.

@@ -40,7 +40,6 @@ TEST(VentanasTest, BothHandlesAreNullAtLoad)
 #include <string>
 #include <vector>
 
-#include "base/PocketSH.h"
 #include "platform/log/PlatformLog.h"
 #include "platform/window/Window.h"
 

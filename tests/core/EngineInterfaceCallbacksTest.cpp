@@ -320,9 +320,9 @@ void Caso_GeocodesOfThePositionAndTheTrack()
     r.Hora.Set_Seconds(1700000000.0);
     EXIGE(a.motor.datos->flota.Recibe_Datos(0, r));
     EXIGE(a.motor.GetGeocode(g, GEOCODE_POSICION_ACTUAL));
-    EXIGE(g.posicion.longitud == 2.5 && g.posicion.latitud == 41.25 && g.posicion.altitud == 10);
-    // No track yet, then a track of two points.
-    EXIGE(!a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL));
+    EXIGE(g.posicion.longitud == 2.5 && g.posicion.latitud == 41.25 && g.posicion.altitud == 0);  // no elevation model: altitude 0
+    // The recorded track holds the fix; then another track of two points.
+    EXIGE(a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.posicion.longitud == 2.5);
     TVolGPS* track = a.motor.datos->Busca_o_Crea_Track(TStringNomFitx("mm.trk"));
     TDatosMovilMovingMap* movil = a.motor.datos->flota.Movil_Select();
     EXIGE(track && movil);

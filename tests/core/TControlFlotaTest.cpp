@@ -40,7 +40,7 @@ TEST_F(TControlFlotaTest, CommandsOfOneMobile)
         std::string command, result;
     } casos[] = {
         {"2", "1"},
-        {"3,0", "2.50000000,41.25000000,10.0,,"},
+        {"3,0", "2.50000000,41.25000000,0.0,,"},  // no elevation model: altitude 0
         {"3,5", kErrorNoMovil},
         {"3", kErrorNoMovil},
         {"3,", kErrorNoMovil},
@@ -68,15 +68,15 @@ TEST_F(TControlFlotaTest, RemoteMobilesGetTracksAndStayOneFieldEach)
     EXPECT_EQ(m->fuente, 1);
     ASSERT_NE(m->track, nullptr);
     EXPECT_NE(std::string(m->track->Get_Nombre().c_str()).find("TrackMovingMap- U1-2023-11-1"), std::string::npos);
-    EXPECT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1.001, 40)));
+    EXPECT_TRUE(flota->Recibe_Datos(1, Registro("U1", 1.001, 40, 1700000001)));
     EXPECT_EQ(flota->Num_Moviles(), 2);
     EXPECT_EQ(flota->Busca_Track(m->track), 1);
-    EXPECT_EQ(Comando(*flota, "3,1"), "1.00100000,40.00000000,10.0,U1,");
+    EXPECT_EQ(Comando(*flota, "3,1"), "1.00100000,40.00000000,0.0,U1,");
 
     // A sender cannot add fields to the answer through its identifier or status.
     ASSERT_TRUE(flota->Recibe_Datos(2, Registro("a,b\r\nc", 3, 42)));
     flota->Movil(2)->estado = "x,y";
-    EXPECT_EQ(Comando(*flota, "3,2"), "3.00000000,42.00000000,10.0,a b  c,x y");
+    EXPECT_EQ(Comando(*flota, "3,2"), "3.00000000,42.00000000,0.0,a b  c,x y");
 }
 
 TEST_F(TControlFlotaTest, FurtherRemoteMobilesAreRefusedOnceFull)
@@ -91,7 +91,7 @@ TEST_F(TControlFlotaTest, FurtherRemoteMobilesAreRefusedOnceFull)
     EXPECT_FALSE(flota->Recibe_Datos(1, Registro("new1", 1, 40)));
     EXPECT_FALSE(flota->Recibe_Datos(1, Registro("new2", 1, 40)));
     EXPECT_EQ(log.Cuenta("Fleet full"), 1);
-    EXPECT_TRUE(flota->Recibe_Datos(1, Registro("R7", 1.5, 40)));
+    EXPECT_TRUE(flota->Recibe_Datos(1, Registro("R7", 1.001, 40, 1700000001)));
     EXPECT_TRUE(flota->Recibe_Datos(0, Registro("", 1, 40)));
     EXPECT_EQ(flota->Num_Moviles(), kMaxMovilesRemotos + 1);
 }

@@ -7,7 +7,6 @@
 
 #include "base/CodePage.h"
 #include "base/PocketSH.h"
-#include "base/PocketSH.h"
 #include "base/RegistraComun.h"
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
