@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/BytesLE.h"
 #include "base/CodePage.h"
 #include "platform/files/Stream.h"
 
@@ -32,17 +33,8 @@ int Cierra_Ogg(void* datasource) { return plat::CloseStream(static_cast<FILE*>(d
 
 long Posicion_Ogg(void* datasource) { return long(plat::StreamTell(static_cast<FILE*>(datasource))); }
 
-void Pon16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Pon32(uint8_t* p, uint32_t v)
-{
-    Pon16(p, v);
-    Pon16(p + 2, v >> 16);
-}
+using LE::Pon16;
+using LE::Pon32;
 
 // The canonical header of data bytes of 16-bit samples.
 void Cabecera(uint8_t (&h)[kCabeceraWav], uint32_t canales, uint32_t frecuencia, uint32_t datos)

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/Archivos.h"
+#include "base/BytesLE.h"
 #include "base/TFicheroOLM.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
@@ -29,18 +30,10 @@ constexpr int kCabeceraRBMP = 42;     // signature to packing method; the block 
 constexpr uint16_t kVersionRBMP = 1;
 constexpr uint16_t kValor656 = 656;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Pon16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Pon32(uint8_t* p, uint32_t v)
-{
-    Pon16(p, v);
-    Pon16(p + 2, v >> 16);
-}
+using LE::Pon16;
+using LE::Pon32;
+using LE::U16;
+using LE::U32;
 
 // Bytes between the position and the end of the file or of its window.
 int64_t Bytes_Restantes(TFicheroOLM& f)

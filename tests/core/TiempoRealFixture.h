@@ -24,6 +24,7 @@
 #include "gps/TProtocolo.h"
 #include "platform/MountFixture.h"
 #include "platform/log/PlatformLog.h"
+#include "support/ConfigPropia.h"
 #include "support/ProtocoloGuion.h"
 
 // The notices posted, in order.
@@ -101,10 +102,7 @@ protected:
     void SetUp() override
     {
         MountFixture::SetUp();
-        config_motor = Config;
-        config = std::make_unique<TConfig>();
-        config->Init();
-        Config = config.get();
+        config.Pon();
         lista_motor = Lista_Protocolos;
         lista = std::make_unique<VectorP<TProtocolo>>(5, 5, true);
         lista->Inserta_En(new TProtocolo("Auto-Detect", "Auto"));
@@ -120,8 +118,7 @@ protected:
         plat::InstallLogSink(sumidero_motor);
         Lista_Protocolos = lista_motor;
         lista.reset();
-        Config = config_motor;
-        config.reset();
+        config.Quita();
         MountFixture::TearDown();
     }
 
@@ -151,8 +148,7 @@ protected:
         if (std::string(line).rfind("MessageBeep", 0) == 0) ++pitidos;
     }
 
-    std::unique_ptr<TConfig> config;
-    TConfig* config_motor = nullptr;
+    ConfigPropia config;
     std::unique_ptr<VectorP<TProtocolo>> lista;
     VectorP<TProtocolo>* lista_motor = nullptr;
     plat::LogSink sumidero_motor = nullptr;

@@ -13,6 +13,7 @@
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
 #include "platform/MountFixture.h"
+#include "support/ConfigPropia.h"
 
 namespace {
 
@@ -24,22 +25,17 @@ protected:
     void SetUp() override
     {
         MountFixture::SetUp();
-        anterior = Config;
-        config = std::make_unique<TConfig>();
-        config->Init();
-        Config = config.get();
+        config.Pon();
         puerto.Activo = false;  // no geoid separation taken off
         puerto.Datum = -1;      // coordinates as received
     }
     void TearDown() override
     {
-        Config = anterior;
-        config.reset();
+        config.Quita();
         MountFixture::TearDown();
     }
 
-    std::unique_ptr<TConfig> config;
-    TConfig* anterior = nullptr;
+    ConfigPropia config;
     TConfigPuerto puerto{nullptr};
 };
 

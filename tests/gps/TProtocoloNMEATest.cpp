@@ -23,6 +23,7 @@
 #include "gps/TMensajeNMEA.h"
 #include "gps/TPuertoCom.h"
 #include "platform/MountFixture.h"
+#include "support/ConfigPropia.h"
 #include "support/DatosPrueba.h"
 #include "support/PseudoTerminal.h"
 
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         MountFixture::SetUp();
-        config_motor = Config;
-        config = std::make_unique<TConfig>();
-        config->Init();
-        Config = config.get();
+        config.Pon();
         lista_motor = Lista_Protocolos;
         lista = std::make_unique<VectorP<TProtocolo>>(5, 5, true);
         Crea_Lista_Protocolos(*lista);
@@ -58,8 +56,7 @@ protected:
     {
         Lista_Protocolos = lista_motor;
         lista.reset();
-        Config = config_motor;
-        config.reset();
+        config.Quita();
         MountFixture::TearDown();
     }
 
@@ -73,8 +70,7 @@ protected:
         return ok;
     }
 
-    std::unique_ptr<TConfig> config;
-    TConfig* config_motor = nullptr;
+    ConfigPropia config;
     std::unique_ptr<VectorP<TProtocolo>> lista;
     VectorP<TProtocolo>* lista_motor = nullptr;
     PseudoTerminal pty;

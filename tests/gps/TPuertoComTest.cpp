@@ -11,6 +11,7 @@
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
 #include "platform/MountFixture.h"
+#include "support/ConfigPropia.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
@@ -61,21 +62,16 @@ protected:
     void SetUp() override
     {
         MountFixture::SetUp();
-        anterior = Config;
-        config = std::make_unique<TConfig>();
-        config->Init();
-        Config = config.get();
+        config.Pon();
         ASSERT_TRUE(pty.Abierto());
         Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
     }
     void TearDown() override
     {
-        Config = anterior;
-        config.reset();
+        config.Quita();
         MountFixture::TearDown();
     }
-    std::unique_ptr<TConfig> config;
-    TConfig* anterior = nullptr;
+    ConfigPropia config;
     PseudoTerminal pty;
 };
 
