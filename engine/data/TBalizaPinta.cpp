@@ -228,15 +228,17 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
     TTickTimer reloj;
     TPointIG* puntos = dc.SetBufferPoints(n);
     const TRectIG cliente = dc.GetClientRect();
-    const TRectCoordf& vista = dc.rect_geo_ajustado;
+    const TRectCoordf vista = dc.rect_geo_ajustado;
+    const bool con_vista = vista.Valido();
     int visibles = 0;
     for (int i = 0; i < n; ++i) {
         TPointIG& p = puntos[i];
         p = TPointIG(0, kOculto);
         if (!balizas.Existe(i)) continue;
         TBaliza& b = balizas[i];
+        // The view first: most of a big file lies outside it, and the position is what it reads.
+        if (con_vista && !vista.Contiene(b.posicion, 0)) continue;
         if (!(b.Get_Flags() & kFlagVisible)) continue;
-        if (vista.Valido() && !vista.Contiene(b.posicion, 0)) continue;
         TPointIG q;
         if (!dc.cvar_Punto(b.posicion, q)) continue;
         const double escala = dc.Escala_Punto(q.y);
