@@ -3,6 +3,7 @@
 // and label thinning for big files.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/TColoresIG.h"
 #include "base/TConfig.h"
@@ -226,14 +227,14 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
     if (rapido && n > 100) etiquetas = false;
     if (fast && n > 20) return;
     TTickTimer reloj;
-    TPointIG* puntos = dc.SetBufferPoints(n);
+    // The points of the file's own, every one hidden until found in view: drawing a waypoint
+    // (its proximity circle) takes the context's point buffer.
+    std::vector<TPointIG> puntos(static_cast<size_t>(n), TPointIG(0, kOculto));
     const TRectIG cliente = dc.GetClientRect();
     const TRectCoordf vista = dc.rect_geo_ajustado;
     const bool con_vista = vista.Valido();
     int visibles = 0;
     for (int i = 0; i < n; ++i) {
-        TPointIG& p = puntos[i];
-        p = TPointIG(0, kOculto);
         if (!balizas.Existe(i)) continue;
         TBaliza& b = balizas[i];
         // The view first: most of a big file lies outside it, and the position is what it reads.
@@ -247,7 +248,7 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
         const int r = std::isfinite(rr) && std::fabs(rr) < 2e9 ? static_cast<int>(rr) : 0;
         const bool visible = r < 3 ? cliente.Contains(q) : TRectIG(q.x - r, q.y - r, q.x + r, q.y + r).Touches(cliente);
         if (!visible) continue;
-        p = q;
+        puntos[i] = q;
         ++visibles;
     }
     if (visibles > 10) etiquetas = false;
