@@ -16,8 +16,6 @@
 
 namespace {
 
-// The y of a buffer point that is not drawn.
-constexpr int kOculto = -10000;
 // Symbol pictures larger than this on a side are drawn at this size unless the clamp is 0.
 constexpr int kLadoSimbolo = 16;
 // At or below this altitude a waypoint has none.
@@ -227,13 +225,17 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
     if (rapido && n > 100) etiquetas = false;
     if (fast && n > 20) return;
     TTickTimer reloj;
-    // The points of the file's own, every one hidden until found in view: drawing a waypoint
-    // (its proximity circle) takes the context's point buffer.
-    std::vector<TPointIG> puntos(static_cast<size_t>(n), TPointIG(0, kOculto));
+    // The waypoints in view with their points, in file order, held apart from the context's point
+    // buffer, which drawing a waypoint (its proximity circle) takes.
+    struct TEnVista {
+        int indice;
+        TPointIG punto;
+    };
+    std::vector<TEnVista> en_vista;
+    en_vista.reserve(static_cast<size_t>(n));
     const TRectIG cliente = dc.GetClientRect();
     const TRectCoordf vista = dc.rect_geo_ajustado;
     const bool con_vista = vista.Valido();
-    int visibles = 0;
     for (int i = 0; i < n; ++i) {
         if (!balizas.Existe(i)) continue;
         TBaliza& b = balizas[i];
@@ -247,20 +249,20 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
         const double rr = b.Radio_Proximidad() * escala;
         const int r = std::isfinite(rr) && std::fabs(rr) < 2e9 ? static_cast<int>(rr) : 0;
         const bool visible = r < 3 ? cliente.Contains(q) : TRectIG(q.x - r, q.y - r, q.x + r, q.y + r).Touches(cliente);
-        if (!visible) continue;
-        puntos[i] = q;
-        ++visibles;
+        if (visible) en_vista.push_back({i, q});
     }
+    const int visibles = static_cast<int>(en_vista.size());
     if (visibles > 10) etiquetas = false;
     const bool detalle = visibles <= 5000;
-    for (int i = 0; i < n; ++i) {
-        if (puntos[i].y <= -9999 || !balizas.Existe(i)) continue;
-        TBaliza& b = balizas[i];
+    for (const TEnVista& v : en_vista) {
+        // A point 9,999 pixels or more above the view is not drawn, even when its zone reaches in.
+        if (v.punto.y <= -9999 || !balizas.Existe(v.indice)) continue;
+        TBaliza& b = balizas[v.indice];
         if (named_only && b.simbolo.IsEmpty() && b.nombre_baliza.IsEmpty()) continue;
         // The circle is allowed by the radius in pixels, as for a single waypoint.
-        const double rr = b.Radio_Proximidad() * dc.Escala_Punto(puntos[i].y);
+        const double rr = b.Radio_Proximidad() * dc.Escala_Punto(v.punto.y);
         const int r = std::isfinite(rr) && std::fabs(rr) < 2e9 ? static_cast<int>(rr) : 0;
-        b.Pinta_Simbolo_Texto(dc, puntos[i], r, etiquetas, etiquetas, 0, detalle);
+        b.Pinta_Simbolo_Texto(dc, v.punto, r, etiquetas, etiquetas, 0, detalle);
     }
     reloj.Elapsed();
 }
