@@ -1,5 +1,7 @@
 #include "data/IconCache.h"
 
+#include <cstring>
+
 #include "base/Archivos.h"
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
@@ -150,7 +152,8 @@ TDibIGyMask* TIconCache::Carga_Icono(const char* name)
     // keys start) stay as they were found for.
     const char* ajuste = Ajuste(&TConfig_Directorios::IconosBalizas_Combo_2, "garmin.zip");
     const auto carpeta = [] { return TStringNomFitx::Path_Exe ? TStringNomFitx::Path_Exe->c_str() : ""; };
-    if (!preferido_revisado || ajuste_preferido != ajuste || carpeta_programa != carpeta()) {
+    if (!preferido_revisado || std::strcmp(ajuste_preferido.c_str(), ajuste) != 0 ||
+        std::strcmp(carpeta_programa.c_str(), carpeta()) != 0) {
         ajuste_preferido = ajuste;
         Revisa_Preferido();
         carpeta_programa = carpeta();
