@@ -1,6 +1,6 @@
-// Symbol lookups by name in a cache of 300 pictures with the archive index built (linear scans
-// of the index and the entries), beside a std::unordered_map of the same upper-case names; and
-// the proximity-alert step over 2,000 containers.
+// Symbol lookups by name in a cache of 300 pictures with the archive index built, beside a
+// std::unordered_map of the same upper-case names; and the proximity-alert step over 2,000
+// containers.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

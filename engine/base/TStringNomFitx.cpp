@@ -1,5 +1,6 @@
 #include "base/TStringNomFitx.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "base/CodePage.h"
@@ -102,8 +103,13 @@ bool TStringNomFitx::es_extension(const char* e) const
 
 bool TStringNomFitx::Path_Absoluto() const
 {
-    if (strlen() < 2) return false;
-    return (*this)[1] == ':' || (*this)[0] == '\\' || strchr(':') >= 0;
+    return Path_Absoluto(c_str());
+}
+
+bool TStringNomFitx::Path_Absoluto(const char* path)
+{
+    if (path == nullptr || path[0] == '\0' || path[1] == '\0') return false;
+    return path[1] == ':' || path[0] == '\\' || std::strchr(path, ':') != nullptr;
 }
 
 void TStringNomFitx::Set_Path_y_Fitx(const char* folder, const char* name)

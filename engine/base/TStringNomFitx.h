@@ -50,6 +50,8 @@ public:
     bool es_extension(const char* e) const;
     // A drive (":" anywhere) or a path from the root.
     bool Path_Absoluto() const;
+    // Path_Absoluto of a text, without making a path of it.
+    static bool Path_Absoluto(const char* path);
 
     // Changing the path.
     // folder, a backslash when folder is not empty and lacks one, then name.

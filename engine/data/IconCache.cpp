@@ -1,11 +1,14 @@
 #include "data/IconCache.h"
 
+#include <cstring>
+
 #include "base/Archivos.h"
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
 #include "base/TFicheroOLMdatos.h"
 #include "base/TIdiomaDefGPS.h"
 #include "data/TValCampo.h"
+#include "platform/crt/Crt.h"
 
 TIconCache* Icon_Cache = nullptr;
 
@@ -24,6 +27,33 @@ DString Mayusculas(const DString& s)
     DString r(s);
     r.A_Mayusculas(false);
     return r;
+}
+
+// A key of por_clave: the text folded as Dstrcmpi compares it.
+std::string Clave_Plegada(const char* s)
+{
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(plat::AsciiLower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Into out, Mayusculas(TStringNomFitx(name).nom_fitx_sinext()) without making paths of it: the
+// name after the last backslash or slash, up to its last dot unless that opens it, upper case.
+void Icono_De_Nombre(const char* name, std::string& out)
+{
+    const char* inicio = name;
+    const char* punto = nullptr;
+    const char* p = name;
+    for (; *p; ++p) {
+        if (*p == '\\' || *p == '/') {
+            inicio = p + 1;
+            punto = nullptr;
+        } else if (*p == '.') {
+            punto = p;
+        }
+    }
+    out.assign(inicio, punto && punto > inicio ? punto : p);
+    for (char& c : out) c = static_cast<char>(plat::AsciiUpper(static_cast<unsigned char>(c)));
 }
 
 // A setting's text, or its default before the settings exist.
@@ -52,9 +82,38 @@ int TIconCache::Num_Entradas() const
 
 TDibIGyMask* TIconCache::Busca_Clave(const TStringNomFitx& key) const
 {
-    for (int i = 0; i < entradas.Num(); ++i)
-        if (entradas[i].clave == key) return &entradas[i].dib;
-    return nullptr;
+    const auto it = por_clave.find(Clave_Plegada(key.c_str()));
+    return it == por_clave.end() ? nullptr : &it->second->dib;
+}
+
+void TIconCache::Anyade_Entrada(TElemDibCache* e)
+{
+    entradas.Inserta_En(e);
+    por_clave.emplace(Clave_Plegada(e->clave.c_str()), e);
+}
+
+void TIconCache::Indexa_Entrada(int i)
+{
+    const TIndexBMP& e = indice[i];
+    TIconoIndexado& s = por_icono[e.icono.c_str()];
+    if (s.primero < 0) s.primero = i;
+    if (preferido_revisado && s.preferido < 0 && e.archivo == archivo_preferido) s.preferido = i;
+    s.dib = nullptr;
+}
+
+void TIconCache::Revisa_Preferido()
+{
+    archivo_preferido = Mayusculas(Ruta_Zip_Simbolos(ajuste_preferido.c_str()).nom_fitx_ext());
+    for (auto& par : por_icono) {
+        par.second.preferido = -1;
+        par.second.dib = nullptr;
+    }
+    for (int i = 0; i < indice.Num(); ++i) {
+        if (indice[i].archivo != archivo_preferido) continue;
+        TIconoIndexado& s = por_icono[indice[i].icono.c_str()];
+        if (s.preferido < 0) s.preferido = i;
+    }
+    preferido_revisado = true;
 }
 
 TDibIGyMask* TIconCache::Busca_Icono(const char* name)
@@ -78,7 +137,7 @@ TDibIGyMask* TIconCache::Busca_Icono(const char* name)
     }
     e->clave = clave;
     e->nombre = nombre.nom_fitx_sinext();
-    entradas.Inserta_En(e);
+    Anyade_Entrada(e);
     return &e->dib;
 }
 
@@ -86,19 +145,28 @@ TDibIGyMask* TIconCache::Carga_Icono(const char* name)
 {
     if (name == nullptr || *name == '\0') return nullptr;
     TLock lock(&cs, true);
-    const TStringNomFitx nombre(name);
-    if (nombre.Path_Absoluto())
+    if (TStringNomFitx::Path_Absoluto(name))
         if (TDibIGyMask* d = Busca_Icono(name)) return d;
     if (!indexado) Indexa_Simbolos();
-    const DString icono = Mayusculas(nombre.nom_fitx_sinext());
-    const DString preferido =
-        Mayusculas(Ruta_Zip_Simbolos(Ajuste(&TConfig_Directorios::IconosBalizas_Combo_2, "garmin.zip")).nom_fitx_ext());
-    const TIndexBMP* hallado = nullptr;
-    for (int i = 0; i < indice.Num() && hallado == nullptr; ++i)
-        if (indice[i].icono == icono && indice[i].archivo == preferido) hallado = &indice[i];
-    for (int i = 0; i < indice.Num() && hallado == nullptr; ++i)
-        if (indice[i].icono == icono) hallado = &indice[i];
-    return hallado ? Carga_Icono_Zip(hallado->archivo.c_str(), hallado->icono.c_str()) : nullptr;
+    // The answers hold while the preferred archive and the program folder (where the pictures'
+    // keys start) stay as they were found for.
+    const char* ajuste = Ajuste(&TConfig_Directorios::IconosBalizas_Combo_2, "garmin.zip");
+    const auto carpeta = [] { return TStringNomFitx::Path_Exe ? TStringNomFitx::Path_Exe->c_str() : ""; };
+    if (!preferido_revisado || std::strcmp(ajuste_preferido.c_str(), ajuste) != 0 ||
+        std::strcmp(carpeta_programa.c_str(), carpeta()) != 0) {
+        ajuste_preferido = ajuste;
+        Revisa_Preferido();
+        carpeta_programa = carpeta();
+    }
+    Icono_De_Nombre(name, icono_buscado);
+    const auto it = por_icono.find(icono_buscado);
+    if (it == por_icono.end()) return nullptr;
+    TIconoIndexado& s = it->second;
+    if (s.dib == nullptr) {
+        const TIndexBMP& hallado = indice[s.preferido >= 0 ? s.preferido : s.primero];
+        s.dib = Carga_Icono_Zip(hallado.archivo.c_str(), hallado.icono.c_str());
+    }
+    return s.dib;
 }
 
 TDibIGyMask* TIconCache::Carga_Icono_Wide(const char16_t* name)
@@ -136,6 +204,7 @@ void TIconCache::Indexa_Simbolos()
 {
     TLock lock(&cs, true);
     indice.Vacia(true);
+    por_icono.clear();
     TStringNomFitx patron;
     patron.Set_Path_y_Fitx(Carpeta_Simbolos().c_str(), "*.*");
     TIteradorFitx it(patron);
@@ -155,6 +224,7 @@ void TIconCache::Indexa_Zip(const TStringNomFitx& archive)
         e->icono = Mayusculas(TStringNomFitx(nombres[i].c_str()).nom_fitx_sinext());
         e->archivo = archivo;
         indice.Inserta_En(e);
+        Indexa_Entrada(indice.Num() - 1);
     }
 }
 
@@ -188,7 +258,7 @@ bool TIconCache::Carga_Icono_Memoria(const char* folder, const char* name, uint3
     e->dib.nombre = completo;
     e->clave = clave;
     e->nombre = completo.nom_fitx_sinext();
-    entradas.Inserta_En(e);
+    Anyade_Entrada(e);
     return true;
 }
 

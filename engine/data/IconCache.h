@@ -2,10 +2,13 @@
 // tracks and layers, decoded once per run, from plain files or from the zip archives of the
 // program's "symbols" folder, which are indexed by icon name on first use. One lock guards every
 // lookup, load and index rebuild, since drawing and list threads use the cache at once; a picture
-// handed out stays valid until the cache is deleted.
+// handed out stays valid until the cache is deleted. Look-ups go through hash indexes kept in step
+// with the archive index, the entries, the preferred archive setting and the program folder.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
@@ -81,12 +84,41 @@ public:
     int Num_Entradas() const;
 
 private:
+    // What the archive index holds for one upper-case icon name.
+    struct TIconoIndexado {
+        // The position in indice of its first entry.
+        int primero = -1;
+        // The position of its first entry in the preferred archive; -1 when none.
+        int preferido = -1;
+        // The picture Carga_Icono answered for it; null until one was found.
+        TDibIGyMask* dib = nullptr;
+    };
+
     // The cached picture of key; null when none. Called under the lock.
     TDibIGyMask* Busca_Clave(const TStringNomFitx& key) const;
+    // Appends an entry to entradas and to its key index. Called under the lock.
+    void Anyade_Entrada(TElemDibCache* e);
+    // Adds index entry i to por_icono. Called under the lock.
+    void Indexa_Entrada(int i);
+    // Follows a change of the preferred archive setting or of the program folder: the preferred
+    // entries found again and the answers forgotten. Called under the lock.
+    void Revisa_Preferido();
 
     VectorP<TElemDibCache> entradas;
     VectorP<TIndexBMP> indice;
     bool indexado;
+    // entradas by key folded to lower case (the keys compare ignoring case); the first of a key.
+    std::unordered_map<std::string, TElemDibCache*> por_clave;
+    // The archive index by upper-case icon name.
+    std::unordered_map<std::string, TIconoIndexado> por_icono;
+    // The preferred archive setting and program folder por_icono's answers were found for.
+    std::string ajuste_preferido;
+    std::string carpeta_programa;
+    bool preferido_revisado = false;
+    // The preferred archive's file name with extension, upper case.
+    DString archivo_preferido;
+    // The icon name of the look-up in hand, kept to reuse its buffer.
+    std::string icono_buscado;
     mutable TCriticalSection cs;
 };
 

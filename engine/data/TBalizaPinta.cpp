@@ -3,6 +3,7 @@
 // and label thinning for big files.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/TColoresIG.h"
 #include "base/TConfig.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-// The y of a buffer point that is not drawn.
-constexpr int kOculto = -10000;
 // Symbol pictures larger than this on a side are drawn at this size unless the clamp is 0.
 constexpr int kLadoSimbolo = 16;
 // At or below this altitude a waypoint has none.
@@ -226,17 +225,23 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
     if (rapido && n > 100) etiquetas = false;
     if (fast && n > 20) return;
     TTickTimer reloj;
-    TPointIG* puntos = dc.SetBufferPoints(n);
+    // The waypoints in view with their points, in file order, held apart from the context's point
+    // buffer, which drawing a waypoint (its proximity circle) takes.
+    struct TEnVista {
+        int indice;
+        TPointIG punto;
+    };
+    std::vector<TEnVista> en_vista;
+    en_vista.reserve(static_cast<size_t>(n));
     const TRectIG cliente = dc.GetClientRect();
-    const TRectCoordf& vista = dc.rect_geo_ajustado;
-    int visibles = 0;
+    const TRectCoordf vista = dc.rect_geo_ajustado;
+    const bool con_vista = vista.Valido();
     for (int i = 0; i < n; ++i) {
-        TPointIG& p = puntos[i];
-        p = TPointIG(0, kOculto);
         if (!balizas.Existe(i)) continue;
         TBaliza& b = balizas[i];
+        // The view first: most of a big file lies outside it, and the position is what it reads.
+        if (con_vista && !vista.Contiene(b.posicion, 0)) continue;
         if (!(b.Get_Flags() & kFlagVisible)) continue;
-        if (vista.Valido() && !vista.Contiene(b.posicion, 0)) continue;
         TPointIG q;
         if (!dc.cvar_Punto(b.posicion, q)) continue;
         const double escala = dc.Escala_Punto(q.y);
@@ -244,20 +249,20 @@ void TBalizas::Pinta_Todas(IDCcoord& dc, bool fast, bool named_only)
         const double rr = b.Radio_Proximidad() * escala;
         const int r = std::isfinite(rr) && std::fabs(rr) < 2e9 ? static_cast<int>(rr) : 0;
         const bool visible = r < 3 ? cliente.Contains(q) : TRectIG(q.x - r, q.y - r, q.x + r, q.y + r).Touches(cliente);
-        if (!visible) continue;
-        p = q;
-        ++visibles;
+        if (visible) en_vista.push_back({i, q});
     }
+    const int visibles = static_cast<int>(en_vista.size());
     if (visibles > 10) etiquetas = false;
     const bool detalle = visibles <= 5000;
-    for (int i = 0; i < n; ++i) {
-        if (puntos[i].y <= -9999 || !balizas.Existe(i)) continue;
-        TBaliza& b = balizas[i];
+    for (const TEnVista& v : en_vista) {
+        // A point 9,999 pixels or more above the view is not drawn, even when its zone reaches in.
+        if (v.punto.y <= -9999 || !balizas.Existe(v.indice)) continue;
+        TBaliza& b = balizas[v.indice];
         if (named_only && b.simbolo.IsEmpty() && b.nombre_baliza.IsEmpty()) continue;
         // The circle is allowed by the radius in pixels, as for a single waypoint.
-        const double rr = b.Radio_Proximidad() * dc.Escala_Punto(puntos[i].y);
+        const double rr = b.Radio_Proximidad() * dc.Escala_Punto(v.punto.y);
         const int r = std::isfinite(rr) && std::fabs(rr) < 2e9 ? static_cast<int>(rr) : 0;
-        b.Pinta_Simbolo_Texto(dc, puntos[i], r, etiquetas, etiquetas, 0, detalle);
+        b.Pinta_Simbolo_Texto(dc, v.punto, r, etiquetas, etiquetas, 0, detalle);
     }
     reloj.Elapsed();
 }

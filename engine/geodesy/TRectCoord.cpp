@@ -22,14 +22,6 @@ void TRectCoordf::Set(const TRectCoord& r)
     lat_max = static_cast<float>(r.p2.y);
 }
 
-bool TRectCoordf::Contiene(const TPuntoCoord& p, double margin) const
-{
-    // Emptying leaves the other bounds as they were: they hold nothing.
-    if (!Valido()) return false;
-    return lon_min - margin < p.longitud && p.longitud < lon_max + margin && lat_min - margin < p.latitud &&
-           p.latitud < lat_max + margin;
-}
-
 void TRectCoordf::Incluye(const TPuntoCoord& p)
 {
     const float lon = static_cast<float>(p.longitud);

@@ -106,8 +106,14 @@ public:
     // empties this one.
     void Set(const TRectCoord& r);
     // True when min - margin < coordinate < max + margin for longitude and latitude; false for
-    // an empty rectangle.
-    bool Contiene(const TPuntoCoord& p, double margin) const;
+    // an empty rectangle. Inline: map paints call it per point.
+    bool Contiene(const TPuntoCoord& p, double margin) const
+    {
+        // Emptying leaves the other bounds as they were: they hold nothing.
+        if (!Valido()) return false;
+        return lon_min - margin < p.longitud && p.longitud < lon_max + margin && lat_min - margin < p.latitud &&
+               p.latitud < lat_max + margin;
+    }
     // Widens the bounds to hold p; an empty rectangle becomes the single point p.
     void Incluye(const TPuntoCoord& p);
     // The midpoint of the bounds (in float) into out's longitude and latitude, its altitude

@@ -20,16 +20,6 @@ int ValorHex(char c)
 
 }  // namespace
 
-unsigned char AsciiUpper(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-unsigned char AsciiLower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 int StrCmpI(const char* a, const char* b)
 {
     if (a == nullptr) a = "";

@@ -6,10 +6,16 @@
 
 namespace plat {
 
-// Upper case of an ASCII letter; every other byte unchanged.
-unsigned char AsciiUpper(unsigned char c);
+// Upper case of an ASCII letter; every other byte unchanged. Inline: the string code calls it per byte.
+inline unsigned char AsciiUpper(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 // Lower case of an ASCII letter; every other byte unchanged.
-unsigned char AsciiLower(unsigned char c);
+inline unsigned char AsciiLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
 // Compares two texts byte by byte after lower-casing ASCII letters; <0, 0 or >0. Null reads as "".
 int StrCmpI(const char* a, const char* b);
 // The same over at most n bytes; n <= 0 compares nothing and answers 0.

@@ -52,7 +52,7 @@ using IconCacheThreads = IconCacheTest;
 
 TEST_F(IconCacheTest, PreferredArchiveFirstAndOneDecodingPerKey)
 {
-    Archivo("other.zip", "FLAG.PNG Lone.bmp");
+    Archivo("other.zip", "Flag.bmp Lone.bmp");
     Archivo("garmin.zip", "FLAG.BMP Waypoint.bmp");
     TDibIGyMask* flag = cache.Carga_Icono("Flag");
     ASSERT_NE(flag, nullptr);
@@ -77,6 +77,45 @@ TEST_F(IconCacheTest, PreferredArchiveFirstAndOneDecodingPerKey)
     EXPECT_EQ(cache.Busca_Icono("\\Storage Card\\pics\\Pin"), pin);
     EXPECT_EQ(cache.Busca_Icono("\\Storage Card\\pics\\pin.png"), pin);
     EXPECT_EQ(cache.Num_Entradas(), 4);
+}
+
+// Look-ups answer from indexes of the names: the answers follow every change of the archive index
+// and of the preferred archive setting, and every form of a name finds what its bare name finds.
+TEST_F(IconCacheTest, AnswersFollowTheIndexAndThePreferredArchive)
+{
+    Archivo("other.zip", "Flag.bmp Lone.bmp");
+    Archivo("garmin.zip", "Waypoint.bmp");
+    TDibIGyMask* otra = cache.Carga_Icono("Flag");
+    ASSERT_NE(otra, nullptr);
+    EXPECT_NE(std::string(otra->nombre.c_str()).find("OTHER.ZIP"), std::string::npos) << otra->nombre.c_str();
+    struct Caso {
+        const char* nombre;
+        bool hallado;
+    };
+    for (const Caso& c : {Caso{"flag", true}, {"Flag.bmp", true}, {"Flag.", true}, {"dir\\FLAG.png", true},
+                          {"dir/sub/flag", true}, {"\\missing\\Flag.bmp", true}, {"C:flag", false},
+                          {".flag", false}, {"dir\\", false}, {"Flag\\", false}, {"Fla", false}}) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(cache.Carga_Icono(c.nombre), c.hallado ? otra : nullptr);
+    }
+    // The preferred archive gains the name: its entry answers from then on.
+    Archivo("garmin.zip", "Waypoint.bmp Flag.bmp");
+    cache.Indexa_Zip(TIconCache::Ruta_Zip_Simbolos("garmin"));
+    TDibIGyMask* garmin = cache.Carga_Icono("FLAG");
+    ASSERT_NE(garmin, nullptr);
+    EXPECT_NE(garmin, otra);
+    EXPECT_NE(std::string(garmin->nombre.c_str()).find("GARMIN.ZIP"), std::string::npos) << garmin->nombre.c_str();
+    // Another preferred archive, and back.
+    config->Directorios.IconosBalizas_Combo_2 = "Other";
+    EXPECT_EQ(cache.Carga_Icono("flag"), otra);
+    config->Directorios.IconosBalizas_Combo_2 = "garmin.zip";
+    EXPECT_EQ(cache.Carga_Icono("flag"), garmin);
+    // A rebuilt index without the other archive: its names are gone, the cached pictures kept.
+    std::filesystem::remove(Host("data/symbols/other.zip"));
+    cache.Indexa_Simbolos();
+    EXPECT_EQ(cache.Carga_Icono("Lone"), nullptr);
+    EXPECT_EQ(cache.Carga_Icono("flag"), garmin);
+    EXPECT_EQ(cache.Busca_Icono(otra->nombre.c_str()), otra);
 }
 
 TEST_F(IconCacheTest, ValueListsFollowTheArchive)

@@ -202,4 +202,33 @@ TEST_F(TBalizaPinta, FileLimitsAndThePixelRadius)
     }
 }
 
+// Proximity circles drawn by the file take the context's point buffer, larger than the file's:
+// each circle still stands round its own waypoint.
+TEST_F(TBalizaPinta, FileCirclesRoundTheirOwnWaypoints)
+{
+    Mapa dc(10);
+    TBalizas f(nullptr);
+    for (double x : {0.0, 5.0, -5.0}) {
+        TBaliza* b = En(x, 0);
+        b->estilo = TBaliza::kZonaProximidad;
+        b->radio = 5;  // 50 pixels: 26 points
+        f.Anyade_Baliza(b, -1, false);
+    }
+    plat::GdiRecordFake rec;
+    f.Pinta_Todas(dc, false, false);
+    const auto l = rec.Of(plat::DrawnCall::Kind::Polyline);
+    ASSERT_EQ(l.size(), 3u);
+    const int centros[] = {200, 250, 150};
+    for (size_t k = 0; k < l.size(); ++k) {
+        ASSERT_EQ(l[k].points.size(), 26u);
+        double x = 0, y = 0;
+        for (size_t i = 0; i + 1 < l[k].points.size(); ++i) {
+            x += l[k].points[i].x;
+            y += l[k].points[i].y;
+        }
+        EXPECT_NEAR(x / 25, centros[k], 1) << k;
+        EXPECT_NEAR(y / 25, 150, 1) << k;
+    }
+}
+
 }  // namespace
