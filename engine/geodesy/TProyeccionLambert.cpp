@@ -16,6 +16,8 @@ constexpr double kRadAGrad = 180 / kPi;
 constexpr double kMaxTangente = 1e10;
 // The inverse iteration stops once the latitude moves by no more than 0.1 arc-second.
 constexpr double kCambioLatitud = 4.84813681109536e-7;
+// tan(kCambioLatitud / 2): the same stop on the quotient whose arctangent is half the change.
+const double kTanMedioCambio = std::tan(kCambioLatitud / 2);
 constexpr int kMaxIteraciones = 30;
 // Smallest cone exponent and cone constant that form a cone with two standard parallels, and the
 // smallest sine of the latitude of origin with one.
@@ -42,6 +44,45 @@ constexpr double kLat2_II = 47.696014444444444;
 constexpr char kDatumFrances[] = "NTF France";
 
 bool Finito(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// sin(pi/2 - 2 atan(u)) = (1 - u^2)/(1 + u^2) of u >= 0, through 1/u above 1 so that no square
+// overflows near the south pole.
+double Seno_Latitud(double u)
+{
+    if (u > 1) {
+        const double w = 1 / u;
+        return (w - 1) * (w + 1) / (1 + w * w);
+    }
+    return (1 - u) * (1 + u) / (1 + u * u);
+}
+
+// ((1 - s)/(1 + s))^(e/2) = exp(-e atanh s) of s = e sin phi. For the earth's ellipsoids (e up to
+// 0.1, so |s| and e atanh s at most 0.1 and 0.01) both by their series, which end below a
+// unit in the last place within 9 and 8 terms; the library's power for flatter ones.
+double Factor_Excentrico(double s, double e, double medio_e)
+{
+    if (!(e <= 0.1)) return std::pow((1 - s) / (1 + s), medio_e);
+    // Both polynomials by Estrin's scheme: independent pairs, so that the chain of dependent
+    // steps, which the iteration repeats, stays short.
+    const double z = s * s, z2 = z * z, z4 = z2 * z2;
+    const double atanh_s =
+        s * (((1 + z * (1.0 / 3)) + z2 * (1.0 / 5 + z * (1.0 / 7))) +
+             z4 * (((1.0 / 9 + z * (1.0 / 11)) + z2 * (1.0 / 13 + z * (1.0 / 15))) + z4 * (1.0 / 17)));
+    const double y = -e * atanh_s;
+    const double y2 = y * y, y4 = y2 * y2;
+    return ((1 + y) + y2 * (1.0 / 2 + y * (1.0 / 6))) +
+           y4 * ((1.0 / 24 + y * (1.0 / 120)) + y2 * (1.0 / 720 + y * (1.0 / 5040)));
+}
+
+// tan(atan(v) - atan(u)) of u, v >= 0, through their reciprocals when both exceed 1.
+double Tangente_Diferencia(double u, double v)
+{
+    if (u > 1 && v > 1) {
+        const double iu = 1 / u, iv = 1 / v;
+        return (iu - iv) / (1 + iu * iv);
+    }
+    return (v - u) / (1 + u * v);
+}
 
 }  // namespace
 
@@ -121,16 +162,24 @@ bool TBaseLambert::Inversa(double x, double y, TPuntoGrados& out, int datum, dou
     const double t = std::pow(rho / (Fa * k0), 1 / c->n);
     if (!std::isfinite(t)) return false;
 
-    const double e = c->e;
-    double phi = 0;
+    // The latitude phi = pi/2 - 2 atan(u) is carried as u = t ((1 - e sin phi)/(1 + e sin phi))^(e/2):
+    // sin phi = (1 - u^2)/(1 + u^2) then needs no sine, and the change of phi between two steps,
+    // 2 atan((u' - u)/(1 + u u')), is tested on the quotient against tan of half the stop, so
+    // that only the settled latitude takes an arctangent. The steps and their stop are those of
+    // phi itself, starting at phi = 0 (u = 1), whose first step gives u = t.
+    const double e = c->e, medio_e = e / 2;
+    double u = 1;
+    double nueva_u = t;
     bool asentada = false;
-    for (int i = 0; i < kMaxIteraciones && !asentada; ++i) {
-        const double s = e * std::sin(phi);
-        const double nueva = kPi / 2 - 2 * std::atan(t * std::pow((1 - s) / (1 + s), e / 2));
-        asentada = std::fabs(nueva - phi) <= kCambioLatitud;
-        phi = nueva;
+    for (int i = 0;;) {
+        const double cambio = Tangente_Diferencia(u, nueva_u);
+        u = nueva_u;
+        asentada = std::fabs(cambio) <= kTanMedioCambio;
+        if (asentada || ++i == kMaxIteraciones) break;
+        nueva_u = t * Factor_Excentrico(e * Seno_Latitud(u), e, medio_e);
     }
     if (!asentada) return false;
+    const double phi = kPi / 2 - 2 * std::atan(u);
     // The signs of n keep the angle in the cone's own half-plane on both hemispheres.
     const double signo = c->n < 0 ? -1 : 1;
     const double lon = std::atan2(signo * dx, signo * v) / c->n * kRadAGrad + lon0;

@@ -15,10 +15,45 @@ namespace {
 // Construction value of the GPS and barometric altitudes.
 constexpr float kSinAltitudSensor = -9000.0f;
 
+// Powers of ten that a double holds exactly.
+constexpr double kPotencias10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxDecimalesExactos = 22;
+constexpr int kMaxCifras = 19;                       // what a uint64_t holds without overflow
+constexpr uint64_t kMaxMantisaExacta = 1ull << 53;  // the integers a double holds exactly
+
+// The plain decimal a track point's values are written in ("-12.345678", optional sign,
+// digits with at most one point, nothing after): when its digits make an integer a double holds
+// and its decimals a power of ten a double holds, the one division of the two is correctly
+// rounded, the value strtod gives. False for any other text, which strtod then reads.
+bool Decimal_Exacto(const char* s, double& out)
+{
+    const bool negativo = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    uint64_t mantisa = 0;
+    int cifras = 0, decimales = -1;
+    for (;; ++s) {
+        if (*s >= '0' && *s <= '9') {
+            if (++cifras > kMaxCifras) return false;
+            mantisa = mantisa * 10 + static_cast<uint64_t>(*s - '0');
+            if (decimales >= 0) ++decimales;
+        } else if (*s == '.' && decimales < 0) {
+            decimales = 0;
+        } else {
+            break;
+        }
+    }
+    if (*s != '\0' || cifras == 0 || mantisa > kMaxMantisaExacta || decimales > kMaxDecimalesExactos) return false;
+    const double v = static_cast<double>(mantisa) / kPotencias10[decimales < 0 ? 0 : decimales];
+    out = negativo ? -v : v;
+    return true;
+}
+
 // A finite number read from the whole text (blanks around it allowed); false otherwise.
 bool Numero(const DString& text, double& out)
 {
     const char* s = text.c_str();
+    if (Decimal_Exacto(s, out)) return true;
     char* fin = nullptr;
     const double v = std::strtod(s, &fin);
     if (fin == s || !std::isfinite(v)) return false;

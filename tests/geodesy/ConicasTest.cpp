@@ -619,6 +619,42 @@ TEST_F(ConicasTest, TheLambertInverseGivesUpAfterThirtyIterations)
     EXPECT_NEAR(g.y, 10.26, kDecimaSegundo);
 }
 
+TEST_F(ConicasTest, TheLambertInverseSettlesWhereTheLatitudeIterationSettles)
+{
+    // The latitude iteration from 0, stopped at the first change of 0.1 arc-second or less,
+    // leaves up to about 2e-7 degrees of error; the inverse must leave the same, whatever it
+    // computes on the way. Ellipsoids from the sphere to one far flatter than the earth's.
+    const int plano = Datum_Prueba(6378137, 20);
+    const int esfera = Datum_Prueba(6371000, 1e9);
+    auto norte = Lambert_2SP("10", "20", "15");
+    auto sur = Lambert_2SP("-60", "-50", "-55");
+    TProyeccionLambert_1SP uno;
+    for (int datum : {0, ntf, plano, esfera}) {
+        const double e = Lista_Datums->GetDatum(datum)->e;
+        for (TProyeccionVirtual* p : {static_cast<TProyeccionVirtual*>(norte.get()),
+                                      static_cast<TProyeccionVirtual*>(sur.get()),
+                                      static_cast<TProyeccionVirtual*>(&uno)})
+            for (double lat = -89.5; lat < 90; lat += 0.37) {
+                SCOPED_TRACE(testing::Message() << datum << " " << p->Nombre() << " " << lat);
+                vector3D v;
+                TPuntoGrados g;
+                if (!p->Grados_a_Proy(Grados(-75, lat), v, datum)) continue;
+                ASSERT_TRUE(p->Proy_a_Grados(v, g, datum));
+                double t;
+                ASSERT_TRUE(TBaseLambert::Calcula_t(lat * M_PI / 180, e, t));
+                double phi = 0, cambio = 1;
+                while (std::fabs(cambio) > 4.84813681109536e-7) {
+                    const double s = e * std::sin(phi);
+                    const double nueva = M_PI / 2 - 2 * std::atan(t * std::pow((1 - s) / (1 + s), e / 2));
+                    cambio = nueva - phi;
+                    phi = nueva;
+                }
+                EXPECT_NEAR(g.y, phi * 180 / M_PI, 1e-9);
+                EXPECT_NEAR(g.x, -75, 1e-9);
+            }
+    }
+}
+
 // ---- Longitude differences, poles and non-finite values
 
 TEST_F(ConicasTest, LongitudeDifferencesAreTakenTheShortWayRound)

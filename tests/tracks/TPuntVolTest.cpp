@@ -2,6 +2,12 @@
 // attributes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "data/Contenedor.h"
 #include "tracks/TPuntVol.h"
 
@@ -77,4 +83,40 @@ TEST(TPuntVol, GpxAttributes)
     EXPECT_EQ(p.tiempo.hour, 5);
     p.Read_GPX_Attribute("sat", "300", found);
     EXPECT_EQ(p.satelites, 7);
+}
+
+TEST(TPuntVol, GpxCoordinatesAreReadToTheBitAsStrtodReadsThem)
+{
+    // Written texts of every length of digits and decimals, and texts at the edges of what a
+    // double holds exactly: each must give strtod's double, bit for bit.
+    std::vector<std::string> textos = {"0",        "-0",        "+7",       "5.",         ".5",
+                                       "-.25",     "00012.500", "9007199254740992", "9007199254740993",
+                                       "0.1234567890123456789012", "1.0000000000000000000001",
+                                       "12345678901234567890",      "-179.99999999999999999999",
+                                       "1e3",      "0x1p3",     " 1.5",     "1.5 ",       "1,5"};
+    std::mt19937_64 azar(41);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = azar() % 2 ? "-" : "";
+        t += std::to_string(azar() % 1000000);
+        const int decimales = static_cast<int>(azar() % 24);
+        if (decimales > 0) t += '.';
+        for (int k = 0; k < decimales; ++k) t += static_cast<char>('0' + azar() % 10);
+        textos.push_back(t);
+    }
+    for (const std::string& t : textos) {
+        char* fin = nullptr;
+        const double esperado = std::strtod(t.c_str(), &fin);
+        while (*fin == ' ') ++fin;
+        TPuntVol p;
+        p.posicion.latitud = 1234;
+        uint32_t found = 0;
+        p.Read_GPX_Attribute("lat", DString(t.c_str()), found);
+        if (*fin != '\0' || fin == t.c_str()) {
+            EXPECT_EQ(found, 0u) << t;
+            continue;
+        }
+        ASSERT_EQ(found, TPuntVol::kLatitudLeida) << t;
+        EXPECT_EQ(std::memcmp(&p.posicion.latitud, &esperado, sizeof esperado), 0)
+            << t << ": " << p.posicion.latitud << " vs " << esperado;
+    }
 }
