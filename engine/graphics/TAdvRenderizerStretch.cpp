@@ -130,6 +130,12 @@ uint16_t DeCarriles(uint64_t v)
     return uint16_t(((v >> 59) & 0x1F) << 11 | ((v >> 37) & 0x3F) << 5 | ((v >> 16) & 0x1F));
 }
 
+// Every second pixel of origen into destino's n pixels: a row halved, the common zoom out.
+void CadaDos(uint16_t* __restrict destino, const uint16_t* __restrict origen, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) destino[i] = origen[2 * i];
+}
+
 // The rows of an affine fill whose sample row stays the same along the destination row (no
 // rotation): the window test becomes one span per row, the source columns of a span are
 // computed once and kept while the following rows start and step alike, a row that reads the
@@ -164,6 +170,8 @@ public:
                 std::memcpy(destino, anterior, n * sizeof(uint16_t));
             else if (a == 65536)
                 std::memcpy(destino, origen + (primera >> 16), n * sizeof(uint16_t));
+            else if (a == 2 * 65536)
+                CadaDos(destino, origen + (primera >> 16), n);
             else {
                 const int32_t* col = Columnas(clave);
                 for (size_t i = 0; i < n; ++i) destino[i] = origen[col[i]];
