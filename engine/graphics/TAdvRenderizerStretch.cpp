@@ -415,6 +415,8 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
     m.xmax = m.wr * 65536 - 1;
     m.ymin = m.wt * 65536;
     m.ymax = m.wb * 65536 - 1;
+    // A source rectangle beyond the bitmap leaves no window to sample.
+    if (m.xmax < m.xmin || m.ymax < m.ymin) return false;
     m.k = 0;
     for (int32_t k = 1; k < 31; ++k)
         if (source.stride == (int32_t(1) << k)) m.k = k;

@@ -398,4 +398,19 @@ TEST(TAdvRenderizerStretch, RowsAtAnyScaleMatchPixelByPixelSampling)
     }
 }
 
+// A source rectangle wholly beyond the source bitmap samples nothing, whatever the map.
+TEST(TAdvRenderizerStretch, SourceBeyondTheBitmapDrawsNothing)
+{
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const TMatriz3 mapas[] = {Matriz({1, 0, -300, 0, 1, 0, 0, 0, 1}), Matriz({c, -s, -250, s, c, 10, 0, 0, 1}),
+                              Matriz({1, 0, 0, 0, 1, -300, 0, 0, 1}), Matriz({c, -s, 10, s, c, -250, 0, 0, 1})};
+    const TRectIG fuera[] = {TRectIG(300, 0, 400, 64), TRectIG(300, 0, 400, 64), TRectIG(0, 300, 64, 400),
+                             TRectIG(0, 300, 64, 400)};
+    for (int i = 0; i < 4; ++i) {
+        LienzoRaster d(120, 120), f(64, 64, 0xFFFF);
+        d.r.StretchMatrix(TRectIG(), fuera[i], f.r, mapas[i], nullptr, 0, 255);
+        EXPECT_EQ(d.Puestos(), 0) << i;
+    }
+}
+
 }  // namespace
