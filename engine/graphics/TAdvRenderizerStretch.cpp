@@ -490,6 +490,15 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
         const int64_t a = c[0], n = br - bl + 1;
         const Pone modo_filas = pone(es_bilineal(a, 0));
         Ancho sx = inicio(a, c[1], c[2], bt, unidad), sy = inicio(0, c[4], c[5], bt, unidad);
+        // The starts are linear in y, so they fit in 64 bits on every row when they do on the
+        // first and the last.
+        const Ancho sx_fin = sx + Ancho(c[1]) * (bb - bt), sy_fin = sy + Ancho(c[4]) * (bb - bt);
+        if (Cabe64(sx, a, n) && Cabe64(sx_fin, a, n) && Cabe64(sy, 0, n) && Cabe64(sy_fin, 0, n)) {
+            int64_t x = int64_t(sx), yv = int64_t(sy);
+            for (int64_t y = bt; y <= bb; ++y, x += c[1], yv += c[4])
+                rectas.Fila(pixels + y * stride, bl, br, x, yv, a, modo_filas);
+            return true;
+        }
         for (int64_t y = bt; y <= bb; ++y, sx += c[1], sy += c[4]) {
             uint16_t* fila = pixels + y * stride;
             if (Cabe64(sx, a, n) && Cabe64(sy, 0, n))
