@@ -149,7 +149,8 @@ public:
                        const uint8_t* plano, int32_t modo, int32_t alpha);
     // Fills the inclusive destination box from src through the inverse matrix inv (destination
     // to source); esquinas are the four transformed corners (X, Y, W) of the widened source
-    // rectangle, or null. False when the clipped box is empty or inv is not finite.
+    // rectangle, or null. False when the clipped box is empty, inv is not finite or src lies
+    // wholly beyond the source bitmap.
     bool TextureFill(const TRectIG& caja, const TRectIG& src, const TAdvRenderizer& source, const TMatriz3& inv,
                      const uint8_t* plano, int32_t modo, const vector3D* esquinas, int32_t alpha);
     // The bilinear 565 value of source at (x, y) with s fraction bits; rows are 2^k pixels apart.

@@ -3,7 +3,10 @@
 // is walked row by row with the inverse matrix in 16.16 fixed point: affine rows step the
 // source position by constants, perspective rows divide per pixel. Raster map tiles reach the
 // back buffer this way, so the inner loops stay integer.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "base/Fit_Transform.h"
 #include "graphics/InterfaceGraficoCVAR.h"
@@ -112,6 +115,184 @@ void FilaAfinDe(uint16_t* fila, int64_t xs, int64_t xe, T sx, T sy, T a, T d, co
     else
         FilaAfin<T, Pone::Copia>(fila, xs, xe, sx, sy, a, d, m, source);
 }
+
+// floor(p / q) and ceil(p / q) for q > 0.
+int64_t DivSuelo(int64_t p, int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
+int64_t DivTecho(int64_t p, int64_t q) { return -DivSuelo(-p, q); }
+
+// A 565 colour spread into three 21/22-bit lanes (blue at bit 0, green at 21, red at 43), so that
+// the four weighted neighbours of a bilinear sample sum in one 64-bit word without carries.
+uint64_t Carriles(uint32_t c) { return (c & 0x1Fu) | uint64_t(c & 0x7E0u) << 16 | uint64_t(c & 0xF800u) << 32; }
+
+// The 565 colour of lanes weighted by 2^16 in all, each lane rounded down as BilinearSample does.
+uint16_t DeCarriles(uint64_t v)
+{
+    return uint16_t(((v >> 59) & 0x1F) << 11 | ((v >> 37) & 0x3F) << 5 | ((v >> 16) & 0x1F));
+}
+
+// Every second pixel of origen into destino's n pixels: a row halved, the common zoom out.
+void CadaDos(uint16_t* __restrict destino, const uint16_t* __restrict origen, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) destino[i] = origen[2 * i];
+}
+
+// The rows of an affine fill whose sample row stays the same along the destination row (no
+// rotation): the window test becomes one span per row, the source columns of a span are
+// computed once and kept while the following rows start and step alike, a row that reads the
+// same source row as the one just copied is that row again, an integer step of one pixel is a
+// plain row copy, and bilinear rows blend two source rows interpolated once along x. The
+// samples, their positions and their rounding are those of FilaAfin.
+class FilasRectas {
+public:
+    FilasRectas(const Muestreo& m, const TAdvRenderizer& source) : m(m), source(source) {}
+
+    // Pixels xs .. xe of row fila, sample n at (sx + a * n, sy) for n = 1 .. xe - xs + 1; sx, sy,
+    // a as FilaAfin takes them (in 64 bits), put as modo says.
+    void Fila(uint16_t* fila, int64_t xs, int64_t xe, int64_t sx, int64_t sy, int64_t a, Pone modo)
+    {
+        if (sy < m.ymin || sy > m.ymax) return;
+        if (!(tramo.xs == xs && tramo.xe == xe && tramo.sx == sx && tramo.a == a)) tramo = Tramo(xs, xe, sx, a);
+        const int64_t k0 = tramo.k0, k1 = tramo.k1;
+        if (k1 < k0) return;
+        uint16_t* destino = fila + xs + k0 - 1;
+        const size_t n = size_t(k1 - k0 + 1);
+        const int64_t primera = sx + a * k0;
+        const int64_t fy = sy >> 16;
+        const uint16_t* origen = m.fuente + fy * m.stride;
+        const Clave clave{xs + k0, primera, a, int64_t(n)};
+        if (modo == Pone::Bilineal) {
+            Bilineal(destino, n, clave, sy);
+            return;
+        }
+        if (modo == Pone::Copia) {
+            const bool repetida = anterior != nullptr && clave == clave_anterior && fy == fila_anterior;
+            if (repetida)
+                std::memcpy(destino, anterior, n * sizeof(uint16_t));
+            else if (a == 65536)
+                std::memcpy(destino, origen + (primera >> 16), n * sizeof(uint16_t));
+            else if (a == 2 * 65536)
+                CadaDos(destino, origen + (primera >> 16), n);
+            else {
+                const int32_t* col = Columnas(clave);
+                for (size_t i = 0; i < n; ++i) destino[i] = origen[col[i]];
+            }
+            anterior = destino;
+            clave_anterior = clave;
+            fila_anterior = fy;
+            return;
+        }
+        const int32_t* col = Columnas(clave);
+        if (modo == Pone::Plano) {
+            const uint8_t* plano = m.plano + fy * m.stride;
+            for (size_t i = 0; i < n; ++i) destino[i] = BlendPremul565(destino[i], origen[col[i]], plano[col[i]]);
+        } else {
+            for (size_t i = 0; i < n; ++i) destino[i] = Blend565(origen[col[i]], destino[i], m.alpha);
+        }
+    }
+
+private:
+    // The samples k0 .. k1 of a row's xs .. xe, stepping from sx by a, that fall in the window.
+    struct Span {
+        int64_t xs = 0, xe = -1, sx = 0, a = 0;
+        int64_t k0 = 1, k1 = 0;
+    };
+    Span Tramo(int64_t xs, int64_t xe, int64_t sx, int64_t a) const
+    {
+        Span t{xs, xe, sx, a, 1, xe - xs + 1};
+        if (a == 0) {
+            if (sx < m.xmin || sx > m.xmax) t.k1 = 0;
+        } else if (a > 0) {
+            t.k0 = std::max(t.k0, DivTecho(m.xmin - sx, a));
+            t.k1 = std::min(t.k1, DivSuelo(m.xmax - sx, a));
+        } else {
+            t.k0 = std::max(t.k0, DivTecho(sx - m.xmax, -a));
+            t.k1 = std::min(t.k1, DivSuelo(sx - m.xmin, -a));
+        }
+        return t;
+    }
+
+    // What the source columns of a span depend on: its first pixel, first sample, step and length.
+    struct Clave {
+        int64_t x, primera, paso, n;
+        bool operator==(const Clave& o) const { return x == o.x && primera == o.primera && paso == o.paso && n == o.n; }
+    };
+
+    // The source column of every sample of the span.
+    const int32_t* Columnas(const Clave& c)
+    {
+        if (!(c == clave_columnas) || columnas.empty()) {
+            columnas.resize(size_t(c.n));
+            for (int64_t i = 0; i < c.n; ++i) columnas[size_t(i)] = int32_t((c.primera + c.paso * i) >> 16);
+            clave_columnas = c;
+        }
+        return columnas.data();
+    }
+
+    // The span's bilinear samples on source row y: the row's pixels blended along x, in lanes.
+    const uint64_t* Horizontal(int64_t y)
+    {
+        for (int i = 0; i < 2; ++i)
+            if (filas_h[i].fila == y) return filas_h[i].lanes.data();
+        FilaH& f = filas_h[siguiente_h];
+        siguiente_h ^= 1;
+        f.fila = y;
+        f.lanes.resize(pesos.size());
+        const uint16_t* p = source.pixels + (y << m.k);
+        for (size_t i = 0; i < pesos.size(); ++i) {
+            const Peso& w = pesos[i];
+            f.lanes[i] = Carriles(p[w.x0]) * (256 - w.f) + Carriles(p[w.x1]) * w.f;
+        }
+        return f.lanes.data();
+    }
+
+    // BilinearSample over the span, the horizontal weights and rows computed once.
+    void Bilineal(uint16_t* destino, size_t n, const Clave& c, int64_t sy)
+    {
+        const int64_t y0 = sy >> 16, y1 = y0 + 1 >= source.alto ? y0 : y0 + 1;
+        const uint32_t fy = uint32_t((sy >> 8) & 0xFF);
+        // A whole-pixel position stepping by one pixel copies the row.
+        if (c.paso == 65536 && (c.primera & 0xFF00) == 0 && fy == 0) {
+            std::memcpy(destino, source.pixels + (y0 << m.k) + (c.primera >> 16), n * sizeof(uint16_t));
+            return;
+        }
+        if (!(c == clave_pesos) || pesos.empty()) {
+            pesos.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const int64_t px = c.primera + c.paso * int64_t(i), x0 = px >> 16;
+                pesos[i] = Peso{int32_t(x0), int32_t(x0 + 1 >= source.ancho ? x0 : x0 + 1), uint32_t((px >> 8) & 0xFF)};
+            }
+            clave_pesos = c;
+            filas_h[0].fila = filas_h[1].fila = -1;
+        }
+        const uint64_t* h0 = Horizontal(y0);
+        const uint64_t* h1 = Horizontal(y1);
+        for (size_t i = 0; i < n; ++i) destino[i] = DeCarriles(h0[i] * (256 - fy) + h1[i] * fy);
+    }
+
+    // The horizontal neighbours and weight of one bilinear sample.
+    struct Peso {
+        int32_t x0, x1;
+        uint32_t f;
+    };
+    // A source row blended along x for the current weights; fila -1 when none.
+    struct FilaH {
+        int64_t fila = -1;
+        std::vector<uint64_t> lanes;
+    };
+
+    const Muestreo& m;
+    const TAdvRenderizer& source;
+    Span tramo;  // the last row's span, kept while rows start and step alike
+    std::vector<int32_t> columnas;
+    Clave clave_columnas{};
+    std::vector<Peso> pesos;
+    Clave clave_pesos{};
+    FilaH filas_h[2];
+    int siguiente_h = 0;
+    const uint16_t* anterior = nullptr;  // the span copied last, to repeat it
+    Clave clave_anterior{};
+    int64_t fila_anterior = -1;
+};
 
 // Pixels bl .. fin of a perspective row, written only beyond x = limite; the homogeneous source
 // position (nx, ny, dn) steps by (m0, m3, m6) before each and is divided per pixel.
@@ -234,6 +415,8 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
     m.xmax = m.wr * 65536 - 1;
     m.ymin = m.wt * 65536;
     m.ymax = m.wb * 65536 - 1;
+    // A source rectangle beyond the bitmap leaves no window to sample.
+    if (m.xmax < m.xmin || m.ymax < m.ymin) return false;
     m.k = 0;
     for (int32_t k = 1; k < 31; ++k)
         if (source.stride == (int32_t(1) << k)) m.k = k;
@@ -273,24 +456,67 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
         return true;
     }
 
+    // Rows of a source apart from this bitmap may be repeated and copied whole; a source within it
+    // is read pixel by pixel as the rows are written.
+    const auto dir = [](const uint16_t* p) { return reinterpret_cast<uintptr_t>(p); };
+    const bool separadas = dir(source.pixels + int64_t(source.stride) * source.alto) <= dir(pixels) ||
+                           dir(pixels + int64_t(stride) * alto) <= dir(source.pixels);
+    FilasRectas rectas(m, source);
+    // The row's affine coefficients at homogeneous weight w128 > 0; whether it is exactly one.
+    const auto coeficientes = [&mf](Ancho w128, int64_t (&c)[6]) {
+        for (int i = 0; i < 6; ++i) c[i] = mf[i];
+        if (w128 == 65536) return true;
+        const double w = double(w128);
+        for (int i = 0; i < 6; ++i) c[i] = Fijo(double(mf[i]) * 65536.0 / w);
+        return false;
+    };
+    // The first sample position of row y along one axis: (a, b, e) that axis's coefficients.
+    const auto inicio = [bl](int64_t a, int64_t b, int64_t e, int64_t y, bool unidad) {
+        return Ancho(a) * (bl - 1) + Ancho(b) * y + e + (unidad ? 127 : 0);
+    };
+    const auto es_bilineal = [&](int64_t a, int64_t d) {
+        return plano == nullptr && m.k != 0 && (a < 0 ? -a : a) < 0x16000 && (d < 0 ? -d : d) < 0x16000 &&
+               halftone != 0 && alpha == 255;
+    };
+    const auto pone = [&](bool bilineal) {
+        return bilineal ? Pone::Bilineal : plano != nullptr ? Pone::Plano : alpha < 255 ? Pone::Alfa : Pone::Copia;
+    };
+
+    // The same weight on every row and no rotation: the rows differ only in where they start,
+    // which steps by a constant from row to row.
+    int64_t c[6];
+    if (mf[7] == 0 && mf[8] > 0 && !mitades && separadas && (coeficientes(mf[8], c), c[3] == 0)) {
+        const bool unidad = mf[8] == 65536;
+        const int64_t a = c[0], n = br - bl + 1;
+        const Pone modo_filas = pone(es_bilineal(a, 0));
+        Ancho sx = inicio(a, c[1], c[2], bt, unidad), sy = inicio(0, c[4], c[5], bt, unidad);
+        // The starts are linear in y, so they fit in 64 bits on every row when they do on the
+        // first and the last.
+        const Ancho sx_fin = sx + Ancho(c[1]) * (bb - bt), sy_fin = sy + Ancho(c[4]) * (bb - bt);
+        if (Cabe64(sx, a, n) && Cabe64(sx_fin, a, n) && Cabe64(sy, 0, n) && Cabe64(sy_fin, 0, n)) {
+            int64_t x = int64_t(sx), yv = int64_t(sy);
+            for (int64_t y = bt; y <= bb; ++y, x += c[1], yv += c[4])
+                rectas.Fila(pixels + y * stride, bl, br, x, yv, a, modo_filas);
+            return true;
+        }
+        for (int64_t y = bt; y <= bb; ++y, sx += c[1], sy += c[4]) {
+            uint16_t* fila = pixels + y * stride;
+            if (Cabe64(sx, a, n) && Cabe64(sy, 0, n))
+                rectas.Fila(fila, bl, br, int64_t(sx), int64_t(sy), a, modo_filas);
+            else
+                FilaAfinDe<Ancho>(fila, bl, br, sx, sy, Ancho(a), Ancho(0), m, modo_filas == Pone::Bilineal, source);
+        }
+        return true;
+    }
+
     for (int64_t y = bt; y <= bb; ++y) {
         const Ancho w128 = Ancho(mf[7]) * y + mf[8];
         if (w128 <= 0) continue;
-        int64_t c[6] = {mf[0], mf[1], mf[2], mf[3], mf[4], mf[5]};
-        const bool unidad = w128 == 65536;
-        if (!unidad) {
-            const double w = double(w128);
-            for (int i = 0; i < 6; ++i) c[i] = Fijo(double(mf[i]) * 65536.0 / w);
-        }
+        const bool unidad = coeficientes(w128, c);
         const int64_t a = c[0], d = c[3];
-        Ancho sx = Ancho(a) * (bl - 1) + Ancho(c[1]) * y + c[2];
-        Ancho sy = Ancho(d) * (bl - 1) + Ancho(c[4]) * y + c[5];
-        if (unidad) {
-            sx += 127;
-            sy += 127;
-        }
-        const bool bilineal = plano == nullptr && m.k != 0 && (a < 0 ? -a : a) < 0x16000 && (d < 0 ? -d : d) < 0x16000 &&
-                              halftone != 0 && alpha == 255;
+        Ancho sx = inicio(a, c[1], c[2], y, unidad);
+        Ancho sy = inicio(d, c[4], c[5], y, unidad);
+        const bool bilineal = es_bilineal(a, d);
         int64_t xs = bl, xe = br;
         if (mitades) {
             const double xd = diagonal(y);
@@ -304,7 +530,9 @@ bool TAdvRenderizer::TextureFill(const TRectIG& caja, const TRectIG& src, const 
         if (xe < xs) continue;
         uint16_t* fila = pixels + y * stride;
         const int64_t n = xe - xs + 1;
-        if (Cabe64(sx, a, n) && Cabe64(sy, d, n))
+        if (d == 0 && separadas && Cabe64(sx, a, n) && Cabe64(sy, d, n))
+            rectas.Fila(fila, xs, xe, int64_t(sx), int64_t(sy), a, pone(bilineal));
+        else if (Cabe64(sx, a, n) && Cabe64(sy, d, n))
             FilaAfinDe<int64_t>(fila, xs, xe, int64_t(sx), int64_t(sy), a, d, m, bilineal, source);
         else
             FilaAfinDe<Ancho>(fila, xs, xe, sx, sy, a, d, m, bilineal, source);

@@ -8,6 +8,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -50,6 +51,18 @@ struct FaceFile {
 
 using GlyphCache = std::unordered_map<uint32_t, Glyph>;
 
+// What a face at its height keeps of a code point once it is first met: its glyph, its rounded
+// advance and, once drawn, its image.
+struct CharInfo {
+    uint32_t glyph = 0;
+    int advance = 0;
+    const Glyph* image = nullptr;  // in the face's GlyphCache, whose entries never move
+    bool known = false;            // glyph and advance are filled
+};
+
+// The code points below this are kept in a table; the others in a hash.
+constexpr uint32_t kTableChars = 256;
+
 }  // namespace
 
 struct TextFace {
@@ -62,6 +75,9 @@ struct TextFace {
     bool bold, italic;  // what was asked for
     bool emboldens, slants;  // synthesised where the file lacks the style
     GlyphCache* glyphs; // images at this size
+    // The characters met, filled on first use under the drawing service's lock.
+    mutable std::array<CharInfo, kTableChars> table{};      // the code points below kTableChars
+    mutable std::unordered_map<uint32_t, CharInfo> others;  // the code points met from kTableChars up
     int weight;         // FW_NORMAL or FW_BOLD
     uint8_t charSet;    // the description's
 };
@@ -238,9 +254,28 @@ const Glyph& ImageOf(const TextFace& f, uint32_t glyph)
     return f.glyphs->emplace(glyph, std::move(made)).first->second;
 }
 
-// One character of a text: its glyph, its advance and the unit it ends after.
+// The face's entry for a code point, its glyph and advance filled on first use.
+CharInfo& CharOf(const TextFace& f, uint32_t codePoint)
+{
+    CharInfo& c = codePoint < kTableChars ? f.table[codePoint] : f.others[codePoint];
+    if (!c.known) {
+        c.glyph = GlyphOf(f, codePoint);
+        c.advance = AdvanceOf(f, c.glyph);
+        c.known = true;
+    }
+    return c;
+}
+
+// The image of a character, rendered on its first drawing.
+const Glyph& ImageOf(const TextFace& f, CharInfo& c)
+{
+    if (!c.image) c.image = &ImageOf(f, c.glyph);
+    return *c.image;
+}
+
+// One character of a text: its face's entry, its advance and the unit it ends after.
 struct Placed {
-    uint32_t glyph;
+    CharInfo* info;
     int advance;
     int lastUnit;
 };
@@ -257,13 +292,13 @@ std::vector<Placed> Layout(const TextFace& f, const char16_t* text, int count, c
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
-        const uint32_t glyph = GlyphOf(f, cp);
-        int advance = AdvanceOf(f, glyph);
+        CharInfo& info = CharOf(f, cp);
+        int advance = info.advance;
         if (dx) {
             advance = 0;
             for (int k = first; k <= i; ++k) advance += dx[k];
         }
-        out.push_back(Placed{glyph, advance, i});
+        out.push_back(Placed{&info, advance, i});
     }
     return out;
 }
@@ -301,24 +336,29 @@ void BlendGlyph(Surface& s, const Box& clip, const Glyph& g, int64_t gx, int64_t
     const int c0 = int(std::max<int64_t>(0, clip.left - gx)), c1 = int(std::min<int64_t>(g.width, clip.right - gx));
     const int r0 = int(std::max<int64_t>(0, clip.top - gy)), r1 = int(std::min<int64_t>(g.height, clip.bottom - gy));
     const uint32_t ir = GetRValue(ink), ig = GetGValue(ink), ib = GetBValue(ink);
+    // The ink over the colour under it at coverage a (1 .. 254).
+    const auto blend = [ir, ig, ib](uint32_t a, COLORREF under) {
+        auto mix = [a](uint32_t fg, uint32_t bg) { return uint8_t((fg * a + bg * (255 - a) + 127) / 255); };
+        return RGB(mix(ir, GetRValue(under)), mix(ig, GetGValue(under)), mix(ib, GetBValue(under)));
+    };
     for (int row = r0; row < r1; ++row) {
         const int y = int(gy + row);
         const uint8_t* cover = g.alpha.data() + size_t(row) * size_t(g.width);
-        uint16_t* row565 = s.format == Format::Rgb565 ? reinterpret_cast<uint16_t*>(s.Row(y)) : nullptr;
+        if (s.format == Format::Rgb565) {
+            uint16_t* row565 = reinterpret_cast<uint16_t*>(s.Row(y));
+            for (int col = c0; col < c1; ++col) {
+                const uint32_t a = cover[col];
+                uint16_t& p = row565[gx + col];
+                if (a == 255) p = uint16_t(inkRaw);
+                else if (a != 0) p = uint16_t(Encode565(blend(a, Decode565(p))));
+            }
+            continue;
+        }
         for (int col = c0; col < c1; ++col) {
             const uint32_t a = cover[col];
             if (a == 0) continue;
             const int x = int(gx + col);
-            if (a == 255) {
-                if (row565) row565[x] = uint16_t(inkRaw);
-                else s.Write(x, y, inkRaw);
-                continue;
-            }
-            const COLORREF under = row565 ? s.Decode(row565[x]) : s.Decode(s.Read(x, y));
-            auto mix = [a](uint32_t fg, uint32_t bg) { return uint8_t((fg * a + bg * (255 - a) + 127) / 255); };
-            const COLORREF blended = RGB(mix(ir, GetRValue(under)), mix(ig, GetGValue(under)), mix(ib, GetBValue(under)));
-            if (row565) row565[x] = uint16_t(s.Encode(blended));
-            else s.Write(x, y, s.Encode(blended));
+            s.Write(x, y, a == 255 ? inkRaw : s.Encode(blend(a, s.Decode(s.Read(x, y)))));
         }
     }
 }
@@ -336,7 +376,7 @@ void DrawRun(Dc& dc, const Box& clip, const TextFace& f, const std::vector<Place
     const int64_t baseline = top + f.ascent;
     int64_t pen = left;
     for (size_t i = a; i < z; ++i) {
-        const Glyph& g = ImageOf(f, run[i].glyph);
+        const Glyph& g = ImageOf(f, *run[i].info);
         const int64_t gx = pen + g.left, gy = baseline - g.top;
         pen += run[i].advance;
         if (gx >= clip.right || gy >= clip.bottom || gx + g.width <= clip.left || gy + g.height <= clip.top) continue;

@@ -309,7 +309,7 @@ uint32_t Surface::Encode(COLORREF c) const
 {
     const uint32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
     switch (format) {
-    case Format::Rgb565: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    case Format::Rgb565: return Encode565(c);
     case Format::Rgb555: return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
     case Format::Bgr24:
     case Format::Bgrx32: return b | g << 8 | r << 16;
@@ -321,7 +321,7 @@ uint32_t Surface::Encode(COLORREF c) const
 COLORREF Surface::Decode(uint32_t v) const
 {
     switch (format) {
-    case Format::Rgb565: return RGB(uint8_t((v >> 8) & 0xF8), uint8_t((v >> 3) & 0xFC), uint8_t((v & 31) << 3));
+    case Format::Rgb565: return Decode565(v);
     case Format::Rgb555:
         return RGB(uint8_t(((v >> 10) & 31) << 3), uint8_t(((v >> 5) & 31) << 3), uint8_t((v & 31) << 3));
     case Format::Bgr24:

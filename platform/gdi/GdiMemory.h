@@ -15,6 +15,17 @@ namespace plat::gdi {
 // Storage layouts of a surface.
 enum class Format : uint8_t { Indexed, Rgb565, Rgb555, Bgr24, Bgrx32 };
 
+// The 565 stored value of a colour, its channels truncated.
+constexpr uint32_t Encode565(COLORREF c)
+{
+    return (uint32_t(GetRValue(c)) >> 3) << 11 | (uint32_t(GetGValue(c)) >> 2) << 5 | uint32_t(GetBValue(c)) >> 3;
+}
+// The colour of a 565 stored value, the low bits of each channel zero.
+constexpr COLORREF Decode565(uint32_t v)
+{
+    return RGB(uint8_t((v >> 8) & 0xF8), uint8_t((v >> 3) & 0xFC), uint8_t((v & 31) << 3));
+}
+
 // Pixels in memory, addressed by picture row (0 the top) whatever the storage order.
 struct Surface {
     int width = 0;                  // pixels per row

@@ -343,4 +343,74 @@ TEST(TAdvRenderizerStretch, PerspectiveMapAgreesWithExactSampling)
     EXPECT_LE(peor, 2);
 }
 
+// The rows without rotation are put by spans, repeated rows and row copies; a source lying inside
+// the destination bitmap is read pixel by pixel as rows are written. With the source apart from
+// the destination and inside it (the destination clipped off its rows), every scale, offset,
+// flip and way of putting gives the same pixels.
+TEST(TAdvRenderizerStretch, RowsAtAnyScaleMatchPixelByPixelSampling)
+{
+    constexpr int kS = 64, kW = 180, kH = 220, kArriba = 32;  // the source's words end in row 23
+    struct Mapa {
+        const char* name;
+        double sx, sy, tx, ty;
+    };
+    const Mapa mapas[] = {
+        {"x0.5", 0.5, 0.5, 10, 40},         {"x1 whole pixels", 1, 1, 20, 50},
+        {"x1 half pixels", 1, 1, 20.5, 50.5}, {"x2", 2, 2, -7, 30},
+        {"x3 by x1.5", 3, 1.5, 3.25, 35.75}, {"x0.7 by x1.3", 0.7, 1.3, 11.1, 41.9},
+        {"flipped", -1.5, 1, 150, 45},        {"flipped rows", 1.25, -2, 5, 200},
+    };
+    enum Modo { kNearest, kBilinear, kPlano, kAlfa };
+    std::vector<uint8_t> plano(size_t(kS * kS));
+    for (size_t i = 0; i < plano.size(); ++i) plano[i] = uint8_t(i * 37 % 256);
+    const auto fuente = [](int x, int y) { return uint16_t((x * 2654435761u + y * 40503u) >> 7); };
+    const auto fondo = [](int x, int y) { return uint16_t(x * 311 + y * 97); };
+    for (const Mapa& mp : mapas) {
+        for (const Modo modo : {kNearest, kBilinear, kPlano, kAlfa}) {
+            for (const TRectIG& src : {TRectIG(0, 0, kS, kS), TRectIG(5, 9, 47, 60)}) {
+                SCOPED_TRACE(std::string(mp.name) + " mode " + std::to_string(int(modo)) + " source left " +
+                             std::to_string(src.left));
+                const TMatriz3 m = Matriz({mp.sx, 0, mp.tx, 0, mp.sy, mp.ty, 0, 0, 1});
+                LienzoRaster aparte(kW, kH), origen(kS, kS);
+                Rellena(origen, fuente);
+                Rellena(aparte, fondo);
+                // One buffer: the source in its first words, the destination below them.
+                LienzoRaster junto(kW, kH);
+                Rellena(junto, fondo);
+                TAdvRenderizer dentro;
+                dentro.Inicializa(kS, kS, TAdvRenderizer::kFormato565, junto.px.data());
+                for (int y = 0; y < kS; ++y)
+                    for (int x = 0; x < kS; ++x) junto.px[size_t(y * kS + x)] = fuente(x, y);
+                for (TAdvRenderizer* d : {&aparte.r, &junto.r}) {
+                    d->SelectClipRect(TRectIG(0, kArriba, kW, kH));
+                    d->halftone = modo == kBilinear;
+                }
+                const uint8_t* p = modo == kPlano ? plano.data() : nullptr;
+                const int32_t alfa = modo == kAlfa ? 100 : 255;
+                ASSERT_EQ(aparte.r.StretchMatrix(TRectIG(), src, origen.r, m, p, 0, alfa),
+                          junto.r.StretchMatrix(TRectIG(), src, dentro, m, p, 0, alfa));
+                int distintos = 0;
+                for (int y = kArriba; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) distintos += aparte.At(x, y) != junto.At(x, y);
+                EXPECT_EQ(distintos, 0);
+            }
+        }
+    }
+}
+
+// A source rectangle wholly beyond the source bitmap samples nothing, whatever the map.
+TEST(TAdvRenderizerStretch, SourceBeyondTheBitmapDrawsNothing)
+{
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    const TMatriz3 mapas[] = {Matriz({1, 0, -300, 0, 1, 0, 0, 0, 1}), Matriz({c, -s, -250, s, c, 10, 0, 0, 1}),
+                              Matriz({1, 0, 0, 0, 1, -300, 0, 0, 1}), Matriz({c, -s, 10, s, c, -250, 0, 0, 1})};
+    const TRectIG fuera[] = {TRectIG(300, 0, 400, 64), TRectIG(300, 0, 400, 64), TRectIG(0, 300, 64, 400),
+                             TRectIG(0, 300, 64, 400)};
+    for (int i = 0; i < 4; ++i) {
+        LienzoRaster d(120, 120), f(64, 64, 0xFFFF);
+        d.r.StretchMatrix(TRectIG(), fuera[i], f.r, mapas[i], nullptr, 0, 255);
+        EXPECT_EQ(d.Puestos(), 0) << i;
+    }
+}
+
 }  // namespace

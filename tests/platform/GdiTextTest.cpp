@@ -261,6 +261,51 @@ TEST(GdiTextTest, DrawingCellsAndAlignment)
 }
 
 // Text lands on the same picture rows whatever the storage order, at every depth.
+// Characters keep their glyph, advance and image from their first use at a face and height:
+// drawn again, at heights met in turn, in a 565 and a 24-bit surface and partly off the left
+// edge, they measure and paint as they did the first time.
+TEST(GdiTextTest, CharactersAreTheSameFromTheirSecondUse)
+{
+    if (!HaveLiberation()) GTEST_SKIP() << "Liberation Sans is not installed in " << kLiberationDir;
+    const std::u16string text = u"Wy\u00e9 \u03a9\u20ac\u017e \U0001F600 9";
+    for (const int bpp : {16, 24}) {
+        // One font object per height, used in turn: each keeps its face's characters.
+        HFONT fonts[2];
+        for (int i = 0; i < 2; ++i) {
+            LOGFONTW lf{};
+            lf.lfHeight = i == 0 ? -11 : -23;
+            std::memcpy(lf.lfFaceName, u"Arial", sizeof(u"Arial"));
+            fonts[i] = CreateFontIndirectW(&lf);
+        }
+        std::vector<std::vector<COLORREF>> rounds;
+        std::vector<SIZE> extents;
+        for (int round = 0; round < 2; ++round) {
+            for (HFONT font : fonts) {
+                Canvas c(160, 40, bpp);
+                c.Clear(RGB(30, 90, 200));
+                const HFONT old = SelectObject(c.dc, font);
+                SetBkMode(c.dc, TRANSPARENT);
+                SetTextColor(c.dc, RGB(250, 240, 10));
+                extents.push_back(Extent(c.dc, text));
+                EXPECT_TRUE(ExtTextOutW(c.dc, -5, 3, 0, nullptr, text.c_str(), uint32_t(text.size()), nullptr));
+                std::vector<COLORREF> pixels;
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) pixels.push_back(c.At(x, y));
+                rounds.push_back(pixels);
+                SelectObject(c.dc, old);
+            }
+        }
+        for (HFONT font : fonts) DeleteObject(font);
+        EXPECT_NE(rounds[0], rounds[1]) << bpp;  // the heights differ
+        EXPECT_GT(extents[1].cx, extents[0].cx) << bpp;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(rounds[size_t(i)], rounds[size_t(i + 2)]) << bpp << " bits, height " << i;
+            EXPECT_EQ(extents[size_t(i)].cx, extents[size_t(i + 2)].cx) << bpp << " bits, height " << i;
+            EXPECT_EQ(extents[size_t(i)].cy, extents[size_t(i + 2)].cy) << bpp << " bits, height " << i;
+        }
+    }
+}
+
 TEST(GdiTextTest, TextInEveryLayout)
 {
     if (!HaveLiberation()) GTEST_SKIP() << "Liberation Sans is not installed in " << kLiberationDir;
