@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/BytesLE.h"
 #include "base/CodePage.h"
+#include "platform/crt/BytesLE.h"
 #include "platform/files/Stream.h"
 
 namespace {
@@ -33,8 +33,8 @@ int Cierra_Ogg(void* datasource) { return plat::CloseStream(static_cast<FILE*>(d
 
 long Posicion_Ogg(void* datasource) { return long(plat::StreamTell(static_cast<FILE*>(datasource))); }
 
-using LE::Pon16;
-using LE::Pon32;
+using plat::le::Pon16;
+using plat::le::Pon32;
 
 // The canonical header of data bytes of 16-bit samples.
 void Cabecera(uint8_t (&h)[kCabeceraWav], uint32_t canales, uint32_t frecuencia, uint32_t datos)

@@ -7,12 +7,12 @@
 #include <new>
 
 #include "base/Archivos.h"
-#include "base/BytesLE.h"
 #include "base/TFicheroOLM.h"
 #include "base/TMonitorProc.h"
 #include "base/TStringNomFitx.h"
 #include "graphics/DibIG.h"
 #include "graphics/LimitesImagen.h"
+#include "platform/crt/BytesLE.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ constexpr int kCabeceraRBMP = 42;     // signature to packing method; the block 
 constexpr uint16_t kVersionRBMP = 1;
 constexpr uint16_t kValor656 = 656;
 
-using LE::Pon16;
-using LE::Pon32;
-using LE::U16;
-using LE::U32;
+using plat::le::Pon16;
+using plat::le::Pon32;
+using plat::le::U16;
+using plat::le::U32;
 
 // Bytes between the position and the end of the file or of its window.
 int64_t Bytes_Restantes(TFicheroOLM& f)

@@ -8,11 +8,11 @@
 
 #include "base/Archivos.h"
 #include "base/BMString.h"
-#include "base/BytesLE.h"
 #include "geodesy/TRectCoord.h"
 #include "tracks/TPolilineaCoords.h"
 #include "vector/TFicheroThreaded.h"
 #include "vector/TRedMapa.h"
+#include "platform/crt/BytesLE.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ constexpr char16_t kTecladoGR[] =
     u"\u0391\u0392\u0393\u0394\u0395\u03DC\u0396\u0397\u0398\u0399\u039A\u039B\u039C\u039D\u039E\u039F\u03A0\u03FA"
     u"\u03D8\u03A1\u03A3\u03A4\u03A5\u03A6\u03A7\u03A8\u03A9\u03E0\u03E1|1234567890,.";
 
-using LE::U16;
+using plat::le::U16;
 int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-using LE::U32;
+using plat::le::U32;
 int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 float F32(const uint8_t* p)
 {

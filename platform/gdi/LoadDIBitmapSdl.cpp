@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/crt/BytesLE.h"
 #include "platform/error/LastError.h"
 #include "platform/files/Mounts.h"
 #include "platform/gdi/Gdi.h"
@@ -33,8 +34,8 @@ HBITMAP Falla(const char* why, uint32_t code)
     return nullptr;
 }
 
-uint32_t U16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+using le::U16;
+using le::U32;
 
 // Bytes of a row of width pixels at depth, padded to 4.
 uint64_t Fila(uint64_t width, uint64_t depth) { return ((width * depth + 31) & ~uint64_t(31)) / 8; }

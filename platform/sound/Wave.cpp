@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/crt/BytesLE.h"
+
 namespace plat {
 
 namespace {
@@ -14,8 +16,8 @@ constexpr uint16_t kFormatoPcm = 1;
 constexpr uint16_t kMaxCanales = 8;
 constexpr uint32_t kMaxFrecuencia = 384000;
 
-uint16_t Lee16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Lee32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+using le::U16;
+using le::U32;
 bool Es(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 }  // namespace
@@ -24,7 +26,7 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveSound& sound)
 {
     if (bytes == nullptr || size < 12 || size > kMaxWaveFile || !Es(bytes, "RIFF") || !Es(bytes + 8, "WAVE"))
         return false;
-    const uint64_t riff = Lee32(bytes + 4);
+    const uint64_t riff = U32(bytes + 4);
     if (riff < 4 || riff + 8 > size) return false;
     const size_t fin = size_t(riff + 8);
     WaveSound leido;
@@ -32,17 +34,17 @@ bool ParseWave(const uint8_t* bytes, size_t size, WaveSound& sound)
     size_t pos = 12;
     while (pos + kCabeceraChunk <= fin) {
         const uint8_t* chunk = bytes + pos;
-        const uint64_t largo = Lee32(chunk + 4);
+        const uint64_t largo = U32(chunk + 4);
         const size_t cuerpo = pos + kCabeceraChunk;
         if (largo > fin - cuerpo) return false;
         if (Es(chunk, "fmt ")) {
             if (formato || largo < kBloqueFormato) return false;
             const uint8_t* f = bytes + cuerpo;
-            if (Lee16(f) != kFormatoPcm) return false;
-            leido.channels = Lee16(f + 2);
-            leido.sampleRate = Lee32(f + 4);
-            const uint16_t alineacion = Lee16(f + 12);
-            leido.bitsPerSample = Lee16(f + 14);
+            if (U16(f) != kFormatoPcm) return false;
+            leido.channels = U16(f + 2);
+            leido.sampleRate = U32(f + 4);
+            const uint16_t alineacion = U16(f + 12);
+            leido.bitsPerSample = U16(f + 14);
             if (leido.channels == 0 || leido.channels > kMaxCanales) return false;
             if (leido.sampleRate == 0 || leido.sampleRate > kMaxFrecuencia) return false;
             if (leido.bitsPerSample != 8 && leido.bitsPerSample != 16) return false;

@@ -1,9 +1,10 @@
-// Little-endian integers in byte buffers, as the file formats the engine reads and writes store them.
+// Little-endian integers in byte buffers, as the file formats the engine and the platform read
+// and write store them.
 #pragma once
 
 #include <cstdint>
 
-namespace LE {
+namespace plat::le {
 
 // The 16-bit value stored at p.
 inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -25,4 +26,4 @@ inline void Pon32(uint8_t* p, uint32_t v)
     Pon16(p + 2, v >> 16);
 }
 
-}  // namespace LE
+}  // namespace plat::le
