@@ -72,6 +72,8 @@ public:
     // Shows (1) or closes (0) the photo of a file with its text.
     using TCallbackFotoViews = bool (*)(void* contexto, TStringNomFitx& fichero, const char* texto, int mostrar);
 
+    // The properties mode in which the options pages show.
+    static constexpr int kModoPropiedadesOpciones = 2;
     // The seconds after the last command during which the recent-command flag stays set.
     static constexpr int kSegundosComandaReciente = 30;
     // Paint durations (seconds) above which the next frames lower their detail: the viewer's
@@ -114,6 +116,14 @@ public:
     // Slot 41: one frame into the viewer's drawing context (background, maps and elements,
     // selection, hover, cross, zoom rectangle, hint, drag, sky band).
     void Pinta_Vista() override;
+
+    // ---- Commands (TVisor_VelantisPocket_Comandas.cpp) ----
+    // Slot 8: notes the command (the recent-command flag and its time), runs the handheld's own
+    // commands (1) and passes the rest to the base. An exception is logged as "UEx: EC-" and the
+    // number, and passed on.
+    int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags) override;
+    // Slot 9: the same for a command on an element; "UEx: ECO-" in the log.
+    int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro) override;
 
     // ---- Slot overrides ----
     // Slot 12: the own GPS stood still too long: cancels the moving map; then, once at a time,
@@ -242,8 +252,37 @@ public:
     int32_t props_maximiza = 0;
     DString props_maps2;
     TGeoCode geocode_nuevo;                  // the new geocode of command 140
+    uint8_t toque_unico = 0;                 // command 143: the main program's map gadget takes
+                                             // the next pen-down, then clears it
 
 private:
+    // The families of the handheld's command table; each answers whether it handled the command.
+    bool Comanda_Vista_Pocket(int comanda);
+    bool Comanda_Moving_Map_Pocket(int comanda);
+    bool Comanda_Ficheros_Pocket(int comanda);
+    // The handheld's element table; false for a command it does not hold or a null element.
+    bool Comanda_Elemento_Pocket(int comanda, TElementoGPS* e);
+    // The recent-command flag set and the time of the last command now.
+    void Nota_Comanda();
+    // The gesture mode of the pen, edit mode off, check states.
+    void Modo_Gesto(int modo);
+    // Edits the route or track: it becomes the selection with its last point, state 4.
+    void Edita_Elemento(TElementoGPS* elemento);
+    // Takes a new route or track into the document, tells the main program and edits it.
+    void Anyade_Y_Edita(std::unique_ptr<TElementoGPS> elemento);
+    // Command 456: the waypoint e (or else the hovered one) goes into the selected route after
+    // its selected point.
+    void Anyade_A_Ruta(TElementoGPS* e);
+    // Command 758: asks, then closes the waypoint file e and deletes its file.
+    void Borra_Lista_Balizas(TElementoGPS* e);
+    // The position under the last tap, with the relief's altitude where it is known; false
+    // where the view has none.
+    bool Posicion_Tap(TPuntoCoord& posicion);
+    // Command 868: a new route from the waypoint e, or from the last tap.
+    void Nueva_Ruta_Desde(TElementoGPS* e);
+    // Command 2214: a new track at the last tap.
+    void Nuevo_Track_En_Tap();
+
     // The painting steps of one frame.
     void Pinta_Mapas_Elementos();
     void Pinta_Seleccion();

@@ -198,14 +198,6 @@ bool TVisor_Velantis_Comun::Malla_Alturas(int n, const uint8_t* puntos, size_t b
 
 // ---- Slots with the base's own behaviour ----
 
-int TVisor_Velantis_Comun::Ejecuta_Comanda(int /*comanda*/, int /*parametro*/, const char* /*texto*/, uint32_t /*flags*/)
-{
-    return 0;
-}
-int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int /*comanda*/, TElementoGPS* /*elemento*/, int /*parametro*/)
-{
-    return 0;
-}
 void TVisor_Velantis_Comun::Reservado11() {}
 void TVisor_Velantis_Comun::Desconecta_GPS_Parado() {}
 void TVisor_Velantis_Comun::Muestra_Foto(TContenedor* /*contenedor*/, const char* /*fichero*/, bool /*flag*/,

@@ -128,10 +128,12 @@ public:
     // Slot 7: the context menu of the map or of an element.
     virtual void Construye_Menu_Contexto(TVectorComandas& menu, bool sin_punto, bool solo_elemento,
                                          TElementoGPS* elemento);
-    // Slot 8: runs a command; 1 when handled, 0 when unknown. No command is known here yet.
+    // Slot 8: runs a command of the base (TVisor_Velantis_Comun_Comandas.cpp): texto is its
+    // text parameter (command 566's setting), flags the held time of the zoom and pan commands;
+    // 1 when handled, 0 when the base does not know it.
     virtual int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags);
-    // Slot 9: runs a command on an element (comanda -1: cancels the one pending); 1 when handled.
-    // No command is known here yet.
+    // Slot 9: runs a command on an element; without an element, or for a command the base's
+    // element table does not hold, the plain command (slot 8). 1 when handled.
     virtual int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro);
     // Slot 10: takes the element out of the document and deletes it; false when it cannot.
     virtual bool Cierra_Elemento(TElementoGPS* elemento) = 0;
@@ -278,6 +280,11 @@ public:
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
+    // Opens entry n (1 to 10) of the recent files; nothing for an empty entry or another n.
+    void Abre_Reciente(int n);
+    // The 3D view switch: the perspective view goes onto the terrain when it can, else the
+    // transition to or from the perspective view starts or turns back.
+    void Conmuta_3D();
 
     // ---- Links ----
     // Links the document (not owned).
@@ -370,4 +377,21 @@ protected:
     void Apila(int32_t tipo, TElementoGPS* elemento, const char* texto = nullptr);
     // The proximity step of the new-point step at position P.
     void Alarma_Proximidad(const TPuntoCoord& P);
+
+private:
+    // The families of the base's command table; each answers whether it handled the command.
+    // The settings a command switches (texto: command 566's "section|key").
+    bool Comanda_Ajuste(int comanda, const char* texto);
+    // Zoom, rotation, the centre cross, the map order and the 3D switch.
+    bool Comanda_Vista(int comanda, uint32_t flags);
+    // The selected mobile, its counters and its recorded track.
+    bool Comanda_Movil(int comanda);
+    // The base operations a command runs without an element.
+    bool Comanda_Operacion(int comanda);
+    // Command 566: the setting named "section|key" becomes "1" when its value reads as the
+    // integer 0 and "0" otherwise; false, nothing written, for a missing or malformed name.
+    bool Conmuta_Ajuste_Texto(const char* texto);
+    // Command 280: the mobile that is elemento becomes the fleet's selected mobile and the
+    // selection, the view centred on its position.
+    void Selecciona_Movil(TElementoGPS* elemento);
 };

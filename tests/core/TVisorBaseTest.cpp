@@ -279,7 +279,7 @@ TEST_F(TVisorBase, TheBaseSlotsAnswerTheirDefaults)
     int64_t sub = 3;
     EXPECT_EQ(visor->Elemento_En_Punto(TPointIG(1, 1), sub, false), nullptr);
     EXPECT_EQ(visor->sub_hover, 0);
-    EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda(329, 0, "", 0), 0);
+    EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda(219, 0, "", 0), 0);
     EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(-1, nullptr, 0), 0);
     EXPECT_FALSE(visor->MsgTiempoReal(4, nullptr));
     EXPECT_TRUE(visor->Es_Ventana_Activa());
