@@ -11,7 +11,6 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TPantallaEnergia.h"
 #include "base/Ventanas.h"
-#include "base/wrappers_ansi.h"
 #include "core/EngineInterface.h"
 #include "core/TControlFlota.h"
 #include "core/TDatos_Velantis.h"
@@ -260,7 +259,7 @@ void TVisor_VelantisPocket::Borra_Lista_Balizas(TElementoGPS* e)
     if (datos->MessageBox(pregunta.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloSiNo, 0) != kRespuestaSi)
         return;
     if (!Cierra_Elemento(lista)) return;
-    if (!fichero.IsEmpty()) DeleteFile_Ansi(fichero.c_str());
+    if (!fichero.IsEmpty()) fichero.Borrate();
 }
 
 bool TVisor_VelantisPocket::Posicion_Tap(TPuntoCoord& posicion)
