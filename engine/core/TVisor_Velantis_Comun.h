@@ -258,6 +258,17 @@ public:
     bool Posicion_Centro(TPuntoCoord& posicion);
     // Stops the moving map when the fleet is active; whether it was.
     bool Para_Moving_Map();
+    // Runs the device transfer of a command: 1001 receive tracks, 1002 receive waypoints, 1003
+    // receive routes, 1005 send waypoints, 1006 send routes, 1010 identify the receiver, 1011
+    // switch it off, 1012 set the device clock, 1014 send tracks; on the element (null: nothing
+    // happens) 454 sends a waypoint, its route or a waypoint list, 855 the document's route.
+    // The moving map is stopped around each (not for 1011) and started again when it ran. True
+    // for those commands, whatever the transfer gave; false for any other, nothing done.
+    bool Transfiere_GPS(int comanda, TElementoGPS* elemento);
+    // Takes the tracks of a device download into the document's track list (appended, unsaved):
+    // those with fewer than 2 points are dropped, and every one unless guarda; the view is set
+    // up again when any was taken. The vector is left empty.
+    void Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda);
     // Asks a text through the input callback; pendiente is set when the answer comes later.
     // False without a callback.
     bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);
@@ -361,6 +372,13 @@ public:
     VectorP<TElemPilaDlgStats> pila;       // continuation stack, owning (room 10, growth 10)
 
 protected:
+    // Whether routes may be received now; always here.
+    virtual bool Puede_Recibir_Rutas();
+    // The transfers of Transfiere_GPS.
+    void Recibe_Tracks_GPS();
+    void Recibe_Balizas_GPS();
+    void Recibe_Rutas_GPS();
+    void Envia_Elemento_GPS(TElementoGPS* elemento);
     // Every closable element of the document: the user waypoint lists, tracks and routes.
     void Elementos_Documento(VectorP<TElementoGPS>& lista);
     // The close step over lista (taken over); true when every element is closed.
