@@ -72,8 +72,6 @@ public:
     // Shows (1) or closes (0) the photo of a file with its text.
     using TCallbackFotoViews = bool (*)(void* contexto, TStringNomFitx& fichero, const char* texto, int mostrar);
 
-    // The properties mode in which the options pages show.
-    static constexpr int kModoPropiedadesOpciones = 2;
     // The seconds after the last command during which the recent-command flag stays set.
     static constexpr int kSegundosComandaReciente = 30;
     // Paint durations (seconds) above which the next frames lower their detail: the viewer's

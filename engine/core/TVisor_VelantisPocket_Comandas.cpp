@@ -98,6 +98,8 @@ bool TVisor_VelantisPocket::Comanda_Vista_Pocket(int comanda)
         toque_unico = 1;
         Actualiza_Checks(0, 0);
         return true;
+    case Command_Vistas_148: Busca_Direccion(1); return true;
+    case Command_Vistas_149: Busca_Direccion(2); return true;
     case Command_MovingMap_Choose_With_Map: SetEstado(kEstadoEligePosicion); return true;
     case Command_Archivo_503:
         Cierra_Todo(false);
@@ -137,9 +139,29 @@ bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)
         }
         Pide_Repintado(nullptr);
         return true;
+    case Command_MovingMap_Waypoint:
+        // An empty list opens the waypoint file dialog instead, which the file part brings.
+        if (datos == nullptr || datos->Get_Balizas_Usuario()->Num_Balizas() == 0) return false;
+        Muestra_Lista_Balizas();
+        return true;
+    case Command_MovingMap_228:
+        if (datos == nullptr || datos->rutas.elementos.Num() == 0) return false;
+        Muestra_Lista_Rutas();
+        return true;
+    case Command_MovingMap_2513:
+        if (datos == nullptr || datos->vuelos.elementos.Num() == 0) return false;
+        Muestra_Lista_Tracks();
+        return true;
+    case Command_MovingMap_229: Marca_Baliza_GPS(); return true;
+    case Command_GPS_Recibir_Tracks:
+    case Command_GPS_Recibir_Balizas:
+    case Command_GPS_Recibir_Rutas: return Transfiere_GPS(comanda, nullptr);
     case Command_Programa_1512:
         if (cb_close_page.funcion) cb_close_page.funcion(cb_close_page.contexto, 0);
         return true;
+    case Command_MovingMap_2516:
+    case Command_MovingMap_2517:
+    case Command_MovingMap_2518: Pide_Valor_Alarma(comanda - Command_MovingMap_2516); return true;
     default: return false;
     }
 }
@@ -155,12 +177,9 @@ bool TVisor_VelantisPocket::Comanda_Ficheros_Pocket(int comanda)
         Anyade_Y_Edita(std::make_unique<TRuta>(&datos->rutas));
         return true;
     }
-    case Command_Programa_1503:
-        if (arbol_opciones && cb_propiedades.funcion) {
-            tipo_dialogo = kPilaNada;
-            cb_propiedades.funcion(cb_propiedades.contexto, arbol_opciones.get(), kModoPropiedadesOpciones);
-        }
-        return true;
+    case Command_Waypoints_408: Nueva_Baliza(false); return true;
+    case Command_Waypoints_450: Nueva_Baliza(true); return true;
+    case Command_Programa_1503: Muestra_Ultima_Pagina_Opciones(); return true;
     case Command_Programa_1505:
         if (Engine_Interface != nullptr) Engine_Interface->Muestra_Ayuda();
         return true;
@@ -214,6 +233,7 @@ bool TVisor_VelantisPocket::Comanda_Elemento_Pocket(int comanda, TElementoGPS* e
             if (TRelieve* relieve = datos->Busca_Relieve(dynamic_cast<TRelieve*>(e))) Cierra_Elemento(relieve);
         return true;
     case Command_Vuelos_758: Borra_Lista_Balizas(e); return true;
+    case Command_Vuelos_759: Pide_Renombrar(e); return true;
     case Command_Vuelos_762:
         if (e->Tipo_Obj() == TOG_TRACK) Edita_Elemento(e);
         return true;

@@ -259,6 +259,12 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
         return true;
     }
     switch (comanda) {
+    case Command_GPS_Enviar_Balizas:
+    case Command_GPS_Enviar_Rutas:
+    case Command_GPS_Identifica:
+    case Command_GPS_Apagar:
+    case Command_GPS_Poner_Hora:
+    case Command_GPS_Enviar_Tracks: return Transfiere_GPS(comanda, nullptr);
     case Command_Archivo_502: Guarda_Modificados(); return true;
     case Command_MovingMap_Grabar_Nuevo_Lineal:
     case Command_MovingMap_Grabar_Nuevo_Puntual:
@@ -325,6 +331,8 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         Paso_Guardar(elemento, false);
         return 1;
     case Command_Rutas_860: Paso_Guardar(elemento, false); return 1;
+    case Command_Waypoints_454:
+    case Command_Rutas_855: Transfiere_GPS(comanda, elemento); return 1;
     case Command_MovingMap_Enviarle_SMS:
     case Command_Mapas_367:
     case Command_Mapas_Goto_Polygon:

@@ -30,43 +30,45 @@
 
 namespace {
 
-// The rows of the command tables whose receivers later work brings: the file and view operations
-// of the viewer base (opening files, zoom and pan steps, closing and saving lists, the save-as
-// dialog), navigation (goto, following, the route options, the home), replay and
-// demonstrations, the live broadcast, the dialogs and device transfers of the dialog work, the
-// element operations of tracks, routes and maps, the maps list's show-all flag and the map set's
-// top layer. They answer 0 until then; each later piece takes its rows off this list.
+// The rows of the command tables whose receivers later work brings. They answer 0 until then;
+// each later piece takes its rows off this list.
 const std::set<int> kFilasPendientes = {
-    // Handheld table.
-    Command_Vistas_Zoom_Center, Command_Vistas_140, Command_Vistas_148, Command_Vistas_149,
-    Command_MovingMap_Waypoint, Command_MovingMap_228, Command_MovingMap_2513, Command_MovingMap_229,
-    Command_MovingMap_251, Command_MovingMap_258, Command_Mapas_343, Command_Mapas_344, Command_Mapas_345,
-    Command_Mapas_365, Command_Vuelos_706, Command_Vuelos_707, Command_Vuelos_708, Command_Vuelos_714,
-    Command_Vuelos_715, Command_GPS_Recibir_Tracks, Command_GPS_Recibir_Balizas, Command_GPS_Recibir_Rutas,
-    Command_Programa_1511, Command_Programa_1513, Command_MovingMap_2516, Command_MovingMap_2517,
-    Command_MovingMap_2518, Command_Mapas_301, Command_Waypoints_402, Command_Vuelos_701, Command_Rutas_801,
-    Command_Archivo_554, Command_Mapas_351, Command_Waypoints_408, Command_Waypoints_450, Command_Mapa3D_601,
-    // Base table.
+    // Opening files into the view: the file chooser of each kind, the fit to the data, the
+    // lists' file dialogs of an empty document (pending kinds 28 to 30), the map at a point and
+    // the maps of an element.
+    Command_Vistas_Zoom_Center, Command_Mapas_301, Command_Waypoints_402, Command_Vuelos_701, Command_Rutas_801,
+    Command_Archivo_554, Command_MovingMap_Waypoint, Command_MovingMap_228, Command_MovingMap_2513,
+    Command_Mapas_353, Command_Mapas_355, Command_Mapas_361, Command_Archivo_580,
+    // View and element operations of the viewer base: zoom and pan steps, the new geocode,
+    // closing and saving lists, maps and tracks, the track tools, the reliefs, the map shift.
     Command_Vistas_101, Command_Vistas_102, Command_Vistas_Pan_Arriba, Command_Vistas_Pan_Abajo,
-    Command_Vistas_Pan_Izquierda, Command_Vistas_Pan_Derecha, Command_Mapas_335, Command_MovingMap_224,
-    Command_MovingMap_225, Command_MovingMap_Repeat, Command_GPS_Enviar_Balizas, Command_GPS_Enviar_Rutas,
-    Command_GPS_Identifica, Command_GPS_Apagar, Command_GPS_Poner_Hora, Command_GPS_Enviar_Tracks,
-    Command_MovingMap_205, Command_MovingMap_235, Command_MovingMap_263, Command_MovingMap_277,
-    Command_MovingMap_271, Command_MovingMap_OnRoad_OffRoad, Command_Mapas_302, Command_Rutas_806,
+    Command_Vistas_Pan_Izquierda, Command_Vistas_Pan_Derecha, Command_Vistas_140, Command_Mapas_351,
+    Command_Mapas_365, Command_Mapa3D_601, Command_MovingMap_205, Command_Mapas_302, Command_Rutas_806,
     Command_Waypoints_414, Command_Vuelos_709, Command_Mapas_323, Command_Mapas_330, Command_Mapas_331,
     Command_Waypoints_403, Command_Waypoints_406, Command_Waypoints_407, Command_Waypoints_413,
-    Command_General_902, Command_MovingMap_2501, Command_MovingMap_2502, Command_MovingMap_2503,
-    Command_MovingMap_2504, Command_MovingMap_2505, Command_MovingMap_2506, Command_MovingMap_2507,
-    Command_MovingMap_2510, Command_MovingMap_2511, Command_Waypoints_412,
-    // Element tables.
-    Command_Vuelos_759, Command_Vuelos_760, Command_Vuelos_767, Command_Vuelos_761, Command_Rutas_853,
-    Command_Rutas_854, Command_Vistas_123, Command_Archivo_580, Command_MovingMap_286, Command_Mapas_368,
-    Command_Waypoints_454, Command_Rutas_855, Command_Vistas_150, Command_Mapas_353, Command_Mapas_355,
-    Command_Mapas_357, Command_Mapas_358, Command_Mapas_361, Command_Waypoints_452, Command_Waypoints_453,
-    Command_Vuelos_752, Command_Vuelos_753, Command_Vuelos_754, Command_Vuelos_756, Command_Vuelos_768,
-    Command_Vuelos_769, Command_Vuelos_786, Command_Vuelos_788, Command_Rutas_861, Command_Rutas_866,
-    Command_Archivo_582, Command_Popup_Vuelos_2202, Command_Popup_Vuelos_2206, Command_Popup_Vuelos_2207,
-    Command_Popup_Vuelos_2208, Command_Popup_Vuelos_2209, Command_Popup_Vuelos_2215,
+    Command_General_902, Command_Waypoints_412, Command_Vistas_150, Command_Mapas_357, Command_Mapas_358,
+    Command_Waypoints_452, Command_Vuelos_752, Command_Vuelos_753, Command_Vuelos_754, Command_Vuelos_756,
+    Command_Vuelos_768, Command_Vuelos_769, Command_Vuelos_786, Command_Vuelos_788, Command_Rutas_861,
+    Command_Popup_Vuelos_2202, Command_Popup_Vuelos_2206, Command_Popup_Vuelos_2207, Command_Popup_Vuelos_2208,
+    Command_Popup_Vuelos_2209,
+    // The save-as dialog of an element without closing it.
+    Command_Archivo_582, Command_Rutas_866,
+    // Navigation: the route steps and options, the home, goto, following, the fleet's target.
+    Command_MovingMap_224, Command_MovingMap_225, Command_MovingMap_Repeat, Command_MovingMap_235,
+    Command_MovingMap_263, Command_MovingMap_277, Command_MovingMap_271, Command_MovingMap_OnRoad_OffRoad,
+    Command_MovingMap_2501, Command_MovingMap_2502, Command_MovingMap_2503, Command_MovingMap_2504,
+    Command_MovingMap_2505, Command_MovingMap_2506, Command_MovingMap_2507, Command_MovingMap_2510,
+    Command_MovingMap_2511, Command_Vistas_123, Command_Waypoints_453, Command_Rutas_853, Command_MovingMap_286,
+    // Replay and demonstrations.
+    Command_Vuelos_706, Command_Vuelos_707, Command_Vuelos_708, Command_Vuelos_714, Command_Vuelos_715,
+    Command_Vuelos_761, Command_Programa_1511, Command_Programa_1513,
+    // The live broadcast.
+    Command_MovingMap_251, Command_MovingMap_258,
+    // The maps list's show-all flag and the map set's top layer.
+    Command_Mapas_343, Command_Mapas_344, Command_Mapas_345, Command_Mapas_335,
+    // The element operations of tracks, routes and maps: the track point's two forms, the
+    // route's and track's own operations, the map's own dialog.
+    Command_Vuelos_760, Command_Vuelos_767, Command_Rutas_854, Command_Popup_Vuelos_2215, Command_Mapas_368,
 };
 
 // The commands without an element of the handheld table and of the base table.
