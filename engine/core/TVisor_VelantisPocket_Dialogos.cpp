@@ -75,6 +75,25 @@ bool Lee_Numero(const char* texto, double& valor)
     return true;
 }
 
+// The waypoint of a user list of the document that is e, found by address alone, with its list;
+// null.
+TBaliza* Baliza_Usuario(TDatos_Velantis& datos, const TElementoGPS* e, TBalizas*& lista)
+{
+    lista = nullptr;
+    if (e == nullptr) return nullptr;
+    const VectorP<TBalizas>& listas = datos.balizas.elementos;
+    for (int l = 0; l < listas.Num(); ++l) {
+        if (!listas.Existe(l)) continue;
+        const VectorP<TBaliza>& balizas = listas[l].Balizas();
+        for (int i = 0; i < balizas.Num(); ++i)
+            if (balizas.Existe(i) && static_cast<const TElementoGPS*>(&balizas[i]) == e) {
+                lista = &listas[l];
+                return &balizas[i];
+            }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- Opening ----
@@ -260,10 +279,11 @@ void TVisor_VelantisPocket::EndProperties(TElementoGPS* /*elemento*/, int respue
     tipo_dialogo = kPilaNada;
     elemento_dialogo = nullptr;
     if (datos == nullptr) return;
-    // The new waypoint is acted on only while the document still holds it.
+    // The new waypoint is acted on only while a user list still holds it (it may have been
+    // closed meanwhile, so the pointer is only compared).
     TBaliza* baliza = nullptr;
-    if ((tipo == kDialogoMarcaGPS || tipo == kDialogoNuevaBaliza) && e != nullptr && e->Tipo_Obj() == TOG_BALIZA)
-        baliza = datos->Busca_Baliza(dynamic_cast<TBaliza*>(e));
+    TBalizas* lista = nullptr;
+    if (tipo == kDialogoMarcaGPS || tipo == kDialogoNuevaBaliza) baliza = Baliza_Usuario(*datos, e, lista);
     switch (tipo) {
     case kDialogoOpciones:
         if (arbol_opciones && arbol_opciones->Modificado()) Aplica_Opciones();
@@ -272,8 +292,9 @@ void TVisor_VelantisPocket::EndProperties(TElementoGPS* /*elemento*/, int respue
         if (baliza == nullptr) break;
         if (respuesta < 1) {
             Cierra_Elemento(baliza);
-        } else if (auto* lista = dynamic_cast<TBalizas*>(baliza->GetPadre())) {
-            lista->Set_Flags(lista->Get_Flags() | kFlagFicheroPropio);
+        } else {
+            // Marked as read from its file, so the save step writes it back to its name.
+            lista->Set_Flags((lista->Get_Flags() | kFlagFicheroPropio) & ~TElementoGPS::kFlagNoGuardado);
             Paso_Guardar(lista, false);
         }
         Pide_Repintado(OpcionesVisor);
