@@ -407,7 +407,8 @@ private:
     // The base operations a command runs without an element.
     bool Comanda_Operacion(int comanda);
     // Command 566: the setting named "section|key" becomes "1" when its value reads as the
-    // integer 0 and "0" otherwise; false, nothing written, for a missing or malformed name.
+    // integer 0 and "0" otherwise; false, nothing written, for a missing or malformed name or a
+    // secret setting.
     bool Conmuta_Ajuste_Texto(const char* texto);
     // Command 280: the mobile that is elemento becomes the fleet's selected mobile and the
     // selection, the view centred on its position.

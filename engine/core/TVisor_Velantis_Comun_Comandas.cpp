@@ -175,6 +175,8 @@ bool TVisor_Velantis_Comun::Conmuta_Ajuste_Texto(const char* texto)
     const char* barra = std::strchr(texto, kSeparadorAjuste);
     if (barra == nullptr || barra == texto || barra[1] == '\0') return false;
     const DString seccion = DString(texto).Mid(0, static_cast<int>(barra - texto));
+    // A password is never overwritten by a switch that another program may send.
+    if (Config->Es_Secreto(seccion.c_str(), barra + 1)) return false;
     DString valor;
     if (!Config->GetValorStr(seccion.c_str(), barra + 1, valor)) return false;
     return Config->SetValorStr(seccion.c_str(), barra + 1, Valor_Entero(valor) == 0 ? "1" : "0");

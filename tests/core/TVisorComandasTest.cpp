@@ -263,7 +263,7 @@ TEST_F(TVisorComandas, Command566SwitchesOnlyAWellNamedSetting)
     for (const std::string& texto : {std::string(""), std::string("|"), std::string("TiempoReal|"),
                                      std::string("|Elastic_Line"), std::string("TiempoReal|Elastic_Line|c"),
                                      std::string("Nada|Elastic_Line"), std::string("TiempoReal"), largo,
-                                     "TiempoReal|" + largo}) {
+                                     "TiempoReal|" + largo, std::string("GPRS|GPRS_User_Password")}) {
         escrituras.clear();
         EXPECT_EQ(Comanda(Command_Archivo_566, texto.c_str()), 1);
         EXPECT_TRUE(escrituras.empty()) << texto.substr(0, 40);
@@ -508,4 +508,39 @@ TEST_F(TVisorComandas, EveryRowOfTheTablesIsHandledOrWaitsOnTheList)
         EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(c, &generico, 0), pendiente ? 0 : 1);
     }
     for (int c : kFilasPendientes) EXPECT_TRUE(vistos.count(c)) << c << " is on the list but in no table";
+}
+
+TEST_F(TVisorComandas, DialogCommandsOpenThroughTheCallbacks)
+{
+    struct Registro {
+        std::vector<std::string> titulos;
+        std::vector<int> modos;
+        std::vector<std::string> iniciales;
+    } r;
+    visor->Set_Callback_AskGeoCode(
+        [](void* c, const char* titulo, int modo) {
+            static_cast<Registro*>(c)->titulos.push_back(titulo);
+            static_cast<Registro*>(c)->modos.push_back(modo);
+            return 0;
+        },
+        &r);
+    visor->Set_Callback_Pide_Texto(
+        [](void* c, const char*, const char*, const char* inicial) {
+            static_cast<Registro*>(c)->iniciales.push_back(inicial);
+            return 0;
+        },
+        &r);
+    EXPECT_EQ(Comanda(Command_Vistas_148), 1);
+    EXPECT_EQ(Comanda(Command_Vistas_149), 1);
+    EXPECT_EQ(r.titulos, (std::vector<std::string>{"Select Place to Zoom", "Select POI"}));
+    EXPECT_EQ(r.modos, (std::vector<int>{1, 2}));
+    EXPECT_EQ(visor->tipo_dialogo, 14);
+
+    auto* lista = new TBalizas(&doc->balizas);
+    lista->Set_Nombre(TStringNomFitx("\\My Documents\\marcas.wpt"));
+    doc->balizas.elementos.Inserta_En(lista);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_759, lista, 0), 1);
+    EXPECT_EQ(r.iniciales, std::vector<std::string>{"marcas.wpt"});
+    EXPECT_EQ(visor->tipo_dialogo, 7);
+    EXPECT_EQ(visor->elemento_dialogo, lista);
 }
