@@ -235,10 +235,13 @@ bool TVisor_VelantisPocket::Comanda_Elemento_Pocket(int comanda, TElementoGPS* e
     case Command_Vuelos_758: Borra_Lista_Balizas(e); return true;
     case Command_Vuelos_759: Pide_Renombrar(e); return true;
     case Command_Vuelos_762:
-        if (e->Tipo_Obj() == TOG_TRACK) Edita_Elemento(e);
+        // Only a track the document still holds is edited.
+        if (datos != nullptr && e->Tipo_Obj() == TOG_TRACK)
+            if (TVolGPS* track = datos->Busca_Track(e); track == e) Edita_Elemento(track);
         return true;
     case Command_Rutas_850:
-        if (e->Tipo_Obj() == TOG_RUTA) Edita_Elemento(e);
+        if (datos != nullptr && e->Tipo_Obj() == TOG_RUTA)
+            if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(e))) Edita_Elemento(ruta);
         return true;
     case Command_Rutas_868: Nueva_Ruta_Desde(e); return true;
     case Command_Popup_Vuelos_2214: Nuevo_Track_En_Tap(); return true;
@@ -257,7 +260,9 @@ void TVisor_VelantisPocket::Anyade_A_Ruta(TElementoGPS* e)
     TElementoGPS* punto = e->Tipo_Obj() == TOG_BALIZA ? e : elemento_hover;
     if (punto == nullptr || punto->Tipo_Obj() != TOG_BALIZA) return;
     auto* baliza = dynamic_cast<TBaliza*>(punto);
-    if (baliza == nullptr || elemento_select == nullptr || elemento_select->Tipo_Obj() != TOG_RUTA) return;
+    if (baliza == nullptr || datos == nullptr || elemento_select == nullptr || elemento_select->Tipo_Obj() != TOG_RUTA)
+        return;
+    if (datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento_select)) == nullptr) return;
     TPuntoCoord posicion = baliza->posicion;
     int64_t sub = sub_select;
     DString mensaje;

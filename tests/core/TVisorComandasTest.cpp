@@ -432,9 +432,18 @@ TEST_F(TVisorComandas, ElementCommandsCheckTheElementsType)
     EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_758, track, 0), 1);
     EXPECT_EQ(visor->estado, kEstadoNormal);
     EXPECT_TRUE(preguntas.empty());
+    // A track or route the document no longer holds is not edited.
+    TVolGPS suelto(nullptr);
+    TRuta suelta(nullptr);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_762, &suelto, 0), 1);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_850, &suelta, 0), 1);
+    EXPECT_EQ(visor->estado, kEstadoNormal);
+    EXPECT_EQ(visor->elemento_select, nullptr);
     EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_762, track, 0), 1);
     EXPECT_EQ(visor->estado, kEstadoEdicion);
     EXPECT_EQ(visor->elemento_select, track);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_850, ruta, 0), 1);
+    EXPECT_EQ(visor->elemento_select, ruta);
     // A null element runs the plain command.
     EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_805, nullptr, 0), 1);
     EXPECT_EQ(visor->estado, kEstadoNormal);
