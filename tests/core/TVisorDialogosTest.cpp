@@ -584,4 +584,21 @@ TEST_F(TVisorCallbacks, TheOptionsAnswerAppliesWhatChanged)
     EXPECT_EQ(visor->reinicios, 1);
 }
 
+// No text typed into a dialog reaches the log, even where no page shows the message boxes.
+TEST_F(TVisorCallbacks, TypedTextsNeverReachTheLog)
+{
+    RegistroPrueba registro;
+    doc->Pon_Callback_MessageBox(nullptr, nullptr);
+    Movil_Con_Fix();
+    visor->Pide_Valor_Alarma(0);
+    visor->EndInputText(1, "secret-1");
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    lista->Set_Nombre(TStringNomFitx("\\x.wpt"));
+    visor->Pide_Renombrar(lista);
+    visor->EndInputText(1, "secret:2");
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    std::lock_guard<std::mutex> l(registro.m);
+    for (const std::string& linea : registro.lineas) EXPECT_EQ(linea.find("secret"), std::string::npos) << linea;
+}
+
 }  // namespace
