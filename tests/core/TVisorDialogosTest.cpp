@@ -574,6 +574,21 @@ TEST_F(TVisorCallbacks, TheOptionsAnswerAppliesWhatChanged)
     EXPECT_EQ(pantallas, 1);
     EXPECT_EQ(visor->mapas_leidos, 0);
     EXPECT_EQ(visor->reinicios, 1);
+    // A new datum converts the document's waypoints from the old one.
+    Recuerda();
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    auto* b = new TBaliza(lista);
+    b->posicion.longitud = 2;
+    b->posicion.latitud = 41;
+    lista->Balizas().Inserta_En(b);
+    TPuntoCoord esperado = b->posicion;
+    esperado.Cambia_Datum(visor->props_datum, visor->props_datum + 1);
+    ASSERT_NE(esperado.latitud, 41.0);
+    Config->Coordenadas.Datum = visor->props_datum + 1;
+    visor->tipo_dialogo = 2;
+    visor->EndProperties(nullptr, 1);
+    EXPECT_DOUBLE_EQ(b->posicion.latitud, esperado.latitud);
+    EXPECT_DOUBLE_EQ(b->posicion.longitud, esperado.longitud);
     // Remembered as they are now: nothing more.
     Recuerda();
     visor->mapas_leidos = 1;
