@@ -791,7 +791,7 @@ void TControlFlota::Pinta(IDCcoord& dc)
     TLock l(&cs, true);
     if (oculto) return;
     const bool varios = moviles.Num() > 1;
-    for (int i = 0; i < moviles.Num(); ++i) moviles[i].Pinta_Movil(dc, i == indice_select, varios);
+    for (int i = 0; i < moviles.Num(); ++i) moviles[i].Pinta(dc, i == indice_select, varios);
 }
 
 void TControlFlota::Pinta_Estado(IDC& dc, const TRectIG& rect)

@@ -11,8 +11,9 @@
 #include "data/Baliza.h"
 #include "data/TBalizasBase.h"
 #include "data/TThreadBlockElem.h"
+#include "graphics/DibIGyMask.h"
+#include "graphics/TObjeto3D.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/IDCcoord.h"
 #include "core/TDatos_Velantis.h"
 #include "data/TVectorComandas.h"
 #include "core/TControlFlota.h"
@@ -22,9 +23,6 @@
 #include "tracks/TRuta.h"
 
 namespace {
-// Radius in pixels of the mobile's mark, and of the ring around the selected one.
-constexpr double kRadioMovil = 5;
-constexpr double kRadioSeleccion = 9;
 // Line styles a segment steps through, from 1.
 constexpr int kEstilosTramo = 10;
 // Points of the rolling trail.
@@ -82,6 +80,23 @@ bool Registro_Utilizable(const TDatosGPSActual& r)
     return !r.Hora.is_NULL() && r.Hora.year <= 2100;
 }
 
+// Turns wider than this (m) count as straight on.
+constexpr double kRadioRecto = 2000.0;
+
+// The turning direction of the three latest turn radii: 0 when all three are wider than
+// kRadioRecto; -1 when all three are positive, +1 when all three are negative; else 0.
+int32_t Sentido_Giro(const double (&radios)[3])
+{
+    bool rectos = true, positivos = true, negativos = true;
+    for (double r : radios) {
+        rectos = rectos && std::fabs(r) > kRadioRecto;
+        positivos = positivos && r > 0;
+        negativos = negativos && r < 0;
+    }
+    if (rectos) return 0;
+    return positivos ? -1 : (negativos ? 1 : 0);
+}
+
 // The bearing brought into -180..180 degrees.
 double Envuelve_180(double grados)
 {
@@ -97,7 +112,9 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
       ruta(nullptr), destino(nullptr), sigue(0), mostrado(1), velocidad(0), parado(0), rumbo(0), rumbo_externo(-1),
       aceleracion_pedida(0), radios_giro{0, 0, 0}, sentido_giro(0), acel_longitudinal(0), acel_lateral(0),
       tick_recentrado(0), tick_rotacion(0), altitud_max(0), velocidad_max(0), distancia_total(0), ultimo_minuto(-1),
-      salto_retenido(0), primer_punto(1), tiene_punto(0), tick_navegacion(0), distancia_fuera_ruta(kFueraRutaInicial)
+      salto_retenido(0), primer_punto(1), tiene_punto(0), tick_navegacion(0), distancia_fuera_ruta(kFueraRutaInicial),
+      imagen(nullptr), cursor(nullptr), rota_cursor(1), cursor3d(nullptr), cursor3d_cargado(0), pantalla_x(0),
+      pantalla_y(0), hay_punto_elastico(0)
 {
     flags |= kFlagVisible;
     punto_carretera.latitud = 100;
@@ -107,6 +124,8 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
 
 TDatosMovilMovingMap::~TDatosMovilMovingMap()
 {
+    delete imagen;
+    delete cursor3d;
     if (!nombre.IsEmpty()) return;
     for (TDistanceCounter& c : contadores) c.Guarda();
 }
@@ -313,7 +332,8 @@ bool TDatosMovilMovingMap::Anyade(int force, const TDatosGPSActual& record)
         // 5. The last record and the texts it carries.
         paso = 5;
         ultimo = r;
-        if (!r.Texto_Mensaje.IsEmpty()) texto_campo = r.Texto_Mensaje;
+        if (!r.Texto_Campo.IsEmpty()) Aplica_Campo_Texto(r.Texto_Campo);
+        if (!r.Texto_Mensaje.IsEmpty()) texto_remoto = r.Texto_Mensaje;
         // 6, 7. The jump filter and the usable flag.
         paso = 6;
         if (!Acepta_Punto(p)) return false;
@@ -408,7 +428,7 @@ bool TDatosMovilMovingMap::Anyade(int force, const TDatosGPSActual& record)
             trail.Local_Velocity(n - 1, radios_giro[0], centripeta, tangencial, false, nullptr);
             acel_lateral = centripeta;
             acel_longitudinal = tangencial;
-            sentido_giro = centripeta > 0 ? 1 : (centripeta < 0 ? -1 : 0);
+            sentido_giro = Sentido_Giro(radios_giro);
         }
         if (fusionado) return false;
         // 19. Track recording.
@@ -610,15 +630,6 @@ bool TDatosMovilMovingMap::SetMenuPopup(TVectorComandas& menu, bool, bool, int)
     menu.Anyade_Comanda(Command_MovingMap_247, false);
     if (!nombre.IsEmpty()) menu.Anyade_Comanda(Command_MovingMap_286, false);
     return false;
-}
-
-void TDatosMovilMovingMap::Pinta_Movil(IDCcoord& dc, bool selected, bool)
-{
-    TPointIG p;
-    const TPuntoCoord& posicion = Ultimo_Punto()->posicion;
-    if (!posicion.Definido() || !dc.cvar_Punto(posicion, p)) return;
-    dc.CircleSolid(p, kRadioMovil);
-    if (selected) dc.Circle(p, kRadioSeleccion);
 }
 
 bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& rect)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 #include "base/DString.h"
+#include "base/TPointIG.h"
+#include "base/vector2D.h"
 #include "core/TDistanceCounter.h"
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
@@ -16,6 +18,8 @@
 
 class IDCcoord;
 class TBaliza;
+class TDibIGyMask;
+class TObjeto3D;
 class TDatos_Velantis;
 class TRectCoord;
 class TRuta;
@@ -85,8 +89,6 @@ public:
     // The name made safe as one part of a file name: separators, "..", control and reserved
     // characters become "_".
     static DString Nombre_Seguro(const DString& name);
-    // Draws the mobile (nothing while it has no position).
-    virtual void Pinta_Movil(IDCcoord& dc, bool selected, bool several);
     // Extends rect by the current position, only while active, shown and with a point.
     bool Incre_Extremos(TRectCoord& rect) override;
     // The display name of a named mobile; "GPS" for the own one, or "DiDOD: " and the sending
@@ -146,7 +148,7 @@ public:
     DString nombre;              // the remote identifier; empty for this device's GPS
     DString estado;              // status text
     DString nombre_mostrado;     // display name (field 904)
-    DString texto_campo;         // the last field text a record carried
+    DString texto_remoto;        // the free text of the remote mobile's records (field 606)
     DString fichero_cursor;      // file of the 2D cursor picture
     TDatosGPSActual ultimo;      // copy of the last record
     TVolGPS trail;               // the eight newest points, oldest first
@@ -181,6 +183,72 @@ public:
     TTempsUTC ultima_grabacion;  // the last write of the recorded track to its file
     uint32_t tick_navegacion;    // tick of the last update along a route
     double distancia_fuera_ruta;  // off-route distance, m
+
+    // ---- Data fields (TDatosMovilMovingMap_Campos.cpp) ----
+    // Slot 17: the value of a field (see the source for the table): counters always; nothing,
+    // false, while not active; the mobile's own fields; any other through the recorded track.
+    bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units,
+                                  bool with_unit) override;
+    // Slot 33: the property list of the mobile.
+    void Obten_Campos_Props(TCampos& fields) override;
+    // Slot 35: the fields a user may edit.
+    bool Campo_Global_Editable(TEnumCampo field) const override;
+    // Slot 36: applies a local edit; always true.
+    bool Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error) override;
+    // Applies the field text of a remote record: seven characters, the field number, "=" and
+    // the value. The picture (87) and cursor (903) files are taken only as bare file names.
+    void Aplica_Campo_Texto(const DString& text);
+    // A bare file name: not empty, no folder separator, "..", drive or control character.
+    static bool Nombre_Fichero_Simple(const char* name);
+
+    DString fichero_imagen;      // the picture file (field 87)
+    TDibIGyMask* imagen;         // that picture (owned), or null
+    DString canal;               // channel (field 611)
+    DString nombre_flota;        // fleet (field 612)
+    DString texto_mostrado2;     // further display text (field 905)
+    DString texto_mostrado3;     // further display text (field 907)
+
+    // ---- Painting (TDatosMovilMovingMap_Pinta.cpp) ----
+    // The whole painting of the mobile: cursor, label, home, guides and target line; false when
+    // nothing was painted (not active, no point, not shown) or a painting step failed.
+    virtual bool Pinta(IDCcoord& dc, bool selected, bool show_own_label);
+    // Slot 1: with mode bit 2, a light red circle of 15 pixels round the cursor's screen point.
+    void Pinta_Elemento(IDCcoord& dc, int mode, int64_t time, TParamsSubTDib* params) override;
+    // (Re)loads the 2D cursor bitmap from the configured cursor name (Nombre_Cursor).
+    void Carga_Cursor();
+    // The cursor file the mobile should show: the setting for the own mobile, else its own file
+    // or the setting; empty becomes "arrow.bmp".
+    DString Nombre_Cursor() const;
+    // The cursor at screen point p of position (see the source for its steps).
+    void Pinta_Cursor(const TPointIG& p, const TPuntoCoord& position, IDCcoord& dc, bool selected, double heading,
+                      double rotation, bool show_own_label, double scale);
+    // The variable rings; false when one of them meets the fixed ring.
+    bool Pinta_Anillos_Variables(IDCcoord& dc, const TPointIG& p);
+    // The fixed ring.
+    void Pinta_Anillo_Fijo(IDCcoord& dc, const TPointIG& p);
+    // The heading line and its parallels (off-road mode only).
+    void Pinta_Linea_Proa(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The turn circle.
+    void Pinta_Radio_Giro(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The speed and acceleration arrows.
+    void Pinta_Vectores_Vel_Accel(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The elastic line: nothing while its second point is unset.
+    void Pinta_Linea_Elastica(IDCcoord& dc, const TPointIG& p);
+    // The line from the cursor to the target waypoint.
+    void Pinta_Linea_Destino(IDCcoord& dc, const TPointIG& p);
+    // Pixels per metre at the cursor; 0 when the context gives none.
+    double Pixels_Por_Metro(IDCcoord& dc) const;
+
+    TDibIGyMask* cursor;         // the 2D cursor bitmap (the icon cache's), or null
+    DString fichero_cursor_copia;  // the cursor name the bitmap was loaded for
+    uint8_t rota_cursor;         // the cursor turns with the heading
+    TObjeto3D* cursor3d;         // the 3D cursor (owned), or null before first use
+    uint8_t cursor3d_cargado;    // the 3D cursor's load was tried
+    int32_t pantalla_x, pantalla_y;  // the cursor's screen point at the last paint
+    vector3D punto_mundo;        // the cursor's world point at the last paint
+    TTempsUTC tiempo_pintado;    // the newest trail point's time at the last paint
+    uint8_t hay_punto_elastico;  // the elastic line's second point is set
+    TPointIG punto_elastico;     // that point
 
 private:
     // The jump filter: false for an invalid position or a jump (held back when none is held).
