@@ -472,7 +472,7 @@ bool TControlFlota::Posicion_Select2(TPuntoCoord& out)
     TLock l(&cs, true);
     out = TPuntoCoord();
     TDatosMovilMovingMap* m = Movil_Posicion();
-    return m && m->Destino_Posicion(out);
+    return m && m->Posicion_Destino(out);
 }
 
 bool TControlFlota::Ultimo_Punto_Track(TPuntoCoord& out)
