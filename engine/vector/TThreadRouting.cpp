@@ -1,5 +1,7 @@
 #include "vector/TThreadRouting.h"
 
+#include <cstdio>
+
 #include "base/RegistraComun.h"
 #include "platform/threads/Event.h"
 #include "platform/threads/Thread.h"
@@ -24,7 +26,8 @@ TThreadRouting::~TThreadRouting()
         evento.Set();
         for (int i = 0; i < kEsperas && !finalizado.load(); ++i) plat::Sleep(kPasoEspera);
     }
-    if (!ocupado.load()) delete ruta_nueva;  // a calculation that never stopped keeps it
+    // A calculation that never stopped keeps its route.
+    if (finalizado.load() || !ocupado.load()) delete ruta_nueva;
 }
 
 bool TThreadRouting::Pide_Ruta(TRuta* r, const TPuntoCoord& posicion, double curso)
