@@ -17,6 +17,16 @@ TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
 
 TRuta::~TRuta() = default;
 
+void TRuta::Intercambia(TRuta& other)
+{
+    Intercambia_Lista(other);
+    for (TRuta* r : {this, &other}) {
+        for (int i = 0; i < r->Num_Balizas(); ++i)
+            if (r->Balizas().Existe(i)) (*r)[i].SetPadre(r);
+        r->Recalcula_Extremos();
+    }
+}
+
 TBaliza* TRuta::Punto_Ruta(int index)
 {
     const VectorP<TBaliza>& puntos = route_points_owner->Balizas();

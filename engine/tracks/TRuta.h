@@ -41,6 +41,17 @@ public:
 
     // Non-zero for the route being navigated; 0 for a new route.
     int32_t ruta_navegacion = 0;
+    // The route's kind: 0 drawn by hand or read from a file, kTipoRutaCalculada built by the
+    // navigation.
+    int32_t tipo_ruta = 0;
+    // The line width the route is drawn with; 0 the default width.
+    float ancho_linea = 0;
+    // The kind of a route built by the navigation.
+    static constexpr int32_t kTipoRutaCalculada = 5;
+
+    // Exchanges the route points with other (each point's parent becomes its new route) and both
+    // extents; names, kinds, widths and colours stay.
+    void Intercambia(TRuta& other);
 
     // The route-leg page's view of the route.
     TElementoGPS& Elemento_Ruta() override { return *this; }
