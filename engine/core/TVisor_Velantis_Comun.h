@@ -256,6 +256,9 @@ public:
     bool Posicion_Centro(TPuntoCoord& posicion);
     // Stops the moving map when the fleet is active; whether it was.
     bool Para_Moving_Map();
+    // Starts the moving map when the fleet is not active (slot 21), then the own or selected
+    // mobile follows element from its first point, its off-route flag cleared.
+    void Sigue_Elemento(TElementoGPS* elemento);
     // Asks a text through the input callback; pendiente is set when the answer comes later.
     // False without a callback.
     bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);
