@@ -14,6 +14,10 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TStringNomFitx.h"
 #include "core/TDatos_Velantis.h"
+#include "data/Baliza.h"
+#include "data/TBalizasBase.h"
+#include "geodesy/Angulos.h"
+#include "tracks/TRuta.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
@@ -115,6 +119,50 @@ TRespuesta Fijo_3333(TValCampo& v)
     return TRespuesta::kTexto;
 }
 
+// A navigation distance or value: "--" when negative.
+TRespuesta Nav(TValCampo& v, double x)
+{
+    return x < 0 || !std::isfinite(x) ? TRespuesta::kDesconocido : Valor(v, x);
+}
+
+// A navigation time in hours and minutes; "--" unless above 0.
+TRespuesta Tiempo_Nav(TValCampo& v, double seconds)
+{
+    if (!(seconds > 0)) return TRespuesta::kDesconocido;
+    v.SetDouble(seconds);
+    TDifTemps(seconds).Format(v.texto, true, true, false, false);
+    return TRespuesta::kTexto;
+}
+
+// The local time of arrival after seconds, HH:MM; "--" unless seconds is above 0.
+TRespuesta Llegada(TValCampo& v, double seconds)
+{
+    if (!(seconds > 0) || seconds > 1e9) return TRespuesta::kDesconocido;
+    TTempsUTC ahora;
+    ahora.Set_Ahora();
+    const TTempsLocal llegada(ahora + TDifTemps(seconds), Bias_Zona_Horaria());
+    v.SetDouble(seconds);
+    v.texto.Dsprintf("%02d:%02d", static_cast<int>(llegada.hour), static_cast<int>(llegada.minute));
+    return TRespuesta::kTexto;
+}
+
+// The destination point: the followed route's last point when it has two or more, else the
+// target; null when neither.
+const TBaliza* Punto_Destino(const TDatosMovilMovingMap& m)
+{
+    if (m.ruta && m.ruta->route_points_owner && m.ruta->route_points_owner->Num_Balizas() >= 2) {
+        const VectorP<TBaliza>& puntos = m.ruta->route_points_owner->Balizas();
+        return &puntos[puntos.Num() - 1];
+    }
+    return m.destino;
+}
+
+// Distance over the height above a point: 100 when that height is under 1 m either way.
+double Planeo(double distance, double height)
+{
+    return std::fabs(height) < 1 ? 100.0 : distance / height;
+}
+
 bool Es_Propio(const TDatosMovilMovingMap& m) { return m.nombre.IsEmpty(); }
 
 // Reading a turn or acceleration switches their computation on for good.
@@ -208,6 +256,12 @@ const TCampoMovil kCampos[] = {
     {93, [](const TContexto&, TValCampo& v) { return Texto(v, ""); }},
     {151, [](const TContexto&, TValCampo& v) { return Texto(v, ""); }},
     {152, [](const TContexto& c, TValCampo& v) { return Valor(v, c.m.ultimo.HDOP); }},
+    {300, [](const TContexto& c, TValCampo& v) { return Nav(v, c.m.distancia_siguiente); }},
+    {301, [](const TContexto& c, TValCampo& v) { return Nav(v, c.m.distancia_destino); }},
+    {302, [](const TContexto& c, TValCampo& v) { return Tiempo_Nav(v, c.m.tiempo_siguiente); }},
+    {303, [](const TContexto& c, TValCampo& v) { return Tiempo_Nav(v, c.m.tiempo_destino); }},
+    {304, [](const TContexto& c, TValCampo& v) { return Llegada(v, c.m.tiempo_siguiente); }},
+    {305, [](const TContexto& c, TValCampo& v) { return Llegada(v, c.m.tiempo_destino); }},
     {306, [](const TContexto& c, TValCampo& v) {
          const TDistanceCounter& k = c.m.contadores[0];
          double media = 0;
@@ -219,7 +273,56 @@ const TCampoMovil kCampos[] = {
          }
          return media < 0 ? TRespuesta::kDesconocido : Valor(v, media);
      }},
+    {307, [](const TContexto& c, TValCampo& v) {
+         const double r = c.m.rumbo_siguiente;
+         if (r < 0 || !std::isfinite(r)) return TRespuesta::kDesconocido;
+         v.SetDouble(r);
+         v.texto.Dsprintf("%03d", static_cast<int>(r * 180.0 / M_PI));
+         v.texto += Texto_Idioma_GPS(kIdiMarcaGrados);
+         return TRespuesta::kTexto;
+     }},
     {308, [](const TContexto& c, TValCampo& v) { return Texto(v, c.m.destino ? c.m.destino->nombre_baliza.c_str() : ""); }},
+    {309, [](const TContexto& c, TValCampo& v) { return Nav(v, c.m.distancia_en_ruta); }},
+    {310, [](const TContexto& c, TValCampo& v) {
+         v.SetDouble(c.m.posicion_tramo);
+         v.texto.Dsprintf("%g", c.m.posicion_tramo);
+         return TRespuesta::kTexto;
+     }},
+    {311, [](const TContexto& c, TValCampo& v) {
+         const double largo = c.m.ruta ? c.m.ruta->Distance_To_End(0) : 0;
+         if (!(largo > 0.001) || c.m.distancia_en_ruta < 0) return TRespuesta::kDesconocido;
+         const double pc = std::floor(c.m.distancia_en_ruta / largo * 100.0);
+         v.SetDouble(pc);
+         v.texto.Dsprintf("%d%%", static_cast<int>(pc));
+         return TRespuesta::kTexto;
+     }},
+    {312, [](const TContexto& c, TValCampo& v) {
+         if (!c.m.destino) return TRespuesta::kDesconocido;
+         return Valor(v, c.p.Best_Altitude() - c.m.destino->posicion.altitud);
+     }},
+    {313, [](const TContexto& c, TValCampo& v) {
+         if (!c.m.destino) return Valor(v, -100);
+         return Valor(v, AngleDiff_PI(c.m.rumbo_siguiente, c.m.rumbo + 2 * M_PI));
+     }},
+    {314, [](const TContexto& c, TValCampo& v) {
+         TBaliza* b = c.m.destino;
+         if (b && b->icono == nullptr && !b->sin_icono) b->Carga_Icono();
+         Texto(v, b == nullptr ? "" : b->icono ? b->icono->nombre.c_str() : b->simbolo.c_str());
+         v.imagen = b ? b->icono : nullptr;
+         return TRespuesta::kTexto;
+     }},
+    {315, [](const TContexto& c, TValCampo& v) {
+         if (!c.m.destino) return TRespuesta::kDesconocido;
+         return Valor(v, Planeo(c.m.distancia_siguiente, c.p.Best_Altitude() - c.m.destino->posicion.altitud));
+     }},
+    {316, [](const TContexto& c, TValCampo& v) {
+         const TBaliza* d = Punto_Destino(c.m);
+         if (!c.m.destino || d == nullptr) return TRespuesta::kDesconocido;
+         return Valor(v, Planeo(c.m.distancia_destino, c.p.Best_Altitude() - d->posicion.altitud));
+     }},
+    {317, [](const TContexto& c, TValCampo& v) {
+         return c.m.ruta ? Nav(v, c.m.distancia_fuera_ruta) : TRespuesta::kDesconocido;
+     }},
     {318, [](const TContexto& c, TValCampo& v) { return Texto(v, c.m.destino ? c.m.destino->comentario.c_str() : ""); }},
     {330, [](const TContexto& c, TValCampo& v) {
          const TDatosGPSActual& r = c.m.ultimo;
@@ -230,6 +333,15 @@ const TCampoMovil kCampos[] = {
      }},
     {334, [](const TContexto& c, TValCampo& v) {
          return c.m.ultimo.Rumbo_Corregido < -0.5 ? TRespuesta::kDesconocido : Con_Fix(c, v, c.m.ultimo.Rumbo_Corregido);
+     }},
+    {337, [](const TContexto& c, TValCampo& v) {
+         if (!c.m.destino) return TRespuesta::kDesconocido;
+         return Valor(v, c.m.destino->posicion.altitud - c.p.Best_Altitude());
+     }},
+    {338, [](const TContexto& c, TValCampo& v) {
+         const TBaliza* d = Punto_Destino(c.m);
+         if (d == nullptr) return TRespuesta::kDesconocido;
+         return Valor(v, d->posicion.altitud - c.p.Best_Altitude());
      }},
     {605, [](const TContexto& c, TValCampo& v) {
          if (Es_Propio(c.m) && c.m.Es_Flota_Multiple() && Config) return Texto(v, Config->GPRS.GPRS_User_Name.c_str());

@@ -120,7 +120,8 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool show_own_labe
         pantalla_x = p.x;
         pantalla_y = p.y;
         dc.Proyecta(posicion, punto_mundo);
-        // 4: the home waypoint comes with the navigation state.
+        paso = 4;
+        if (casa) casa->Pinta(dc, true, false, 0, false);
         paso = 5;
         const double rotacion = dc.Angulo_Rotacion();
         const double escala = dc.Escala_Punto3D(static_cast<int>(punto_mundo.x), static_cast<int>(punto_mundo.y),
@@ -356,7 +357,7 @@ void TDatosMovilMovingMap::Pinta_Linea_Destino(IDCcoord& dc, const TPointIG& p)
         if (vez == 0)
             dc.SetPen(TColoresIG::F_Yellow(), 4, 0);
         else
-            dc.SetPen(TColoresIG::F_Black(), 2, 0);
+            dc.SetPen(cuenta_fuera_ruta > 0 ? TColoresIG::F_LtRed() : TColoresIG::F_Black(), 2, 0);
         if (tres_d)
             gl->Line3D(punto_mundo, w);
         else

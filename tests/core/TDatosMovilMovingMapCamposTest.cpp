@@ -8,13 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "base/LineasIdioma.h"
 #include "base/TConfig.h"
+#include "base/TIdiomaDefGPS.h"
 #include "core/FlotaFixture.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "data/Baliza.h"
 #include "data/TCampos.h"
 #include "data/TValCampo.h"
 #include "support/ScopedTimeZone.h"
+#include "tracks/TRuta.h"
 
 namespace {
 
@@ -316,6 +319,86 @@ TEST_F(CamposMovilTest, RemoteFieldTexts)
     EXPECT_STREQ(movil->nombre_mostrado.c_str(), "Truck");
     EXPECT_STREQ(t->descripcion.c_str(), "Truck");
     EXPECT_STREQ(movil->texto_remoto.c_str(), "on my way");
+}
+
+// The navigation fields read what the route progress leaves in the mobile.
+TEST_F(CamposMovilTest, NavigationFieldsGlideRatiosPercentageAndBearing)
+{
+    Activo();
+    movil->Ultimo_Punto()->Set_Altitudes(500);
+    std::unique_ptr<TBaliza> destino(Nueva("T", 2.01, 41));
+    std::string t;
+    double v = 0;
+    // Without a target: "--" and -100 for the relative bearing.
+    for (TEnumCampo f : {312, 315, 316, 337, 338, 300, 302, 304, 307, 311, 317}) {
+        EXPECT_EQ(Texto(f), "--") << f;
+    }
+    ASSERT_TRUE(Campo(313, t, &v));
+    EXPECT_DOUBLE_EQ(v, -100);
+    movil->destino = destino.get();
+    const struct {
+        double encima, distancia, planeo;
+    } planeos[] = {{0.5, 1000, 100}, {-0.5, 1000, 100}, {100, 1000, 10}, {-200, 1000, -5}};
+    for (const auto& c : planeos) {
+        destino->posicion.altitud = static_cast<float>(500 - c.encima);
+        movil->distancia_siguiente = c.distancia;
+        movil->distancia_destino = c.distancia;
+        ASSERT_TRUE(Campo(315, t, &v));
+        EXPECT_NEAR(v, c.planeo, 1e-4) << c.encima;
+        ASSERT_TRUE(Campo(316, t, &v));
+        EXPECT_NEAR(v, c.planeo, 1e-4) << c.encima;
+        ASSERT_TRUE(Campo(337, t, &v));
+        EXPECT_NEAR(v, -c.encima, 1e-3);
+    }
+    // Bearing to next 350.7 degrees, heading 10: the target lies 19.3 degrees to the left.
+    movil->rumbo_siguiente = 350.7 * M_PI / 180;
+    movil->rumbo = 10 * M_PI / 180;
+    ASSERT_TRUE(Campo(313, t, &v));
+    EXPECT_NEAR(v, -19.3 * M_PI / 180, 1e-9);
+    ASSERT_TRUE(Campo(307, t, &v));
+    EXPECT_DOUBLE_EQ(v, 350.7 * M_PI / 180);
+    EXPECT_EQ(t, std::string("350") + Texto_Idioma_GPS(kIdiMarcaGrados));  // whole degrees, not rounded
+    movil->rumbo_siguiente = 5 * M_PI / 180 + 1e-9;
+    ASSERT_TRUE(Campo(307, t, &v));
+    EXPECT_EQ(t.substr(0, 3), "005");
+    // A 20 km route after 5 km: 25%; a route of no length: "--".
+    TRuta ruta(nullptr);
+    for (double km : {0.0, 10.0, 20.0}) {
+        auto* b = new TBaliza(&ruta);
+        b->posicion.longitud = 2 + km * 1000 / (111194.92664455874 * std::cos(41 * M_PI / 180));
+        b->posicion.latitud = 41;
+        ruta.Anyade_Baliza(b);
+    }
+    movil->ruta = &ruta;
+    movil->distancia_en_ruta = 0.25 * ruta.Distance_To_End(0) + 0.5;
+    EXPECT_EQ(Texto(311), "25%");
+    movil->distancia_fuera_ruta = 12;
+    ASSERT_TRUE(Campo(317, t, &v));
+    EXPECT_DOUBLE_EQ(v, 12);
+    // 316 and 338 take the route's last point.
+    ruta.Balizas()[2].posicion.altitud = 300;
+    ASSERT_TRUE(Campo(338, t, &v));
+    EXPECT_NEAR(v, -200, 1e-3);
+    movil->ruta = nullptr;
+    EXPECT_EQ(Texto(317), "--");
+}
+
+TEST_F(CamposMovilTest, ArrivalTimesMatchTheDateToolInTwoZones)
+{
+    Activo();
+    movil->tiempo_siguiente = 3000;
+    movil->tiempo_destino = 90000;
+    for (const char* zona : {"UTC", "Europe/Madrid"}) {
+        ScopedTimeZone tz(zona);
+        const std::string a = Fecha(kT0 + 3000, "%H:%M"), b = Fecha(kT0 + 90000, "%H:%M");
+        if (a.empty()) GTEST_SKIP() << "no date tool";
+        EXPECT_EQ(Texto(304), a) << zona;
+        EXPECT_EQ(Texto(305), b) << zona;
+    }
+    EXPECT_EQ(Texto(302), "00:50");
+    movil->tiempo_siguiente = 0;
+    EXPECT_EQ(Texto(304), "--");
+    EXPECT_EQ(Texto(302), "--");
 }
 
 }  // namespace
