@@ -460,8 +460,8 @@ bool TDatosMovilMovingMap::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo&
             }
             return track->Retorna_Val_Campo_Global(field, value, keep_internal_units, with_unit);
         }
-        // The reference position (fields 0, 18 and 20) is never set: those go on to the caller.
-        if (field == 0 || field == 18 || field == 20) return false;
+        // Any other field, the reference position's 0, 18 and 20 among them (nothing sets that
+        // position), goes to the recorded track.
         if (track) track->Retorna_Val_Campo_Global(field, value, keep_internal_units, with_unit);
         return true;
     } catch (...) {

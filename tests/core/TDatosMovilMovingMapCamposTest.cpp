@@ -151,11 +151,20 @@ TEST_F(CamposMovilTest, FieldTableValuesAndUnknownRules)
     EXPECT_EQ(movil->velocidad, 0);
 }
 
-TEST_F(CamposMovilTest, ReferencePositionFieldsGoOnToTheCaller)
+TEST_F(CamposMovilTest, ReferencePositionFieldsArePassedOnToTheTrack)
 {
     Activo();
-    std::string t;
-    for (TEnumCampo f : {0, 18, 20}) EXPECT_FALSE(Campo(f, t)) << f;
+    // Without a track nothing answers them: true, nothing set.
+    for (TEnumCampo f : {0, 18, 20}) EXPECT_EQ(Texto(f), "") << f;
+    // With one, the track's answer.
+    TVolGPS* t = documento.Busca_o_Crea_Track(Doc("p.trk"));
+    movil->track = t;
+    for (TEnumCampo f : {0, 18, 20}) {
+        TValCampo de_track, del_movil;
+        t->Retorna_Val_Campo_Global(f, de_track, true, false);
+        EXPECT_TRUE(movil->Retorna_Val_Campo_Global(f, del_movil, true, false));
+        EXPECT_STREQ(del_movil.texto.c_str(), de_track.texto.c_str()) << f;
+    }
 }
 
 // The output of the system's date for a moment, under the current TZ; empty without the tool.
