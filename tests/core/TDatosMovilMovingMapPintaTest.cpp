@@ -2,6 +2,7 @@
 // mark, label, rings, heading line, target line, and settings out of range.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -281,6 +282,37 @@ TEST_F(PintaMovilTest, SlotOneMarksTheCursorOnlyWithModeTwo)
     EXPECT_EQ(a.Pintados(), 0);
     movil->Pinta_Elemento(b, 2, 0, nullptr);
     EXPECT_EQ(Pixel(b, 215, 150), C(TColoresIG::F_LtRed()));
+}
+
+// A view whose scale fails: with the containers' error text, or with anything else.
+class MapaQueFalla : public Mapa {
+public:
+    explicit MapaQueFalla(bool texto) : Mapa(1), texto(texto) {}
+    double Escala() override
+    {
+        if (texto) throw "VDGerr:test";
+        throw 7;
+    }
+    bool texto;
+};
+
+TEST_F(PintaMovilTest, AFailingStepIsLoggedAndStopsThisMobilesPaint)
+{
+    Fix(0, 0);
+    RegistroPrueba registro;
+    MapaQueFalla contenedor(true), otro(false);
+    EXPECT_FALSE(movil->Pinta(contenedor, false, false));
+    EXPECT_EQ(registro.Cuenta("TDatosMovilMovingMap::Pinta c1"), 1);
+    EXPECT_FALSE(movil->Pinta(otro, false, false));
+    ASSERT_EQ(registro.Cuenta("catch(...) en  TDatosMovilMovingMap::Pinta "), 1);
+    // The line ends with the number of the step reached.
+    const std::string cabeza = "catch(...) en  TDatosMovilMovingMap::Pinta ";
+    for (const std::string& linea : registro.lineas) {
+        const size_t i = linea.find(cabeza);
+        if (i == std::string::npos) continue;
+        ASSERT_GT(linea.size(), i + cabeza.size());
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(linea[i + cabeza.size()]))) << linea;
+    }
 }
 
 }  // namespace
