@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the program's symbol archives: simple original glyphs drawn here, nothing copied.
 
-    gen_symbols.py OUTDIR            garmin.zip, movingmap.zip, garmin_edge.zip and
-                                     internal/shortcut.bmp in OUTDIR (the shipped "symbols")
+    gen_symbols.py OUTDIR            garmin.zip, movingmap.zip (with the default cursor
+                                     "A1_red.bmp"), garmin_edge.zip, internal/shortcut.bmp and
+                                     internal/error.bmp (the stale-position mark) in OUTDIR
+                                     (the shipped "symbols")
     gen_symbols.py --members ZIP NAME...
                                      one archive of the named members (a name ending in ".png"
                                      gets a PNG, any other a BMP; "NAME@N" a member of N bytes
@@ -47,6 +49,24 @@ def glyph(colour, seed):
     return rows
 
 
+def arrow(colour):
+    """Rows top-down: a filled arrow pointing up (north) on magenta, so that a turned cursor shows."""
+    rows = []
+    for y in range(SIZE):
+        half = (y + 1) // 2 if y < SIZE - 4 else 2
+        rows.append([colour if abs(x - SIZE // 2) < half else MAGENTA for x in range(SIZE)])
+    rows[SIZE - 1][SIZE - 1] = MAGENTA
+    return rows
+
+
+def cross(colour):
+    """Rows top-down: a thick diagonal cross on magenta."""
+    rows = [[colour if min(abs(x - y), abs(x + y - SIZE + 1)) <= 1 else MAGENTA for x in range(SIZE)]
+            for y in range(SIZE)]
+    rows[SIZE - 1][SIZE - 1] = MAGENTA
+    return rows
+
+
 def bmp(rows):
     h = len(rows)
     w = len(rows[0])
@@ -83,9 +103,12 @@ def shipped(out):
     os.makedirs(os.path.join(out, 'internal'), exist_ok=True)
     for zname, table in (('garmin.zip', GARMIN), ('movingmap.zip', MOVINGMAP), ('garmin_edge.zip', EDGE)):
         archive(os.path.join(out, zname),
-                [(n + '.bmp', picture(n + '.bmp', c, i)) for i, (n, c) in enumerate(table.items())])
+                [(n + '.bmp', picture(n + '.bmp', c, i)) for i, (n, c) in enumerate(table.items())] +
+                ([('A1_red.bmp', bmp(arrow((220, 0, 0))))] if zname == 'movingmap.zip' else []))
     with open(os.path.join(out, 'internal', 'shortcut.bmp'), 'wb') as f:
         f.write(picture('shortcut.bmp', (0, 0, 0), 1))
+    with open(os.path.join(out, 'internal', 'error.bmp'), 'wb') as f:
+        f.write(bmp(cross((255, 0, 0))))
 
 
 def main(argv):

@@ -9,10 +9,13 @@
 #include "base/TConfig.h"
 #include "base/TStringNomFitx.h"
 #include "data/Baliza.h"
+#include "data/Contenedor.h"
+#include "core/TThreadPitidos.h"
 #include "data/TBalizasBase.h"
 #include "data/TThreadBlockElem.h"
+#include "graphics/DibIGyMask.h"
+#include "graphics/TObjeto3D.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/IDCcoord.h"
 #include "core/TDatos_Velantis.h"
 #include "data/TVectorComandas.h"
 #include "core/TControlFlota.h"
@@ -22,9 +25,6 @@
 #include "tracks/TRuta.h"
 
 namespace {
-// Radius in pixels of the mobile's mark, and of the ring around the selected one.
-constexpr double kRadioMovil = 5;
-constexpr double kRadioSeleccion = 9;
 // Line styles a segment steps through, from 1.
 constexpr int kEstilosTramo = 10;
 // Points of the rolling trail.
@@ -82,6 +82,23 @@ bool Registro_Utilizable(const TDatosGPSActual& r)
     return !r.Hora.is_NULL() && r.Hora.year <= 2100;
 }
 
+// Turns wider than this (m) count as straight on.
+constexpr double kRadioRecto = 2000.0;
+
+// The turning direction of the three latest turn radii: 0 when all three are wider than
+// kRadioRecto; -1 when all three are positive, +1 when all three are negative; else 0.
+int32_t Sentido_Giro(const double (&radios)[3])
+{
+    bool rectos = true, positivos = true, negativos = true;
+    for (double r : radios) {
+        rectos = rectos && std::fabs(r) > kRadioRecto;
+        positivos = positivos && r > 0;
+        negativos = negativos && r < 0;
+    }
+    if (rectos) return 0;
+    return positivos ? -1 : (negativos ? 1 : 0);
+}
+
 // The bearing brought into -180..180 degrees.
 double Envuelve_180(double grados)
 {
@@ -97,7 +114,12 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
       ruta(nullptr), destino(nullptr), sigue(0), mostrado(1), velocidad(0), parado(0), rumbo(0), rumbo_externo(-1),
       aceleracion_pedida(0), radios_giro{0, 0, 0}, sentido_giro(0), acel_longitudinal(0), acel_lateral(0),
       tick_recentrado(0), tick_rotacion(0), altitud_max(0), velocidad_max(0), distancia_total(0), ultimo_minuto(-1),
-      salto_retenido(0), primer_punto(1), tiene_punto(0), tick_navegacion(0), distancia_fuera_ruta(kFueraRutaInicial)
+      salto_retenido(0), primer_punto(1), tiene_punto(0), destino_previo(nullptr), punto_proyectado(this),
+      casa(nullptr), seguidor(nullptr), posicion_tramo(-1), distancia_en_ruta(-1), cuenta_fuera_ruta(0), fuera_ruta(0),
+      distancia_fuera_ruta(kFueraRutaInicial), animado(0), anillo_direccion{0, 0, 0, 0, 0, 0}, indice_anillo(0),
+      distancia_siguiente(-1), distancia_destino(-1), tiempo_siguiente(-1), tiempo_destino(-1), rumbo_siguiente(-1),
+      tick_navegacion(0), imagen(nullptr), cursor(nullptr), rota_cursor(1), cursor3d(nullptr), cursor3d_cargado(0),
+      pantalla_x(0), pantalla_y(0), hay_punto_elastico(0)
 {
     flags |= kFlagVisible;
     punto_carretera.latitud = 100;
@@ -107,6 +129,10 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
 
 TDatosMovilMovingMap::~TDatosMovilMovingMap()
 {
+    delete casa;
+    delete seguidor;
+    delete imagen;
+    delete cursor3d;
     if (!nombre.IsEmpty()) return;
     for (TDistanceCounter& c : contadores) c.Guarda();
 }
@@ -313,7 +339,8 @@ bool TDatosMovilMovingMap::Anyade(int force, const TDatosGPSActual& record)
         // 5. The last record and the texts it carries.
         paso = 5;
         ultimo = r;
-        if (!r.Texto_Mensaje.IsEmpty()) texto_campo = r.Texto_Mensaje;
+        if (!r.Texto_Campo.IsEmpty()) Aplica_Campo_Texto(r.Texto_Campo);
+        if (!r.Texto_Mensaje.IsEmpty()) texto_remoto = r.Texto_Mensaje;
         // 6, 7. The jump filter and the usable flag.
         paso = 6;
         if (!Acepta_Punto(p)) return false;
@@ -408,8 +435,11 @@ bool TDatosMovilMovingMap::Anyade(int force, const TDatosGPSActual& record)
             trail.Local_Velocity(n - 1, radios_giro[0], centripeta, tangencial, false, nullptr);
             acel_lateral = centripeta;
             acel_longitudinal = tangencial;
-            sentido_giro = centripeta > 0 ? 1 : (centripeta < 0 ? -1 : 0);
+            sentido_giro = Sentido_Giro(radios_giro);
         }
+        // 18. Navigation progress.
+        paso = 18;
+        Progreso_Ruta();
         if (fusionado) return false;
         // 19. Track recording.
         paso = 19;
@@ -612,15 +642,6 @@ bool TDatosMovilMovingMap::SetMenuPopup(TVectorComandas& menu, bool, bool, int)
     return false;
 }
 
-void TDatosMovilMovingMap::Pinta_Movil(IDCcoord& dc, bool selected, bool)
-{
-    TPointIG p;
-    const TPuntoCoord& posicion = Ultimo_Punto()->posicion;
-    if (!posicion.Definido() || !dc.cvar_Punto(posicion, p)) return;
-    dc.CircleSolid(p, kRadioMovil);
-    if (selected) dc.Circle(p, kRadioSeleccion);
-}
-
 bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& rect)
 {
     const TPuntoCoord& posicion = Ultimo_Punto()->posicion;
@@ -628,10 +649,10 @@ bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& rect)
     return rect.Incluye(posicion, 0, true);
 }
 
-bool TDatosMovilMovingMap::Destino_Posicion(TPuntoCoord& out) const
+bool TDatosMovilMovingMap::Posicion_Destino(TPuntoCoord& out) const
 {
     out = TPuntoCoord();
-    if (ruta && ruta->route_points_owner) {
+    if (ruta) {
         const VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
         if (puntos.Num() > 0) {
             out = puntos[puntos.Num() - 1].posicion;
@@ -648,13 +669,51 @@ bool TDatosMovilMovingMap::Destino_Posicion(TPuntoCoord& out) const
 void TDatosMovilMovingMap::Set_Destino(TBaliza* waypoint)
 {
     destino = waypoint;
+    destino_previo = waypoint;
+    if (ruta == nullptr || waypoint == nullptr) return;
+    const int indice = ruta->route_points_owner->Balizas().Busca(waypoint);
+    if (indice >= 0)
+        posicion_tramo = indice - 1;
+    else
+        ruta = nullptr;
 }
 
-void TDatosMovilMovingMap::Set_Ruta(TRuta* route, int)
+void TDatosMovilMovingMap::Set_Ruta(TRuta* route, int start)
 {
-    if (route != nullptr && static_cast<const void*>(route) == static_cast<const void*>(track)) return;
+    if (route != nullptr && (route == ruta || static_cast<const void*>(route) == static_cast<const void*>(track))) return;
     ruta = route;
-    if (route == nullptr) destino = nullptr;
+    posicion_tramo = static_cast<double>(start) - 1;
+    distancia_en_ruta = -1;
+    if (route == nullptr) {
+        destino = nullptr;
+        destino_previo = nullptr;
+    }
+}
+
+bool TDatosMovilMovingMap::Antes_Del_Final() const
+{
+    return ruta != nullptr && posicion_tramo < ruta->route_points_owner->Num_Balizas() - 2;
+}
+
+void TDatosMovilMovingMap::Salta_Waypoints(int n)
+{
+    if (ruta == nullptr) return;
+    posicion_tramo = std::fmax(posicion_tramo + n, -1.0);
+    Progreso_Ruta();
+}
+
+void TDatosMovilMovingMap::Marca_Casa()
+{
+    if (casa == nullptr) casa = new TBaliza(this);
+    TPuntoCoord aqui;
+    Get_Current_Position(aqui, true, true);
+    casa->posicion = aqui;
+    casa->nombre_baliza = "Home";
+    casa->simbolo = "Residence 2";
+    casa->Carga_Icono();
+    Set_Ruta(nullptr, 0);
+    destino = casa;
+    Progreso_Ruta();
 }
 
 void TDatosMovilMovingMap::Set_Track(int source, TVolGPS* t)
@@ -680,8 +739,17 @@ void TDatosMovilMovingMap::Nombre_Track(TStringNomFitx& out) const
 
 void TDatosMovilMovingMap::Reset_Statistics()
 {
+    Fin_Navegacion();
+}
+
+void TDatosMovilMovingMap::Fin_Navegacion()
+{
     ruta = nullptr;
     destino = nullptr;
+    destino_previo = nullptr;
+    posicion_tramo = 0;
+    distancia_en_ruta = -1;
+    distancia_siguiente = distancia_destino = tiempo_siguiente = tiempo_destino = rumbo_siguiente = -1;
 }
 
 void TDatosMovilMovingMap::Anyade_Distancia_Contadores(double d)
@@ -786,4 +854,235 @@ void TDatosMovilMovingMap::Cierra_Tramo()
     Cambia_Tramo_Actual(track, [](TDatosTramoTrack& tramo, bool) {
         tramo.atributo = static_cast<int16_t>(tramo.atributo >= 1 && tramo.atributo < kEstilosTramo ? tramo.atributo + 1 : 1);
     });
+}
+
+// ---- Navigation ----
+
+namespace {
+// The distance change (m) that moves the direction ring.
+constexpr double kCambioAnillo = 0.5;
+// Approach alarms and animation only within this distance (m) of the route and past its start.
+constexpr double kCercaRuta = 20;
+constexpr double kInicioTramo = 0.001;
+// Speeds below this (m/s) give no times; progress speeds above this are taken as none.
+constexpr double kVelocidadMinima = 0.0001;
+constexpr double kVelocidadMaxima = 1000;
+// Trail points the progress speed needs, and the least time between its two points (s).
+constexpr int kPuntosProgreso = 4;
+constexpr double kDeltaProgreso = 0.001;
+// The animation steps only this long (ms) after the last update along the route.
+constexpr uint32_t kVentanaAnimacion = 2501;
+// The attachment kinds of a route point: its alarm sound and its icon.
+constexpr int32_t kAdjuntoAlarma = 3;
+constexpr int32_t kAdjuntoIcono = 10;
+// Manoeuvre codes the direction ring passes over: nothing to announce, not yet classified.
+constexpr int kSinManiobra = 0;
+constexpr int kManiobraSinClasificar = 1;
+// Slots of the direction ring.
+constexpr int kSlotsAnillo = 6;
+
+// The number of trail points that hold a position, counted back from the newest.
+int Puntos_Con_Posicion(const TVolGPS& trail)
+{
+    int cuenta = 0;
+    for (int i = trail.puntos.Num() - 1; i >= 0 && trail.puntos[i].posicion.Definido(); --i) ++cuenta;
+    return cuenta;
+}
+
+// The file of waypoint's attachment of kind; empty when none.
+TStringNomFitx Fichero_Adjunto(const TBaliza& waypoint, int32_t kind)
+{
+    if (waypoint.contenedor == nullptr) return TStringNomFitx();
+    const TFitxCont* f = waypoint.contenedor->Busca_Tipo(kind);
+    return f ? f->Get_Nombre() : TStringNomFitx();
+}
+}  // namespace
+
+double TDatosMovilMovingMap::Velocidad_Progreso() const
+{
+    const int n = trail.puntos.Num();
+    if (Puntos_Con_Posicion(trail) < kPuntosProgreso) return 0;
+    const TPuntVol& a = trail.puntos[n - 2];
+    const TPuntVol& b = trail.puntos[n - 1];
+    const double dt = (b.tiempo - a.tiempo).seconds;
+    if (!(std::fabs(dt) >= kDeltaProgreso)) return 0;
+    const double v = (static_cast<double>(b.distancia_ruta) - a.distancia_ruta) / dt;
+    return std::isfinite(v) && v <= kVelocidadMaxima ? v : 0;
+}
+
+void TDatosMovilMovingMap::Progreso_Ruta()
+{
+    if (Puntos_Con_Posicion(trail) < 2) return;
+    TPuntVol& nuevo = *Ultimo_Punto();
+    double restante = 0;
+    bool cerca = false;
+    int k = -1;
+    if (ruta == nullptr) {
+        // 1. Towards a single target.
+        if (destino == nullptr) return;
+        TPuntoCoord aqui;
+        Get_Current_Position(aqui, true, false);
+        distancia_siguiente = aqui.Distancia(destino->posicion, 1);
+        nuevo.distancia_ruta = static_cast<float>(-distancia_siguiente);
+        destino_previo = destino;
+    } else {
+        TThreadBlockElem guarda(ruta, false);
+        // 2. Where the mobile lies on the route.
+        TPuntoCoord aqui;
+        Get_Current_Position(aqui, false, false);
+        TLocalizacionRuta loc;
+        loc.posicion_tramo = posicion_tramo;
+        loc.distancia = distancia_en_ruta;
+        const bool pasado = ruta->Localiza_En_Ruta(aqui, loc);
+        posicion_tramo = loc.posicion_tramo;
+        distancia_en_ruta = loc.distancia;
+        cerca = loc.cerca_ruta;
+        tick_navegacion = plat::CurrentClock().TickCount();
+        if (tick_navegacion == 0) tick_navegacion = 1;
+        nuevo.distancia_ruta = static_cast<float>(distancia_en_ruta);
+        VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
+        const int n = puntos.Num();
+        k = static_cast<int>(std::floor(posicion_tramo));
+        restante = ruta->Distance_To_End(k + 1);
+        if (k + 1 >= 0 && k + 1 < n) {
+            // 3. The next route point.
+            TBaliza& siguiente = puntos[k + 1];
+            destino = &siguiente;
+            if (!cerca) {
+                Cuenta_Fuera_Ruta();
+            } else {
+                punto_proyectado.nombre_baliza = siguiente.nombre_baliza;
+                punto_proyectado.comentario = siguiente.comentario;
+                punto_proyectado.simbolo = siguiente.simbolo;
+                punto_proyectado.estilo = siguiente.estilo;
+                const TStringNomFitx icono = Fichero_Adjunto(siguiente, kAdjuntoIcono);
+                if (!icono.IsEmpty()) punto_proyectado.simbolo = icono.c_str();
+                punto_proyectado.posicion = loc.proyeccion;
+                destino = &punto_proyectado;
+                const double por_ruta = ruta->Distance_To_Waypoint(k + 1) - distancia_en_ruta;
+                const double previa = distancia_siguiente - distancia_fuera_ruta;
+                const int maniobra = siguiente.maniobra;
+                if (maniobra != kSinManiobra && maniobra != kManiobraSinClasificar && !pasado &&
+                    por_ruta > previa + kCambioAnillo) {
+                    anillo_direccion[indice_anillo] = 1;
+                    indice_anillo = (indice_anillo + 1) % kSlotsAnillo;
+                }
+                if (por_ruta < previa - kCambioAnillo) {
+                    anillo_direccion[indice_anillo] = 0;
+                    indice_anillo = (indice_anillo + 1) % kSlotsAnillo;
+                }
+                distancia_fuera_ruta = aqui.Distancia(loc.proyeccion, 1);
+                distancia_siguiente = por_ruta + distancia_fuera_ruta;
+                const double recalculo = Config ? Config->TiempoReal.Dist_To_Recalc_OnRoad.GetValor() : 50;
+                if (distancia_fuera_ruta < recalculo)
+                    cuenta_fuera_ruta = 0;
+                else
+                    Cuenta_Fuera_Ruta();
+            }
+        } else if (n > 1) {
+            // 4. Past the last point: its arrival, then navigation ends.
+            if (pasado && k >= 0 && k < n) Aviso_Waypoint(&puntos[k], true, 0);
+            Fin_Navegacion();
+            return;
+        }
+        // 5. The alarms along the route.
+        const bool hay_siguiente = k + 1 >= 0 && k + 1 < n;
+        if (!pasado && hay_siguiente && distancia_fuera_ruta < kCercaRuta && posicion_tramo > kInicioTramo)
+            Aviso_Waypoint(&puntos[k + 1], false, distancia_siguiente);
+        if (pasado && !ruta->Road_Flag() && k >= 0 && k < n) Aviso_Waypoint(&puntos[k], true, 0);
+    }
+    // 6. Distances, bearing and times to the target.
+    if (destino == nullptr) return;
+    TPuntoCoord aqui;
+    Get_Current_Position(aqui, true, false);
+    if (!cerca) distancia_siguiente = aqui.Distancia(destino->posicion, 1);
+    rumbo_siguiente = aqui.Rumbo(destino->posicion, 0);
+    distancia_destino = distancia_siguiente + restante;
+    double hasta_fin = 0, hasta_siguiente = 0;
+    bool tiempos = false;
+    if (ruta) {
+        TThreadBlockElem guarda(ruta, false);
+        const double en_tramo = ruta->Distance_To_Waypoint(k + 1) - distancia_en_ruta;
+        tiempos = ruta->Road_Time_After(k, en_tramo, hasta_fin, hasta_siguiente);
+    }
+    if (tiempos) {
+        tiempo_siguiente = hasta_siguiente;
+        tiempo_destino = hasta_fin;
+        return;
+    }
+    const double v = Velocidad_Progreso();
+    if (std::fabs(v) < kVelocidadMinima) {
+        tiempo_siguiente = tiempo_destino = -1;
+        return;
+    }
+    tiempo_siguiente = distancia_siguiente / v;
+    tiempo_destino = distancia_destino / v;
+}
+
+void TDatosMovilMovingMap::Cuenta_Fuera_Ruta()
+{
+    if (cuenta_fuera_ruta == 0) tiempo_fuera_ruta.Set_Ahora();
+    if (cuenta_fuera_ruta < INT32_MAX) ++cuenta_fuera_ruta;
+}
+
+void TDatosMovilMovingMap::Aviso_Siguiente_Waypoint(bool arrived)
+{
+    if (ruta == nullptr) return;
+    TBaliza* siguiente = ruta->Punto_Ruta(static_cast<int>(std::floor(posicion_tramo)) + 1);
+    if (siguiente && distancia_fuera_ruta < kCercaRuta && posicion_tramo > kInicioTramo)
+        Aviso_Waypoint(siguiente, arrived, distancia_siguiente);
+}
+
+bool TDatosMovilMovingMap::Avanza_En_Ruta(int mode)
+{
+    if (!Config || Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0 || ruta == nullptr || tick_navegacion == 0)
+        return false;
+    const uint32_t t = plat::CurrentClock().TickCount() - tick_navegacion;
+    if (t >= kVentanaAnimacion || distancia_fuera_ruta > kCercaRuta || !(posicion_tramo >= 0)) return false;
+    double avance;
+    if (mode == 1) {
+        avance = t * velocidad * 0.001;
+    } else if (mode == 2) {
+        double radio = 0, centripeta = 0, tangencial = 0;
+        trail.Local_Velocity(trail.puntos.Num() - 1, radio, centripeta, tangencial, false, nullptr);
+        avance = (t * tangencial * 5e-7 + velocidad * 0.001) * t;
+    } else {
+        return false;
+    }
+    TThreadBlockElem guarda(ruta, false);
+    double direccion = 0;
+    if (!ruta->Road_Query(posicion_tramo, distancia_en_ruta + avance, punto_proyectado.posicion, direccion)) return false;
+    if (!Ajuste(&Config->TiempoReal.Use_GPS_bearing, true)) rumbo = direccion;
+    return true;
+}
+
+void TDatosMovilMovingMap::Aviso_Waypoint(TBaliza* waypoint, bool arrived, double distance)
+{
+    VectorP<TStringNomFitx> ficheros(0, 10, true);
+    if (!Sonidos_Aviso(waypoint, arrived, distance, ficheros) || ficheros.Num() == 0 || Thread_Pitidos == nullptr) return;
+    // Every list goes, voice prompts without an alarm file among them.
+    Thread_Pitidos->Ejecuta_WAVs(ficheros, false);
+}
+
+bool TDatosMovilMovingMap::Sonidos_Aviso(TBaliza* waypoint, bool arrived, double distance,
+                                         VectorP<TStringNomFitx>& files)
+{
+    if (waypoint == nullptr) return false;
+    // 1. The manoeuvre, none along a route without on-road data.
+    int maniobra = waypoint->maniobra;
+    if (ruta && !ruta->Has_Road_Data()) maniobra = kSinManiobra;
+    // 2. The alarm file and, on approach, the proximity alerts.
+    TStringNomFitx alarma = Fichero_Adjunto(*waypoint, kAdjuntoAlarma);
+    uint8_t marca = 0;
+    if (!arrived) {
+        if (waypoint->contenedor == nullptr) return false;
+        if (!waypoint->contenedor->Calcula_Avisos(distance, marca, velocidad)) return false;
+    }
+    // 3. The alarm setting.
+    if (alarma.IsEmpty() && maniobra == kSinManiobra && Config && Config->TiempoReal.Waypoint_Alarm)
+        alarma = TStringNomFitx(Config->TiempoReal.Nombre_Fitx_Alarma.c_str());
+    // 4. The alarm file.
+    if (alarma.IsEmpty()) return false;
+    files.Inserta_En(new TStringNomFitx(alarma), -1);
+    return true;
 }

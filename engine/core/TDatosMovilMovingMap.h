@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <vector>
 #include "base/DString.h"
+#include "base/TPointIG.h"
+#include "base/TStringNomFitx.h"
+#include "base/Vector.h"
+#include "base/vector2D.h"
+#include "data/Baliza.h"
 #include "core/TDistanceCounter.h"
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
@@ -16,6 +21,8 @@
 
 class IDCcoord;
 class TBaliza;
+class TDibIGyMask;
+class TObjeto3D;
 class TDatos_Velantis;
 class TRectCoord;
 class TRuta;
@@ -33,8 +40,8 @@ public:
     TDatosMovilMovingMap(TDatos_Velantis* document, TElementoGPS* fleet);
     TDatosMovilMovingMap(const TDatosMovilMovingMap&) = delete;
     TDatosMovilMovingMap& operator=(const TDatosMovilMovingMap&) = delete;
-    // This device's mobile saves its three counters; the track, route and destination belong
-    // to the document and stay.
+    // This device's mobile saves its three counters and deletes its home and follower
+    // waypoints; the track, route and target belong to the document and stay.
     ~TDatosMovilMovingMap() override;
 
     // The active flag: the mobile is started and its last record was a fix.
@@ -85,8 +92,6 @@ public:
     // The name made safe as one part of a file name: separators, "..", control and reserved
     // characters become "_".
     static DString Nombre_Seguro(const DString& name);
-    // Draws the mobile (nothing while it has no position).
-    virtual void Pinta_Movil(IDCcoord& dc, bool selected, bool several);
     // Extends rect by the current position, only while active, shown and with a point.
     bool Incre_Extremos(TRectCoord& rect) override;
     // The display name of a named mobile; "GPS" for the own one, or "DiDOD: " and the sending
@@ -97,13 +102,47 @@ public:
     // The fleet's select and follow commands of a mobile among several; false.
     bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
 
-    // The destination position: the last point of the followed route, else the destination
-    // waypoint's position; false, out unset, when neither.
-    bool Destino_Posicion(TPuntoCoord& out) const;
-    // The destination waypoint (null clears it).
+    // ---- Navigation along a followed route or towards a target ----
+    // The destination position: the last point of the followed route, else the target's
+    // position; false, out unset, when neither.
+    bool Posicion_Destino(TPuntoCoord& out) const;
+    // Target and previous target = waypoint (null clears them); with a followed route the leg
+    // position becomes the waypoint's index in the route - 1, or the route is dropped when the
+    // waypoint is not one of its points.
     void Set_Destino(TBaliza* waypoint);
-    // Follows route from the point before start (null clears the route and the destination).
+    // Follows route from point start (leg position start - 1); ignored for the route already
+    // followed or the mobile's own recorded track. Null stops following and clears the target
+    // and previous target.
     void Set_Ruta(TRuta* route, int start);
+    // A route is followed or a target is set.
+    bool Navegando() const { return ruta != nullptr || destino != nullptr; }
+    // A route is followed and the leg position is 0 or more.
+    bool Navegando_Tramo_Valido() const { return ruta != nullptr && posicion_tramo >= 0; }
+    // A route is followed and the leg position is below its point count - 2.
+    bool Antes_Del_Final() const;
+    // With a followed route the leg position moves n points (not below -1), then Progreso_Ruta.
+    void Salta_Waypoints(int n);
+    // Puts the "Home" waypoint (symbol "Residence 2", made when missing) at the current position,
+    // stops following any route, makes it the target and runs Progreso_Ruta.
+    void Marca_Casa();
+    // The update after each fix (Anyade step 18; see the source): leg position, target,
+    // distances, bearing, times, off-route distance and count, direction ring and alarms.
+    void Progreso_Ruta();
+    // The alarm of the next route point (Aviso_Waypoint with the distance to next) when the
+    // mobile is within 20 m of the route and past its start.
+    void Aviso_Siguiente_Waypoint(bool arrived);
+    // One animation step along the followed route between fixes (mode 1 at the speed, mode 2
+    // with the acceleration); false when no step is due (see the source).
+    bool Avanza_En_Ruta(int mode);
+    // The approach or arrival alarm of waypoint at distance metres: the sound files to play
+    // (voice prompts, distance announcement, alarm file) go to the sound thread.
+    void Aviso_Waypoint(TBaliza* waypoint, bool arrived, double distance);
+    // The files Aviso_Waypoint hands to the sound thread (the list should own them); false when
+    // no alarm is due.
+    bool Sonidos_Aviso(TBaliza* waypoint, bool arrived, double distance, VectorP<TStringNomFitx>& files);
+    // The speed of progress along the route or towards the target (m/s; see the source).
+    double Velocidad_Progreso() const;
+
     // Inicia (source, track): the fleet's start of the mobile.
     void Set_Track(int source, TVolGPS* track);
     // The file name of the recorded track in the moving-map track folder: for a named mobile
@@ -146,7 +185,7 @@ public:
     DString nombre;              // the remote identifier; empty for this device's GPS
     DString estado;              // status text
     DString nombre_mostrado;     // display name (field 904)
-    DString texto_campo;         // the last field text a record carried
+    DString texto_remoto;        // the free text of the remote mobile's records (field 606)
     DString fichero_cursor;      // file of the 2D cursor picture
     TDatosGPSActual ultimo;      // copy of the last record
     TVolGPS trail;               // the eight newest points, oldest first
@@ -179,10 +218,99 @@ public:
     uint8_t primer_punto;        // the next fix is the first since a track was bound
     uint8_t tiene_punto;         // a fix was accepted
     TTempsUTC ultima_grabacion;  // the last write of the recorded track to its file
-    uint32_t tick_navegacion;    // tick of the last update along a route
-    double distancia_fuera_ruta;  // off-route distance, m
+    // Navigation (doubles -1 unknown).
+    TBaliza* destino_previo;       // target of the previous update, or null
+    TBaliza punto_proyectado;      // the next route point's look at the mobile's projection on the route
+    TBaliza* casa;                 // the "Home" waypoint, owned, or null
+    TBaliza* seguidor;             // a waypoint that follows the mobile's position, owned, or null
+    double posicion_tramo;         // leg position: fractional route point index; -1 unknown
+    double distancia_en_ruta;      // metres from the route's start to the projection of the mobile
+    int32_t cuenta_fuera_ruta;     // consecutive updates farther than the recalculation distance
+    uint8_t fuera_ruta;            // off-route flag, set and cleared by the viewer's navigation
+    TTempsUTC tiempo_fuera_ruta;   // when the off-route count left 0 (and of the last re-route request)
+    double distancia_fuera_ruta;   // metres from the mobile to its projection on the route
+    uint8_t animado;               // the last animation step moved the mobile along the route
+    uint8_t anillo_direccion[6];   // 1 the distance to next grew, 0 it shrank, at each update
+    int32_t indice_anillo;         // next slot of the direction ring, 0..5
+    double distancia_siguiente;    // metres to the next waypoint
+    double distancia_destino;      // metres to the destination
+    double tiempo_siguiente;       // seconds to the next waypoint
+    double tiempo_destino;         // seconds to the destination
+    double rumbo_siguiente;        // bearing to the next waypoint, radians
+    uint32_t tick_navegacion;      // tick of the last update along a route; 0 none
+
+    // ---- Data fields (TDatosMovilMovingMap_Campos.cpp) ----
+    // Slot 17: the value of a field (see the source for the table): counters always; nothing,
+    // false, while not active; the mobile's own fields; any other through the recorded track.
+    bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units,
+                                  bool with_unit) override;
+    // Slot 33: the property list of the mobile.
+    void Obten_Campos_Props(TCampos& fields) override;
+    // Slot 35: the fields a user may edit.
+    bool Campo_Global_Editable(TEnumCampo field) const override;
+    // Slot 36: applies a local edit; always true.
+    bool Modifica_Campo_Global2(TEnumCampo field, TValCampo& value, DString& error) override;
+    // Applies the field text of a remote record: seven characters, the field number, "=" and
+    // the value. The picture (87) and cursor (903) files are taken only as bare file names.
+    void Aplica_Campo_Texto(const DString& text);
+    // A bare file name: not empty, no folder separator, "..", drive or control character.
+    static bool Nombre_Fichero_Simple(const char* name);
+
+    DString fichero_imagen;      // the picture file (field 87)
+    TDibIGyMask* imagen;         // that picture (owned), or null
+    DString canal;               // channel (field 611)
+    DString nombre_flota;        // fleet (field 612)
+    DString texto_mostrado2;     // further display text (field 905)
+    DString texto_mostrado3;     // further display text (field 907)
+
+    // ---- Painting (TDatosMovilMovingMap_Pinta.cpp) ----
+    // The whole painting of the mobile: cursor, label, home, guides and target line; false when
+    // nothing was painted (not active, no point, not shown) or a painting step failed.
+    virtual bool Pinta(IDCcoord& dc, bool selected, bool show_own_label);
+    // Slot 1: with mode bit 2, a light red circle of 15 pixels round the cursor's screen point.
+    void Pinta_Elemento(IDCcoord& dc, int mode, int64_t time, TParamsSubTDib* params) override;
+    // (Re)loads the 2D cursor bitmap from the configured cursor name (Nombre_Cursor).
+    void Carga_Cursor();
+    // The cursor file the mobile should show: the setting for the own mobile, else its own file
+    // or the setting; empty becomes "arrow.bmp".
+    DString Nombre_Cursor() const;
+    // The cursor at screen point p of position (see the source for its steps).
+    void Pinta_Cursor(const TPointIG& p, const TPuntoCoord& position, IDCcoord& dc, bool selected, double heading,
+                      double rotation, bool show_own_label, double scale);
+    // The variable rings; false when one of them meets the fixed ring.
+    bool Pinta_Anillos_Variables(IDCcoord& dc, const TPointIG& p);
+    // The fixed ring.
+    void Pinta_Anillo_Fijo(IDCcoord& dc, const TPointIG& p);
+    // The heading line and its parallels (off-road mode only).
+    void Pinta_Linea_Proa(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The turn circle.
+    void Pinta_Radio_Giro(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The speed and acceleration arrows.
+    void Pinta_Vectores_Vel_Accel(IDCcoord& dc, const TPointIG& p, double rotation);
+    // The elastic line: nothing while its second point is unset.
+    void Pinta_Linea_Elastica(IDCcoord& dc, const TPointIG& p);
+    // The line from the cursor to the target waypoint.
+    void Pinta_Linea_Destino(IDCcoord& dc, const TPointIG& p);
+    // Pixels per metre at the cursor; 0 when the context gives none.
+    double Pixels_Por_Metro(IDCcoord& dc) const;
+
+    TDibIGyMask* cursor;         // the 2D cursor bitmap (the icon cache's), or null
+    DString fichero_cursor_copia;  // the cursor name the bitmap was loaded for
+    uint8_t rota_cursor;         // the cursor turns with the heading
+    TObjeto3D* cursor3d;         // the 3D cursor (owned), or null before first use
+    uint8_t cursor3d_cargado;    // the 3D cursor's load was tried
+    int32_t pantalla_x, pantalla_y;  // the cursor's screen point at the last paint
+    vector3D punto_mundo;        // the cursor's world point at the last paint
+    TTempsUTC tiempo_pintado;    // the newest trail point's time at the last paint
+    uint8_t hay_punto_elastico;  // the elastic line's second point is set
+    TPointIG punto_elastico;     // that point
 
 private:
+    // Navigation ends: leg position 0, every distance, time and bearing -1, route, target and
+    // previous target cleared.
+    void Fin_Navegacion();
+    // The off-route count grows by one; the off-route time is set when it leaves 0.
+    void Cuenta_Fuera_Ruta();
     // The jump filter: false for an invalid position or a jump (held back when none is held).
     bool Acepta_Punto(const TPuntVol& point);
     // Step 9: completes the missing values of newest from point; false when the times differ.

@@ -50,6 +50,7 @@ public:
     DString Texto_GSA;                // the last GSA sentence with its "$"
     DString Id_Origen;                // short id of the protocol that made the record
     DString Texto_Mensaje;            // a message that came with the record
+    DString Texto_Campo;              // a remote mobile's field: seven characters, number, "=", value
     DString Texto_Alarma;             // an alarm that came with the record
     int32_t Estado = 2;               // link state: 2 nothing filled yet, 1 filled, 0 no answer
     int32_t Espera = 0;               // milliseconds waited for the completing sentence

@@ -527,6 +527,10 @@ def main():
     write(os.path.join(a.out, 'geocodes', 'short'), b'A 1\xbaN|0|a|b|\r')
     for i, text in enumerate((b'2', b'3,0', b'3,1', b'3,2', b'3,', b'3,-1', b'3,99999999999', b'8', b'7', b',')):
         write(os.path.join(a.out, 'comandos', '%d' % i), text)
+    for i, text in enumerate((b'1$PFLDA,903=Car', b'1$PFLDA,87=pic.bmp', b'1$PFLDA,906=255', b'0$PFLDA,904=Van',
+                              b'1$PFLDA,903=../../x', b'1$PFLDA,87=/etc/passwd', b'1$PFLDA,906=zzz', b'1$PFLDA,=5',
+                              b'1$PFLDA,9999999999=1', b'1$PFLDA,170=1', b'1$PFLDA,611=ch')):
+        write(os.path.join(a.out, 'campo_texto', '%d' % i), text)
 
 
     with open(os.path.join(a.data, 'options.cxml'), 'rb') as f:
