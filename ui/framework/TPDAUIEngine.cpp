@@ -7,10 +7,13 @@
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementComboBox.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementKeyboardBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementTextBox.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -64,11 +67,11 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"imagebox", Crea<TPDAUIEngineElementImageBox>},
     {"listbox", Crea<TPDAUIEngineElementListBox>},
     {"vscrollbar", Crea<TPDAUIEngineElementVScrollBar>},
-    {"textbox", nullptr},
-    {"combobox", nullptr},
+    {"textbox", Crea<TPDAUIEngineElementTextBox>},
+    {"combobox", Crea<TPDAUIEngineElementComboBox>},
     {"imageanimatedbox", Crea<TPDAUIEngineElementImageAnimatedBox>},
     {"autohidebox", Crea<TPDAUIEngineElementAutoHideBox>},
-    {"keyboardbox", nullptr},
+    {"keyboardbox", Crea<TPDAUIEngineElementKeyboardBox>},
     {"sliderbox", nullptr},
     {"sliderlabel", nullptr},
     {"autofitlabel", Crea<TPDAUIEngineElementAutoFitLabel>},
