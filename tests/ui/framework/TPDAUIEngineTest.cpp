@@ -3,11 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "RecordingEngine.h"
 #include "platform/MountFixture.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -66,6 +81,43 @@ TEST(TPDAUIEngine, FactoryTableKeepsTheTagOrderAndYieldsNoneWithoutAClass)
     RecordingEngine e;
     for (const char* tag : {"textbox", "page", "Label", ""}) EXPECT_EQ(e.CreateElement(tag), nullptr) << tag;
     EXPECT_EQ(e.elementCounter, 0);
+}
+
+// Each tag with a class makes an element of that class, carrying its tag and a numbered id. The
+// text box, combo box and keyboard box rows join this table with their classes.
+TEST(TPDAUIEngine, EveryTagMakesItsClass)
+{
+    const std::pair<const char*, std::type_index> clases[] = {
+        {"box", typeid(TPDAUIEngineElementBox)},
+        {"label", typeid(TPDAUIEngineElementLabel)},
+        {"button", typeid(TPDAUIEngineElementButton)},
+        {"checkbox", typeid(TPDAUIEngineElementCheckBox)},
+        {"radiobutton", typeid(TPDAUIEngineElementRadioButton)},
+        {"separator", typeid(TPDAUIEngineElementSeparator)},
+        {"progressbar", typeid(TPDAUIEngineElementProgressBar)},
+        {"trackbar", typeid(TPDAUIEngineElementTrackBar)},
+        {"canvas", typeid(TPDAUIEngineElementCanvas)},
+        {"toolbar", typeid(TPDAUIEngineElementToolBar)},
+        {"menu", typeid(TPDAUIEngineElementMenu)},
+        {"menuitem", typeid(TPDAUIEngineElementMenuItem)},
+        {"imagebox", typeid(TPDAUIEngineElementImageBox)},
+        {"listbox", typeid(TPDAUIEngineElementListBox)},
+        {"vscrollbar", typeid(TPDAUIEngineElementVScrollBar)},
+        {"imageanimatedbox", typeid(TPDAUIEngineElementImageAnimatedBox)},
+        {"autohidebox", typeid(TPDAUIEngineElementAutoHideBox)},
+        {"sliderbox", typeid(TPDAUIEngineElementSliderBox)},
+        {"sliderlabel", typeid(TPDAUIEngineElementSliderLabel)},
+        {"autofitlabel", typeid(TPDAUIEngineElementAutoFitLabel)},
+    };
+    RecordingEngine e;
+    int n = 0;
+    for (const auto& c : clases) {
+        std::unique_ptr<TPDAUIEngineElement> hecho(e.CreateElement(c.first));
+        ASSERT_NE(hecho, nullptr) << c.first;
+        EXPECT_EQ(std::type_index(typeid(*hecho)), c.second) << c.first;
+        EXPECT_EQ(Txt(hecho->tag), c.first);
+        EXPECT_EQ(Txt(hecho->id), std::string(c.first) + std::to_string(++n));
+    }
 }
 
 TPDAUIEngineElement* Hace_Label()
