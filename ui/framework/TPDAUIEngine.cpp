@@ -12,8 +12,15 @@
 #include "ui/framework/TPDAUIEngineElementKeyboardBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementListBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
 #include "ui/framework/TPDAUIEngineElementTextBox.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -56,14 +63,14 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"label", Crea<TPDAUIEngineElementLabel>},
     {"button", Crea<TPDAUIEngineElementButton>},
     {"checkbox", Crea<TPDAUIEngineElementCheckBox>},
-    {"radiobutton", nullptr},
-    {"separator", nullptr},
-    {"progressbar", nullptr},
-    {"trackbar", nullptr},
+    {"radiobutton", Crea<TPDAUIEngineElementRadioButton>},
+    {"separator", Crea<TPDAUIEngineElementSeparator>},
+    {"progressbar", Crea<TPDAUIEngineElementProgressBar>},
+    {"trackbar", Crea<TPDAUIEngineElementTrackBar>},
     {"canvas", Crea<TPDAUIEngineElementCanvas>},
-    {"toolbar", nullptr},
-    {"menu", nullptr},
-    {"menuitem", nullptr},
+    {"toolbar", Crea<TPDAUIEngineElementToolBar>},
+    {"menu", Crea<TPDAUIEngineElementMenu>},
+    {"menuitem", Crea<TPDAUIEngineElementMenuItem>},
     {"imagebox", Crea<TPDAUIEngineElementImageBox>},
     {"listbox", Crea<TPDAUIEngineElementListBox>},
     {"vscrollbar", Crea<TPDAUIEngineElementVScrollBar>},
@@ -72,8 +79,8 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"imageanimatedbox", Crea<TPDAUIEngineElementImageAnimatedBox>},
     {"autohidebox", Crea<TPDAUIEngineElementAutoHideBox>},
     {"keyboardbox", Crea<TPDAUIEngineElementKeyboardBox>},
-    {"sliderbox", nullptr},
-    {"sliderlabel", nullptr},
+    {"sliderbox", Crea<TPDAUIEngineElementSliderBox>},
+    {"sliderlabel", Crea<TPDAUIEngineElementSliderLabel>},
     {"autofitlabel", Crea<TPDAUIEngineElementAutoFitLabel>},
 };
 const int TPDAUIEngine::kFactoryRows = sizeof(kFactory) / sizeof(kFactory[0]);
