@@ -284,6 +284,56 @@ def controls(scale=1):
     return b''.join([bar, slider, ticker, track, progress, radio, separator])
 
 
+# ---- Editors: the text box, the combo box and the keyboard box ----
+
+def text_box(record, text='', on_value_changed='', show_keyboard=True, only_on_click=True, append=False,
+             digits=False):
+    """The text box's record: the element's, then its text, onCommandValueChanged and four flags."""
+    return (record + bt.string(text) + bt.string(on_value_changed) + bt.boolean(show_keyboard) +
+            bt.boolean(only_on_click) + bt.boolean(append) + bt.boolean(digits))
+
+
+def combo_box(record, value='', selected=-1, before_show=''):
+    """The combo box's record: the element's, then the value, the selected index and
+    beforeShowListCommand."""
+    return record + bt.string(value) + bt.int32(selected) + bt.string(before_show)
+
+
+def keyboard_box(record, view=0):
+    """The keyboard box's record: the box's (the page file's children only), then the view."""
+    return record + bt.int32(view)
+
+
+def sample_textbox(scale=1):
+    """A text box as its constructor leaves it (a grey Round border and padding of one unit, solid
+    white), holding cp1252 text, append-only without the input panel."""
+    s = scale
+    record = control('textbox', 't', s, pack=1, pad=(s, s, s, s, 0), focusable=True,
+                     borders=[border(s, 2, 0x646464, scale=s)], backgrounds=[background(1, WHITE)])
+    return text_box(record, 'Ca\xf1a \x80', 'vc', False, True, True, False)
+
+
+def sample_combobox(scale=1):
+    """A combo box as its constructor leaves it: a Solid red border of width 1 (not scaled: 0 in
+    the record at scale 2), padding 2 units; a stale selected index kept as it is."""
+    s = scale
+    record = control('combobox', 'cb', s, pack=1, pad=(2 * s, 2 * s, 2 * s, 2 * s, 0), focusable=True,
+                     borders=[border(1, 1, 0x0000FF, scale=s)])
+    return combo_box(record, 'Km', 99, 'ask')
+
+
+def sample_keyboardbox(scale=1):
+    """A keyboard box (the box's Stretch, Vertical) with one label from the page file, in view 3;
+    its keys are built on loading and never written."""
+    s = scale
+    title = label(widget('label', 'kl', s, pack=1, pad=(0, 0, 0, 0, 1), label_text='Type'))
+    record = control('keyboardbox', 'kb', s, pack=3, align=3) + box_fields([title])
+    return keyboard_box(record, 3)
+
+
+ONE_WIDGET.update({'textbox': sample_textbox, 'combobox': sample_combobox, 'keyboardbox': sample_keyboardbox})
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the sample records of compiled skin pages.')
     p.add_argument('out')

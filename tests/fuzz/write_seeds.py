@@ -421,6 +421,13 @@ def compiled_pages(out):
                              bt.boolean(False), bt.int32(7), wsr.controls(scale), bt.boolean(True), b'_'])
         write(os.path.join(out, 'pagina', 'controls-%d' % scale), options + controls)
         write(os.path.join(out, 'pagina', 'controls-short-%d' % scale), options + controls[:len(controls) * 2 // 3])
+        # The text box, the combo box and the keyboard box, whole and cut short.
+        editors = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                                        scale=scale), bt.int32(0), bt.int32(4), bt.int32(4), bt.int32(0),
+                            bt.boolean(False), bt.int32(3), wsr.sample_textbox(scale), wsr.sample_combobox(scale),
+                            wsr.sample_keyboardbox(scale), bt.boolean(True), b'_'])
+        write(os.path.join(out, 'pagina', 'editors-%d' % scale), options + editors)
+        write(os.path.join(out, 'pagina', 'editors-short-%d' % scale), options + editors[:len(editors) * 2 // 3])
     empty = wsr.element('page', 'pageF')
     count = len(empty) + 16 + 1
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
