@@ -203,6 +203,24 @@ TEST_F(TextBoxTest, ThePanelOpensOnTheSecondTapOnly)
     EXPECT_TRUE(engine.Calls("HideVirtualKeyboard").empty());
 }
 
+// Enter with the tap rule toggles the panel, raising onCommand as it closes it; a box detached
+// with the focus hides the panel it showed.
+TEST_F(TextBoxTest, EnterAndDetachCloseThePanel)
+{
+    Caja* c = Hecha("onCommand=\"done\"");
+    page.SetFocus(c);
+    Caracter(c, kIntro);
+    EXPECT_TRUE(engine.panel);
+    EXPECT_TRUE(page.comandos.empty());
+    Caracter(c, kIntro);
+    EXPECT_FALSE(engine.panel);
+    EXPECT_EQ(page.comandos, Lines{"done"});
+    Caracter(c, kIntro);
+    ASSERT_TRUE(engine.panel);
+    c->Detach();
+    EXPECT_FALSE(engine.panel);
+}
+
 TEST_F(TextBoxTest, LosingTheFocusAfterAnEditRaisesOnCommandOnce)
 {
     Caja* c = Hecha("onCommand=\"done\"");
