@@ -138,13 +138,12 @@ TEST_F(SliderBoxTest, AStillVelocityEndsTheSlideAtOnce)
         s->ShowNextCard();
         EXPECT_EQ(s->cardIndex, 2);
     }
-    // Without a start time the time counts from 0: the cards wait at the slide's beginning.
-    engine.tick = 0;
-    Slider* s = Caja("");
-    s->previousCard = -1;
-    s->ShowNextCard();
+    // Without a running timer the time counts from 0: a new box, whose previous card is the
+    // first, shows it in its place and the same card waiting beyond the right edge.
     engine.tick = 5000;
-    EXPECT_EQ(Pinta(*s), (Lines{"c0 10,20", "c1 210,20"}));
+    Slider* s = Caja("");
+    EXPECT_EQ(Pinta(*s), (Lines{"c0 10,20", "c0 210,20"}));
+    EXPECT_EQ(s->previousCard, 0);
 }
 
 class SliderLabelTest : public WidgetPrueba {};
