@@ -189,7 +189,7 @@ int32_t TPDAUIEngineElementMenuItem::GetPreferredWidth(int32_t)
     return Acota_Ancho(contenido + padding.left + 2 * int64_t(borders[kNormal].width) + padding.right);
 }
 
-DString TPDAUIEngineElementMenuItem::Texto_Ajustado(IDC& dc, const TRectIG& inner, int32_t format)
+DString TPDAUIEngineElementMenuItem::ShownLabel(IDC& dc, const TRectIG& inner, int32_t format)
 {
     const int64_t disponible = Ancho_De(inner);
     dc.SetFont(font.font);
@@ -245,7 +245,7 @@ void TPDAUIEngineElementMenuItem::Paint(IDC& dc, int32_t x, int32_t y)
         else Triangulo(dc, color, Punto(bx, by + bh), Punto(bx + bw, by + bh), Punto(bx + bw / 2, by));
     } else if (!label.IsEmpty()) {
         // 3. The label, shortened to the inner width, from the inner top-left corner.
-        const DString mostrado = Texto_Ajustado(dc, C, Formato_Texto());
+        const DString mostrado = ShownLabel(dc, C, Formato_Texto());
         TRectIG caja = C;
         Pinta_Texto(dc, mostrado.c_str(), caja, 0, color);
     }
@@ -359,9 +359,10 @@ void TPDAUIEngineElementMenuItem::Coloca_Submenu(TPDAUIEngineElement& S, int32_t
                 Satura_Int32(std::max<int64_t>(0, b - t)));
 }
 
-void TPDAUIEngineElementMenuItem::OnMouseUp(int32_t x, int32_t y, int32_t flags, bool& handled)
+void TPDAUIEngineElementMenuItem::OnMouseUp(int32_t, int32_t y, int32_t, bool&)
 {
-    if (!enabled) return TPDAUIEngineElementBox::OnMouseUp(x, y, flags, handled);
+    // A disabled item takes the pen and does nothing.
+    if (!enabled) return;
     pressed = false;
     Invalidate();
     TPDAUIEngineElement* S = SubMenu();

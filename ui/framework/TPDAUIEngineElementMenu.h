@@ -59,7 +59,8 @@ public:
     // Slot 12: an enabled item is pressed, with its sound.
     void OnMouseDown(int32_t x, int32_t y, int32_t flags) override;
     // Slot 15: an enabled item without a sub-menu hides every popup and raises its command; one
-    // with a sub-menu opens it beside or below itself, inside the page, over its enclosing menus.
+    // with a sub-menu opens it beside or below itself, inside the page, over its enclosing menus;
+    // a disabled one does nothing.
     void OnMouseUp(int32_t x, int32_t y, int32_t flags, bool& handled) override;
     // Slot 18: Up and Down move the focus among the item's siblings, Enter, Space and VK_PANE1
     // act as a tap; the other keys the Part names are consumed.
@@ -75,6 +76,10 @@ public:
 
     // The sub-menu: the first child; none without children.
     TPDAUIEngineElement* SubMenu() const;
+    // The label as Paint shows it in the inner rectangle with the text format: unchanged up to 3
+    // characters or when it fits, else its longest prefix that fits followed by "...", or "..."
+    // alone.
+    DString ShownLabel(IDC& dc, const TRectIG& inner, int32_t format);
 
     // Fields, in order.
     bool toolbarItem = false;       // the parent is a tool bar
@@ -85,8 +90,6 @@ public:
     TDibIG* pressedImage = nullptr; // of the page's resources, not owned
 
 private:
-    // The label as it fits the inner rectangle with the format, "..." ending a shortened one.
-    DString Texto_Ajustado(IDC& dc, const TRectIG& inner, int32_t format);
     // Places the sub-menu S for a release at the item's y, kept inside the page.
     void Coloca_Submenu(TPDAUIEngineElement& S, int32_t y);
     // Gives the focus to the nearest sibling before (step -1) or after (+1) that takes it.

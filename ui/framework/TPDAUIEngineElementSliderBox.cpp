@@ -84,14 +84,14 @@ void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int32_t x, int32_t y)
     }
 
     // 3. A slide: the distance left shrinks with the time since its start (counted from 0
-    // without one), in 64 bits; a velocity below 1 ends it at once.
+    // while no timer runs), in 64 bits; a velocity below 1 ends it at once.
     const int64_t B = borders[kNormal].width;
     const int64_t L = kind == kSlideHorizontal ? int64_t(width) - 2 * B - padding.left - padding.right
                                                : int64_t(height) - 2 * B - padding.top - padding.bottom;
     int64_t d = 0;
     if (velocity >= 1) {
         const int64_t transcurrido =
-            engine && timerStartTick != 0 ? int64_t(uint32_t(engine->GetTickCount() - timerStartTick)) : 0;
+            engine && timerRunning ? int64_t(uint32_t(engine->GetTickCount() - timerStartTick)) : 0;
         d = L - int64_t(velocity) * transcurrido / 1000;
         if (d < 0) d = 0;
     }
