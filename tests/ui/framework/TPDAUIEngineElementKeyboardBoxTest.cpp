@@ -105,7 +105,9 @@ TEST_F(KeyboardBoxTest, ChangeViewCyclesAndKeysReachThePage)
     for (int i = 0; i < 6; ++i) {
         k->changeViewKey->OnMouseDown(1, 1, 0);
         k->changeViewKey->OnMouseUp(1, 1, 0, handled);
-        if (i < 5) EXPECT_NE(Teclas(*k), primera) << i;
+        if (i < 5) {
+            EXPECT_NE(Teclas(*k), primera) << i;
+        }
     }
     EXPECT_EQ(Teclas(*k), primera);
     EXPECT_EQ(k->view, 0);

@@ -162,14 +162,18 @@ TEST_F(TextBoxTest, WordMovesStopAtWordStarts)
         const int antes = c->caret;
         Tecla(c, kIzquierda);
         EXPECT_TRUE(0 <= c->caret && c->caret <= 11);
-        if (antes > 0) EXPECT_LT(c->caret, antes);
+        if (antes > 0) {
+            EXPECT_LT(c->caret, antes);
+        }
     }
     EXPECT_EQ(c->caret, 0);
     for (int i = 0; i < 20; ++i) {
         const int antes = c->caret;
         Tecla(c, kDerecha);
         EXPECT_TRUE(0 <= c->caret && c->caret <= 11);
-        if (antes < 11) EXPECT_GT(c->caret, antes);
+        if (antes < 11) {
+            EXPECT_GT(c->caret, antes);
+        }
     }
     EXPECT_EQ(c->caret, 11);
 }
