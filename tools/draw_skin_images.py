@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the common images of the default skin (check marks, check boxes, radio buttons and the
-pieces of the vertical scroll bar) and the pictures of its sample pages (an icon and a strip of
-animation frames) with their night forms, as 24-bit BMP files.
+pieces of the vertical scroll bar) and the pictures of its sample pages (an icon, a strip of
+animation frames, a track bar's thumb and a progress bar's fill) with their night forms, as 24-bit
+BMP files.
 
     draw_skin_images.py OUTPUT_FOLDER
 
@@ -184,10 +185,26 @@ def sample_strip(p):
     return 161, 32, pixel
 
 
+def sample_thumb(p):
+    """The track bar's thumb: an 8 x 16 framed knob with a light left column."""
+    def pixel(x, y):
+        if x in (0, 7) or y in (0, 15):
+            return p["edge"]
+        return p["thumb_light"] if x == 1 else p["thumb"]
+    return 8, 16, pixel
+
+
+def sample_progress(p):
+    """The progress bars' fill: 16 x 12 of the mark colour between two rows of the edge colour."""
+    return 16, 12, lambda x, y: p["edge"] if y in (0, 11) else p["mark"]
+
+
 # The pictures of the sample pages.
 SAMPLE_IMAGES = [
     ("sampleIcon", sample_icon),
     ("sampleStrip", sample_strip),
+    ("sampleThumb", sample_thumb),
+    ("sampleProgress", sample_progress),
 ]
 
 

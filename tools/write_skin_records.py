@@ -9,12 +9,13 @@ length, its bytes and a NUL. Pixel sizes are stored divided by the screen scale 
 division) and must then fit their byte: a value that does not is refused (ValueError), as the
 engine refuses it.
 
-    write_skin_records.py OUT [--scale N] [--widgets | --widget NAME]
+    write_skin_records.py OUT [--scale N] [--widgets | --controls | --widget NAME]
 
 writes OUT, the sample records of SAMPLE in their order: every record kind once and the element
 record that holds them; with --widgets, the sample widget records of widgets() instead: each widget
 once, its element record as its constructor leaves it with the sample's texts, then its own fields;
-with --widget, the sample record of that one widget of ONE_WIDGET.
+with --controls, those of controls(): the menus, the sliding and value widgets, the radio button
+and the separator, alike; with --widget, the sample record of that one widget of ONE_WIDGET.
 """
 
 import argparse
@@ -211,18 +212,141 @@ def widgets(scale=1):
     ])
 
 
+# ---- Menus, sliding and value widgets, radio buttons and separators ----
+
+WHITE = 0xFFFFFF
+LIGHT_BLUE = 0xFF0000   # 0x00BBGGRR
+LIGHT_GRAY = 0x999999
+
+
+def box_fields(children, layout=0, columns=4, rows=4, card=0, floating=False):
+    """A box's fields after its element record, then its children (no scroll bar)."""
+    return (bt.int32(layout) + bt.int32(columns) + bt.int32(rows) + bt.int32(card) + bt.boolean(floating) +
+            bt.int32(len(children)) + b''.join(children))
+
+
+def control(tag, id_, scale, pack=0, align=0, pad=(0, 0, 0, 0, 0), sound='', image='', timer=0, focusable=False,
+            label_text='', minimum=(0, 0), foregrounds=(0, 0, GRAY, 0, 0), borders=(), backgrounds=(),
+            on_command='go'):
+    """A control's element record as its constructor leaves it, like widget(), with its own
+    minimum height and width, colours, borders and backgrounds."""
+    return element(tag, id_, bounds=(0, 0, 0, 0, minimum[0], minimum[1], 5000 * scale, 5000 * scale),
+                   borders=borders, backgrounds=backgrounds,
+                   padding_record=padding(*pad, scale=scale), foregrounds=foregrounds, pack=pack, align=align,
+                   font_record=font('Arial', 12), image=image, label=label_text, on_command=on_command,
+                   on_command_sound=sound, timer_timeout=timer, focusable=focusable, clickable=True, scale=scale)
+
+
+def menu_item(id_, scale, label_text, children=(), toolbar_item=False, checked=True, showcheck=True, icon_column=True,
+              image_pressed=''):
+    """A menu item: the box's record (Stretch, Vertical), then its five fields. An item of a tool
+    bar is centred; any other keeps the icon column's left padding of 22."""
+    s = scale
+    left = s if toolbar_item else 22 * s
+    record = control('menuitem', id_, s, pack=1, align=1 if toolbar_item else 0, pad=(left, s, s, s, s), sound='c.wav',
+                     focusable=True, label_text=label_text, foregrounds=(0, 0, LIGHT_GRAY, 0, 0),
+                     backgrounds=[background(1, WHITE)])
+    return (record + box_fields(children) + bt.boolean(toolbar_item) + bt.boolean(checked) + bt.boolean(showcheck) +
+            bt.boolean(icon_column) + bt.string(rbmp(image_pressed)))
+
+
+def menu(tag, id_, scale, children, layout):
+    """A menu or a tool bar: Stretch, a solid white background, a solid border one unit wide (none
+    on a tool bar), padding 2 at the bottom only."""
+    edge = border(0, 0, scale=scale) if tag == 'toolbar' else border(scale, 1, scale=scale)
+    record = control(tag, id_, scale, pack=3, align=3, pad=(0, 0, 0, 2 * scale, 0), borders=[edge],
+                     backgrounds=[background(1, WHITE)], on_command='')
+    return record + box_fields(children, layout)
+
+
+def controls(scale=1):
+    """The sample control records, in file order (the skin engine's tests build the same ones): a
+    tool bar whose item opens a menu of two items, a slider box of two cards, a sliding label, a
+    track bar, a progress bar, a radio button and a separator."""
+    s = scale
+    sub = menu('menu', 'mf', s, [menu_item('mo', s, 'Open', checked=False),
+                                 menu_item('mq', s, 'Quit', showcheck=False)], 0)
+    bar = menu('toolbar', 'tb', s, [menu_item('mi', s, 'File', [sub], toolbar_item=True, checked=False,
+                                              image_pressed='down.bmp')], 2)
+    card = lambda id_, text: label(widget('label', id_, s, pack=1, pad=(0, 0, 0, 0, 1), label_text=text))
+    slider = (control('sliderbox', 'sb', s, pack=3, align=3, timer=50) +
+              box_fields([card('c1', 'One'), card('c2', 'Two')], 10) + bt.int32(0) + bt.int32(100 * s))
+    ticker = label(widget('sliderlabel', 'sl', s, pack=1, pad=(0, 0, 0, 0, 1), timer=25, label_text='Long news'),
+                   False, True)
+    values = dict(pad=(0, 0, 0, 0, 0), minimum=(16 * s, 16 * s), foregrounds=(LIGHT_BLUE, 0, GRAY, 0, 0),
+                  image='sampleThumb.bmp')
+    track = control('trackbar', 'tk', s, **values) + bt.int32(50) + bt.int32(-10) + bt.int32(200)
+    progress = (control('progressbar', 'pb', s, **values) + bt.int32(60) + bt.int32(5) + bt.int32(120) + bt.int32(3) +
+                bt.int32(7))
+    radio = control('radiobutton', 'rb', s, pack=1, pad=(0, 0, 0, 0, 4 * s), sound='c.wav', focusable=True,
+                    label_text='km') + bt.boolean(True)
+    separator = control('separator', 'sp', s, pack=1, minimum=(5 * s, 0), foregrounds=(0xC1C1C1, 0, GRAY, 0, 0))
+    return b''.join([bar, slider, ticker, track, progress, radio, separator])
+
+
+# ---- Editors: the text box, the combo box and the keyboard box ----
+
+def text_box(record, text='', on_value_changed='', show_keyboard=True, only_on_click=True, append=False,
+             digits=False):
+    """The text box's record: the element's, then its text, onCommandValueChanged and four flags."""
+    return (record + bt.string(text) + bt.string(on_value_changed) + bt.boolean(show_keyboard) +
+            bt.boolean(only_on_click) + bt.boolean(append) + bt.boolean(digits))
+
+
+def combo_box(record, value='', selected=-1, before_show=''):
+    """The combo box's record: the element's, then the value, the selected index and
+    beforeShowListCommand."""
+    return record + bt.string(value) + bt.int32(selected) + bt.string(before_show)
+
+
+def keyboard_box(record, view=0):
+    """The keyboard box's record: the box's (the page file's children only), then the view."""
+    return record + bt.int32(view)
+
+
+def sample_textbox(scale=1):
+    """A text box as its constructor leaves it (a grey Round border and padding of one unit, solid
+    white), holding cp1252 text, append-only without the input panel."""
+    s = scale
+    record = control('textbox', 't', s, pack=1, pad=(s, s, s, s, 0), focusable=True,
+                     borders=[border(s, 2, 0x646464, scale=s)], backgrounds=[background(1, WHITE)])
+    return text_box(record, 'Ca\xf1a \x80', 'vc', False, True, True, False)
+
+
+def sample_combobox(scale=1):
+    """A combo box as its constructor leaves it: a Solid red border of width 1 (not scaled: 0 in
+    the record at scale 2), padding 2 units; a stale selected index kept as it is."""
+    s = scale
+    record = control('combobox', 'cb', s, pack=1, pad=(2 * s, 2 * s, 2 * s, 2 * s, 0), focusable=True,
+                     borders=[border(1, 1, 0x0000FF, scale=s)])
+    return combo_box(record, 'Km', 99, 'ask')
+
+
+def sample_keyboardbox(scale=1):
+    """A keyboard box (the box's Stretch, Vertical) with one label from the page file, in view 3;
+    its keys are built on loading and never written."""
+    s = scale
+    title = label(widget('label', 'kl', s, pack=1, pad=(0, 0, 0, 0, 1), label_text='Type'))
+    record = control('keyboardbox', 'kb', s, pack=3, align=3) + box_fields([title])
+    return keyboard_box(record, 3)
+
+
+ONE_WIDGET.update({'textbox': sample_textbox, 'combobox': sample_combobox, 'keyboardbox': sample_keyboardbox})
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the sample records of compiled skin pages.')
     p.add_argument('out')
     p.add_argument('--scale', type=int, default=1)
     p.add_argument('--widgets', action='store_true', help='the sample widget records')
+    p.add_argument('--controls', action='store_true', help='the sample records of menus and value widgets')
     p.add_argument('--widget', choices=sorted(ONE_WIDGET), help='the sample record of one widget')
     a = p.parse_args()
     with open(a.out, 'wb') as f:
         if a.widget:
             f.write(ONE_WIDGET[a.widget](a.scale))
         else:
-            f.write(widgets(a.scale) if a.widgets else sample(a.scale))
+            f.write(controls(a.scale) if a.controls else widgets(a.scale) if a.widgets else sample(a.scale))
 
 
 if __name__ == '__main__':

@@ -415,6 +415,19 @@ def compiled_pages(out):
         options = b'\0' if scale == 1 else b'\4'
         write(os.path.join(out, 'pagina', 'widgets-%d' % scale), options + widgets)
         write(os.path.join(out, 'pagina', 'widgets-short-%d' % scale), options + widgets[:len(widgets) * 3 // 4])
+        # The menus, sliding and value widgets, radio buttons and separators, whole and cut short.
+        controls = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                                         scale=scale), bt.int32(0), bt.int32(4), bt.int32(4), bt.int32(0),
+                             bt.boolean(False), bt.int32(7), wsr.controls(scale), bt.boolean(True), b'_'])
+        write(os.path.join(out, 'pagina', 'controls-%d' % scale), options + controls)
+        write(os.path.join(out, 'pagina', 'controls-short-%d' % scale), options + controls[:len(controls) * 2 // 3])
+        # The text box, the combo box and the keyboard box, whole and cut short.
+        editors = b''.join([wsr.element('page', 'pageF', bounds=(0, 0, 0, 0, 0, 0, 5000 * scale, 5000 * scale),
+                                        scale=scale), bt.int32(0), bt.int32(4), bt.int32(4), bt.int32(0),
+                            bt.boolean(False), bt.int32(3), wsr.sample_textbox(scale), wsr.sample_combobox(scale),
+                            wsr.sample_keyboardbox(scale), bt.boolean(True), b'_'])
+        write(os.path.join(out, 'pagina', 'editors-%d' % scale), options + editors)
+        write(os.path.join(out, 'pagina', 'editors-short-%d' % scale), options + editors[:len(editors) * 2 // 3])
     empty = wsr.element('page', 'pageF')
     count = len(empty) + 16 + 1
     write(os.path.join(out, 'pagina', 'count'), b'\0' + page[:count] + bt.int32(0x0FFFFFFF) + page[count + 4:])
@@ -475,7 +488,7 @@ def main():
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
         write(os.path.join(a.out, 'skin_xml', 'shipped-' + os.path.basename(path)), read(path))
     sheet = read(os.path.join(a.data, 'symbols', 'skins', 'default', 'styles.css'))
-    for page, name in (('pageSample.xml', 'sample'), ('pageSample2.xml', 'sample2')):
+    for page, name in (('pageSample.xml', 'sample'), ('pageSample2.xml', 'sample2'), ('pageSample3.xml', 'sample3')):
         sample = read(os.path.join(a.data, 'symbols', 'skins', 'default', page))
         for flags in (0, 1):
             write(os.path.join(a.out, 'hoja_estilos', '%s-%d' % (name, flags)), bytes([flags]) + sheet + b'\0' + sample)

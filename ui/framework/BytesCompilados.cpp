@@ -38,6 +38,12 @@ TColorIG Transparente_Skin()
     return PDAUISkinSettings ? PDAUISkinSettings->transparentColor : TColoresIG::F_Magenta();
 }
 
+DString Imagen_Comun(TPDAUICommonImage which)
+{
+    return PDAUISkinSettings ? PDAUISkinSettings->commonImages[which]
+                             : DString(TPDAUIEngineSkinSettings::kCommonImageNames[which]);
+}
+
 DString Nombre_Imagen_Compilada(const DString& name)
 {
     DString compilado(name);

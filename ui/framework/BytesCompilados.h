@@ -7,6 +7,7 @@
 
 #include "base/DString.h"
 #include "base/TColoresIG.h"
+#include "ui/framework/TPDAUIEngineSkinSettings.h"
 
 class TFicheroOLM;
 
@@ -20,5 +21,8 @@ int32_t Lee_Byte_Compilado(TFicheroOLM& f, int32_t multiplier);
 int32_t Escala_Skin();
 // The colour that image drawing leaves out: the current skin's, magenta without skin settings.
 TColorIG Transparente_Skin();
+// The name of one of the skin's common images in the current mode's form; its default name
+// without skin settings.
+DString Imagen_Comun(TPDAUICommonImage which);
 // The name of an image as a compiled skin holds it: ".bmp" becomes ".rbmp".
 DString Nombre_Imagen_Compilada(const DString& name);

@@ -7,10 +7,20 @@
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementComboBox.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementKeyboardBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementListBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
+#include "ui/framework/TPDAUIEngineElementTextBox.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -53,24 +63,24 @@ const TPDAUIEngineFactoryRow TPDAUIEngine::kFactory[] = {
     {"label", Crea<TPDAUIEngineElementLabel>},
     {"button", Crea<TPDAUIEngineElementButton>},
     {"checkbox", Crea<TPDAUIEngineElementCheckBox>},
-    {"radiobutton", nullptr},
-    {"separator", nullptr},
-    {"progressbar", nullptr},
-    {"trackbar", nullptr},
+    {"radiobutton", Crea<TPDAUIEngineElementRadioButton>},
+    {"separator", Crea<TPDAUIEngineElementSeparator>},
+    {"progressbar", Crea<TPDAUIEngineElementProgressBar>},
+    {"trackbar", Crea<TPDAUIEngineElementTrackBar>},
     {"canvas", Crea<TPDAUIEngineElementCanvas>},
-    {"toolbar", nullptr},
-    {"menu", nullptr},
-    {"menuitem", nullptr},
+    {"toolbar", Crea<TPDAUIEngineElementToolBar>},
+    {"menu", Crea<TPDAUIEngineElementMenu>},
+    {"menuitem", Crea<TPDAUIEngineElementMenuItem>},
     {"imagebox", Crea<TPDAUIEngineElementImageBox>},
     {"listbox", Crea<TPDAUIEngineElementListBox>},
     {"vscrollbar", Crea<TPDAUIEngineElementVScrollBar>},
-    {"textbox", nullptr},
-    {"combobox", nullptr},
+    {"textbox", Crea<TPDAUIEngineElementTextBox>},
+    {"combobox", Crea<TPDAUIEngineElementComboBox>},
     {"imageanimatedbox", Crea<TPDAUIEngineElementImageAnimatedBox>},
     {"autohidebox", Crea<TPDAUIEngineElementAutoHideBox>},
-    {"keyboardbox", nullptr},
-    {"sliderbox", nullptr},
-    {"sliderlabel", nullptr},
+    {"keyboardbox", Crea<TPDAUIEngineElementKeyboardBox>},
+    {"sliderbox", Crea<TPDAUIEngineElementSliderBox>},
+    {"sliderlabel", Crea<TPDAUIEngineElementSliderLabel>},
     {"autofitlabel", Crea<TPDAUIEngineElementAutoFitLabel>},
 };
 const int TPDAUIEngine::kFactoryRows = sizeof(kFactory) / sizeof(kFactory[0]);

@@ -22,13 +22,6 @@ constexpr int32_t kSpace = 32;
 // The skin mode an element reads its attributes in.
 int Modo(const TPDAUIEngine* engine) { return engine ? engine->skinMode : 0; }
 
-// One of the skin's common image names, in the current mode's form.
-DString Imagen_Comun(TPDAUICommonImage which)
-{
-    return PDAUISkinSettings ? PDAUISkinSettings->commonImages[which]
-                             : DString(TPDAUIEngineSkinSettings::kCommonImageNames[which]);
-}
-
 }  // namespace
 
 // ---- Button ----

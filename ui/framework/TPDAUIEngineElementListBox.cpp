@@ -10,6 +10,7 @@
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementComboBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineShortcut.h"
 #include "ui/framework/TPDAUIEngineXml.h"
@@ -277,7 +278,12 @@ void TPDAUIEngineElementListBox::Pinta_Item(IDC& dc, int32_t i, int64_t left, in
         }
     }
     // An owner-drawn list draws the frames; its contents are the combo box's.
-    if (ownerDrawn) return;
+    if (ownerDrawn) {
+        if (auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(parent))
+            combo->PaintItem(dc, Satura_Int32(left), Satura_Int32(top), Satura_Int32(right), Satura_Int32(bottom), i,
+                             elegido);
+        return;
+    }
     const int64_t s = Escala_Skin();
     if (item.image) {
         const int64_t lado = (showDescription ? 2 : 1) * int64_t(font.size) * s;

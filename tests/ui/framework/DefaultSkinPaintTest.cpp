@@ -3,6 +3,7 @@
 // by day and by night.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "platform/clock/ClockFake.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -184,6 +189,104 @@ TEST_F(SkinPaint, TheSecondSamplePagesImagesReadOutAndCanvas)
         EXPECT_EQ(c.Height(), 40);
         EXPECT_EQ(En(c.left, c.top + 10), marco.De(modo));
         EXPECT_EQ(En(c.left + 10, c.top + 10), lienzo.De(modo)) << modo;
+    }
+}
+
+// The third page: the tool bar's drop-down with its sub-menu arrow and check mark, the radio
+// marks, the separator's lines, the thumb and both fills, and on the fake clock the cards' slide
+// and the ticker's run.
+TEST_F(SkinPaint, TheThirdSamplePagesMenusMarksLinesAndBars)
+{
+    const Colores marca = C(0x1A7F2E, 0xC04020), cara = C(0xF2F2F2, 0x303030), pulgar = C(0x7890B0, 0x704030);
+    const Colores tinta = C(0x000000, 0xE0E0E0), linea = C(0x808080, 0xA0A0A0), hundida = C(0x7F7F7F, 0x5F5F5F);
+    const Colores pagina = C(0xFFFFFF, 0x000000), menu = C(0xFFFFFF, 0x202020);
+    const auto cuenta = [&](const TRectIG& r, uint16_t c) { return r.Width() * r.Height() - Distintos(r, c); };
+    const auto tic = [&](int ms) {
+        reloj.Advance(ms);
+        plat::MSG msg;
+        while (plat::PeekMessageW(&msg, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&msg);
+        Pinta();
+    };
+    for (int modo : {0, 1}) {
+        Abre(modo, "pageSample3");
+        // The drop-down of File opens below it, its Recent entry with the arrow at the right.
+        const TRectIG file = Donde("mnuFile");
+        m->Pen(plat::WM_LBUTTONDOWN, file.left + 5, file.top + 5);
+        m->Pen(plat::WM_LBUTTONUP, file.left + 5, file.top + 5);
+        Pinta();
+        ASSERT_EQ(p->popups.Num(), 1) << modo;
+        const TRectIG desplegable = Donde("menuFile");
+        EXPECT_GE(desplegable.top, file.bottom - 3);
+        EXPECT_EQ(En(desplegable.left + desplegable.Width() / 2, desplegable.bottom - 2), menu.De(modo)) << modo;
+        const TRectIG reciente = Donde("mnuRecent");
+        EXPECT_GT(cuenta(TRectIG(reciente.right - 8, reciente.top, reciente.right - 1, reciente.bottom), tinta.De(modo)), 8)
+            << modo;
+        EXPECT_EQ(cuenta(TRectIG(reciente.left, reciente.top, reciente.left + reciente.Height(), reciente.bottom),
+                         marca.De(modo)), 0);  // no check mark: not checked
+        // The View drop-down: Night is checked and shows the common check image at its left.
+        const TRectIG vista = Donde("mnuView");
+        m->Pen(plat::WM_LBUTTONDOWN, vista.left + 5, vista.top + 5);
+        m->Pen(plat::WM_LBUTTONUP, vista.left + 5, vista.top + 5);
+        Pinta();
+        ASSERT_EQ(p->popups.Num(), 1);
+        const TRectIG noche = Donde("mnuNight");
+        EXPECT_GT(cuenta(TRectIG(noche.left, noche.top, noche.left + noche.Height(), noche.bottom), marca.De(modo)), 5)
+            << modo;
+        m->Send(plat::WM_KEYDOWN, 27);
+        m->Send(plat::WM_KEYUP, 27);
+        Pinta();
+        EXPECT_EQ(p->popups.Num(), 0) << modo;
+
+        // Radio marks: the checked image's dot in km, the face in mi.
+        for (const char* id : {"radioKm", "radioMi"}) {
+            const TRectIG r = Donde(id);
+            TPDAUIEngineElement* e = p->FindElement(id);
+            const int B = e->borders[TPDAUIEngineElement::kNormal].width;
+            const int D = r.Height() - 2 * B - e->padding.top - e->padding.bottom;
+            const int cx = r.left + B + e->padding.left + D / 2, cy = r.top + r.Height() / 2;
+            EXPECT_EQ(En(cx, cy), (id[5] == 'K' ? marca : cara).De(modo)) << id << " " << modo;
+        }
+        // The separator: its line at the middle and the negative below it.
+        const TRectIG sep = Donde("separator");
+        const int Y = sep.top + sep.Height() / 2;
+        EXPECT_EQ(En(sep.left + 10, Y), linea.De(modo)) << modo;
+        EXPECT_EQ(En(sep.left + 10, Y + 1), hundida.De(modo)) << modo;
+        EXPECT_EQ(En(sep.left + 10, Y - 1), pagina.De(modo));
+        // The thumb halfway along the track.
+        const TRectIG pista = Donde("track");
+        const int l = pista.left + (pista.Width() - 8) * 50 / 100;
+        EXPECT_EQ(En(l + 3, pista.top + 8), pulgar.De(modo)) << modo;
+        EXPECT_EQ(cuenta(TRectIG(pista.left, pista.top, l - 1, pista.bottom), pulgar.De(modo)), 0);
+        // The fills: 60 % across, 40 % up.
+        const TRectIG barra = Donde("progress");
+        const TRectIG c(barra.left + 2, barra.top + 2, barra.right - 2, barra.bottom - 2);
+        const int F = c.Width() * 60 / 100;
+        EXPECT_EQ(En(c.left + 2, c.top + c.Height() / 2), marca.De(modo)) << modo;
+        EXPECT_EQ(En(c.left + F - 1, c.top + c.Height() / 2), marca.De(modo));
+        EXPECT_EQ(En(c.left + F + 1, c.top + c.Height() / 2), pagina.De(modo));
+        const TRectIG sube = Donde("progressUp");
+        const TRectIG cu(sube.left + 2, sube.top + 2, sube.right - 2, sube.bottom - 2);
+        const int FU = cu.Height() * 40 / 100;
+        EXPECT_EQ(En(cu.left + 4, cu.bottom - FU / 2), marca.De(modo)) << modo;
+        EXPECT_NE(En(cu.left + 4, cu.bottom - FU - 2), marca.De(modo));
+
+        // The cards slide in from the right and rest after their distance at 100 pixels a second.
+        auto* cartas = static_cast<TPDAUIEngineElementSliderBox*>(p->FindElement("cards"));
+        cartas->previousCard = -1;
+        cartas->ShowNextCard();
+        EXPECT_EQ(cartas->cardIndex, 1);
+        tic(500);
+        EXPECT_TRUE(cartas->timerRunning);
+        EXPECT_EQ(cartas->previousCard, 0);
+        tic(3000);
+        EXPECT_FALSE(cartas->timerRunning) << modo;
+        EXPECT_EQ(cartas->previousCard, -1);
+        // The ticker runs at 50 pixels a second, forth or back.
+        auto* cinta = static_cast<TPDAUIEngineElementSliderLabel*>(p->FindElement("ticker"));
+        EXPECT_TRUE(cinta->timerRunning);
+        const int32_t antes = cinta->offset;
+        tic(200);
+        EXPECT_EQ(std::abs(cinta->offset - antes), 10) << modo;
     }
 }
 

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
 // The pictures of the sample pages, beside the common images.
-const char* const kSampleImages[] = {"sampleIcon", "sampleStrip"};
+const char* const kSampleImages[] = {"sampleIcon", "sampleStrip",
+                                     "sampleThumb", "sampleProgress"};
 
 std::string Bytes(const fs::path& p)
 {

@@ -730,7 +730,7 @@ TEST_F(BoxTest, DamagedCompiledBoxes)
 
 TEST_F(BoxTest, XmlChildrenOfUnknownTagsAreSkipped)
 {
-    auto b = Caja("<box layout=\"Nonsense\"><textbox id=\"l\" /><box id=\"k\" /><gadget /></box>");
+    auto b = Caja("<box layout=\"Nonsense\"><textfield id=\"l\" /><box id=\"k\" /><gadget /></box>");
     EXPECT_EQ(b->layout, TPDAUIEngineElementBox::kVertical);
     ASSERT_EQ(b->children.Num(), 1);
     EXPECT_EQ(std::string(b->children[0].id.c_str()), "k");

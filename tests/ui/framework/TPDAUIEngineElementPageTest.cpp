@@ -16,7 +16,12 @@
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
 #include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 #include "ui/framework/TPDAUIEngineXml.h"
 
@@ -333,6 +338,52 @@ TEST_F(PageTest, TheSecondSamplePageOpens)
         EXPECT_EQ(std::string(Por_Id(*q, "canvas")->tag.c_str()), "canvas");
         EXPECT_EQ(Por_Id(*q, "canvas")->minimumHeight, 40);
     }
+    EXPECT_EQ(Compilado(c), Compilado(p));
+}
+
+// The third sample page: the menus, the radio group, the separator, the track and progress bars,
+// the slider box and the sliding label open from XML with the sheet and their images, and from the
+// compiled form to the same tree and values, which write the same records again.
+TEST_F(PageTest, TheThirdSamplePageOpens)
+{
+    for (const char* f : {"pageSample3.xml", "styles.css", "sampleThumb.bmp", "sampleProgress.bmp"})
+        fs::copy_file(ORVEX_SOURCE_DIR "/data/symbols/skins/default/" + std::string(f), Host("data/skins/default/") + f);
+    engine.styleSheet.Parse(Read("data/skins/default/styles.css").c_str());
+    PaginaPrueba p(&engine, "pageSample3");
+    p.Load(&engine, &p, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(engine.Calls("MessageBox").empty());
+    Fichero("pageSample3.rpage", Compilado(p));
+    PaginaPrueba c(&engine, "pageSample3");
+    c.Load(&engine, &c, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Arbol(c), Arbol(p));
+    const std::pair<const char*, const char*> tags[] = {
+        {"toolbar", "toolbar"}, {"mnuFile", "menuitem"}, {"menuFile", "menu"}, {"menuRecent", "menu"},
+        {"mnuSeparator", "separator"}, {"radioKm", "radiobutton"}, {"separator", "separator"}, {"track", "trackbar"},
+        {"progress", "progressbar"}, {"progressUp", "progressbar"}, {"cards", "sliderbox"}, {"ticker", "sliderlabel"}};
+    for (TPDAUIEngineElementPage* q : {static_cast<TPDAUIEngineElementPage*>(&p), static_cast<TPDAUIEngineElementPage*>(&c)}) {
+        for (const auto& t : tags) {
+            ASSERT_NE(Por_Id(*q, t.first), nullptr) << t.first;
+            EXPECT_EQ(std::string(Por_Id(*q, t.first)->tag.c_str()), t.second) << t.first;
+        }
+        auto* archivo = static_cast<TPDAUIEngineElementMenuItem*>(Por_Id(*q, "mnuFile"));
+        EXPECT_TRUE(archivo->toolbarItem);
+        EXPECT_FALSE(archivo->checked);
+        EXPECT_FALSE(static_cast<TPDAUIEngineElementMenuItem*>(Por_Id(*q, "mnuRecent"))->toolbarItem);
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementMenuItem*>(Por_Id(*q, "mnuNight"))->checked);
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementRadioButton*>(Por_Id(*q, "radioKm"))->checked);
+        EXPECT_FALSE(static_cast<TPDAUIEngineElementRadioButton*>(Por_Id(*q, "radioMi"))->checked);
+        EXPECT_EQ(static_cast<TPDAUIEngineElementTrackBar*>(Por_Id(*q, "track"))->value, 50);
+        auto* arriba = static_cast<TPDAUIEngineElementProgressBar*>(Por_Id(*q, "progressUp"));
+        EXPECT_EQ(arriba->value, 40);
+        EXPECT_EQ(arriba->direction, TPDAUIEngineElementProgressBar::kBottomToTop);
+        auto* cartas = static_cast<TPDAUIEngineElementSliderBox*>(Por_Id(*q, "cards"));
+        EXPECT_EQ(cartas->children.Num(), 3);
+        EXPECT_EQ(cartas->layout, TPDAUIEngineElementBox::kCardHorizontal);
+        EXPECT_EQ(cartas->velocity, 100);
+    }
+    ASSERT_NE(Por_Id(p, "track")->image, nullptr);
+    EXPECT_EQ(Por_Id(p, "track")->image->Width(), 8);
+    EXPECT_EQ(std::string(Por_Id(c, "progress")->imageName.c_str()), "sampleProgress.rbmp");
     EXPECT_EQ(Compilado(c), Compilado(p));
 }
 

@@ -527,7 +527,7 @@ TEST_F(ElementTest, TextsFontsAndCommandsThroughTheEngine)
     alone->TranslateTexts();
     EXPECT_EQ(Txt(alone->label), "hello");
     // No class behind a tag: no clone.
-    e->tag = "textbox";
+    e->tag = "gadget";
     EXPECT_EQ(e->Clone(), nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AjustesSkinPrueba.h"
+#include "RecordingEngine.h"
 #include "base/RecordingLog.h"
 #include "base/TFicheroOLM.h"
 #include "base/TFicheroOLMdatos.h"
@@ -18,6 +19,13 @@
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
 #include "ui/framework/TPDAUIEngineFont.h"
 #include "ui/framework/TPDAUIEnginePadding.h"
 #include "ui/framework/TPDAUIEngineShortcut.h"
@@ -400,6 +408,155 @@ TEST(TPDAUIEngineFont, CreatesTheDrawingFontFromNameSizeAndBold)
     f.bold = 0;
     f.CreateFont();
     EXPECT_NE(f.font.lf.lfWeight, 700);
+}
+
+// The sample controls of the fixture writer (write_skin_records.py --controls), built from their
+// constructors, each added to its box as a page file's loading adds it.
+std::vector<std::unique_ptr<TPDAUIEngineElement>> Controles(int s)
+{
+    std::vector<std::unique_ptr<TPDAUIEngineElement>> w;
+    const auto item = [](const char* id, const char* text) {
+        auto* i = new TPDAUIEngineElementMenuItem;
+        i->id = id;
+        i->label = text;
+        i->onCommand = "go";
+        return i;
+    };
+    auto* barra = new TPDAUIEngineElementToolBar;
+    barra->id = "tb";
+    auto* archivo = item("mi", "File");
+    archivo->checked = false;
+    archivo->imagePressed = "down.bmp";
+    barra->AddElement(archivo, nullptr, nullptr);
+    auto* menu = new TPDAUIEngineElementMenu;
+    menu->id = "mf";
+    archivo->AddElement(menu, nullptr, nullptr);
+    auto* abrir = item("mo", "Open");
+    abrir->checked = false;
+    menu->AddElement(abrir, nullptr, nullptr);
+    auto* salir = item("mq", "Quit");
+    salir->showcheck = false;
+    menu->AddElement(salir, nullptr, nullptr);
+    w.emplace_back(barra);
+
+    auto* cartas = new TPDAUIEngineElementSliderBox;
+    cartas->id = "sb";
+    cartas->onCommand = "go";
+    cartas->velocity = 100 * s;
+    cartas->layout = TPDAUIEngineElementBox::kCardHorizontal;
+    for (const char* c : {"c1", "c2"}) {
+        auto* l = new TPDAUIEngineElementLabel;
+        l->id = c;
+        l->label = c[1] == '1' ? "One" : "Two";
+        l->onCommand = "go";
+        cartas->AddElement(l, nullptr, nullptr);
+    }
+    w.emplace_back(cartas);
+    const auto comun = [&](TPDAUIEngineElement* e, const char* id, const char* text) {
+        e->id = id;
+        e->label = text;
+        e->onCommand = "go";
+        w.emplace_back(e);
+    };
+    comun(new TPDAUIEngineElementSliderLabel, "sl", "Long news");
+    auto* pista = new TPDAUIEngineElementTrackBar;
+    pista->imageName = "sampleThumb.bmp";
+    pista->value = 50;
+    pista->minimum = -10;
+    pista->maximum = 200;
+    comun(pista, "tk", "");
+    auto* progreso = new TPDAUIEngineElementProgressBar;
+    progreso->imageName = "sampleThumb.bmp";
+    progreso->value = 60;
+    progreso->minimum = 5;
+    progreso->maximum = 120;
+    progreso->direction = TPDAUIEngineElementProgressBar::kBottomToTop;
+    progreso->increment = 7;
+    comun(progreso, "pb", "");
+    auto* radio = new TPDAUIEngineElementRadioButton;
+    radio->checked = true;
+    comun(radio, "rb", "km");
+    comun(new TPDAUIEngineElementSeparator, "sp", "");
+    return w;
+}
+
+// Every control's record equals the independent writer's and reads back through the factory of
+// its tag, its boxes' children included, to the same fields and the same bytes; cut short, it
+// reads without harm.
+TEST_F(CompiledRecords, ControlRecordsAgreeWithTheFixtureWriterAndReadBack)
+{
+    for (int escala : {1, 2}) {
+        RecordingEngine engine;
+        engine.scale = escala;
+        engine.fontName = "Arial";
+        engine.soundClick = "c.wav";
+        const auto controles = Controles(escala);
+        const std::string nuestro = Bytes([&](TFicheroOLM& f) {
+            for (const auto& e : controles) e->SaveCompiled(f);
+        });
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_skin_records.py " + Host("data/controls.bin") +
+                   " --controls --scale " + std::to_string(escala));
+        const std::string suyo = Read("data/controls.bin");
+        ASSERT_FALSE(suyo.empty());
+        EXPECT_EQ(nuestro, suyo) << "scale " << escala;
+
+        const auto lee = [&](const std::string& bytes, std::vector<std::unique_ptr<TPDAUIEngineElement>>& out) {
+            TFicheroOLMdatos f(kFichLee | kFichBinario, bytes.data(), static_cast<int32_t>(bytes.size()));
+            TPDAUIEngineElementBox raiz;
+            raiz.Load(&engine, nullptr, nullptr, nullptr, nullptr);
+            while (f.LenQueda() > 0) {
+                char marca = 0;
+                DString tag;
+                f >> marca >> tag;
+                TPDAUIEngineElement* e = marca == TPDAUIEngineElement::kRecordMarker ? engine.CreateElement(tag.c_str()) : nullptr;
+                if (!e) break;
+                e->Load(&engine, nullptr, &raiz, nullptr, &f);
+                out.emplace_back(e);
+            }
+        };
+        std::vector<std::unique_ptr<TPDAUIEngineElement>> leidos;
+        lee(suyo, leidos);
+        ASSERT_EQ(leidos.size(), controles.size());
+        const auto& barra = static_cast<TPDAUIEngineElementToolBar&>(*leidos[0]);
+        ASSERT_EQ(barra.children.Num(), 1);
+        const auto& archivo = static_cast<TPDAUIEngineElementMenuItem&>(barra.children[0]);
+        EXPECT_TRUE(archivo.toolbarItem);
+        EXPECT_FALSE(archivo.checked);
+        EXPECT_STREQ(archivo.imagePressed.c_str(), "down.rbmp");
+        EXPECT_EQ(archivo.align, TPDAUIEngineElement::kCenter);
+        ASSERT_NE(archivo.SubMenu(), nullptr);
+        const auto& menu = static_cast<TPDAUIEngineElementMenu&>(*archivo.SubMenu());
+        ASSERT_EQ(menu.children.Num(), 2);
+        const auto& salir = static_cast<TPDAUIEngineElementMenuItem&>(menu.children[1]);
+        EXPECT_FALSE(salir.toolbarItem);
+        EXPECT_FALSE(salir.showcheck);
+        EXPECT_EQ(salir.padding.left, 22 * escala);
+        const auto& cartas = static_cast<TPDAUIEngineElementSliderBox&>(*leidos[1]);
+        EXPECT_EQ(cartas.children.Num(), 2);
+        EXPECT_EQ(cartas.velocity, 100 * escala);
+        EXPECT_EQ(cartas.layout, TPDAUIEngineElementBox::kCardHorizontal);
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementSliderLabel&>(*leidos[2]).wordEllipsis);
+        const auto& pista = static_cast<TPDAUIEngineElementTrackBar&>(*leidos[3]);
+        EXPECT_EQ(pista.value, 50);
+        EXPECT_EQ(pista.minimum, -10);
+        EXPECT_EQ(pista.maximum, 200);
+        const auto& progreso = static_cast<TPDAUIEngineElementProgressBar&>(*leidos[4]);
+        EXPECT_EQ(progreso.direction, TPDAUIEngineElementProgressBar::kBottomToTop);
+        EXPECT_EQ(progreso.increment, 7);
+        EXPECT_EQ(progreso.minimumHeight, 16 * escala);
+        EXPECT_TRUE(static_cast<TPDAUIEngineElementRadioButton&>(*leidos[5]).checked);
+        EXPECT_EQ(leidos[6]->minimumHeight, 5 * escala);
+        const std::string otra = Bytes([&](TFicheroOLM& f) {
+            for (const auto& e : leidos) e->SaveCompiled(f);
+        });
+        EXPECT_EQ(otra, suyo);
+
+        for (size_t corte = 0; corte < suyo.size(); corte += 5) {
+            std::vector<std::unique_ptr<TPDAUIEngineElement>> cortados;
+            lee(suyo.substr(0, corte), cortados);
+            EXPECT_LE(cortados.size(), controles.size());
+        }
+    }
 }
 
 }  // namespace

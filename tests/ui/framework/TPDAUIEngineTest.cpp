@@ -3,11 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "RecordingEngine.h"
 #include "platform/MountFixture.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
+#include "ui/framework/TPDAUIEngineElementComboBox.h"
+#include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementKeyboardBox.h"
+#include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementRadioButton.h"
+#include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
+#include "ui/framework/TPDAUIEngineElementSliderLabel.h"
+#include "ui/framework/TPDAUIEngineElementTextBox.h"
+#include "ui/framework/TPDAUIEngineElementTrackBar.h"
+#include "ui/framework/TPDAUIEngineElementVScrollBar.h"
 
 namespace {
 
@@ -64,8 +82,47 @@ TEST(TPDAUIEngine, FactoryTableKeepsTheTagOrderAndYieldsNoneWithoutAClass)
     ASSERT_EQ(TPDAUIEngine::kFactoryRows, int(tags.size()));
     for (int i = 0; i < TPDAUIEngine::kFactoryRows; ++i) EXPECT_EQ(TPDAUIEngine::kFactory[i].tag, tags[size_t(i)]);
     RecordingEngine e;
-    for (const char* tag : {"textbox", "page", "Label", ""}) EXPECT_EQ(e.CreateElement(tag), nullptr) << tag;
+    for (const char* tag : {"page", "Label", ""}) EXPECT_EQ(e.CreateElement(tag), nullptr) << tag;
     EXPECT_EQ(e.elementCounter, 0);
+}
+
+// Each tag makes an element of its class, carrying its tag and a numbered id.
+TEST(TPDAUIEngine, EveryTagMakesItsClass)
+{
+    const std::pair<const char*, std::type_index> clases[] = {
+        {"box", typeid(TPDAUIEngineElementBox)},
+        {"label", typeid(TPDAUIEngineElementLabel)},
+        {"button", typeid(TPDAUIEngineElementButton)},
+        {"checkbox", typeid(TPDAUIEngineElementCheckBox)},
+        {"radiobutton", typeid(TPDAUIEngineElementRadioButton)},
+        {"separator", typeid(TPDAUIEngineElementSeparator)},
+        {"progressbar", typeid(TPDAUIEngineElementProgressBar)},
+        {"trackbar", typeid(TPDAUIEngineElementTrackBar)},
+        {"canvas", typeid(TPDAUIEngineElementCanvas)},
+        {"toolbar", typeid(TPDAUIEngineElementToolBar)},
+        {"menu", typeid(TPDAUIEngineElementMenu)},
+        {"menuitem", typeid(TPDAUIEngineElementMenuItem)},
+        {"imagebox", typeid(TPDAUIEngineElementImageBox)},
+        {"listbox", typeid(TPDAUIEngineElementListBox)},
+        {"vscrollbar", typeid(TPDAUIEngineElementVScrollBar)},
+        {"textbox", typeid(TPDAUIEngineElementTextBox)},
+        {"combobox", typeid(TPDAUIEngineElementComboBox)},
+        {"imageanimatedbox", typeid(TPDAUIEngineElementImageAnimatedBox)},
+        {"autohidebox", typeid(TPDAUIEngineElementAutoHideBox)},
+        {"keyboardbox", typeid(TPDAUIEngineElementKeyboardBox)},
+        {"sliderbox", typeid(TPDAUIEngineElementSliderBox)},
+        {"sliderlabel", typeid(TPDAUIEngineElementSliderLabel)},
+        {"autofitlabel", typeid(TPDAUIEngineElementAutoFitLabel)},
+    };
+    RecordingEngine e;
+    int n = 0;
+    for (const auto& c : clases) {
+        std::unique_ptr<TPDAUIEngineElement> hecho(e.CreateElement(c.first));
+        ASSERT_NE(hecho, nullptr) << c.first;
+        EXPECT_EQ(std::type_index(typeid(*hecho)), c.second) << c.first;
+        EXPECT_EQ(Txt(hecho->tag), c.first);
+        EXPECT_EQ(Txt(hecho->id), std::string(c.first) + std::to_string(++n));
+    }
 }
 
 TPDAUIEngineElement* Hace_Label()
