@@ -73,11 +73,12 @@ protected:
             a.extra = g;
         }
     }
-    // Gives b proximity alerts at the distances (main flag on the first) and, when given, an
-    // alarm file of kind 3.
+    // Gives b just the proximity alerts at the distances (main flag on the first, the farthest
+    // first) and, when given, an alarm file of kind 3.
     static void Avisos(TBaliza& b, std::initializer_list<double> distances, const char* alarm)
     {
         if (!b.contenedor) b.contenedor = new TContenedor(&b);
+        b.contenedor->avisos.Vacia(true);
         uint8_t codigo = 1;
         for (double d : distances) {
             auto* a = new TAvisoProximidad();
@@ -167,6 +168,19 @@ TEST_F(NavegacionTest, ApproachAlarmOnlyWithin20MetresOfTheRoute)
     ASSERT_TRUE(movil->Anyade(0, FixEn(1800, 80, 21)));
     EXPECT_EQ(movil->cuenta_fuera_ruta, 1);
     EXPECT_EQ(Listas(), 1);
+    // The along-route distance to next shrank at the last two updates.
+    EXPECT_EQ(movil->indice_anillo, 2);
+    EXPECT_EQ(movil->anillo_direccion[0], 0);
+    EXPECT_EQ(movil->anillo_direccion[1], 0);
+    // Asked again for the next point: 80 m from the route is too far; 5 m is near enough.
+    movil->Aviso_Siguiente_Waypoint(false);
+    EXPECT_EQ(Listas(), 1);
+    Avisos(*giro, {200}, nullptr);
+    ASSERT_TRUE(movil->Anyade(0, FixEn(1805, 5, 22)));  // an approach alarm at once
+    EXPECT_EQ(Listas(), 2);
+    movil->Aviso_Siguiente_Waypoint(true);  // arrived: no alerts are consulted
+    EXPECT_EQ(Listas(), 3);
+    EXPECT_EQ(registro.Cuenta("aviso.wav"), 3);
 }
 
 TEST_F(NavegacionTest, VoicePromptsGoToTheSoundThreadWithoutAnAlarmFile)
