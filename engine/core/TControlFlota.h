@@ -192,6 +192,9 @@ public:
     // The waypoint (or null) becomes the destination of this device's mobile (else the selected
     // one); a waypoint also goes to the history.
     void Anyade_Historico(TBaliza* waypoint);
+    // The waypoint (or null) becomes the goto target of this device's mobile (else the selected
+    // one), without the history.
+    void Fija_Objetivo(TBaliza* waypoint);
     // The same mobile follows route from point, its follow flag set to follow.
     void Sigue_Ruta(TRuta* route, int point, bool follow);
     // A new list named file in the program folder, read when the file exists; never null.
