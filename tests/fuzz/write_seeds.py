@@ -527,6 +527,10 @@ def main():
     write(os.path.join(a.out, 'geocodes', 'short'), b'A 1\xbaN|0|a|b|\r')
     for i, text in enumerate((b'2', b'3,0', b'3,1', b'3,2', b'3,', b'3,-1', b'3,99999999999', b'8', b'7', b',')):
         write(os.path.join(a.out, 'comandos', '%d' % i), text)
+    # Place requests: the first byte picks 17, 19, 20 or another code.
+    for i, text in enumerate((b'\x002.25,41.45,a,b,Office', b'\x00200,41,a,b,c', b'\x00nan,1e400,,,', b'\x001,2',
+                              b'\x01city=Lleida;street=Major', b'\x02=;==;', b'\x03anything')):
+        write(os.path.join(a.out, 'lugar', '%d' % i), text)
 
 
     with open(os.path.join(a.data, 'options.cxml'), 'rb') as f:
