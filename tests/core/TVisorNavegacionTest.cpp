@@ -413,4 +413,18 @@ TEST_F(TVisorNavegacionTest, OnRoadSwitchAndRouteOptions)
     }
 }
 
+TEST_F(TVisorNavegacionTest, PointOfInterestSearchesAnswerWithoutVectorMaps)
+{
+    // Without a mobile or a geocode position every centre falls back to the view's centre.
+    TGeoCode g;
+    TElementoGPS otro(TOG_BALIZAS, nullptr);
+    for (int modo : {0, 1, 2, 7}) {
+        VectorP<TElementoGPS> elementos;
+        Vector<TGeoCode> geocodes;
+        EXPECT_TRUE(visor->Busca_POIs(0, modo == 2 ? &otro : nullptr, modo, g, elementos, geocodes)) << modo;
+        EXPECT_EQ(elementos.Num(), 0);
+        EXPECT_EQ(geocodes.Num(), 0);
+    }
+}
+
 }  // namespace
