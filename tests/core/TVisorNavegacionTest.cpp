@@ -326,7 +326,9 @@ TEST_F(TVisorNavegacionTest, PlaceRequestSeventeenTakesOnlyWholeNumbersInRange)
         doc->flota.Fija_Objetivo(nullptr);
         EXPECT_TRUE(visor->Peticion_Lugar(17, c.texto)) << c.texto;
         EXPECT_EQ(Movil()->Navegando(), c.navega) << c.texto;
-        if (c.navega) EXPECT_DOUBLE_EQ(Movil()->destino->posicion.latitud, 41.45);
+        if (c.navega) {
+            EXPECT_DOUBLE_EQ(Movil()->destino->posicion.latitud, 41.45);
+        }
     }
     EXPECT_TRUE(preguntas.empty());
     // Geocode requests need a routing map.
@@ -390,6 +392,8 @@ TEST_F(TVisorNavegacionTest, OnRoadSwitchAndRouteOptions)
     EXPECT_EQ(Config->TiempoReal.OffRoadOnRoadMode.GetValor(), antes);
     EXPECT_EQ(nav->checks, 2);
 
+    // The parameters of vehicle 2 derived from 23: bits 8, 32 and 64 clear, 1 and 2 set.
+    constexpr int kCoche = (23 & ~(8 | 32 | 64)) | 3;
     const struct {
         int comanda;
         int algoritmo;
@@ -397,10 +401,10 @@ TEST_F(TVisorNavegacionTest, OnRoadSwitchAndRouteOptions)
         int params;
     } casos[] = {
         // From the defaults (algorithm 1, vehicle 2, parameters 23).
-        {2501, 0, 2, 23 & ~(8 | 32 | 64) | 3}, {2502, 1, 2, 23 & ~(8 | 32 | 64) | 3},
+        {2501, 0, 2, kCoche}, {2502, 1, 2, kCoche},
         {2503, 1, 2, (23 ^ 1) & ~(8 | 32 | 64)}, {2506, 1, 0, (23 & ~(64 | 3)) | 8 | 32},
         {2507, 1, 3, (23 & ~(8 | 32)) | 64 | 3}, {2510, 1, 1, 23 & ~(8 | 32 | 64 | 3)},
-        {2511, 1, 2, 23 & ~(8 | 32 | 64) | 3},   {2999, 1, 2, 23 & ~(8 | 32 | 64) | 3},
+        {2511, 1, 2, kCoche}, {2999, 1, 2, kCoche},
     };
     for (const auto& c : casos) {
         Config->Rutas.Algorithm_Shortest_Route = 1;
