@@ -11,7 +11,8 @@ Output: UTF-16 little-endian after the mark FF FE, lines ending in CR LF. The 24
 in their fixed order with their titles. [Idiomas] lists the languages and FINIDIOMA; every other
 section gives "numero=" (its highest registered line + 1), then per line a comment naming the
 row's constant, one quoted text per language and FINIDIOMA; a line without a row is "" and
-FINIDIOMA. The 17 lines of "Windows" each begin with their key line.
+FINIDIOMA. Every line of "Windows" with a row begins with its key line: the engine's key for its
+17 built-in lines, the row's constant for the lines after them.
 
 A row is refused, and nothing is written, when a text holds ";" (it starts a comment), has blanks
 at either end, is enclosed in double quotes or ends with one (the loader strips quotes twice),
@@ -190,8 +191,6 @@ def check(rows, languages):
         if row.number >= MAX_SECTION_LINES:
             raise Refused('%s: %s: line %d beyond the last line %d' % (row.where, row.name, row.number,
                                                                       MAX_SECTION_LINES - 1))
-        if row.letter == 'B' and row.number >= len(WINDOWS_KEYS):
-            raise Refused('%s: %s: "Windows" has lines 0 to %d' % (row.where, row.name, len(WINDOWS_KEYS) - 1))
         key = (row.letter, row.number)
         if key in seen:
             raise Refused('%s: %s: line %s %d given twice (first by %s)' % (row.where, row.name, row.letter,
@@ -239,7 +238,7 @@ def lines_of(rows, languages):
                 continue
             out.append('; ' + row.name)
             if letter == 'B':
-                out.append(WINDOWS_KEYS[i] + '=')
+                out.append((WINDOWS_KEYS[i] if i < len(WINDOWS_KEYS) else row.name) + '=')
             out += ['"%s"' % t.replace('\r', '\\') for t in row.texts]
             out.append('FINIDIOMA')
     return out

@@ -27,6 +27,7 @@ class TCjtoCharts;
 class TThreadRouting;
 class TDatosMovilMovingMap;
 class TEventoGPS;
+class TEventoGPShWin;
 class TGeoCode;
 class TIndiceMapas;
 class TListaGeoCodes;
@@ -148,6 +149,26 @@ public:
     int Pon_Alturas(TRuta& route);
     // The element type file opens as.
     int Tipo_Objeto_Fichero(const TStringNomFitx& file);
+
+    // ---- Device transfers, through the event poster's device operations; each answers false
+    // without a poster that runs them. ----
+    // The event poster when it runs device operations; null.
+    TEventoGPShWin* Evento_Dispositivo() const;
+    // Asks the receiver to identify itself; on success its model and serial texts are shown.
+    bool Identifica_GPS();
+    // Sends the user waypoint list; an empty list is refused with a message.
+    bool Envia_Balizas_GPS();
+    // Sends every track of the track list.
+    bool Envia_Tracks_GPS();
+    // Sends one route.
+    bool Envia_Ruta_GPS(TRuta& route);
+    // Sends the routes: one is sent; of several the user chooses to send each or none.
+    bool Envia_Rutas_GPS();
+    // The element's file takes the new name and extension, typed by the user, in the same
+    // folder, and the element is saved there; the old file is deleted once the save succeeded
+    // when the names differ (ignoring case) and are not one host file. A name that is empty,
+    // "." or "..", or holds "\", "/" or ":" is refused, nothing saved. False with error set.
+    bool Renombra_Fichero(TElementoGPS& element, const char* new_name, DString& error);
 
     // Starts the moving map of source with parameter when it is not active, else resets its
     // mobiles.

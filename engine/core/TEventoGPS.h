@@ -5,7 +5,14 @@
 
 #include <cstdint>
 
+#include "base/DString.h"
+#include "base/Vector.h"
 #include "platform/gdi/GdiTypes.h"
+
+class TBalizas;
+class TDatosGPSActual;
+class TRuta;
+class TVolGPS;
 
 // Real-time notice ("WM_POSTIEMPOREAL"), handled by the viewer's real-time slot. The real-time
 // thread posts it through Envia_Mensaje_Unico, so at most one waits.
@@ -54,7 +61,14 @@ public:
     }
 };
 
-// Posts to one window (the main window, or a dialog's own), given at construction.
+// What a receiver says of itself: its model and up to three serial texts.
+struct TIdentificacionGPS {
+    DString modelo;     // the model text
+    DString serie[3];   // the serial texts; empty when the receiver gives fewer
+};
+
+// Posts to one window (the main window, or a dialog's own), given at construction. It is also
+// where the device operations run, in the modal progress dialog on that window.
 class TEventoGPShWin : public TEventoGPS {
 public:
     explicit TEventoGPShWin(plat::HWND ventana) : hWnd(ventana) {}
@@ -65,6 +79,33 @@ public:
     int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
     // The same, one waiting message per number and wParam.
     int Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
+
+    // ---- Device operations: each answers true on success. The device layer (detection, the
+    // transfer dialog, the protocols' transfers) is not in this build yet: each answers false,
+    // nothing sent or received, every argument untouched. ----
+    // Sends the waypoints of the list.
+    virtual bool Envia_Balizas(TBalizas& lista);
+    // Sends the tracks.
+    virtual bool Envia_Tracks(VectorP<TVolGPS>& tracks);
+    // Sends the routes.
+    virtual bool Envia_Rutas(VectorP<TRuta>& rutas);
+    // Receives waypoints, appended to the list.
+    virtual bool Recibe_Balizas(TBalizas& lista);
+    // Receives tracks into the vector (an empty track is made first when it is empty).
+    virtual bool Recibe_Tracks(VectorP<TVolGPS>& tracks);
+    // Receives routes, appended to the vector.
+    virtual bool Recibe_Rutas(VectorP<TRuta>& rutas);
+    // Asks the receiver for its model and serial texts.
+    virtual bool Identifica(TIdentificacionGPS& identificacion);
+    // Reads the receiver's time and sets the device clock from it.
+    virtual bool Pon_Hora();
+    // Switches the receiver off.
+    virtual bool Apaga_GPS();
+    // Reads one position fix.
+    virtual bool Lee_Posicion(TDatosGPSActual& posicion);
+    // Detects the port, speed and protocol, stores them in the port settings; resultado tells
+    // what was found.
+    virtual bool AutoDetecta_Puerto(DString& resultado);
 
     const plat::HWND hWnd;  // the window posted to, not owned
 };

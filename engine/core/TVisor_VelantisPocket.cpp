@@ -91,6 +91,8 @@ bool TVisor_VelantisPocket::Es_Estado_4() { return estado == kEstadoEdicion; }
 
 bool TVisor_VelantisPocket::Es_Estado_5() { return estado == kEstadoEligePosicion; }
 
+bool TVisor_VelantisPocket::Puede_Recibir_Rutas() { return estado == kEstadoNormal; }
+
 bool TVisor_VelantisPocket::MsgTiempoReal(int tipo, void* datos_rt)
 {
     if (comanda_reciente) {

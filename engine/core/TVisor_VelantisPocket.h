@@ -115,6 +115,14 @@ public:
     // selection, hover, cross, zoom rectangle, hint, drag, sky band).
     void Pinta_Vista() override;
 
+    // ---- Commands (TVisor_VelantisPocket_Comandas.cpp) ----
+    // Slot 8: notes the command (the recent-command flag and its time), runs the handheld's own
+    // commands (1) and passes the rest to the base. An exception is logged as "UEx: EC-" and the
+    // number, and passed on.
+    int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags) override;
+    // Slot 9: the same for a command on an element; "UEx: ECO-" in the log.
+    int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro) override;
+
     // ---- Slot overrides ----
     // Slot 12: the own GPS stood still too long: cancels the moving map; then, once at a time,
     // plays the disconnection sound and asks whether to restart it.
@@ -140,6 +148,8 @@ public:
     bool Es_Ventana_Activa() override;
     // Slot 44: the state is 5.
     bool Es_Estado_5() override;
+    // Routes are received only in state 0.
+    bool Puede_Recibir_Rutas() override;
 
     // ---- Element part ----
     // Field 831: the map index's memory in kB; field 2205: the state (260 editing a route);
@@ -192,6 +202,41 @@ public:
     // Slot 10: takes the element out of whichever list of the document holds it; whether found.
     bool Cierra_Elemento(TElementoGPS* elemento) override;
 
+    // ---- Dialogs opened through the callbacks (TVisor_VelantisPocket_Dialogos.cpp). Without
+    // the callback of a dialog nothing opens and the pending kind stays as it was. ----
+    // Slot 16: the properties callback with the element and the mode; pending kind 0. False
+    // without the callback or the element.
+    bool Muestra_Propiedades(TElementoGPS* elemento, int modo) override;
+    // Slot 25: the lists callback with the document's current waypoint list (pending kind 1).
+    void Muestra_Lista_Balizas() override;
+    // Slot 26: the lists callback with the route list (kind 5), when it holds more than one
+    // route; a single route is followed at once by the navigation part, none opens nothing.
+    void Muestra_Lista_Rutas() override;
+    // Slot 27: the lists callback with the track list (kind 5).
+    void Muestra_Lista_Tracks() override;
+    // Command 229: while the fleet has an active mobile, a new waypoint at its position in the
+    // current waypoint list, shown in mode 1 (kind 3).
+    void Marca_Baliza_GPS();
+    // Commands 450 (en_punto_tap: at the last tapped point, with the address found there) and
+    // 408 (at the selected mobile's position): a new waypoint shown in mode 1 (kind 4).
+    void Nueva_Baliza(bool en_punto_tap);
+    // Commands 148 (modo 1, "Select Place to Zoom") and 149 (modo 2, "Select POI"): the
+    // address search (kind 14).
+    void Busca_Direccion(int modo);
+    // Commands 2516 to 2518: fleet alarm 0 to 2 of the selected mobile: switched off when on,
+    // else its value asked (kinds 23 to 25).
+    void Pide_Valor_Alarma(int alarma);
+    // The alarm takes the typed value: a number read whole and finite, in the user's distance
+    // unit; a value below 1 m after conversion, or any other text, is ignored.
+    void Aplica_Valor_Alarma(int alarma, const char* texto);
+    // Command 759: asks the new file name of the waypoint list (kind 7).
+    void Pide_Renombrar(TElementoGPS* lista);
+    // Command 1503: the last page of the options tree through the properties callback with mode
+    // 2, nothing pending; false when the tree cannot be read or no callback is installed.
+    bool Muestra_Ultima_Pagina_Opciones();
+    // The options answer: what changed since the options opened (the props_ fields) is applied.
+    void Aplica_Opciones();
+
     // ---- Dialog answers: the pending-dialog handler (TVisor_VelantisPocket_Dialogos.cpp) ----
     // Each acts only when the pending kind is one it answers, else clears the pending kind.
     void EndMessageBox(int respuesta);
@@ -241,9 +286,39 @@ public:
     int32_t props_voz = 0;
     int32_t props_maximiza = 0;
     DString props_maps2;
+    uint8_t props_fuente_activa = 0;         // a GPS source of the fleet was running
     TGeoCode geocode_nuevo;                  // the new geocode of command 140
+    uint8_t toque_unico = 0;                 // command 143: the main program's map gadget takes
+                                             // the next pen-down, then clears it
 
 private:
+    // The families of the handheld's command table; each answers whether it handled the command.
+    bool Comanda_Vista_Pocket(int comanda);
+    bool Comanda_Moving_Map_Pocket(int comanda);
+    bool Comanda_Ficheros_Pocket(int comanda);
+    // The handheld's element table; false for a command it does not hold or a null element.
+    bool Comanda_Elemento_Pocket(int comanda, TElementoGPS* e);
+    // The recent-command flag set and the time of the last command now.
+    void Nota_Comanda();
+    // The gesture mode of the pen, edit mode off, check states.
+    void Modo_Gesto(int modo);
+    // Edits the route or track: it becomes the selection with its last point, state 4.
+    void Edita_Elemento(TElementoGPS* elemento);
+    // Takes a new route or track into the document, tells the main program and edits it.
+    void Anyade_Y_Edita(std::unique_ptr<TElementoGPS> elemento);
+    // Command 456: the waypoint e (or else the hovered one) goes into the selected route after
+    // its selected point.
+    void Anyade_A_Ruta(TElementoGPS* e);
+    // Command 758: asks, then closes the waypoint file e and deletes its file.
+    void Borra_Lista_Balizas(TElementoGPS* e);
+    // The position under the last tap, with the relief's altitude where it is known; false
+    // where the view has none.
+    bool Posicion_Tap(TPuntoCoord& posicion);
+    // Command 868: a new route from the waypoint e, or from the last tap.
+    void Nueva_Ruta_Desde(TElementoGPS* e);
+    // Command 2214: a new track at the last tap.
+    void Nuevo_Track_En_Tap();
+
     // The painting steps of one frame.
     void Pinta_Mapas_Elementos();
     void Pinta_Seleccion();

@@ -198,14 +198,6 @@ bool TVisor_Velantis_Comun::Malla_Alturas(int n, const uint8_t* puntos, size_t b
 
 // ---- Slots with the base's own behaviour ----
 
-int TVisor_Velantis_Comun::Ejecuta_Comanda(int /*comanda*/, int /*parametro*/, const char* /*texto*/, uint32_t /*flags*/)
-{
-    return 0;
-}
-int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int /*comanda*/, TElementoGPS* /*elemento*/, int /*parametro*/)
-{
-    return 0;
-}
 void TVisor_Velantis_Comun::Reservado11() {}
 void TVisor_Velantis_Comun::Desconecta_GPS_Parado() {}
 void TVisor_Velantis_Comun::Muestra_Foto(TContenedor* /*contenedor*/, const char* /*fichero*/, bool /*flag*/,
@@ -265,25 +257,24 @@ void TVisor_Velantis_Comun::Construye_Menu_Contexto(TVectorComandas& menu, bool 
         const bool como_mapa = elemento == nullptr || t == 2 || t == 6 || t == 8;
         if (como_mapa) {
             TVectorComandas* nuevo = new TVectorComandas();
-            if (!lista_balizas) nuevo->Anyade_Comanda(Command_Waypoints_450, false, Texto_Idioma_GPS(kIdiNuevaBaliza));
-            if (!sin_punto || lista_balizas)
-                nuevo->Anyade_Comanda(Command_Rutas_868, false, Texto_Idioma_GPS(kIdiNuevaRuta));
-            nuevo->Anyade_Comanda(Command_Popup_Vuelos_2214, false, Texto_Idioma_GPS(kIdiNuevoTrack));
+            if (!lista_balizas) nuevo->Anyade_Comanda(Command_Waypoints_450, false);
+            if (!sin_punto || lista_balizas) nuevo->Anyade_Comanda(Command_Rutas_868, false);
+            nuevo->Anyade_Comanda(Command_Popup_Vuelos_2214, false);
             const DString titulo = DString(Texto_Idioma_GPS(kIdiBotonNuevo)) + "..";
             menu.Anyade_Popup(titulo.c_str(), nuevo);
             menu.Anyade_Comanda(Command_General_10, false);
-            menu.Anyade_Comanda(Command_Rutas_805, false, Texto_Idioma_GPS(kIdiModoNormal));
-            menu.Anyade_Comanda(Command_MovingMap_235, false, Texto_Idioma_GPS(kIdiCancelaNavegacion));
+            menu.Anyade_Comanda(Command_Rutas_805, false);
+            menu.Anyade_Comanda(Command_MovingMap_235, false);
             menu.Anyade_Comanda(Command_General_10, false);
         } else {
-            menu.Anyade_Comanda(Command_Rutas_805, false, Texto_Idioma_GPS(kIdiModoNormal));
+            menu.Anyade_Comanda(Command_Rutas_805, false);
         }
     }
     if (elemento != nullptr)
         elemento->SetMenuPopup(menu, sin_punto, solo_elemento,
                                elemento == elemento_select ? static_cast<int>(sub_select) : -1);
     else if (!sin_punto)
-        menu.Anyade_Comanda(Command_Mapas_329, false, Texto_Idioma_GPS(kIdiRecuadrosMapas));
+        menu.Anyade_Comanda(Command_Mapas_329, false);
 }
 
 // ---- Closing and saving through the continuation stack ----

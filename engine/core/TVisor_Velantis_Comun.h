@@ -132,10 +132,12 @@ public:
     // Slot 7: the context menu of the map or of an element.
     virtual void Construye_Menu_Contexto(TVectorComandas& menu, bool sin_punto, bool solo_elemento,
                                          TElementoGPS* elemento);
-    // Slot 8: runs a command; 1 when handled, 0 when unknown. No command is known here yet.
+    // Slot 8: runs a command of the base (TVisor_Velantis_Comun_Comandas.cpp): texto is its
+    // text parameter (command 566's setting), flags the held time of the zoom and pan commands;
+    // 1 when handled, 0 when the base does not know it.
     virtual int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags);
-    // Slot 9: runs a command on an element (comanda -1: cancels the one pending); 1 when handled.
-    // No command is known here yet.
+    // Slot 9: runs a command on an element; without an element, or for a command the base's
+    // element table does not hold, the plain command (slot 8). 1 when handled.
     virtual int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro);
     // Slot 10: takes the element out of the document and deletes it; false when it cannot.
     virtual bool Cierra_Elemento(TElementoGPS* elemento) = 0;
@@ -328,6 +330,17 @@ public:
     bool Posicion_Centro(TPuntoCoord& posicion);
     // Stops the moving map when the fleet is active; whether it was.
     bool Para_Moving_Map();
+    // Runs the device transfer of a command: 1001 receive tracks, 1002 receive waypoints, 1003
+    // receive routes, 1005 send waypoints, 1006 send routes, 1010 identify the receiver, 1011
+    // switch it off, 1012 set the device clock, 1014 send tracks; on the element (null: nothing
+    // happens) 454 sends a waypoint, its route or a waypoint list, 855 the document's route.
+    // The moving map is stopped around each (not for 1011) and started again when it ran. True
+    // for those commands, whatever the transfer gave; false for any other, nothing done.
+    bool Transfiere_GPS(int comanda, TElementoGPS* elemento);
+    // Takes the tracks of a device download into the document's track list (appended, unsaved):
+    // those with fewer than 2 points are dropped, and every one unless guarda; the view is set
+    // up again when any was taken. The vector is left empty.
+    void Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda);
     // Asks a text through the input callback; pendiente is set when the answer comes later.
     // False without a callback.
     bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);
@@ -350,6 +363,11 @@ public:
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
+    // Opens entry n (1 to 10) of the recent files; nothing for an empty entry or another n.
+    void Abre_Reciente(int n);
+    // The 3D view switch: the perspective view goes onto the terrain when it can, else the
+    // transition to or from the perspective view starts or turns back.
+    void Conmuta_3D();
 
     // ---- Links ----
     // Links the document (not owned).
@@ -426,6 +444,13 @@ public:
     VectorP<TElemPilaDlgStats> pila;       // continuation stack, owning (room 10, growth 10)
 
 protected:
+    // Whether routes may be received now; always here.
+    virtual bool Puede_Recibir_Rutas();
+    // The transfers of Transfiere_GPS.
+    void Recibe_Tracks_GPS();
+    void Recibe_Balizas_GPS();
+    void Recibe_Rutas_GPS();
+    void Envia_Elemento_GPS(TElementoGPS* elemento);
     // Every closable element of the document: the user waypoint lists, tracks and routes.
     void Elementos_Documento(VectorP<TElementoGPS>& lista);
     // The close step over lista (taken over); true when every element is closed.
@@ -442,4 +467,22 @@ protected:
     void Apila(int32_t tipo, TElementoGPS* elemento, const char* texto = nullptr);
     // The proximity step of the new-point step at position P.
     void Alarma_Proximidad(const TPuntoCoord& P);
+
+private:
+    // The families of the base's command table; each answers whether it handled the command.
+    // The settings a command switches (texto: command 566's "section|key").
+    bool Comanda_Ajuste(int comanda, const char* texto);
+    // Zoom, rotation, the centre cross, the map order and the 3D switch.
+    bool Comanda_Vista(int comanda, uint32_t flags);
+    // The selected mobile, its counters and its recorded track.
+    bool Comanda_Movil(int comanda);
+    // The base operations a command runs without an element.
+    bool Comanda_Operacion(int comanda);
+    // Command 566: the setting named "section|key" becomes "1" when its value reads as the
+    // integer 0 and "0" otherwise; false, nothing written, for a missing or malformed name or a
+    // secret setting.
+    bool Conmuta_Ajuste_Texto(const char* texto);
+    // Command 280: the mobile that is elemento becomes the fleet's selected mobile and the
+    // selection, the view centred on its position.
+    void Selecciona_Movil(TElementoGPS* elemento);
 };

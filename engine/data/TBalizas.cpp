@@ -491,7 +491,7 @@ bool TBalizas::SetMenuPopup(TVectorComandas& menu, bool, bool, int)
     menu.Anyade_Popup(Texto_Idioma_GPS(kIdiEnviarA), enviar);
     menu.Anyade_Comanda(Command_General_10, false);
     auto* mas = new TVectorComandas;
-    mas->Anyade_Comanda(Command_Waypoints_418, false);
+    mas->Anyade_Comanda(Command_Waypoints_Create_Database, false);
     menu.Anyade_Popup(Texto_Idioma_GPS(kIdiMenuMas), mas);
     return true;
 }

@@ -7,46 +7,7 @@
 
 #include "base/DString.h"
 #include "base/Vector.h"
-
-// The engine's commands; the numbers are stable (menu files and other programs store them).
-enum TComandasVelantis : int32_t {
-    Command_Ninguna = -1,               // a pure sub-menu entry
-    Command_General_10 = 10,            // separator
-    Command_Vistas_123 = 123,           // fits the view to the element
-    Command_Vistas_150 = 150,           // opens the element's attachments
-    Command_Vistas_151 = 151,
-    Command_MovingMap_235 = 235,        // cancels the navigation
-    Command_MovingMap_247 = 247,
-    Command_MovingMap_280 = 280,        // selects the mobile
-    Command_MovingMap_282 = 282,
-    Command_MovingMap_286 = 286,
-    Command_Mapas_329 = 329,            // map frames on or off
-    Command_Waypoints_402 = 402,
-    Command_Waypoints_403 = 403,
-    Command_Waypoints_404 = 404,
-    Command_Waypoints_405 = 405,
-    Command_Waypoints_406 = 406,
-    Command_Waypoints_407 = 407,
-    Command_Waypoints_408 = 408,
-    Command_Waypoints_413 = 413,
-    Command_Waypoints_414 = 414,        // closes the waypoint files
-    Command_Waypoints_418 = 418,
-    Command_Waypoints_450 = 450,        // a new waypoint at the tapped point
-    Command_Waypoints_451 = 451,
-    Command_Waypoints_452 = 452,
-    Command_Waypoints_453 = 453,
-    Command_Waypoints_454 = 454,        // sends the element to the GPS device
-    Command_Waypoints_455 = 455,
-    Command_Archivo_583 = 583,          // opens the element's link
-    Command_Vuelos_701 = 701,
-    Command_Vuelos_709 = 709,           // closes the tracks
-    Command_Rutas_805 = 805,            // back to the normal state
-    Command_Rutas_806 = 806,            // closes the routes
-    Command_Rutas_868 = 868,            // a new route from the waypoint or the tapped point
-    Command_Lista_2000 = 2000,
-    Command_Lista_Quitar = 2001,
-    Command_Popup_Vuelos_2214 = 2214,   // a new track from the tapped point
-};
+#include "data/TComandasVelantis.h"
 
 class TVectorComandas;
 

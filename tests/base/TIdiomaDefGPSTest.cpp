@@ -283,7 +283,6 @@ TEST_F(TIdiomaDefGPSTest, TheGeneratorRefusesTextsThatWouldNotLoadAsWritten)
         {"one text short", "IDIOMA_LINEA('E', 2, kX, \"\", \"a\")", "1 texts for 2 languages"},
         {"no such section", "IDIOMA_LINEA('Y', 2, kX, \"\", \"a\", \"b\")", "no section"},
         {"language list", "IDIOMA_LINEA('A', 2, kX, \"\", \"a\", \"b\")", "no section"},
-        {"Windows beyond 16", "IDIOMA_LINEA('B', 17, kX, \"\", \"a\", \"b\")", "\"Windows\" has lines 0 to 16"},
     };
     for (const Case& c : cases) {
         const Salida s = Genera(Registro({c.row}));
@@ -313,6 +312,35 @@ TEST_F(TIdiomaDefGPSTest, TheGeneratorRefusesTextsThatWouldNotLoadAsWritten)
     EXPECT_STREQ(t.GPS[2], "a\rb");
     EXPECT_STREQ(Formatea_Idioma(t.GPS[3], {"x", 2}).c_str(), "x: 2% of tracks");
     EXPECT_EQ(std::string(t.GPS[4]), std::string(1997, 'x'));
+}
+
+TEST_F(TIdiomaDefGPSTest, WindowsLinesAfterTheBuiltInOnesTakeTheirConstantAsKey)
+{
+    const std::string registro = Registro({
+        "IDIOMA_LINEA('B', 20, kVeinte, \"\", \"&Twenty\", \"&Veinte\")",
+        "IDIOMA_LINEA('B', 22, kVeintidos, \"\", \"Twenty-two\", \"Veintid\xC3\xB3s\")",
+    });
+    const Salida g = Genera(registro);
+    ASSERT_EQ(g.estado, 0) << g.texto;
+    const std::string bytes = Lee("idioma.def");
+    EXPECT_NE(bytes.find(Utf16("\r\nkVeinte=\r\n\"&Twenty\"\r\n", false)), std::string::npos);
+    EXPECT_NE(bytes.find(Utf16("\r\nkVeintidos=\r\n\"Twenty-two\"\r\n", false)), std::string::npos);
+    const Salida d = Ejecuta(Referencia() + "def " + Host("registro.def") + " " + Host("data/idioma.def"));
+    EXPECT_EQ(d.estado, 0) << d.texto;
+
+    TIdiomaDefGPS t;
+    ASSERT_TRUE(Carga(t, 1)) << error.c_str();
+    EXPECT_EQ(t.Windows.Num_Lineas(), 23);
+    EXPECT_STREQ(t.Windows[20], "&Veinte");
+    EXPECT_STREQ(t.Windows[22], "Veintid\xF3s");
+    EXPECT_STREQ(t.Windows[21], "");
+    EXPECT_STREQ(*t.Windows.Quitar, "w15_1");
+    const Salida f = Ejecuta(Referencia() + "fst " + Host("registro.def") + " " + Host("data/idioma.fst") + " 1");
+    EXPECT_EQ(f.estado, 0) << f.texto;
+    // The cache read again gives the same lines.
+    TIdiomaDefGPS desde_cache;
+    ASSERT_TRUE(Carga(desde_cache, 1)) << error.c_str();
+    EXPECT_STREQ(desde_cache.Windows[22], "Veintid\xF3s");
 }
 
 }  // namespace

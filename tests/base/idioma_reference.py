@@ -47,6 +47,11 @@ def registry_rows(path):
     return {(r.letter, r.number): r for r in gen.read_registry(path)}
 
 
+def windows_key(number, row):
+    """The key of a "Windows" line: the engine's for its built-in lines, the row's constant after them."""
+    return gen.WINDOWS_KEYS[number] if number < len(gen.WINDOWS_KEYS) else row.name
+
+
 def check_def(registry, path, languages):
     rows = registry_rows(registry)
     data = open(path, 'rb').read()
@@ -87,7 +92,7 @@ def check_def(registry, path, languages):
             fail('section %s: %s' % (title, count))
         for i in range(max(numbers) + 1 if numbers else 0):
             row = rows.get((letter, i))
-            if letter == 'B' and take() != gen.WINDOWS_KEYS[i] + '=':
+            if letter == 'B' and (row or i < len(gen.WINDOWS_KEYS)) and take() != windows_key(i, row) + '=':
                 fail('Windows %d: key line' % i)
             texts = []
             while True:
@@ -163,7 +168,7 @@ def check_fst(registry, path, language):
         text, key = sections[k][number]
         if text != row.texts[language].encode(page):
             fail('%s %d: %r, not %r' % (letter, number, text, row.texts[language].encode(page)))
-        if letter == 'B' and key != gen.WINDOWS_KEYS[number].encode(page):
+        if letter == 'B' and key != windows_key(number, row).encode(page):
             fail('%s %d: key %r' % (letter, number, key))
     print('ok fst %d %s' % (len(rows), page))
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VisorFixture.h"
+#include "base/LineasIdioma.h"
 #include "base/TMatriz.h"
 #include "core/TCruzCursor.h"
 #include "core/TParamsColorv.h"
@@ -154,7 +155,15 @@ TEST_F(TVisorBase, TheContextMenuDependsOnTheElementsType)
         ASSERT_NE(menu[0].submenu, nullptr);
         EXPECT_EQ(Comandas(*menu[0].submenu), c.nuevo) << "type " << c.tipo << " no point " << c.sin_punto;
         EXPECT_STREQ(menu[0].nombre.c_str(), "&New..");
+        // The other items show their command's own text.
+        for (int i = 1; i < menu.Num(); ++i) EXPECT_TRUE(menu[i].nombre.IsEmpty()) << i;
+        for (int i = 0; i < menu[0].submenu->Num(); ++i) EXPECT_TRUE((*menu[0].submenu)[i].nombre.IsEmpty()) << i;
     }
+    DString texto;
+    NomComanda(Command_Waypoints_450, texto);
+    EXPECT_STREQ(texto.c_str(), Texto_Idioma_GPS(kIdiNuevaBaliza));
+    NomComanda(Command_MovingMap_235, texto);
+    EXPECT_STREQ(texto.c_str(), Texto_Idioma_GPS(kIdiCancelaNavegacion));
 }
 
 TEST_F(TVisorBase, TheSelectedElementGetsItsSubIndexInTheMenu)
@@ -279,7 +288,7 @@ TEST_F(TVisorBase, TheBaseSlotsAnswerTheirDefaults)
     int64_t sub = 3;
     EXPECT_EQ(visor->Elemento_En_Punto(TPointIG(1, 1), sub, false), nullptr);
     EXPECT_EQ(visor->sub_hover, 0);
-    EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda(329, 0, "", 0), 0);
+    EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda(219, 0, "", 0), 0);
     EXPECT_EQ(visor->TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(-1, nullptr, 0), 0);
     EXPECT_FALSE(visor->MsgTiempoReal(4, nullptr));
     EXPECT_TRUE(visor->Es_Ventana_Activa());

@@ -1,0 +1,186 @@
+// The viewer's device transfers: the moving map stopped around each, and what the receiver gave
+// taken into the document.
+#include "core/TVisor_Velantis_Comun.h"
+
+#include "base/LineasIdioma.h"
+#include "base/TIdiomaDefGPS.h"
+#include "core/TDatos_Velantis.h"
+#include "core/TEventoGPS.h"
+#include "data/Baliza.h"
+#include "data/TBalizas.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
+
+namespace {
+
+// The transfer commands.
+constexpr int kRecibirTracks = 1001;
+constexpr int kRecibirBalizas = 1002;
+constexpr int kRecibirRutas = 1003;
+constexpr int kEnviarBalizas = 1005;
+constexpr int kEnviarRutas = 1006;
+constexpr int kIdentifica = 1010;
+constexpr int kApagar = 1011;
+constexpr int kPonerHora = 1012;
+constexpr int kEnviarTracks = 1014;
+constexpr int kEnviarElemento = 454;
+constexpr int kEnviarRuta = 855;
+
+// The colour of the track a download fills, light red (0x00BBGGRR).
+constexpr int32_t kColorTrackRecibido = 0x8080FF;
+
+// The number of the next waypoint list received in this run.
+int siguiente_lista_recibida = 1;
+
+}  // namespace
+
+bool TVisor_Velantis_Comun::Transfiere_GPS(int comanda, TElementoGPS* elemento)
+{
+    switch (comanda) {
+    case kRecibirTracks: case kRecibirBalizas: case kRecibirRutas: case kEnviarBalizas: case kEnviarRutas:
+    case kIdentifica: case kApagar: case kPonerHora: case kEnviarTracks: case kEnviarElemento: case kEnviarRuta:
+        break;
+    default:
+        return false;
+    }
+    if (datos == nullptr) return true;
+    if (comanda == kApagar) {
+        if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) poster->Apaga_GPS();
+        return true;
+    }
+    if (comanda == kRecibirRutas && !Puede_Recibir_Rutas()) return true;
+    if ((comanda == kEnviarElemento || comanda == kEnviarRuta) && elemento == nullptr) return true;
+    const bool corria = Para_Moving_Map();
+    switch (comanda) {
+    case kRecibirTracks:
+        Recibe_Tracks_GPS();
+        break;
+    case kRecibirBalizas:
+        Recibe_Balizas_GPS();
+        break;
+    case kRecibirRutas:
+        Recibe_Rutas_GPS();
+        break;
+    case kEnviarBalizas:
+        datos->Envia_Balizas_GPS();
+        break;
+    case kEnviarRutas:
+        datos->Envia_Rutas_GPS();
+        break;
+    case kIdentifica:
+        datos->Identifica_GPS();
+        break;
+    case kPonerHora:
+        if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) poster->Pon_Hora();
+        break;
+    case kEnviarTracks:
+        datos->Envia_Tracks_GPS();
+        break;
+    case kEnviarElemento:
+        Envia_Elemento_GPS(elemento);
+        break;
+    case kEnviarRuta:
+        if (elemento->Tipo_Obj() == TOG_RUTA)
+            if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento))) datos->Envia_Ruta_GPS(*ruta);
+        break;
+    default:
+        break;
+    }
+    if (corria) Reenvia_Activa_Moving_Map(0, 0);
+    return true;
+}
+
+bool TVisor_Velantis_Comun::Puede_Recibir_Rutas() { return true; }
+
+void TVisor_Velantis_Comun::Recibe_Tracks_GPS()
+{
+    TEventoGPShWin* poster = datos->Evento_Dispositivo();
+    if (poster == nullptr) return;
+    // The empty track the download fills is shown in the track list while it runs.
+    tracks_recibidos.Vacia(true);
+    auto* nuevo = new TVolGPS(&datos->vuelos);
+    nuevo->color_linea = kColorTrackRecibido;
+    tracks_recibidos.Inserta_En(nuevo);
+    datos->vuelos.elementos.Inserta_En(nuevo);
+    Pide_Repintado(OpcionesVisor);
+    const bool bien = poster->Recibe_Tracks(tracks_recibidos);
+    const int i = datos->vuelos.elementos.Busca(nuevo);
+    if (i >= 0) datos->vuelos.elementos.RemoveAt(i);
+    Anyadir_Vuelo_GPS(tracks_recibidos, bien);
+}
+
+void TVisor_Velantis_Comun::Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda)
+{
+    // Tracks without points are dropped, and every track when none is to be kept.
+    for (int i = tracks.Num() - 1; i >= 0; --i)
+        if (!guarda || !tracks.Existe(i) || tracks[i].Num_Points() < 2) tracks.Elimina(i);
+    for (int i = 0; i < tracks.Num(); ++i) {
+        TVolGPS* t = &tracks[i];
+        t->SetPadre(&datos->vuelos);
+        t->Marca_No_Guardado();
+        datos->vuelos.elementos.Inserta_En(t);
+    }
+    const bool hay = tracks.Num() > 0;
+    // The document owns them now.
+    tracks.Vacia(false);
+    if (hay) Ajusta_Vista(false, nullptr);
+    Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Recibe_Balizas_GPS()
+{
+    TEventoGPShWin* poster = datos->Evento_Dispositivo();
+    if (poster == nullptr) return;
+    TBalizas* lista = datos->Get_Balizas_Usuario();
+    lista->Vacia();
+    if (!poster->Recibe_Balizas(*lista)) return;
+    DString nombre;
+    nombre.Dsprintf("%s %d", Texto_Idioma_GPS(kIdiBalizasRecibidas), siguiente_lista_recibida++);
+    lista->Set_Nombre(TStringNomFitx(nombre.c_str()));
+    lista->TeModifique();
+    Notifica_Datos_Modificados(lista, 0);
+    Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Recibe_Rutas_GPS()
+{
+    TEventoGPShWin* poster = datos->Evento_Dispositivo();
+    if (poster == nullptr) return;
+    VectorP<TRuta> recibidas(1, 1, true);
+    if (poster->Recibe_Rutas(recibidas)) {
+        for (int i = 0; i < recibidas.Num(); ++i) {
+            if (!recibidas.Existe(i)) continue;
+            TRuta* r = &recibidas[i];
+            r->SetPadre(&datos->rutas);
+            r->TeModifique();
+            datos->rutas.Anyade(r);
+        }
+        recibidas.Vacia(false);
+    }
+    Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Envia_Elemento_GPS(TElementoGPS* elemento)
+{
+    if (elemento->Tipo_Obj() == TOG_BALIZAS) {
+        if (auto* lista = dynamic_cast<TBalizas*>(elemento)) {
+            if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) poster->Envia_Balizas(*lista);
+        }
+        return;
+    }
+    if (elemento->Tipo_Obj() != TOG_BALIZA) return;
+    auto* baliza = dynamic_cast<TBaliza*>(elemento);
+    if (baliza == nullptr) return;
+    TElementoGPS* padre = baliza->GetPadre();
+    if (padre != nullptr && padre->Tipo_Obj() == TOG_RUTA) {
+        if (auto* ruta = dynamic_cast<TRuta*>(padre)) datos->Envia_Ruta_GPS(*ruta);
+        return;
+    }
+    TEventoGPShWin* poster = datos->Evento_Dispositivo();
+    if (poster == nullptr) return;
+    TBalizas una(nullptr);
+    VectorP<TBaliza> sola(1, 1, false);
+    sola.Inserta_En(baliza);
+    una.Anyade_Copias(sola);
+    poster->Envia_Balizas(una);
+}
