@@ -109,8 +109,8 @@ bool TDatos_Velantis::Renombra_Fichero(TElementoGPS& element, const char* new_na
     const char* nombre = new_name ? new_name : "";
     if (*nombre == '\0' || std::strcmp(nombre, ".") == 0 || std::strcmp(nombre, "..") == 0 ||
         std::strpbrk(nombre, "\\/:") != nullptr) {
-        error = "Invalid file name: ";
-        error += nombre;
+        // The typed text is not repeated: a message box without a user interface is logged.
+        error = "Invalid file name";
         return false;
     }
     const TStringNomFitx viejo = element.Get_Nombre();

@@ -8,23 +8,11 @@
 #include "core/TEventoGPS.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "data/TComandasVelantis.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
-
-// The transfer commands.
-constexpr int kRecibirTracks = 1001;
-constexpr int kRecibirBalizas = 1002;
-constexpr int kRecibirRutas = 1003;
-constexpr int kEnviarBalizas = 1005;
-constexpr int kEnviarRutas = 1006;
-constexpr int kIdentifica = 1010;
-constexpr int kApagar = 1011;
-constexpr int kPonerHora = 1012;
-constexpr int kEnviarTracks = 1014;
-constexpr int kEnviarElemento = 454;
-constexpr int kEnviarRuta = 855;
 
 // The colour of the track a download fills, light red (0x00BBGGRR).
 constexpr int32_t kColorTrackRecibido = 0x8080FF;
@@ -37,49 +25,58 @@ int siguiente_lista_recibida = 1;
 bool TVisor_Velantis_Comun::Transfiere_GPS(int comanda, TElementoGPS* elemento)
 {
     switch (comanda) {
-    case kRecibirTracks: case kRecibirBalizas: case kRecibirRutas: case kEnviarBalizas: case kEnviarRutas:
-    case kIdentifica: case kApagar: case kPonerHora: case kEnviarTracks: case kEnviarElemento: case kEnviarRuta:
+    case Command_GPS_Recibir_Tracks:
+    case Command_GPS_Recibir_Balizas:
+    case Command_GPS_Recibir_Rutas:
+    case Command_GPS_Enviar_Balizas:
+    case Command_GPS_Enviar_Rutas:
+    case Command_GPS_Identifica:
+    case Command_GPS_Apagar:
+    case Command_GPS_Poner_Hora:
+    case Command_GPS_Enviar_Tracks:
+    case Command_Waypoints_454:
+    case Command_Rutas_855:
         break;
     default:
         return false;
     }
     if (datos == nullptr) return true;
-    if (comanda == kApagar) {
+    if (comanda == Command_GPS_Apagar) {
         if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) poster->Apaga_GPS();
         return true;
     }
-    if (comanda == kRecibirRutas && !Puede_Recibir_Rutas()) return true;
-    if ((comanda == kEnviarElemento || comanda == kEnviarRuta) && elemento == nullptr) return true;
+    if (comanda == Command_GPS_Recibir_Rutas && !Puede_Recibir_Rutas()) return true;
+    if ((comanda == Command_Waypoints_454 || comanda == Command_Rutas_855) && elemento == nullptr) return true;
     const bool corria = Para_Moving_Map();
     switch (comanda) {
-    case kRecibirTracks:
+    case Command_GPS_Recibir_Tracks:
         Recibe_Tracks_GPS();
         break;
-    case kRecibirBalizas:
+    case Command_GPS_Recibir_Balizas:
         Recibe_Balizas_GPS();
         break;
-    case kRecibirRutas:
+    case Command_GPS_Recibir_Rutas:
         Recibe_Rutas_GPS();
         break;
-    case kEnviarBalizas:
+    case Command_GPS_Enviar_Balizas:
         datos->Envia_Balizas_GPS();
         break;
-    case kEnviarRutas:
+    case Command_GPS_Enviar_Rutas:
         datos->Envia_Rutas_GPS();
         break;
-    case kIdentifica:
+    case Command_GPS_Identifica:
         datos->Identifica_GPS();
         break;
-    case kPonerHora:
+    case Command_GPS_Poner_Hora:
         if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) poster->Pon_Hora();
         break;
-    case kEnviarTracks:
+    case Command_GPS_Enviar_Tracks:
         datos->Envia_Tracks_GPS();
         break;
-    case kEnviarElemento:
+    case Command_Waypoints_454:
         Envia_Elemento_GPS(elemento);
         break;
-    case kEnviarRuta:
+    case Command_Rutas_855:
         if (elemento->Tipo_Obj() == TOG_RUTA)
             if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento))) datos->Envia_Ruta_GPS(*ruta);
         break;

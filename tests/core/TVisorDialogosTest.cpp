@@ -574,6 +574,21 @@ TEST_F(TVisorCallbacks, TheOptionsAnswerAppliesWhatChanged)
     EXPECT_EQ(pantallas, 1);
     EXPECT_EQ(visor->mapas_leidos, 0);
     EXPECT_EQ(visor->reinicios, 1);
+    // A new datum converts the document's waypoints from the old one.
+    Recuerda();
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    auto* b = new TBaliza(lista);
+    b->posicion.longitud = 2;
+    b->posicion.latitud = 41;
+    lista->Balizas().Inserta_En(b);
+    TPuntoCoord esperado = b->posicion;
+    esperado.Cambia_Datum(visor->props_datum, visor->props_datum + 1);
+    ASSERT_NE(esperado.latitud, 41.0);
+    Config->Coordenadas.Datum = visor->props_datum + 1;
+    visor->tipo_dialogo = 2;
+    visor->EndProperties(nullptr, 1);
+    EXPECT_DOUBLE_EQ(b->posicion.latitud, esperado.latitud);
+    EXPECT_DOUBLE_EQ(b->posicion.longitud, esperado.longitud);
     // Remembered as they are now: nothing more.
     Recuerda();
     visor->mapas_leidos = 1;
@@ -582,6 +597,23 @@ TEST_F(TVisorCallbacks, TheOptionsAnswerAppliesWhatChanged)
     EXPECT_EQ(pantallas, 1);
     EXPECT_EQ(visor->mapas_leidos, 1);
     EXPECT_EQ(visor->reinicios, 1);
+}
+
+// No text typed into a dialog reaches the log, even where no page shows the message boxes.
+TEST_F(TVisorCallbacks, TypedTextsNeverReachTheLog)
+{
+    RegistroPrueba registro;
+    doc->Pon_Callback_MessageBox(nullptr, nullptr);
+    Movil_Con_Fix();
+    visor->Pide_Valor_Alarma(0);
+    visor->EndInputText(1, "secret-1");
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    lista->Set_Nombre(TStringNomFitx("\\x.wpt"));
+    visor->Pide_Renombrar(lista);
+    visor->EndInputText(1, "secret:2");
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    std::lock_guard<std::mutex> l(registro.m);
+    for (const std::string& linea : registro.lineas) EXPECT_EQ(linea.find("secret"), std::string::npos) << linea;
 }
 
 }  // namespace
