@@ -22,6 +22,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/sound/MessageBeep.h"
 #include "tracks/TRuta.h"
+#include "vector/VozManiobras.h"
 
 namespace {
 // Radius in pixels of the mobile's mark, and of the ring around the selected one.
@@ -672,7 +673,7 @@ void TDatosMovilMovingMap::Set_Ruta(TRuta* route, int start)
 {
     if (route != nullptr && (route == ruta || static_cast<const void*>(route) == static_cast<const void*>(track))) return;
     ruta = route;
-    posicion_tramo = static_cast<double>(start) - 1;
+    posicion_tramo = std::fmax(static_cast<double>(start) - 1, -1.0);
     distancia_en_ruta = -1;
     if (route == nullptr) {
         destino = nullptr;
@@ -688,7 +689,9 @@ bool TDatosMovilMovingMap::Antes_Del_Final() const
 void TDatosMovilMovingMap::Salta_Waypoints(int n)
 {
     if (ruta == nullptr) return;
-    posicion_tramo = std::fmax(posicion_tramo + n, -1.0);
+    // Past the last point is as far as a skip goes.
+    const double limite = ruta->route_points_owner->Num_Balizas();
+    posicion_tramo = std::fmin(std::fmax(posicion_tramo + n, -1.0), limite);
     Progreso_Ruta();
 }
 
@@ -868,8 +871,14 @@ constexpr int32_t kAdjuntoIcono = 10;
 // Manoeuvre codes the direction ring passes over: nothing to announce, not yet classified.
 constexpr int kSinManiobra = 0;
 constexpr int kManiobraSinClasificar = 1;
+// The largest leg index a leg position gives.
+constexpr double kTramoMaximo = 1e9;
 // Slots of the direction ring.
 constexpr int kSlotsAnillo = 6;
+// An approach farther than this (m) is announced with its distance.
+constexpr double kAnuncioDistancia = 70;
+// A next route point closer than this (m) is announced together with the one reached.
+constexpr double kSiguienteCercano = 250;
 
 // The number of trail points that hold a position, counted back from the newest.
 int Puntos_Con_Posicion(const TVolGPS& trail)
@@ -932,7 +941,7 @@ void TDatosMovilMovingMap::Progreso_Ruta()
         nuevo.distancia_ruta = static_cast<float>(distancia_en_ruta);
         VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
         const int n = puntos.Num();
-        k = static_cast<int>(std::floor(posicion_tramo));
+        k = Tramo_Actual();
         restante = ruta->Distance_To_End(k + 1);
         if (k + 1 >= 0 && k + 1 < n) {
             // 3. The next route point.
@@ -1009,6 +1018,12 @@ void TDatosMovilMovingMap::Progreso_Ruta()
     tiempo_destino = distancia_destino / v;
 }
 
+int TDatosMovilMovingMap::Tramo_Actual() const
+{
+    if (!(posicion_tramo >= 0)) return -1;
+    return static_cast<int>(std::floor(std::fmin(posicion_tramo, kTramoMaximo)));
+}
+
 void TDatosMovilMovingMap::Cuenta_Fuera_Ruta()
 {
     if (cuenta_fuera_ruta == 0) tiempo_fuera_ruta.Set_Ahora();
@@ -1018,7 +1033,7 @@ void TDatosMovilMovingMap::Cuenta_Fuera_Ruta()
 void TDatosMovilMovingMap::Aviso_Siguiente_Waypoint(bool arrived)
 {
     if (ruta == nullptr) return;
-    TBaliza* siguiente = ruta->Punto_Ruta(static_cast<int>(std::floor(posicion_tramo)) + 1);
+    TBaliza* siguiente = ruta->Punto_Ruta(Tramo_Actual() + 1);
     if (siguiente && distancia_fuera_ruta < kCercaRuta && posicion_tramo > kInicioTramo)
         Aviso_Waypoint(siguiente, arrived, distancia_siguiente);
 }
@@ -1058,21 +1073,54 @@ bool TDatosMovilMovingMap::Sonidos_Aviso(TBaliza* waypoint, bool arrived, double
                                          VectorP<TStringNomFitx>& files)
 {
     if (waypoint == nullptr) return false;
+    const int inicio = files.Num();
+    const auto quita_desde = [&files](int desde) {
+        while (files.Num() > desde) files.Elimina(files.Num() - 1);
+    };
     // 1. The manoeuvre, none along a route without on-road data.
-    int maniobra = waypoint->maniobra;
-    if (ruta && !ruta->Has_Road_Data()) maniobra = kSinManiobra;
-    // 2. The alarm file and, on approach, the proximity alerts.
+    const auto maniobra_de = [this](const TBaliza& b) {
+        return ruta && !ruta->Has_Road_Data() ? kSinManiobra : b.maniobra;
+    };
+    const int maniobra = maniobra_de(*waypoint);
+    // 2. The alarm file and, on approach, the proximity alerts with the distance announcement.
     TStringNomFitx alarma = Fichero_Adjunto(*waypoint, kAdjuntoAlarma);
     uint8_t marca = 0;
     if (!arrived) {
         if (waypoint->contenedor == nullptr) return false;
         if (!waypoint->contenedor->Calcula_Avisos(distance, marca, velocidad)) return false;
+        if (distance > kAnuncioDistancia) Sonidos_Distancia(distance, files);
     }
     // 3. The alarm setting.
     if (alarma.IsEmpty() && maniobra == kSinManiobra && Config && Config->TiempoReal.Waypoint_Alarm)
         alarma = TStringNomFitx(Config->TiempoReal.Nombre_Fitx_Alarma.c_str());
-    // 4. The alarm file.
-    if (alarma.IsEmpty()) return false;
-    files.Inserta_En(new TStringNomFitx(alarma), -1);
-    return true;
+    // 4. The manoeuvre's prompt, else the alarm file, else nothing.
+    if (maniobra != kSinManiobra) {
+        Sonidos_Maniobra(maniobra, files);
+    } else if (!alarma.IsEmpty()) {
+        files.Inserta_En(new TStringNomFitx(alarma), -1);
+    } else {
+        quita_desde(inicio);
+        return false;
+    }
+    // 5. "Then" and the next point's prompt or alarm when that point follows closely.
+    if (ruta && marca != 0) {
+        const VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
+        const int i = puntos.Busca(waypoint);
+        if (i >= 0 && i + 1 < puntos.Num() && ruta->Longitud_Tramo(i) < kSiguienteCercano) {
+            const TBaliza& siguiente = puntos[i + 1];
+            const int desde = files.Num();
+            const int otra = maniobra_de(siguiente);
+            if (otra != kSinManiobra) {
+                Sonidos_Maniobra(kManiobraEntonces, files);
+                if (!Sonidos_Maniobra(otra, files)) quita_desde(desde);
+            } else {
+                const TStringNomFitx fichero = Fichero_Adjunto(siguiente, kAdjuntoAlarma);
+                if (!fichero.IsEmpty() && fichero.Verifica_Existencia_Archivo()) {
+                    Sonidos_Maniobra(kManiobraEntonces, files);
+                    files.Inserta_En(new TStringNomFitx(fichero), -1);
+                }
+            }
+        }
+    }
+    return files.Num() > inicio;
 }

@@ -241,6 +241,8 @@ private:
     // Navigation ends: leg position 0, every distance, time and bearing -1, route, target and
     // previous target cleared.
     void Fin_Navegacion();
+    // The index of the leg the leg position lies in: -1 before the start, never past 1e9.
+    int Tramo_Actual() const;
     // The off-route count grows by one; the off-route time is set when it leaves 0.
     void Cuenta_Fuera_Ruta();
     // The jump filter: false for an invalid position or a jump (held back when none is held).

@@ -97,18 +97,6 @@ bool En_Rutas(TVecRutas& rutas, const TRuta* r)
     return false;
 }
 
-// The waypoint is one of the document's: of a user list or a point of a route.
-bool Del_Documento(TDatos_Velantis& datos, const TBaliza* w)
-{
-    TVecBalizas& listas = datos.balizas;
-    for (int i = 0; i < listas.elementos.Num(); ++i)
-        if (listas.elementos.Existe(i) && listas.elementos[i].Indice_Baliza(w) >= 0) return true;
-    TVecRutas& rutas = datos.rutas;
-    for (int i = 0; i < rutas.elementos.Num(); ++i)
-        if (rutas.elementos.Existe(i) && rutas.elementos[i].Indice_Baliza(w) >= 0) return true;
-    return false;
-}
-
 // A decimal number that fills the whole text (blanks around it allowed).
 bool Numero_Entero_Texto(const DString& texto, double& valor)
 {
@@ -140,14 +128,12 @@ bool Tarea_Busca_POIs(void* contexto, DString& /*error*/, TMonitorProc* monitor)
 }
 
 // The mobile fed by the own GPS, else the selected one, follows the navigation route r from its
-// start, re-planned when it leaves it (its off-route flag set).
+// start (anew, also when it followed r already), re-planned when it leaves it (its off-route
+// flag set).
 void Sigue_Ruta_Navegacion(TControlFlota& flota, TRuta* r)
 {
-    flota.Sigue_Ruta(nullptr, 0, false);
-    flota.Sigue_Ruta(r, 0, true);
-    TDatosMovilMovingMap* m = flota.Movil_GPS();
-    if (m == nullptr) m = flota.Movil_Select();
-    if (m != nullptr) m->fuera_ruta = 1;
+    flota.Consulta_Movil(nullptr, 0, false);
+    flota.Consulta_Movil(r, 0, true);
 }
 
 }  // namespace
@@ -226,7 +212,7 @@ void TVisor_Velantis_Comun::Goto_Directo(TBaliza* w)
     TControlFlota& flota = datos->flota;
     if (!flota.EsActivo()) Activa_Moving_Map();
     TBaliza* objetivo = w;
-    if (!Del_Documento(*datos, w)) {
+    if (datos->Busca_Baliza(w) == nullptr) {
         TGeoCode lugar;
         lugar.label = w->nombre_baliza;
         lugar.posicion = w->posicion;
@@ -413,7 +399,7 @@ bool TVisor_Velantis_Comun::Calcula_Ruta_Simulacion(TGeoCode& a, TGeoCode& b)
     datos->flota.Historicos_Anyade(b);
     datos->rutas.Anyade(r);
     Ajusta_A_Elemento(r, 0);
-    tipo_dialogo = 22;
+    tipo_dialogo = kDialogoSimulacion;
     elemento_dialogo = r;
     Muestra_Propiedades(r, -1);
     return true;

@@ -129,10 +129,11 @@ bool TTrackRutaBase::Localiza_En_Ruta(const TPuntoCoord& position, TLocalizacion
     const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
     const int n = puntos.Num();
     loc.cerca_ruta = false;
-    if (n == 0 || !position.Definido()) return false;
     double& P = loc.posicion_tramo;
     double& D = loc.distancia;
-    if (!std::isfinite(P)) P = -1;
+    // Before the start (NaN included) is -1; past the last point nothing is left to locate.
+    if (!(P >= 0)) P = -1;
+    if (n == 0 || !position.Definido() || P >= n) return false;
     if (Has_Leg_Geometry()) {
         const int inicio = P < 0 ? 0 : static_cast<int>(P);
         int limite = inicio + kTramosBusqueda;
