@@ -17,6 +17,7 @@
 #include "data/TGeoCode.h"
 #include "platform/library/Library.h"
 
+class TBaliza;
 class TCampos;
 class TDatos_Velantis_Pocket;
 class TListaGeoCodes;
@@ -129,9 +130,22 @@ public:
     bool SetDefaultCountry(DString& pais);
     // No effect.
     void Moving_Map_Center_TMC_Event(int evento);
-    // The geocode of kind: 0 the selected mobile's position, 6 the last point of its recorded
-    // track; the kind is stored in the geocode first. False for any other kind or without a
-    // position.
+    // The viewer's navigation (false, nothing done, without a viewer): whether the map set offers
+    // routing (geocodes: address search too), the points of interest around a centre, goto a
+    // geocode or a waypoint, the simulator's route and its stored geocodes, the home position.
+    bool Carga_Mapa_Vectorial_Routing(int geocodes);
+    bool GetProximityPOIS(int n, TElementoGPS* categoria, int modo, TGeoCode& geocode,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& geocodes);
+    void Moving_Map_Goto_Geocode(const TGeoCode& geocode);
+    void Moving_Map_Goto_Waypoint(TBaliza& baliza);
+    bool Simulate(TGeoCode& inicio, TGeoCode& fin);
+    bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& fin);
+    void SetHomePosition(const TGeoCode& home, bool anunciar);
+    // The selected mobile follows a route or has a target; false when none is selected.
+    bool Navegacion_Activada();
+    // The geocode of kind: 0 the selected mobile's position, 5 the home, 6 the last point of its
+    // recorded track; the kind is stored in the geocode first. False for any other kind or
+    // without a position.
     bool GetGeocode(TGeoCode& geocode, TGeoCodeKind tipo);
     // A scale bar between two screen points: false when they lie 0.0001 m apart or less (or off
     // the view's projection); else texto the round length with its unit, longitud that length

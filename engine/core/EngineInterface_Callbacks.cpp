@@ -13,6 +13,7 @@
 #include "base/Ventanas.h"
 #include "core/EngineInterface.h"
 #include "core/TCargador.h"
+#include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TThreadPitidos.h"
@@ -240,12 +241,60 @@ bool TVelantisEngineInterface::SetDefaultCountry(DString& /*pais*/) { return fal
 
 void TVelantisEngineInterface::Moving_Map_Center_TMC_Event(int /*evento*/) {}
 
+bool TVelantisEngineInterface::Carga_Mapa_Vectorial_Routing(int geocodes)
+{
+    return visor && visor->Asegura_Mapa_Routing(false, geocodes != 0, nullptr);
+}
+
+bool TVelantisEngineInterface::GetProximityPOIS(int n, TElementoGPS* categoria, int modo, TGeoCode& geocode,
+                                                VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& geocodes)
+{
+    return visor && visor->Busca_POIs(n, categoria, modo, geocode, elementos, geocodes);
+}
+
+void TVelantisEngineInterface::Moving_Map_Goto_Geocode(const TGeoCode& geocode)
+{
+    if (visor) visor->Moving_Map_Goto_Geocode(geocode);
+}
+
+void TVelantisEngineInterface::Moving_Map_Goto_Waypoint(TBaliza& baliza)
+{
+    if (visor) visor->Moving_Map_Goto_Waypoint(&baliza, nullptr);
+}
+
+bool TVelantisEngineInterface::Simulate(TGeoCode& inicio, TGeoCode& fin)
+{
+    return visor && visor->Calcula_Ruta_Simulacion(inicio, fin);
+}
+
+bool TVelantisEngineInterface::GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& fin)
+{
+    return visor && visor->Lee_Geocodes_Simulacion(inicio, fin);
+}
+
+void TVelantisEngineInterface::SetHomePosition(const TGeoCode& home, bool anunciar)
+{
+    if (visor) visor->Fija_Home(home, anunciar);
+}
+
+bool TVelantisEngineInterface::Navegacion_Activada()
+{
+    if (datos == nullptr) return false;
+    const TDatosMovilMovingMap* movil = datos->flota.Movil_Select();
+    return movil != nullptr && movil->Navegando();
+}
+
 bool TVelantisEngineInterface::GetGeocode(TGeoCode& geocode, TGeoCodeKind tipo)
 {
     geocode.tipo = tipo;
     if (datos == nullptr) return false;
     TPuntoCoord posicion;
     bool ok;
+    if (tipo == GEOCODE_HOME) {
+        if (visor == nullptr || !visor->Lee_Home(geocode)) return false;
+        geocode.tipo = tipo;
+        return true;
+    }
     if (tipo == GEOCODE_POSICION_ACTUAL) ok = datos->flota.Posicion_Select(posicion);
     else if (tipo == GEOCODE_DESTINO_MOVIL) ok = datos->flota.Ultimo_Punto_Track(posicion);
     else return false;

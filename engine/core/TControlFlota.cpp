@@ -633,13 +633,19 @@ TDatosMovilMovingMap* TControlFlota::Movil_Destino()
     return m ? m : Movil_Select();
 }
 
+void TControlFlota::Fija_Objetivo(TBaliza* waypoint)
+{
+    TLock l(&cs, true);
+    TDatosMovilMovingMap* m = Movil_Destino();
+    if (m != nullptr) m->Set_Destino(waypoint);
+}
+
 void TControlFlota::Anyade_Historico(TBaliza* waypoint)
 {
     {
         TLock l(&cs, true);
-        TDatosMovilMovingMap* m = Movil_Destino();
-        if (m == nullptr) return;
-        m->Set_Destino(waypoint);
+        if (Movil_Destino() == nullptr) return;
+        Fija_Objetivo(waypoint);
     }
     if (waypoint == nullptr) return;
     TGeoCode lugar;

@@ -192,6 +192,9 @@ public:
     // The waypoint (or null) becomes the destination of this device's mobile (else the selected
     // one); a waypoint also goes to the history.
     void Anyade_Historico(TBaliza* waypoint);
+    // The waypoint (or null) becomes the goto target of this device's mobile (else the selected
+    // one), without the history.
+    void Fija_Objetivo(TBaliza* waypoint);
     // The mobile fed by the own GPS, else the selected one, follows element (a route) from
     // point, its off-route flag set to flag; nothing without such a mobile, and the element
     // ignored when it is not a route (a null element stops following).

@@ -24,6 +24,7 @@
 #include "tracks/TVolGPS.h"
 #include "tracks/Trace_Event.h"
 #include "vector/TBuscadorCalles.h"
+#include "vector/TThreadRouting.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ TDatos_Velantis::TDatos_Velantis(TElementoGPS* parent)
 
 TDatos_Velantis::~TDatos_Velantis()
 {
-    // The fields die in the reverse of their order: the map index, the fleet, the reliefs, the
-    // routes, the POI lists, the user lists, the tracks and last the map set.
+    // The fields die in the reverse of their order: the routing thread, the map index, the fleet,
+    // the reliefs, the routes, the POI lists, the user lists, the tracks and last the map set.
     charts->Set_Relieves(nullptr);
 }
 

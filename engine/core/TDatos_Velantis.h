@@ -24,6 +24,7 @@ class IDCcoord;
 class TBaliza;
 class TBalizas;
 class TCjtoCharts;
+class TThreadRouting;
 class TDatosMovilMovingMap;
 class TEventoGPS;
 class TEventoGPShWin;
@@ -216,6 +217,9 @@ public:
     TElementoGPS* elemento_extra = nullptr;      // 11. counted as the document's
     TPuntoCoord posicion_referencia;             // 12. for the altitude fields
     int32_t radio_pick = kRadioPickDefecto;      // 13. pick radius, pixels
+    // The re-routing thread over the map set, null until navigation first needs it; it goes
+    // before the map set it calculates with.
+    std::unique_ptr<TThreadRouting> hilo_routing;
 
 protected:
     TCallbackMessageBox callback_message_box = nullptr;  // 14. the callback

@@ -98,8 +98,11 @@ bool TVisor_VelantisPocket::Comanda_Vista_Pocket(int comanda)
         toque_unico = 1;
         Actualiza_Checks(0, 0);
         return true;
-    case Command_Vistas_148: Busca_Direccion(1); return true;
-    case Command_Vistas_149: Busca_Direccion(2); return true;
+    case Command_Vistas_148:
+    case Command_Vistas_149:
+        // The address search needs a map set that answers address searches.
+        if (Asegura_Mapa_Routing(true, true, nullptr)) Busca_Direccion(comanda == Command_Vistas_148 ? 1 : 2);
+        return true;
     case Command_MovingMap_Choose_With_Map: SetEstado(kEstadoEligePosicion); return true;
     case Command_Archivo_503:
         Cierra_Todo(false);

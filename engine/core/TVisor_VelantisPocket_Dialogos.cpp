@@ -118,8 +118,13 @@ void TVisor_VelantisPocket::Muestra_Lista_Balizas()
 
 void TVisor_VelantisPocket::Muestra_Lista_Rutas()
 {
-    // With a single route nothing is asked: following it belongs to the navigation part.
-    if (datos == nullptr || cb_listas.funcion == nullptr || datos->rutas.elementos.Num() < 2) return;
+    // With a single route nothing is asked: it is followed at once.
+    if (datos == nullptr) return;
+    if (datos->rutas.elementos.Num() == 1 && datos->rutas.elementos.Existe(0)) {
+        Sigue_Elemento(&datos->rutas.elementos[0]);
+        return;
+    }
+    if (cb_listas.funcion == nullptr || datos->rutas.elementos.Num() < 2) return;
     tipo_dialogo = kDialogoListaRutasTracks;
     elemento_dialogo = nullptr;
     cb_listas.funcion(cb_listas.contexto, &datos->rutas, kEstiloLista);
@@ -303,6 +308,18 @@ void TVisor_VelantisPocket::EndProperties(TElementoGPS* /*elemento*/, int respue
         if (baliza != nullptr && respuesta < 1) Cierra_Elemento(baliza);
         Pide_Repintado(OpcionesVisor);
         break;
+    case kDialogoSimulacion: {
+        // The simulator's route, while the document still holds it (the pointer is only
+        // compared: the route may have been closed meanwhile).
+        TRuta* ruta = nullptr;
+        for (int i = 0; i < datos->rutas.elementos.Num(); ++i)
+            if (datos->rutas.elementos.Existe(i) && static_cast<TElementoGPS*>(&datos->rutas.elementos[i]) == e)
+                ruta = &datos->rutas.elementos[i];
+        if (ruta == nullptr) break;
+        if (respuesta == 1) Simula_Ruta_Ahora(ruta);
+        else Cierra_Elemento(ruta);
+        break;
+    }
     case kDialogoNuevoGeoCode:
         if (respuesta == 1 && !Vista_Vacia()) {
             dc->Centra(geocode_nuevo.posicion, dc->Escala());
@@ -316,13 +333,17 @@ void TVisor_VelantisPocket::EndProperties(TElementoGPS* /*elemento*/, int respue
 
 void TVisor_VelantisPocket::EndLists(TElementoGPS* /*lista*/, int /*respuesta*/, TElementoGPS* elegido)
 {
-    // A list question without a usable choice stays pending. Going to the waypoint and following
-    // the route or track belong to the navigation part.
-    if (tipo_dialogo == kDialogoListaBalizas && dynamic_cast<TBaliza*>(elegido) == nullptr) return;
-    if (tipo_dialogo == kDialogoListaRutasTracks && dynamic_cast<TRuta*>(elegido) == nullptr &&
+    // A list question without a usable choice stays pending; a waypoint chosen is gone to, a
+    // route or track followed.
+    const int32_t tipo = tipo_dialogo;
+    auto* baliza = dynamic_cast<TBaliza*>(elegido);
+    if (tipo == kDialogoListaBalizas && baliza == nullptr) return;
+    if (tipo == kDialogoListaRutasTracks && dynamic_cast<TRuta*>(elegido) == nullptr &&
         dynamic_cast<TVolGPS*>(elegido) == nullptr)
         return;
     tipo_dialogo = kPilaNada;
+    if (tipo == kDialogoListaBalizas) Moving_Map_Goto_Waypoint(baliza, nullptr);
+    else if (tipo == kDialogoListaRutasTracks) Sigue_Elemento(elegido);
 }
 
 void TVisor_VelantisPocket::EndInputText(int respuesta, const char* texto)

@@ -22,17 +22,21 @@
 #include "graphics/TOpcionesRepintado.h"
 
 class IDC_Velantis;
+class TBaliza;
 class TDatosGPSActual;
+class TGeoCode;
 class TColorVariableParams;
 class TContenedor;
 class TCruzCursor;
 class TDatos_Velantis_Pocket;
 class TElementoGPS;
 class TOpenFileNameOrvex;
+class TMonitorProc;
 class TParamsColorv;
 class TProyeccion;
 class TRuta;
 class TVolGPS;
+struct TRouteRequest;
 
 // The viewer's default repaint options (1, 0, 0), made when the library loads and deleted by the
 // facade's destructor; the commands that refresh the view repaint with them.
@@ -238,10 +242,80 @@ public:
     void Abre_Adjuntos(TContenedor* c, int tipo, int j, bool flag, const char* nombre);
     // Opens a file into the view; nothing opens here yet (false).
     virtual bool Abre_Archivo(const TStringNomFitx& fichero, int modo);
-    // The navigation step of mobile i (-1: the own GPS); no navigation is followed here yet.
+    // The navigation step of mobile i (-1: the selected mobile): asks the routing thread for a
+    // new route when the mobile has been off its route longer than TiempoReal/
+    // Time_To_Recalc_OnRoad since its last request, and takes a finished route back.
     virtual void Progreso_Navegacion(int i);
     // New-point steps run in this process.
     static uint32_t Pasos_Nuevo_Punto();
+
+    // ---- Navigation and goto ----
+    // The pending dialog of the route simulator's properties: its route.
+    static constexpr int32_t kDialogoSimulacion = 22;
+    // The line width of a route built by the navigation.
+    static constexpr float kAnchoRutaCalculada = 8.0f;
+    // The distances from the road network either end of a route request may lie, m.
+    static constexpr double kDistanciaRed = 100.0;
+    // The count a road route request carries.
+    static constexpr int kCuentaRuta = 20;
+    // Starts navigation of the selected mobile to waypoint w (geocode g, or null, goes to the
+    // history in place of w): a road route in on-road mode where a routable map covers it, else
+    // a straight route, else a direct goto. "Wrong Coordinates!" for an undefined w.
+    void Moving_Map_Goto_Waypoint(TBaliza* w, const TGeoCode* g);
+    // Locates a copy of g and navigates to it; false with a message when it has no position.
+    bool Moving_Map_Goto_Geocode(const TGeoCode& g);
+    // Navigates to a position under the name.
+    void Goto_Posicion(const TPuntoCoord& posicion, const char* nombre);
+    // Navigates to the home geocode; false with a message when there is none.
+    bool Goto_Home();
+    // Goto without a route: w (a copy in the history when it is none of the document's
+    // waypoints) becomes the selected mobile's target; starts the moving map first.
+    void Goto_Directo(TBaliza* w);
+    // Ends the navigation of the selected mobile: its route and target cleared, the routing
+    // thread's work dropped, the navigation route removed; repaints.
+    void Cancela_Navegacion();
+    // r becomes a straight route from s (d when s is undefined) to d; false, r unchanged, when
+    // d is undefined.
+    bool Ruta_Directa(const TPuntoCoord& s, double rumbo, const TPuntoCoord& d, TRuta& r);
+    // r becomes a road route from s (course rumbo, -1 unknown) to d with the count n; false when
+    // the map set finds none.
+    bool Calcula_Ruta_Carretera(const TPuntoCoord& s, double rumbo, const TPuntoCoord& d, TRuta& r, int n);
+    // Runs the map set's route calculation as a slow process; a failure is shown.
+    bool Ejecuta_Calculo_Ruta(TRouteRequest& peticion);
+    // A road route from a to b for the simulator: stored in Rutas/Simulator_Starts and _Ends,
+    // added to the routes and shown with its properties; false with a message when either does
+    // not locate or no route is found.
+    bool Calcula_Ruta_Simulacion(TGeoCode& a, TGeoCode& b);
+    // The two stored simulator geocodes; false unless both read.
+    bool Lee_Geocodes_Simulacion(TGeoCode& a, TGeoCode& b);
+    // Gives g the first result of the address search; true when found or g had a position.
+    bool Localiza_GeoCode(TGeoCode& g);
+    // The home geocode; false when none.
+    bool Lee_Home(TGeoCode& g);
+    // A located copy of g becomes the home; with anunciar, says so.
+    void Fija_Home(const TGeoCode& g, bool anunciar);
+    // The selected mobile's position, or the last point of the fleet's track, becomes the home.
+    void Fija_Home_Posicion_Actual();
+    void Fija_Home_Ultimo_Punto();
+    // Whether the map set offers routing (with geocodes, address search too); complains when
+    // asked and it does not. The map index is not asked yet.
+    bool Asegura_Mapa_Routing(bool quejarse, bool geocodes, TMonitorProc* monitor);
+    // A place request of another program (17 goto a position, 19 goto a geocode, 20 show a
+    // geocode; others go to the document); the answer.
+    bool Peticion_Lugar(int codigo, const char* texto);
+    // Switches TiempoReal/OffRoadOnRoadMode between on-road and off-road and re-plans.
+    void Conmuta_OnRoad();
+    // Commands 2501 to 2511: the route options; re-plans when off the route.
+    void Cambia_Opciones_Ruta(int comanda);
+    // The points of interest around a centre (modo 0 the selected mobile, 1 its second
+    // position, 2 g's position, located first), run as a slow process: with c a vector-map
+    // layer its category's points (into E and G), without c every vector map's elements (into
+    // E); true.
+    bool Busca_POIs(int n, TElementoGPS* c, int modo, TGeoCode& g, VectorP<TElementoGPS>& E, Vector<TGeoCode>& G);
+    // Fits the view to the element (scale > 1e-5: centred at 1/scale); false when it is empty.
+    bool Ajusta_A_Elemento(TElementoGPS* e, double escala);
+    // Fits the view to the rectangle grown to at least minimo; repaints.
+    void Ajusta_Rectangulo(const TRectCoord& r, double minimo);
 
     // ---- Operations of the base ----
     // A repaint request with options (null: deferred); raises the redraw-all flag once painted.

@@ -14,7 +14,9 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_Velantis_Comun.h"
+#include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "data/TThreadBlockElem.h"
 #include "graphics/IDC_Velantis.h"
 #include "maps/TCjtoCharts.h"
 #include "tracks/TRuta.h"
@@ -250,6 +252,18 @@ bool TVisor_Velantis_Comun::Comanda_Movil(int comanda)
         if (flota != nullptr) flota->Select_Accion2();
         return true;
     case Command_MovingMap_Recenter_Map: Recentra_Moving_Map(); return true;
+    case Command_MovingMap_224:
+    case Command_MovingMap_225:
+    case Command_MovingMap_Repeat:
+        if (flota != nullptr) {
+            TDatosMovilMovingMap* movil = flota->Movil_Select();
+            TThreadBlockElem guarda(movil, true);
+            if (movil == nullptr) return true;
+            if (comanda == Command_MovingMap_224) movil->Salta_Waypoints(-1);
+            else if (comanda == Command_MovingMap_Repeat) movil->Aviso_Siguiente_Waypoint(true);
+            else if (movil->Antes_Del_Final()) movil->Salta_Waypoints(1);
+        }
+        return true;
     default: return false;
     }
 }
@@ -268,6 +282,20 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
     case Command_GPS_Poner_Hora:
     case Command_GPS_Enviar_Tracks: return Transfiere_GPS(comanda, nullptr);
     case Command_Archivo_502: Guarda_Modificados(); return true;
+    case Command_MovingMap_235: Cancela_Navegacion(); return true;
+    case Command_MovingMap_263: Fija_Home_Posicion_Actual(); return true;
+    case Command_MovingMap_277: Fija_Home_Ultimo_Punto(); return true;
+    case Command_MovingMap_271: Goto_Home(); return true;
+    case Command_MovingMap_OnRoad_OffRoad: Conmuta_OnRoad(); return true;
+    case Command_MovingMap_2501:
+    case Command_MovingMap_2502:
+    case Command_MovingMap_2503:
+    case Command_MovingMap_2504:
+    case Command_MovingMap_2505:
+    case Command_MovingMap_2506:
+    case Command_MovingMap_2507:
+    case Command_MovingMap_2510:
+    case Command_MovingMap_2511: Cambia_Opciones_Ruta(comanda); return true;
     case Command_MovingMap_Grabar_Nuevo_Lineal:
     case Command_MovingMap_Grabar_Nuevo_Puntual:
     case Command_MovingMap_Grabar_Carretera_Pks: return true;
@@ -333,6 +361,12 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         Paso_Guardar(elemento, false);
         return 1;
     case Command_Rutas_860: Paso_Guardar(elemento, false); return 1;
+    case Command_Vistas_123: Ajusta_A_Elemento(elemento, 0); return 1;
+    case Command_Waypoints_453:
+        if (datos != nullptr && elemento->Tipo_Obj() == TOG_BALIZA)
+            if (TBaliza* baliza = datos->Busca_Baliza(static_cast<TBaliza*>(elemento)))
+                Moving_Map_Goto_Waypoint(baliza, nullptr);
+        return 1;
     case Command_Waypoints_454:
     case Command_Rutas_855: Transfiere_GPS(comanda, elemento); return 1;
     case Command_MovingMap_Enviarle_SMS:

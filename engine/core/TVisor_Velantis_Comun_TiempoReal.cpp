@@ -519,6 +519,4 @@ bool TVisor_Velantis_Comun::IsOkToRepaint()
 
 bool TVisor_Velantis_Comun::Abre_Archivo(const TStringNomFitx&, int) { return false; }
 
-void TVisor_Velantis_Comun::Progreso_Navegacion(int) {}
-
 uint32_t TVisor_Velantis_Comun::Pasos_Nuevo_Punto() { return pasos_nuevo_punto; }

@@ -131,6 +131,13 @@ bool TCjtoCharts::Hay_Routing(int) const
     return calculador_ruta != nullptr;
 }
 
+void TCjtoCharts::Vectoriales_En_Punto(const TElementoGPS&, const TPuntoCoord&, Vector<TGeoCode>&,
+                                       VectorP<TElementoGPS>&, TMonitorProc*) const
+{
+}
+
+void TCjtoCharts::Busca_En_Vectoriales(const TPuntoCoord&, VectorP<TElementoGPS>&) const {}
+
 bool TCjtoCharts::Calcula_Ruta(TRouteRequest& peticion)
 {
     if (calculador_ruta == nullptr) {

@@ -11,6 +11,8 @@
 #include "vector/TRouteRequest.h"
 
 class IDCcoord;
+class TGeoCode;
+class TMonitorProc;
 class TRelieves;
 
 class TCjtoCharts : public TElementoGPS, public TCalculadorRuta {
@@ -57,6 +59,12 @@ public:
     bool HayMapasGeocodes() const;
     TMapa* Get_Mapa_Routing() const;
     bool Hay_Routing(int kind) const;
+    // The points of interest of a vector-map layer's category that the vector maps covering the
+    // position hold, as geocodes and elements; the elements of every vector map covering the
+    // position, sorted by name. No map carries a vector map yet, so both find nothing.
+    void Vectoriales_En_Punto(const TElementoGPS& capa, const TPuntoCoord& posicion, Vector<TGeoCode>& geocodes,
+                              VectorP<TElementoGPS>& elementos, TMonitorProc* monitor) const;
+    void Busca_En_Vectoriales(const TPuntoCoord& posicion, VectorP<TElementoGPS>& elementos) const;
     // A road route for the request through the installed calculator; without one (no map
     // carries a road network yet) false with the reason in the request.
     bool Calcula_Ruta(TRouteRequest& peticion) override;

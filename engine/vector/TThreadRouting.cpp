@@ -25,9 +25,14 @@ TThreadRouting::~TThreadRouting()
         monitor.Cancelar();
         evento.Set();
         for (int i = 0; i < kEsperas && !finalizado.load(); ++i) plat::Sleep(kPasoEspera);
+        // The thread ends before the members it uses do (its start routine still runs a moment
+        // after the loop has left).
+        if (handle != nullptr && plat::CurrentThreadId() != thread_id) {
+            plat::JoinThread(handle);
+            handle = nullptr;
+        }
     }
-    // A calculation that never stopped keeps its route.
-    if (finalizado.load() || !ocupado.load()) delete ruta_nueva;
+    delete ruta_nueva;
 }
 
 bool TThreadRouting::Pide_Ruta(TRuta* r, const TPuntoCoord& posicion, double curso)

@@ -25,7 +25,8 @@ public:
     // Named "TThreadRouting", over the calculator (not owned; it outlives the thread); idle, not
     // started.
     explicit TThreadRouting(TCalculadorRuta& calculador);
-    // Stops a running calculation and waits for the thread, at most 10 s.
+    // Stops a running calculation (the search is given 10 s to hear it) and waits for the thread
+    // to end.
     ~TThreadRouting() override;
 
     // Asks for route to be recalculated from posicion (course rumbo, radians; negative unknown) to

@@ -335,6 +335,18 @@ void Caso_GeocodesOfThePositionAndTheTrack()
     EXIGE(a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.posicion.longitud == 1.5 && g.tipo == 6);
     EXIGE(!a.motor.GetGeocode(g, GEOCODE_HOME) && g.tipo == 5);
     EXIGE(!a.motor.GetGeocode(g, TGeoCodeKind(42)));
+    // The home the viewer keeps, set through the facade without an announcement.
+    TGeoCode casa;
+    casa.label = "Casa";
+    casa.posicion.longitud = 2.25;
+    casa.posicion.latitud = 41.5;
+    a.motor.SetHomePosition(casa, false);
+    EXIGE(a.motor.GetGeocode(g, GEOCODE_HOME) && g.tipo == 5 && g.posicion.longitud == 2.25);
+    // Navigating to it: the selected mobile gets a target.
+    EXIGE(!a.motor.Navegacion_Activada());
+    a.motor.Moving_Map_Goto_Geocode(casa);
+    EXIGE(a.motor.Navegacion_Activada());
+    EXIGE(!a.motor.Carga_Mapa_Vectorial_Routing(0));
 }
 
 EN_HIJO_TEST(GeocodesOfThePositionAndTheTrack)

@@ -16,12 +16,14 @@
 #include "base/RecordingLog.h"
 #include "base/TConfig.h"
 #include "core/TCruzCursor.h"
+#include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/Baliza.h"
 #include "data/DatosFixture.h"
 #include "data/TBalizas.h"
 #include "data/TComandasVelantis.h"
+#include "gps/TDatosGPSActual.h"
 #include "graphics/AyudasVelantis.h"
 #include "maps/TCjtoCharts.h"
 #include "platform/clock/ClockFake.h"
@@ -53,12 +55,8 @@ const std::set<int> kFilasPendientes = {
     Command_Popup_Vuelos_2209,
     // The save-as dialog of an element without closing it.
     Command_Archivo_582, Command_Rutas_866,
-    // Navigation: the route steps and options, the home, goto, following, the fleet's target.
-    Command_MovingMap_224, Command_MovingMap_225, Command_MovingMap_Repeat, Command_MovingMap_235,
-    Command_MovingMap_263, Command_MovingMap_277, Command_MovingMap_271, Command_MovingMap_OnRoad_OffRoad,
-    Command_MovingMap_2501, Command_MovingMap_2502, Command_MovingMap_2503, Command_MovingMap_2504,
-    Command_MovingMap_2505, Command_MovingMap_2506, Command_MovingMap_2507, Command_MovingMap_2510,
-    Command_MovingMap_2511, Command_Vistas_123, Command_Waypoints_453, Command_Rutas_853, Command_MovingMap_286,
+    // Navigation: following a route or track, the fleet's target.
+    Command_Rutas_853, Command_MovingMap_286,
     // Replay and demonstrations.
     Command_Vuelos_706, Command_Vuelos_707, Command_Vuelos_708, Command_Vuelos_714, Command_Vuelos_715,
     Command_Vuelos_761, Command_Programa_1511, Command_Programa_1513,
@@ -539,8 +537,16 @@ TEST_F(TVisorComandas, DialogCommandsOpenThroughTheCallbacks)
             return 0;
         },
         &r);
+    // The address search opens only over maps that answer address searches: without them the
+    // complaint, and nothing opens.
     EXPECT_EQ(Comanda(Command_Vistas_148), 1);
     EXPECT_EQ(Comanda(Command_Vistas_149), 1);
+    EXPECT_TRUE(r.titulos.empty());
+    EXPECT_EQ(preguntas.size(), 2u);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    // Once prepared, both modes open.
+    visor->Busca_Direccion(1);
+    visor->Busca_Direccion(2);
     EXPECT_EQ(r.titulos, (std::vector<std::string>{"Select Place to Zoom", "Select POI"}));
     EXPECT_EQ(r.modos, (std::vector<int>{1, 2}));
     EXPECT_EQ(visor->tipo_dialogo, 14);
@@ -553,3 +559,72 @@ TEST_F(TVisorComandas, DialogCommandsOpenThroughTheCallbacks)
     EXPECT_EQ(visor->tipo_dialogo, 7);
     EXPECT_EQ(visor->elemento_dialogo, lista);
 }
+
+namespace {
+
+// The navigation rows and the answers that start navigation: goto a chosen waypoint (kind 1),
+// follow a chosen route (kind 5, or the only route at once), the simulator's route kept or
+// removed (kind 22).
+TEST_F(TVisorComandas, NavigationRowsAndAnswersDriveTheFleet)
+{
+    Config->TiempoReal.OffRoadOnRoadMode = 0;
+    TDatosGPSActual r;
+    r.Posicion = Posicion(2.1, 41.4);
+    r.Fix = true;
+    r.Estado = 1;
+    r.Hora.Set_Seconds(1700000000.0);
+    doc->flota.Crea_Propio();
+    ASSERT_TRUE(doc->flota.Recibe_Datos(0, r));
+    TDatosMovilMovingMap* movil = doc->flota.Movil_Select();
+    ASSERT_NE(movil, nullptr);
+
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    auto* w = new TBaliza(lista);
+    w->posicion = Posicion(2.2, 41.45);
+    lista->Anyade_Baliza(w);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Waypoints_453, w, 0), 1);
+    EXPECT_EQ(movil->destino, w);
+    EXPECT_EQ(Comanda(Command_MovingMap_235), 1);
+    EXPECT_FALSE(movil->Navegando());
+
+    // Kind 1: the waypoint chosen from the list.
+    visor->tipo_dialogo = 1;
+    visor->EndLists(lista, 1, nullptr);
+    EXPECT_EQ(visor->tipo_dialogo, 1);
+    visor->EndLists(lista, 1, w);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    EXPECT_EQ(movil->destino, w);
+
+    // The only route is followed at once; of two, the one chosen (kind 5).
+    auto* ruta = new TRuta(&doc->rutas);
+    for (double lon : {2.1, 2.3}) {
+        auto* p = new TBaliza(ruta);
+        p->posicion = Posicion(lon, 41.4);
+        ruta->Anyade_Baliza(p);
+    }
+    doc->rutas.Anyade(ruta);
+    visor->Muestra_Lista_Rutas();
+    EXPECT_EQ(movil->ruta, ruta);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vistas_123, ruta, 0), 1);
+    auto* otra = new TRuta(&doc->rutas);
+    doc->rutas.Anyade(otra);
+    Comanda(Command_MovingMap_235);
+    visor->tipo_dialogo = 5;
+    visor->EndLists(&doc->rutas, 1, ruta);
+    EXPECT_EQ(movil->ruta, ruta);
+
+    // Kind 22 cancelled: the simulator's route is removed.
+    visor->tipo_dialogo = TVisor_Velantis_Comun::kDialogoSimulacion;
+    visor->elemento_dialogo = otra;
+    visor->EndProperties(otra, 0);
+    EXPECT_EQ(doc->Busca_Ruta(otra), nullptr);
+    EXPECT_EQ(doc->Busca_Ruta(ruta), ruta);
+
+    // The route options and the on-road switch.
+    EXPECT_EQ(Comanda(Command_MovingMap_2501), 1);
+    EXPECT_EQ(Config->Rutas.Algorithm_Shortest_Route.GetValor(), 0);
+    EXPECT_EQ(Comanda(Command_MovingMap_OnRoad_OffRoad), 1);
+    EXPECT_EQ(Config->TiempoReal.OffRoadOnRoadMode.GetValor(), 1);
+}
+
+}  // namespace

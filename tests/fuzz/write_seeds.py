@@ -544,6 +544,10 @@ def main():
                               b'1$PFLDA,903=../../x', b'1$PFLDA,87=/etc/passwd', b'1$PFLDA,906=zzz', b'1$PFLDA,=5',
                               b'1$PFLDA,9999999999=1', b'1$PFLDA,170=1', b'1$PFLDA,611=ch')):
         write(os.path.join(a.out, 'campo_texto', '%d' % i), text)
+    # Place requests: the first byte picks 17, 19, 20 or another code.
+    for i, text in enumerate((b'\x002.25,41.45,a,b,Office', b'\x00200,41,a,b,c', b'\x00nan,1e400,,,', b'\x001,2',
+                              b'\x01city=Lleida;street=Major', b'\x02=;==;', b'\x03anything')):
+        write(os.path.join(a.out, 'lugar', '%d' % i), text)
 
 
     with open(os.path.join(a.data, 'options.cxml'), 'rb') as f:
