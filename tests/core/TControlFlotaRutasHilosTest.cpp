@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "FlotaFixture.h"
@@ -67,6 +68,15 @@ TEST_F(TControlFlotaRutasHilos, RoutesDeletedWhileTheMobileFollowsThem)
         TLock l(&flota->Lock_Flota(), true);
         EXPECT_EQ(flota->Movil(0)->ruta, nullptr);
         EXPECT_EQ(flota->Movil(0)->destino, nullptr);
+    }
+    // Under load the feeder may not have delivered a point yet: give it a bounded while.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < limite) {
+        {
+            TLock l(&flota->Lock_Flota(), true);
+            if (flota->Movil(0)->Tiene_Punto()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     parar = true;
     hilo.join();
