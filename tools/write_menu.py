@@ -176,7 +176,7 @@ def main():
         f.write(data)
     if a.dump:
         signed = a.version - 2**32 if a.version >= 2**31 else a.version
-        sys.stdout.write(''.join(line + '\n' for line in dump(items, signed)))
+        sys.stdout.buffer.write(''.join(line + '\n' for line in dump(items, signed)).encode('latin-1'))
 
 
 if __name__ == '__main__':
