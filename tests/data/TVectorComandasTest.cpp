@@ -131,7 +131,8 @@ TEST_F(MenusTest, AssignmentAppendsDeepCopiesAndAsignaLeavesExtraAndIcon)
     // A vector copied onto itself copies its items once.
     TVectorComandas solo;
     solo.Anyade_Comanda(C(301), false);
-    solo = solo;
+    const TVectorComandas& misma = solo;
+    solo = misma;
     EXPECT_EQ(solo.Num(), 2);
 
     std::unique_ptr<TVectorComandas> otra(Muestra());
