@@ -8,8 +8,8 @@ writes OUT/<target>/<name> for every target. Archives come from tests/base/archi
 containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
-from tools/write_skin_records.py, OGG files from tools/write_sound_pack.py (when oggenc is
-installed); the short texts below are written here. With --testdata, the smallest
+from tools/write_skin_records.py, binary menus from tools/write_menu.py, OGG files from
+tools/write_sound_pack.py (when oggenc is installed); the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(TOP, 'tests', 'base'))
 import binary_tokens as bt  # noqa: E402
 import write_address_index as wai  # noqa: E402
 import write_container as wc  # noqa: E402
+import write_menu as wm  # noqa: E402
 import write_skin_records as wsr  # noqa: E402
 
 # Seeds above this size are left out: libFuzzer's inputs grow to the largest seed.
@@ -459,6 +460,18 @@ def sounds(out, tmp):
     write(os.path.join(out, 'wav', 'ogg-mono'), b'\1' + read(ogg))
 
 
+def menus(out, data_dir):
+    """Binary menus of every version, a key file and a deep chain from the menu writer, then the
+    shipped XML menus and the reader's XML fixture."""
+    for version in range(0, 7):
+        write(os.path.join(out, 'menus', 'v%d' % version), b'\x00' + wm.menu(wm.sample(), version, header=9))
+    write(os.path.join(out, 'menus', 'keys'), b'\x00' + wm.menu(wm.keys([0x2000 | 65, 113, -1, 2**31 - 1]), 6))
+    write(os.path.join(out, 'menus', 'deep'), b'\x00' + wm.menu(wm.Chain(34), 3))
+    for name in ('SkMenuPPC.cxml', 'SkMenuPPC2.cxml'):
+        write(os.path.join(out, 'menus', name), b'\x01' + read(os.path.join(data_dir, name)))
+    write(os.path.join(out, 'menus', 'forms.cxml'), b'\x01' + read(os.path.join(TOP, 'tests', 'data', 'menus', 'forms.cxml')))
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -494,6 +507,7 @@ def main():
             write(os.path.join(a.out, 'hoja_estilos', '%s-%d' % (name, flags)), bytes([flags]) + sheet + b'\0' + sample)
     write(os.path.join(a.out, 'hoja_estilos', 'tricky'), b'\0a, b c { x: 1 @important; y } /* z { w: 2 } '
           b'#k:Landscape.c { q: 3 } } {\0<a x="0" ><b ><c class="q" id="k" x="1" /></b></a>')
+    menus(a.out, a.data)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'escala_colores', 'hipsometrica'), colour_scale(
         0.0, 4000.0, [(0, True, -10000.0, 0.0), (0x770000, True, -5000.0, 0.0), (0xFF0000, False, 1.0, 1.0),
