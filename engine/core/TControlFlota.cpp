@@ -229,7 +229,12 @@ void TControlFlota::Reset_Moviles_Id(TElementoGPS* element)
     for (int i = 0; i < moviles.Num(); ++i) {
         TDatosMovilMovingMap& m = moviles[i];
         TThreadBlockElem guarda(&m, true);
-        if (element == m.destino) {
+        // A target or previous target that is the element or one of its route points.
+        const auto* lista = dynamic_cast<const TTrackRutaBase*>(element);
+        const auto es_del_elemento = [&](const TBaliza* b) {
+            return b != nullptr && (b == element || (lista && lista->route_points_owner->Balizas().Busca(b) >= 0));
+        };
+        if (es_del_elemento(m.destino) || es_del_elemento(m.destino_previo)) {
             m.Set_Destino(nullptr);
             m.Reset_Statistics();
         }
@@ -472,7 +477,7 @@ bool TControlFlota::Posicion_Select2(TPuntoCoord& out)
     TLock l(&cs, true);
     out = TPuntoCoord();
     TDatosMovilMovingMap* m = Movil_Posicion();
-    return m && m->Destino_Posicion(out);
+    return m && m->Posicion_Destino(out);
 }
 
 bool TControlFlota::Ultimo_Punto_Track(TPuntoCoord& out)
@@ -643,12 +648,15 @@ void TControlFlota::Anyade_Historico(TBaliza* waypoint)
     Historicos_Anyade(lugar);
 }
 
-void TControlFlota::Sigue_Ruta(TRuta* route, int point, bool follow)
+void TControlFlota::Consulta_Movil(TElementoGPS* element, int point, bool flag)
 {
+    auto* route = dynamic_cast<TRuta*>(element);
+    if (element != nullptr && route == nullptr) return;
     TLock l(&cs, true);
     TDatosMovilMovingMap* m = Movil_Destino();
     if (m == nullptr) return;
-    m->sigue = follow ? 1 : 0;
+    TThreadBlockElem guarda(m, true);
+    m->fuera_ruta = flag ? 1 : 0;
     m->Set_Ruta(route, point);
 }
 

@@ -192,8 +192,10 @@ public:
     // The waypoint (or null) becomes the destination of this device's mobile (else the selected
     // one); a waypoint also goes to the history.
     void Anyade_Historico(TBaliza* waypoint);
-    // The same mobile follows route from point, its follow flag set to follow.
-    void Sigue_Ruta(TRuta* route, int point, bool follow);
+    // The mobile fed by the own GPS, else the selected one, follows element (a route) from
+    // point, its off-route flag set to flag; nothing without such a mobile, and the element
+    // ignored when it is not a route (a null element stops following).
+    void Consulta_Movil(TElementoGPS* element, int point, bool flag);
     // A new list named file in the program folder, read when the file exists; never null.
     TListaGeoCodes* Lee_Lista_GeoCodes(const char* file);
     // The saved destinations, loaded and sorted on first use.

@@ -9,6 +9,8 @@
 #include "base/TConfig.h"
 #include "base/TStringNomFitx.h"
 #include "data/Baliza.h"
+#include "data/Contenedor.h"
+#include "core/TThreadPitidos.h"
 #include "data/TBalizasBase.h"
 #include "data/TThreadBlockElem.h"
 #include "geodesy/TRectCoord.h"
@@ -20,6 +22,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/sound/MessageBeep.h"
 #include "tracks/TRuta.h"
+#include "vector/VozManiobras.h"
 
 namespace {
 // Radius in pixels of the mobile's mark, and of the ring around the selected one.
@@ -97,7 +100,11 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
       ruta(nullptr), destino(nullptr), sigue(0), mostrado(1), velocidad(0), parado(0), rumbo(0), rumbo_externo(-1),
       aceleracion_pedida(0), radios_giro{0, 0, 0}, sentido_giro(0), acel_longitudinal(0), acel_lateral(0),
       tick_recentrado(0), tick_rotacion(0), altitud_max(0), velocidad_max(0), distancia_total(0), ultimo_minuto(-1),
-      salto_retenido(0), primer_punto(1), tiene_punto(0), tick_navegacion(0), distancia_fuera_ruta(kFueraRutaInicial)
+      salto_retenido(0), primer_punto(1), tiene_punto(0), destino_previo(nullptr), punto_proyectado(this),
+      casa(nullptr), seguidor(nullptr), posicion_tramo(-1), distancia_en_ruta(-1), cuenta_fuera_ruta(0), fuera_ruta(0),
+      distancia_fuera_ruta(kFueraRutaInicial), animado(0), anillo_direccion{0, 0, 0, 0, 0, 0}, indice_anillo(0),
+      distancia_siguiente(-1), distancia_destino(-1), tiempo_siguiente(-1), tiempo_destino(-1), rumbo_siguiente(-1),
+      tick_navegacion(0)
 {
     flags |= kFlagVisible;
     punto_carretera.latitud = 100;
@@ -107,6 +114,8 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_Velantis* document, TElementoG
 
 TDatosMovilMovingMap::~TDatosMovilMovingMap()
 {
+    delete casa;
+    delete seguidor;
     if (!nombre.IsEmpty()) return;
     for (TDistanceCounter& c : contadores) c.Guarda();
 }
@@ -410,6 +419,9 @@ bool TDatosMovilMovingMap::Anyade(int force, const TDatosGPSActual& record)
             acel_longitudinal = tangencial;
             sentido_giro = centripeta > 0 ? 1 : (centripeta < 0 ? -1 : 0);
         }
+        // 18. Navigation progress.
+        paso = 18;
+        Progreso_Ruta();
         if (fusionado) return false;
         // 19. Track recording.
         paso = 19;
@@ -628,10 +640,10 @@ bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& rect)
     return rect.Incluye(posicion, 0, true);
 }
 
-bool TDatosMovilMovingMap::Destino_Posicion(TPuntoCoord& out) const
+bool TDatosMovilMovingMap::Posicion_Destino(TPuntoCoord& out) const
 {
     out = TPuntoCoord();
-    if (ruta && ruta->route_points_owner) {
+    if (ruta) {
         const VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
         if (puntos.Num() > 0) {
             out = puntos[puntos.Num() - 1].posicion;
@@ -648,13 +660,53 @@ bool TDatosMovilMovingMap::Destino_Posicion(TPuntoCoord& out) const
 void TDatosMovilMovingMap::Set_Destino(TBaliza* waypoint)
 {
     destino = waypoint;
+    destino_previo = waypoint;
+    if (ruta == nullptr || waypoint == nullptr) return;
+    const int indice = ruta->route_points_owner->Balizas().Busca(waypoint);
+    if (indice >= 0)
+        posicion_tramo = indice - 1;
+    else
+        ruta = nullptr;
 }
 
-void TDatosMovilMovingMap::Set_Ruta(TRuta* route, int)
+void TDatosMovilMovingMap::Set_Ruta(TRuta* route, int start)
 {
-    if (route != nullptr && static_cast<const void*>(route) == static_cast<const void*>(track)) return;
+    if (route != nullptr && (route == ruta || static_cast<const void*>(route) == static_cast<const void*>(track))) return;
     ruta = route;
-    if (route == nullptr) destino = nullptr;
+    posicion_tramo = std::fmax(static_cast<double>(start) - 1, -1.0);
+    distancia_en_ruta = -1;
+    if (route == nullptr) {
+        destino = nullptr;
+        destino_previo = nullptr;
+    }
+}
+
+bool TDatosMovilMovingMap::Antes_Del_Final() const
+{
+    return ruta != nullptr && posicion_tramo < ruta->route_points_owner->Num_Balizas() - 2;
+}
+
+void TDatosMovilMovingMap::Salta_Waypoints(int n)
+{
+    if (ruta == nullptr) return;
+    // Past the last point is as far as a skip goes.
+    const double limite = ruta->route_points_owner->Num_Balizas();
+    posicion_tramo = std::fmin(std::fmax(posicion_tramo + n, -1.0), limite);
+    Progreso_Ruta();
+}
+
+void TDatosMovilMovingMap::Marca_Casa()
+{
+    if (casa == nullptr) casa = new TBaliza(this);
+    TPuntoCoord aqui;
+    Get_Current_Position(aqui, true, true);
+    casa->posicion = aqui;
+    casa->nombre_baliza = "Home";
+    casa->simbolo = "Residence 2";
+    casa->Carga_Icono();
+    Set_Ruta(nullptr, 0);
+    destino = casa;
+    Progreso_Ruta();
 }
 
 void TDatosMovilMovingMap::Set_Track(int source, TVolGPS* t)
@@ -680,8 +732,17 @@ void TDatosMovilMovingMap::Nombre_Track(TStringNomFitx& out) const
 
 void TDatosMovilMovingMap::Reset_Statistics()
 {
+    Fin_Navegacion();
+}
+
+void TDatosMovilMovingMap::Fin_Navegacion()
+{
     ruta = nullptr;
     destino = nullptr;
+    destino_previo = nullptr;
+    posicion_tramo = 0;
+    distancia_en_ruta = -1;
+    distancia_siguiente = distancia_destino = tiempo_siguiente = tiempo_destino = rumbo_siguiente = -1;
 }
 
 void TDatosMovilMovingMap::Anyade_Distancia_Contadores(double d)
@@ -786,4 +847,280 @@ void TDatosMovilMovingMap::Cierra_Tramo()
     Cambia_Tramo_Actual(track, [](TDatosTramoTrack& tramo, bool) {
         tramo.atributo = static_cast<int16_t>(tramo.atributo >= 1 && tramo.atributo < kEstilosTramo ? tramo.atributo + 1 : 1);
     });
+}
+
+// ---- Navigation ----
+
+namespace {
+// The distance change (m) that moves the direction ring.
+constexpr double kCambioAnillo = 0.5;
+// Approach alarms and animation only within this distance (m) of the route and past its start.
+constexpr double kCercaRuta = 20;
+constexpr double kInicioTramo = 0.001;
+// Speeds below this (m/s) give no times; progress speeds above this are taken as none.
+constexpr double kVelocidadMinima = 0.0001;
+constexpr double kVelocidadMaxima = 1000;
+// Trail points the progress speed needs, and the least time between its two points (s).
+constexpr int kPuntosProgreso = 4;
+constexpr double kDeltaProgreso = 0.001;
+// The animation steps only this long (ms) after the last update along the route.
+constexpr uint32_t kVentanaAnimacion = 2501;
+// The attachment kinds of a route point: its alarm sound and its icon.
+constexpr int32_t kAdjuntoAlarma = 3;
+constexpr int32_t kAdjuntoIcono = 10;
+// Manoeuvre codes the direction ring passes over: nothing to announce, not yet classified.
+constexpr int kSinManiobra = 0;
+constexpr int kManiobraSinClasificar = 1;
+// The largest leg index a leg position gives.
+constexpr double kTramoMaximo = 1e9;
+// Slots of the direction ring.
+constexpr int kSlotsAnillo = 6;
+// An approach farther than this (m) is announced with its distance.
+constexpr double kAnuncioDistancia = 70;
+// A next route point closer than this (m) is announced together with the one reached.
+constexpr double kSiguienteCercano = 250;
+
+// The number of trail points that hold a position, counted back from the newest.
+int Puntos_Con_Posicion(const TVolGPS& trail)
+{
+    int cuenta = 0;
+    for (int i = trail.puntos.Num() - 1; i >= 0 && trail.puntos[i].posicion.Definido(); --i) ++cuenta;
+    return cuenta;
+}
+
+// The file of waypoint's attachment of kind; empty when none.
+TStringNomFitx Fichero_Adjunto(const TBaliza& waypoint, int32_t kind)
+{
+    if (waypoint.contenedor == nullptr) return TStringNomFitx();
+    const TFitxCont* f = waypoint.contenedor->Busca_Tipo(kind);
+    return f ? f->Get_Nombre() : TStringNomFitx();
+}
+}  // namespace
+
+double TDatosMovilMovingMap::Velocidad_Progreso() const
+{
+    const int n = trail.puntos.Num();
+    if (Puntos_Con_Posicion(trail) < kPuntosProgreso) return 0;
+    const TPuntVol& a = trail.puntos[n - 2];
+    const TPuntVol& b = trail.puntos[n - 1];
+    const double dt = (b.tiempo - a.tiempo).seconds;
+    if (!(std::fabs(dt) >= kDeltaProgreso)) return 0;
+    const double v = (static_cast<double>(b.distancia_ruta) - a.distancia_ruta) / dt;
+    return std::isfinite(v) && v <= kVelocidadMaxima ? v : 0;
+}
+
+void TDatosMovilMovingMap::Progreso_Ruta()
+{
+    if (Puntos_Con_Posicion(trail) < 2) return;
+    TPuntVol& nuevo = *Ultimo_Punto();
+    double restante = 0;
+    bool cerca = false;
+    int k = -1;
+    if (ruta == nullptr) {
+        // 1. Towards a single target.
+        if (destino == nullptr) return;
+        TPuntoCoord aqui;
+        Get_Current_Position(aqui, true, false);
+        distancia_siguiente = aqui.Distancia(destino->posicion, 1);
+        nuevo.distancia_ruta = static_cast<float>(-distancia_siguiente);
+        destino_previo = destino;
+    } else {
+        TThreadBlockElem guarda(ruta, false);
+        // 2. Where the mobile lies on the route.
+        TPuntoCoord aqui;
+        Get_Current_Position(aqui, false, false);
+        TLocalizacionRuta loc;
+        loc.posicion_tramo = posicion_tramo;
+        loc.distancia = distancia_en_ruta;
+        const bool pasado = ruta->Localiza_En_Ruta(aqui, loc);
+        posicion_tramo = loc.posicion_tramo;
+        distancia_en_ruta = loc.distancia;
+        cerca = loc.cerca_ruta;
+        tick_navegacion = plat::CurrentClock().TickCount();
+        if (tick_navegacion == 0) tick_navegacion = 1;
+        nuevo.distancia_ruta = static_cast<float>(distancia_en_ruta);
+        VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
+        const int n = puntos.Num();
+        k = Tramo_Actual();
+        restante = ruta->Distance_To_End(k + 1);
+        if (k + 1 >= 0 && k + 1 < n) {
+            // 3. The next route point.
+            TBaliza& siguiente = puntos[k + 1];
+            destino = &siguiente;
+            if (!cerca) {
+                Cuenta_Fuera_Ruta();
+            } else {
+                punto_proyectado.nombre_baliza = siguiente.nombre_baliza;
+                punto_proyectado.comentario = siguiente.comentario;
+                punto_proyectado.simbolo = siguiente.simbolo;
+                punto_proyectado.estilo = siguiente.estilo;
+                const TStringNomFitx icono = Fichero_Adjunto(siguiente, kAdjuntoIcono);
+                if (!icono.IsEmpty()) punto_proyectado.simbolo = icono.c_str();
+                punto_proyectado.posicion = loc.proyeccion;
+                destino = &punto_proyectado;
+                const double por_ruta = ruta->Distance_To_Waypoint(k + 1) - distancia_en_ruta;
+                const double previa = distancia_siguiente - distancia_fuera_ruta;
+                const int maniobra = siguiente.maniobra;
+                if (maniobra != kSinManiobra && maniobra != kManiobraSinClasificar && !pasado &&
+                    por_ruta > previa + kCambioAnillo) {
+                    anillo_direccion[indice_anillo] = 1;
+                    indice_anillo = (indice_anillo + 1) % kSlotsAnillo;
+                }
+                if (por_ruta < previa - kCambioAnillo) {
+                    anillo_direccion[indice_anillo] = 0;
+                    indice_anillo = (indice_anillo + 1) % kSlotsAnillo;
+                }
+                distancia_fuera_ruta = aqui.Distancia(loc.proyeccion, 1);
+                distancia_siguiente = por_ruta + distancia_fuera_ruta;
+                const double recalculo = Config ? Config->TiempoReal.Dist_To_Recalc_OnRoad.GetValor() : 50;
+                if (distancia_fuera_ruta < recalculo)
+                    cuenta_fuera_ruta = 0;
+                else
+                    Cuenta_Fuera_Ruta();
+            }
+        } else if (n > 1) {
+            // 4. Past the last point: its arrival, then navigation ends.
+            if (pasado && k >= 0 && k < n) Aviso_Waypoint(&puntos[k], true, 0);
+            Fin_Navegacion();
+            return;
+        }
+        // 5. The alarms along the route.
+        const bool hay_siguiente = k + 1 >= 0 && k + 1 < n;
+        if (!pasado && hay_siguiente && distancia_fuera_ruta < kCercaRuta && posicion_tramo > kInicioTramo)
+            Aviso_Waypoint(&puntos[k + 1], false, distancia_siguiente);
+        if (pasado && !ruta->Road_Flag() && k >= 0 && k < n) Aviso_Waypoint(&puntos[k], true, 0);
+    }
+    // 6. Distances, bearing and times to the target.
+    if (destino == nullptr) return;
+    TPuntoCoord aqui;
+    Get_Current_Position(aqui, true, false);
+    if (!cerca) distancia_siguiente = aqui.Distancia(destino->posicion, 1);
+    rumbo_siguiente = aqui.Rumbo(destino->posicion, 0);
+    distancia_destino = distancia_siguiente + restante;
+    double hasta_fin = 0, hasta_siguiente = 0;
+    bool tiempos = false;
+    if (ruta) {
+        TThreadBlockElem guarda(ruta, false);
+        const double en_tramo = ruta->Distance_To_Waypoint(k + 1) - distancia_en_ruta;
+        tiempos = ruta->Road_Time_After(k, en_tramo, hasta_fin, hasta_siguiente);
+    }
+    if (tiempos) {
+        tiempo_siguiente = hasta_siguiente;
+        tiempo_destino = hasta_fin;
+        return;
+    }
+    const double v = Velocidad_Progreso();
+    if (std::fabs(v) < kVelocidadMinima) {
+        tiempo_siguiente = tiempo_destino = -1;
+        return;
+    }
+    tiempo_siguiente = distancia_siguiente / v;
+    tiempo_destino = distancia_destino / v;
+}
+
+int TDatosMovilMovingMap::Tramo_Actual() const
+{
+    if (!(posicion_tramo >= 0)) return -1;
+    return static_cast<int>(std::floor(std::fmin(posicion_tramo, kTramoMaximo)));
+}
+
+void TDatosMovilMovingMap::Cuenta_Fuera_Ruta()
+{
+    if (cuenta_fuera_ruta == 0) tiempo_fuera_ruta.Set_Ahora();
+    if (cuenta_fuera_ruta < INT32_MAX) ++cuenta_fuera_ruta;
+}
+
+void TDatosMovilMovingMap::Aviso_Siguiente_Waypoint(bool arrived)
+{
+    if (ruta == nullptr) return;
+    TBaliza* siguiente = ruta->Punto_Ruta(Tramo_Actual() + 1);
+    if (siguiente && distancia_fuera_ruta < kCercaRuta && posicion_tramo > kInicioTramo)
+        Aviso_Waypoint(siguiente, arrived, distancia_siguiente);
+}
+
+bool TDatosMovilMovingMap::Avanza_En_Ruta(int mode)
+{
+    if (!Config || Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0 || ruta == nullptr || tick_navegacion == 0)
+        return false;
+    const uint32_t t = plat::CurrentClock().TickCount() - tick_navegacion;
+    if (t >= kVentanaAnimacion || distancia_fuera_ruta > kCercaRuta || !(posicion_tramo >= 0)) return false;
+    double avance;
+    if (mode == 1) {
+        avance = t * velocidad * 0.001;
+    } else if (mode == 2) {
+        double radio = 0, centripeta = 0, tangencial = 0;
+        trail.Local_Velocity(trail.puntos.Num() - 1, radio, centripeta, tangencial, false, nullptr);
+        avance = (t * tangencial * 5e-7 + velocidad * 0.001) * t;
+    } else {
+        return false;
+    }
+    TThreadBlockElem guarda(ruta, false);
+    double direccion = 0;
+    if (!ruta->Road_Query(posicion_tramo, distancia_en_ruta + avance, punto_proyectado.posicion, direccion)) return false;
+    if (!Ajuste(&Config->TiempoReal.Use_GPS_bearing, true)) rumbo = direccion;
+    return true;
+}
+
+void TDatosMovilMovingMap::Aviso_Waypoint(TBaliza* waypoint, bool arrived, double distance)
+{
+    VectorP<TStringNomFitx> ficheros(0, 10, true);
+    if (!Sonidos_Aviso(waypoint, arrived, distance, ficheros) || ficheros.Num() == 0 || Thread_Pitidos == nullptr) return;
+    // Every list goes, voice prompts without an alarm file among them.
+    Thread_Pitidos->Ejecuta_WAVs(ficheros, false);
+}
+
+bool TDatosMovilMovingMap::Sonidos_Aviso(TBaliza* waypoint, bool arrived, double distance,
+                                         VectorP<TStringNomFitx>& files)
+{
+    if (waypoint == nullptr) return false;
+    const int inicio = files.Num();
+    const auto quita_desde = [&files](int desde) {
+        while (files.Num() > desde) files.Elimina(files.Num() - 1);
+    };
+    // 1. The manoeuvre, none along a route without on-road data.
+    const auto maniobra_de = [this](const TBaliza& b) {
+        return ruta && !ruta->Has_Road_Data() ? kSinManiobra : b.maniobra;
+    };
+    const int maniobra = maniobra_de(*waypoint);
+    // 2. The alarm file and, on approach, the proximity alerts with the distance announcement.
+    TStringNomFitx alarma = Fichero_Adjunto(*waypoint, kAdjuntoAlarma);
+    uint8_t marca = 0;
+    if (!arrived) {
+        if (waypoint->contenedor == nullptr) return false;
+        if (!waypoint->contenedor->Calcula_Avisos(distance, marca, velocidad)) return false;
+        if (distance > kAnuncioDistancia) Sonidos_Distancia(distance, files);
+    }
+    // 3. The alarm setting.
+    if (alarma.IsEmpty() && maniobra == kSinManiobra && Config && Config->TiempoReal.Waypoint_Alarm)
+        alarma = TStringNomFitx(Config->TiempoReal.Nombre_Fitx_Alarma.c_str());
+    // 4. The manoeuvre's prompt, else the alarm file, else nothing.
+    if (maniobra != kSinManiobra) {
+        Sonidos_Maniobra(maniobra, files);
+    } else if (!alarma.IsEmpty()) {
+        files.Inserta_En(new TStringNomFitx(alarma), -1);
+    } else {
+        quita_desde(inicio);
+        return false;
+    }
+    // 5. "Then" and the next point's prompt or alarm when that point follows closely.
+    if (ruta && marca != 0) {
+        const VectorP<TBaliza>& puntos = ruta->route_points_owner->Balizas();
+        const int i = puntos.Busca(waypoint);
+        if (i >= 0 && i + 1 < puntos.Num() && ruta->Longitud_Tramo(i) < kSiguienteCercano) {
+            const TBaliza& siguiente = puntos[i + 1];
+            const int desde = files.Num();
+            const int otra = maniobra_de(siguiente);
+            if (otra != kSinManiobra) {
+                Sonidos_Maniobra(kManiobraEntonces, files);
+                if (!Sonidos_Maniobra(otra, files)) quita_desde(desde);
+            } else {
+                const TStringNomFitx fichero = Fichero_Adjunto(siguiente, kAdjuntoAlarma);
+                if (!fichero.IsEmpty() && fichero.Verifica_Existencia_Archivo()) {
+                    Sonidos_Maniobra(kManiobraEntonces, files);
+                    files.Inserta_En(new TStringNomFitx(fichero), -1);
+                }
+            }
+        }
+    }
+    return files.Num() > inicio;
 }

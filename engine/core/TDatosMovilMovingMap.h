@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 #include "base/DString.h"
+#include "base/TStringNomFitx.h"
+#include "base/Vector.h"
+#include "data/Baliza.h"
 #include "core/TDistanceCounter.h"
 #include "data/TElementoGPS.h"
 #include "geodesy/TPuntoCoord.h"
@@ -33,8 +36,8 @@ public:
     TDatosMovilMovingMap(TDatos_Velantis* document, TElementoGPS* fleet);
     TDatosMovilMovingMap(const TDatosMovilMovingMap&) = delete;
     TDatosMovilMovingMap& operator=(const TDatosMovilMovingMap&) = delete;
-    // This device's mobile saves its three counters; the track, route and destination belong
-    // to the document and stay.
+    // This device's mobile saves its three counters and deletes its home and follower
+    // waypoints; the track, route and target belong to the document and stay.
     ~TDatosMovilMovingMap() override;
 
     // The active flag: the mobile is started and its last record was a fix.
@@ -97,13 +100,47 @@ public:
     // The fleet's select and follow commands of a mobile among several; false.
     bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
 
-    // The destination position: the last point of the followed route, else the destination
-    // waypoint's position; false, out unset, when neither.
-    bool Destino_Posicion(TPuntoCoord& out) const;
-    // The destination waypoint (null clears it).
+    // ---- Navigation along a followed route or towards a target ----
+    // The destination position: the last point of the followed route, else the target's
+    // position; false, out unset, when neither.
+    bool Posicion_Destino(TPuntoCoord& out) const;
+    // Target and previous target = waypoint (null clears them); with a followed route the leg
+    // position becomes the waypoint's index in the route - 1, or the route is dropped when the
+    // waypoint is not one of its points.
     void Set_Destino(TBaliza* waypoint);
-    // Follows route from the point before start (null clears the route and the destination).
+    // Follows route from point start (leg position start - 1); ignored for the route already
+    // followed or the mobile's own recorded track. Null stops following and clears the target
+    // and previous target.
     void Set_Ruta(TRuta* route, int start);
+    // A route is followed or a target is set.
+    bool Navegando() const { return ruta != nullptr || destino != nullptr; }
+    // A route is followed and the leg position is 0 or more.
+    bool Navegando_Tramo_Valido() const { return ruta != nullptr && posicion_tramo >= 0; }
+    // A route is followed and the leg position is below its point count - 2.
+    bool Antes_Del_Final() const;
+    // With a followed route the leg position moves n points (not below -1), then Progreso_Ruta.
+    void Salta_Waypoints(int n);
+    // Puts the "Home" waypoint (symbol "Residence 2", made when missing) at the current position,
+    // stops following any route, makes it the target and runs Progreso_Ruta.
+    void Marca_Casa();
+    // The update after each fix (Anyade step 18; see the source): leg position, target,
+    // distances, bearing, times, off-route distance and count, direction ring and alarms.
+    void Progreso_Ruta();
+    // The alarm of the next route point (Aviso_Waypoint with the distance to next) when the
+    // mobile is within 20 m of the route and past its start.
+    void Aviso_Siguiente_Waypoint(bool arrived);
+    // One animation step along the followed route between fixes (mode 1 at the speed, mode 2
+    // with the acceleration); false when no step is due (see the source).
+    bool Avanza_En_Ruta(int mode);
+    // The approach or arrival alarm of waypoint at distance metres: the sound files to play
+    // (voice prompts, distance announcement, alarm file) go to the sound thread.
+    void Aviso_Waypoint(TBaliza* waypoint, bool arrived, double distance);
+    // The files Aviso_Waypoint hands to the sound thread (the list should own them); false when
+    // no alarm is due.
+    bool Sonidos_Aviso(TBaliza* waypoint, bool arrived, double distance, VectorP<TStringNomFitx>& files);
+    // The speed of progress along the route or towards the target (m/s; see the source).
+    double Velocidad_Progreso() const;
+
     // Inicia (source, track): the fleet's start of the mobile.
     void Set_Track(int source, TVolGPS* track);
     // The file name of the recorded track in the moving-map track folder: for a named mobile
@@ -179,10 +216,35 @@ public:
     uint8_t primer_punto;        // the next fix is the first since a track was bound
     uint8_t tiene_punto;         // a fix was accepted
     TTempsUTC ultima_grabacion;  // the last write of the recorded track to its file
-    uint32_t tick_navegacion;    // tick of the last update along a route
-    double distancia_fuera_ruta;  // off-route distance, m
+    // Navigation (doubles -1 unknown).
+    TBaliza* destino_previo;       // target of the previous update, or null
+    TBaliza punto_proyectado;      // the next route point's look at the mobile's projection on the route
+    TBaliza* casa;                 // the "Home" waypoint, owned, or null
+    TBaliza* seguidor;             // a waypoint that follows the mobile's position, owned, or null
+    double posicion_tramo;         // leg position: fractional route point index; -1 unknown
+    double distancia_en_ruta;      // metres from the route's start to the projection of the mobile
+    int32_t cuenta_fuera_ruta;     // consecutive updates farther than the recalculation distance
+    uint8_t fuera_ruta;            // off-route flag, set and cleared by the viewer's navigation
+    TTempsUTC tiempo_fuera_ruta;   // when the off-route count left 0 (and of the last re-route request)
+    double distancia_fuera_ruta;   // metres from the mobile to its projection on the route
+    uint8_t animado;               // the last animation step moved the mobile along the route
+    uint8_t anillo_direccion[6];   // 1 the distance to next grew, 0 it shrank, at each update
+    int32_t indice_anillo;         // next slot of the direction ring, 0..5
+    double distancia_siguiente;    // metres to the next waypoint
+    double distancia_destino;      // metres to the destination
+    double tiempo_siguiente;       // seconds to the next waypoint
+    double tiempo_destino;         // seconds to the destination
+    double rumbo_siguiente;        // bearing to the next waypoint, radians
+    uint32_t tick_navegacion;      // tick of the last update along a route; 0 none
 
 private:
+    // Navigation ends: leg position 0, every distance, time and bearing -1, route, target and
+    // previous target cleared.
+    void Fin_Navegacion();
+    // The index of the leg the leg position lies in: -1 before the start, never past 1e9.
+    int Tramo_Actual() const;
+    // The off-route count grows by one; the off-route time is set when it leaves 0.
+    void Cuenta_Fuera_Ruta();
     // The jump filter: false for an invalid position or a jump (held back when none is held).
     bool Acepta_Punto(const TPuntVol& point);
     // Step 9: completes the missing values of newest from point; false when the times differ.

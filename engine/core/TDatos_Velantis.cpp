@@ -124,6 +124,8 @@ TDatos_Velantis::TDatos_Velantis(TElementoGPS* parent)
       flota(this), indice_mapas(std::make_unique<TIndiceMapas>())
 {
     charts->Set_Relieves(relieves.get());
+    // A route is deleted only once no mobile follows it or targets one of its points.
+    rutas.antes_de_borrar = [this](TElementoGPS* route) { flota.Reset_Moviles_Id(route); };
 }
 
 TDatos_Velantis::~TDatos_Velantis()

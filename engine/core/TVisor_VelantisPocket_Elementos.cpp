@@ -257,9 +257,12 @@ bool TVisor_VelantisPocket::Cierra_Elemento(TElementoGPS* elemento)
         case TOG_BALIZAS:
             hallado = Elimina_De(datos->balizas.elementos, elemento) || Elimina_De(datos->balizas_poi.elementos, elemento);
             break;
-        case TOG_RUTA:
-            hallado = Elimina_De(datos->rutas.elementos, elemento);
+        case TOG_RUTA: {
+            const int i = datos->rutas.elementos.Busca(static_cast<TRuta*>(elemento));
+            hallado = i >= 0;
+            datos->rutas.Borra_Ruta(i);
             break;
+        }
         case TOG_RELIEVE: {
             auto* relieve = static_cast<TRelieve*>(elemento);
             hallado = datos->Relieves().Quita_Relieve(relieve);

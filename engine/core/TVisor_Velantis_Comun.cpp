@@ -530,6 +530,13 @@ bool TVisor_Velantis_Comun::Para_Moving_Map()
     return true;
 }
 
+void TVisor_Velantis_Comun::Sigue_Elemento(TElementoGPS* elemento)
+{
+    if (datos == nullptr) return;
+    if (!datos->flota.EsActivo()) Activa_Moving_Map();
+    datos->flota.Consulta_Movil(elemento, 0, false);
+}
+
 bool TVisor_Velantis_Comun::Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente)
 {
     if (callback_pide_texto == nullptr) return false;

@@ -269,6 +269,9 @@ public:
     // those with fewer than 2 points are dropped, and every one unless guarda; the view is set
     // up again when any was taken. The vector is left empty.
     void Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda);
+    // Starts the moving map when the fleet is not active (slot 21), then the own or selected
+    // mobile follows element from its first point, its off-route flag cleared.
+    void Sigue_Elemento(TElementoGPS* elemento);
     // Asks a text through the input callback; pendiente is set when the answer comes later.
     // False without a callback.
     bool Pide_Texto(const char* prompt, int32_t tipo, const char* inicial, bool& pendiente);

@@ -125,6 +125,7 @@ void TBaliza::Asigna(const TBaliza& o)
     Copia_Aspecto(o);
     numero_a = o.numero_a;
     numero_b = o.numero_b;
+    maniobra = o.maniobra;
     if (o.contenedor) {
         if (contenedor) contenedor->ficheros.Vacia(true);
         else contenedor = new TContenedor(this);

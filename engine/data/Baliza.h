@@ -166,6 +166,9 @@ public:
     TFontIG* fuente;
     float numero_a;
     float numero_b;
+    // The manoeuvre code of a route point (0 nothing to announce, 1 not yet classified, 100 and
+    // up the guidance's turns); 0 for a waypoint.
+    int32_t maniobra = 0;
     // The symbol's name as a GPX or KML file gave it, written back while it still reads as the
     // symbol; empty when the symbol came from elsewhere.
     DString simbolo_gpx;

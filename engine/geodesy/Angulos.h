@@ -8,3 +8,5 @@ double AngleCompl_PI2(double a);
 // to a negative remainder; angles inside it (2pi included) are returned unchanged. A non-finite
 // angle gives NaN.
 double AngleNorm_2PI(double a);
+// a - b brought into -pi..pi by adding or subtracting 2pi; a non-finite difference gives NaN.
+double AngleDiff_PI(double a, double b);

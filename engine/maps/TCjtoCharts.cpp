@@ -128,7 +128,16 @@ TMapa* TCjtoCharts::Get_Mapa_Routing() const
 
 bool TCjtoCharts::Hay_Routing(int) const
 {
-    return false;
+    return calculador_ruta != nullptr;
+}
+
+bool TCjtoCharts::Calcula_Ruta(TRouteRequest& peticion)
+{
+    if (calculador_ruta == nullptr) {
+        peticion.error = "No road network loaded";
+        return false;
+    }
+    return calculador_ruta->Calcula_Ruta(peticion);
 }
 
 bool TCjtoCharts::Anyade_Mapa(TMapa* map, int flags, DString& message, bool& cancelled)

@@ -8,11 +8,12 @@
 #include "base/Vector.h"
 #include "data/TElementoGPS.h"
 #include "maps/TMapa.h"
+#include "vector/TRouteRequest.h"
 
 class IDCcoord;
 class TRelieves;
 
-class TCjtoCharts : public TElementoGPS {
+class TCjtoCharts : public TElementoGPS, public TCalculadorRuta {
 public:
     // Named "Charts", shown, its parent the document; no relief set.
     explicit TCjtoCharts(TElementoGPS* parent);
@@ -56,6 +57,12 @@ public:
     bool HayMapasGeocodes() const;
     TMapa* Get_Mapa_Routing() const;
     bool Hay_Routing(int kind) const;
+    // A road route for the request through the installed calculator; without one (no map
+    // carries a road network yet) false with the reason in the request.
+    bool Calcula_Ruta(TRouteRequest& peticion) override;
+    // Installs the route calculator that stands for the road network (null: none; not owned);
+    // while one is installed the set offers routing. Tests install theirs here.
+    void Set_Calculador_Ruta(TCalculadorRuta* calculador) { calculador_ruta = calculador; }
 
     // Changes.
     // Adds a map not loaded yet: opens the map's image when the low two bits of flags are 1
@@ -101,4 +108,5 @@ private:
     VectorP<TMapa> orden;   // not owning, most detailed first
     TMapa mapa_base;
     TRelieves* relieves = nullptr;
+    TCalculadorRuta* calculador_ruta = nullptr;  // not owned
 };

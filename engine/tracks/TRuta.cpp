@@ -1,8 +1,12 @@
 #include "tracks/TRuta.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/TConfig.h"
 #include "data/Contenedor.h"
 #include "data/TValCampo.h"
+#include "geodesy/TPolylineProximity.h"
 #include "tracks/TPolilineaCoords.h"
 
 TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
@@ -12,6 +16,16 @@ TRuta::TRuta(TElementoGPS* parent) : TTrackRutaBase(TOG_RUTA, parent)
 }
 
 TRuta::~TRuta() = default;
+
+void TRuta::Intercambia(TRuta& other)
+{
+    Intercambia_Lista(other);
+    for (TRuta* r : {this, &other}) {
+        for (int i = 0; i < r->Num_Balizas(); ++i)
+            if (r->Balizas().Existe(i)) (*r)[i].SetPadre(r);
+        r->Recalcula_Extremos();
+    }
+}
 
 TBaliza* TRuta::Punto_Ruta(int index)
 {
@@ -85,4 +99,60 @@ void Pon_Adjunto_Tramo(TBaliza& point, const char* file, const char* text)
     f->Set_Fichero(file);
     f->descripcion = text;
     f->tipo_fichero = TManagerTramos::kTipoAdjuntoTramo;
+}
+
+TPolilineaCoords* TRuta::Geometria(int i) const
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    if (i < 0 || i >= puntos.Num()) return nullptr;
+    return dynamic_cast<TPolilineaCoords*>(puntos[i].extra);
+}
+
+double TRuta::Distance_Between_Waypoints(int i, int j) const
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    j = std::min(j, puntos.Num() - 1);
+    i = std::max(i, 0);
+    double total = 0;
+    for (int k = i; k < j; ++k) {
+        double tramo = puntos[k].posicion.Distancia(puntos[k + 1].posicion, 1);
+        if (const TPolilineaCoords* g = Geometria(k))
+            if (g->longitud > tramo) tramo = g->longitud;
+        if (std::isfinite(tramo)) total += tramo;
+    }
+    return total;
+}
+
+bool TRuta::Has_Leg_Geometry() const { return Geometria(0) != nullptr; }
+
+bool TRuta::Leg_Has_Geometry(int i) const { return Geometria(i) != nullptr; }
+
+bool TRuta::Locate_On_Section(int i, const TPuntoCoord& position, TPolylineProximity& r)
+{
+    TPolilineaCoords* g = Geometria(i);
+    return g && g->Busca_Punto_Cercano(position, r);
+}
+
+bool TRuta::Road_Query(double leg, double distance, TPuntoCoord& out, double& direction) const
+{
+    if (!std::isfinite(leg) || !std::isfinite(distance) || leg < 0) return false;
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    if (leg >= puntos.Num()) return false;
+    const int i = static_cast<int>(leg);
+    TPolilineaCoords* g = Geometria(i);
+    if (g == nullptr) return false;
+    const TPuntoCoord& antes = i > 0 ? puntos[i - 1].posicion : puntos[i].posicion;
+    const TPuntoCoord& despues = i + 2 < puntos.Num() ? puntos[i + 2].posicion : puntos[puntos.Num() - 1].posicion;
+    float rumbo = 0;
+    if (!g->Punto_En_Distancia(static_cast<float>(distance - Distance_To_Waypoint(i)), out, rumbo, antes, despues))
+        return false;
+    direction = rumbo;
+    return true;
+}
+
+void TRuta::Vacia_Con_Inicio(const TPuntoCoord& start, float course)
+{
+    Vacia();
+    start_position = start;
+    start_course = course;
 }

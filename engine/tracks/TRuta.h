@@ -10,6 +10,8 @@
 #include "tracks/TTrackRutaBase.h"
 
 class TItemXML;
+class TPolilineaCoords;
+class TPolylineProximity;
 
 class TRuta : public TTrackRutaBase, public TRutaTramos {
 public:
@@ -39,6 +41,17 @@ public:
 
     // Non-zero for the route being navigated; 0 for a new route.
     int32_t ruta_navegacion = 0;
+    // The route's kind: 0 drawn by hand or read from a file, kTipoRutaCalculada built by the
+    // navigation.
+    int32_t tipo_ruta = 0;
+    // The line width the route is drawn with; 0 the default width.
+    float ancho_linea = 0;
+    // The kind of a route built by the navigation.
+    static constexpr int32_t kTipoRutaCalculada = 5;
+
+    // Exchanges the route points with other (each point's parent becomes its new route) and both
+    // extents; names, kinds, widths and colours stay.
+    void Intercambia(TRuta& other);
 
     // The route-leg page's view of the route.
     TElementoGPS& Elemento_Ruta() override { return *this; }
@@ -56,7 +69,30 @@ public:
     // Pon_Adjunto_Tramo of the route point at index; nothing outside the route.
     void Pon_Adjunto_Tramo(int index, const char* file, const char* text) override;
 
+    // ---- Navigation along the route ----
+    // Metres from point i to point j (i clipped to 0, j to the last point): each leg the great
+    // circle (mode 1) between its points, or its geometry's length when that is longer.
+    double Distance_Between_Waypoints(int i, int j) const override;
+    // The first point / point i owns a leg geometry.
+    bool Has_Leg_Geometry() const override;
+    bool Leg_Has_Geometry(int i) const override;
+    // The nearest point of point i's leg geometry to position (r's radius); false without one.
+    bool Locate_On_Section(int i, const TPuntoCoord& position, TPolylineProximity& r) override;
+    // A route gives no arrival alarm at the points it passes (only at its end).
+    bool Road_Flag() const override { return true; }
+    // On the leg geometry of point floor(leg): the position distance minus the distance to that
+    // point along it and the bearing there, the neighbouring points smoothing the ends. False
+    // without that geometry, for a non-finite leg or distance, or past the geometry.
+    bool Road_Query(double leg, double distance, TPuntoCoord& out, double& direction) const override;
+    // Empties the route for a route to be computed from start with course (radians, -1 unknown).
+    void Vacia_Con_Inicio(const TPuntoCoord& start, float course);
+
+    TPuntoCoord start_position;  // the start the route is computed from (unset: none)
+    float start_course = -1;     // the course at that start, radians; -1 unknown
+
 private:
+    // Point i's leg geometry, or null.
+    TPolilineaCoords* Geometria(int i) const;
     // The vertices point i counts in the flat index: 1 plus those of its leg geometry.
     int Vertices_Punto(int i) const;
 };

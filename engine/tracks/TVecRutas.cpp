@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/TThreadBlockElem.h"
 #include "data/TVectorComandas.h"
 
 TVecRutas::TVecRutas()
@@ -23,8 +24,17 @@ void TVecRutas::Elimina_Ruta_Navegacion()
         const TRuta& r = elementos[i];
         // The file name is compared exactly, letter case included.
         if (r.ruta_navegacion != 0 || std::strcmp(r.Get_Nombre().nom_fitx_ext().c_str(), nombre_ruta_navegacion.c_str()) == 0)
-            elementos.Elimina(i);
+            Borra_Ruta(i);
     }
+}
+
+void TVecRutas::Borra_Ruta(int i)
+{
+    if (i < 0 || i >= elementos.Num() || !elementos.Existe(i)) return;
+    TRuta* ruta = &elementos[i];
+    if (antes_de_borrar) antes_de_borrar(ruta);
+    { TThreadBlockElem guarda(ruta, true); }
+    elementos.Elimina(i);
 }
 
 bool TVecRutas::SetMenuPopup(TVectorComandas& menu, bool, bool, int)

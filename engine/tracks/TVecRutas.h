@@ -2,6 +2,8 @@
 // data tree that owns the loaded routes and knows the file name of the route being navigated.
 #pragma once
 
+#include <functional>
+
 #include "base/DString.h"
 #include "data/TVecElementos.h"
 #include "tracks/TRuta.h"
@@ -20,6 +22,9 @@ public:
     // and every route whose file name with extension equals the navigation route's file name
     // (letter case included).
     void Elimina_Ruta_Navegacion();
+    // Deletes route i: antes_de_borrar first, then the route's write guard is taken, so that a
+    // reader still inside the route finishes, and the route is deleted. Nothing outside the list.
+    void Borra_Ruta(int i);
 
     // Commands 151 and 806; true.
     bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
@@ -28,4 +33,7 @@ public:
 
     // The file name of the navigation route.
     DString nombre_ruta_navegacion;
+    // Called with each route Borra_Ruta deletes before anything else, so that whoever follows
+    // it lets it go (the document's fleet); none when empty.
+    std::function<void(TElementoGPS*)> antes_de_borrar;
 };

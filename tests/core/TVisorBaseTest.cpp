@@ -14,6 +14,8 @@
 #include "data/TBalizas.h"
 #include "graphics/DibIG.h"
 #include "maps/TCjtoCharts.h"
+#include "tracks/TRuta.h"
+#include "core/TDatosMovilMovingMap.h"
 
 namespace {
 
@@ -387,4 +389,18 @@ TEST_F(TVisorBase, ASavedViewComesBackAfterTheViewMoved)
     dc->Libera_Proyeccion();
     EXPECT_FALSE(visor->Estado_Vista(estado));
     EXPECT_FALSE(visor->Aplica_Estado_Vista(estado));
+}
+
+TEST_F(TVisorBase, FollowingAnElementGoesToTheOwnMobileFromTheFirstPoint)
+{
+    auto* ruta = new TRuta(nullptr);
+    doc->rutas.Anyade(ruta);
+    visor->Sigue_Elemento(ruta);  // no mobile yet: nothing
+    doc->flota.Crea_Propio();
+    TDatosMovilMovingMap* m = doc->flota.Movil(0);
+    m->fuera_ruta = 1;
+    visor->Sigue_Elemento(ruta);
+    EXPECT_EQ(m->ruta, ruta);
+    EXPECT_EQ(m->posicion_tramo, -1);
+    EXPECT_EQ(m->fuera_ruta, 0);
 }

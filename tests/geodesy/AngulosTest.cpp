@@ -61,3 +61,24 @@ TEST(Angulos, AngleNorm_2PIOfHugeAndNonFiniteAngles)
 }
 
 }  // namespace
+
+TEST(Angulos, AngleDiff_PIBringsDifferencesIntoHalfATurnEachWay)
+{
+    const double pi = 3.141592653589793;
+    const struct {
+        double a, b, expected;
+    } casos[] = {
+        {0.5, 0.2, 0.3},           // already in range
+        {0.1, 2 * pi - 0.1, 0.2},  // across north
+        {2 * pi - 0.1, 0.1, -0.2},
+        {pi, 0, pi},               // the bounds stay
+        {-pi, 0, -pi},
+        {7 * pi + 0.25, 0, -pi + 0.25},  // several turns
+        {-9 * pi - 0.25, 0, pi - 0.25},
+    };
+    for (const auto& c : casos) EXPECT_NEAR(AngleDiff_PI(c.a, c.b), c.expected, 1e-12) << c.a << " " << c.b;
+    EXPECT_TRUE(std::isnan(AngleDiff_PI(std::numeric_limits<double>::infinity(), 0)));
+    EXPECT_TRUE(std::isnan(AngleDiff_PI(0, std::nan(""))));
+    const double enorme = AngleDiff_PI(1e300, 0);
+    EXPECT_TRUE(enorme >= -pi && enorme <= pi) << enorme;
+}
