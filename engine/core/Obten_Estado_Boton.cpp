@@ -152,7 +152,6 @@ void Accion_Moviles_Visibles(const TContexto& c, TEstado& e)
     e.enabled = c.flota.Hay_Moviles_Visibles();
 }
 void No_Simple(const TContexto& c, TEstado& e) { e.visible = !c.Simple(); }
-void Con_Tracks(const TContexto& c, TEstado& e) { e.enabled = c.Hay_Tracks(); }
 void Libre(const TContexto& c, TEstado& e) { e.enabled = c.libre; }
 void Con_Mapas_Reales(const TContexto& c, TEstado& e) { e.enabled = !c.charts.Solo_Mapa_Vacio(); }
 void Sigue_Ruta(const TContexto& c, TEstado& e)

@@ -214,6 +214,7 @@ TEST_F(TObtenEstadoBoton, RuleTableOverDocumentFleetAndSettingsStates)
              {211, {1, F, T, T}},  {224, {0, F, T, T}},  {225, {1, F, T, T}},  {235, {0, F, T, T}},
              {277, {0, F, T, T}},  {2514, {0, F, T, T}}, {2512, {1, F, T, T}}, {806, {1, F, T, T}},
              {322, {0, F, F, F}},  {364, {0, F, F, F}},  {302, {0, F, T, F}},  {269, {1, T, T, T}},
+             {708, {1, T, F, T}},  {716, {0, F, F, T}},  {761, {1, F, T, F}},
          }},
         {"moving map running at the last leg of its route",
          [](TObtenEstadoBoton& f) {
@@ -311,4 +312,24 @@ TEST_F(TObtenEstadoBoton, Command566ReadsTheNamedSetting)
     EXPECT_TRUE(Pide(566, "TiempoReal|CenterMode_MovingMap").checked);
     Config->TiempoReal.CenterMode_MovingMap = 0;
     EXPECT_FALSE(Pide(566, "TiempoReal|CenterMode_MovingMap").checked);
+}
+
+// The moving-map status rows read the viewer's slot 24, which answers 2 while the own mobile's
+// replay is paused and 3 otherwise; the replay's issue completes the other values (1, 4, 5), and
+// with them rows 706, 714 and 715. They are shown with an own mobile and with the moving map
+// stopped, hidden while only other mobiles run (the table's moving-map state).
+TEST_F(TObtenEstadoBoton, MovingMapStatusRowsWaitForTheReplay)
+{
+    doc->Anyade_Elemento_Leido(new TVolGPS(&doc->vuelos));
+    Arranca_Moving_Map();
+    doc->flota.Crea_Propio();
+    ASSERT_TRUE(doc->flota.Hay_Propio());
+    visor->replay_pausa = 1;
+    EXPECT_TRUE(Pide(707) == (Estado{1, T, T, T}));
+    EXPECT_TRUE(Pide(708) == (Estado{1, F, T, T}));
+    visor->replay_pausa = 0;
+    EXPECT_TRUE(Pide(707) == (Estado{1, F, T, T}));
+    EXPECT_TRUE(Pide(708) == (Estado{1, T, T, T}));
+    for (int c : {706, 714, 715}) EXPECT_TRUE(Pide(c) == (Estado{1, F, T, T})) << c;
+    EXPECT_TRUE(Pide(716) == (Estado{0, F, T, T}));
 }
