@@ -237,6 +237,9 @@ public:
     // The options answer: what changed since the options opened (the props_ fields) is applied.
     void Aplica_Opciones();
 
+    // The document shows the element: a map of its map set, or an element it holds.
+    bool Documento_Muestra(TElementoGPS* e) const;
+
     // ---- Dialog answers: the pending-dialog handler (TVisor_VelantisPocket_Dialogos.cpp) ----
     // Each acts only when the pending kind is one it answers, else clears the pending kind.
     void EndMessageBox(int respuesta);
@@ -290,6 +293,8 @@ public:
     TGeoCode geocode_nuevo;                  // the new geocode of command 140
     uint8_t toque_unico = 0;                 // command 143: the main program's map gadget takes
                                              // the next pen-down, then clears it
+    uint8_t ver_todos_mapas = 0;             // the maps list shows every map (command 343)
+    uint8_t capa_vectorial = 0;              // the vector layer is shown (commands 318 and 362)
 
 private:
     // The families of the handheld's command table; each answers whether it handled the command.
@@ -326,8 +331,6 @@ private:
     void Pinta_Rect_Zoom();
     void Pinta_Hint();
     void Pinta_Desarrollador();
-    // The document shows the element: a map of its map set, or an element it holds.
-    bool Documento_Muestra(TElementoGPS* e) const;
 
     uint8_t pregunta_gps_abierta = 0;        // the restart question of slot 12 is showing
     int32_t excepciones_pintado = 0;         // exceptions of the paint logged so far

@@ -126,6 +126,36 @@ bool TProtocolo::Admite_USB() const { return false; }
 
 bool TProtocolo::Admite_Tiempo_Real() const { return false; }
 
+bool TProtocolo::Puede_Identificar() const { return false; }
+
+bool TProtocolo::Puede_Recibir_Tracks() const { return false; }
+
+bool TProtocolo::Puede_Enviar_Tracks() const { return false; }
+
+bool TProtocolo::Puede_Enviar_Balizas() const { return false; }
+
+bool TProtocolo::Puede_Recibir_Balizas() const { return false; }
+
+bool TProtocolo::Puede_Borrar_Tracks() const { return false; }
+
+bool TProtocolo::Puede_Borrar_Balizas() const { return false; }
+
+bool TProtocolo::Puede_Borrar_Rutas() const { return false; }
+
+bool TProtocolo::Puede_Listar_Tracks() const { return false; }
+
+bool TProtocolo::Puede_Apagar() const { return false; }
+
+bool TProtocolo::Puede_Enviar_Rutas() const { return false; }
+
+bool TProtocolo::Puede_Recibir_Rutas() const { return false; }
+
+bool TProtocolo::Capacidad_Extra() const { return false; }
+
+bool TProtocolo::Capacidad_Extra2() const { return false; }
+
+bool TProtocolo::Puede_Poner_Hora() const { return false; }
+
 DString TProtocolo::Id_Datos() const { return Id_Protocolo; }
 
 TProtocolo* Protocolo_Puerto(int indice)

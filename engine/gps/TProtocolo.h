@@ -56,6 +56,36 @@ public:
     virtual bool Admite_USB() const;
     // Whether the protocol delivers positions continuously (a moving-map source); false here.
     virtual bool Admite_Tiempo_Real() const;
+    // What the protocol can ask of its device; each false here, a protocol answers for itself.
+    // Identify the receiver.
+    virtual bool Puede_Identificar() const;
+    // Receive tracks from the device.
+    virtual bool Puede_Recibir_Tracks() const;
+    // Send tracks to the device.
+    virtual bool Puede_Enviar_Tracks() const;
+    // Send waypoints to the device.
+    virtual bool Puede_Enviar_Balizas() const;
+    // Receive waypoints from the device.
+    virtual bool Puede_Recibir_Balizas() const;
+    // Delete the device's tracks.
+    virtual bool Puede_Borrar_Tracks() const;
+    // Delete the device's waypoints.
+    virtual bool Puede_Borrar_Balizas() const;
+    // Delete the device's routes.
+    virtual bool Puede_Borrar_Rutas() const;
+    // List the device's tracks.
+    virtual bool Puede_Listar_Tracks() const;
+    // Switch the device off.
+    virtual bool Puede_Apagar() const;
+    // Send routes to the device.
+    virtual bool Puede_Enviar_Rutas() const;
+    // Receive routes from the device.
+    virtual bool Puede_Recibir_Rutas() const;
+    // The two further capabilities of the protocol interface (the second shows command 1020).
+    virtual bool Capacidad_Extra() const;
+    virtual bool Capacidad_Extra2() const;
+    // Set the device's clock.
+    virtual bool Puede_Poner_Hora() const;
     // The source id stamped into the records the protocol makes: Id_Protocolo here.
     virtual DString Id_Datos() const;
 
