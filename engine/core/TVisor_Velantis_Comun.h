@@ -257,6 +257,13 @@ public:
     // and releases it; "Cannot Load DLL: " and the name, or "Cannot Load DLL function: " and the
     // function, are shown when either is missing. Always false (no element opened).
     bool Llama_Libreria(const TStringNomFitx& nombre, const DString& parametros);
+    // Writes the workspace (TConjuntoFicheros) to fichero: the view state (in the perspective
+    // view mode 2, the eye and the point looked at as the two camera positions, the rotation as
+    // camera value A and the inclination as value B), every non-empty map of the map set, every
+    // track, elevation model and route with a file of its own and every waypoint list that is not
+    // modified. False, nothing written, when the view state cannot be taken; else the writer's
+    // answer and error.
+    bool Guarda_Conjunto(const TStringNomFitx& fichero, DString& error);
     // Shows an error text in the document's message box (title the product name, error style).
     void Muestra_Error(const DString& texto);
     // The navigation step of mobile i (-1: the selected mobile): asks the routing thread for a

@@ -4,6 +4,10 @@
 #include "base/CodePage.h"
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TMapa.h"
+#include "maps/TRelieves.h"
+#include "core/TConjuntoFicheros.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "platform/library/Library.h"
@@ -77,4 +81,48 @@ bool TVisor_Velantis_Comun::Abre_Archivo(const TStringNomFitx& fichero, int /*mo
     }
     if (nombre.es_extension("DLL")) return Llama_Libreria(nombre, parametros);
     return false;
+}
+
+namespace {
+
+// The names of the elements of a list that have a file of their own.
+template <class T>
+void Anyade_Con_Fichero(const VectorP<T>& elementos, VectorP<TStringNomFitx>& nombres)
+{
+    for (int i = 0; i < elementos.Num(); ++i)
+        if (!(elementos[i].Get_Flags() & TElementoGPS::kFlagNoGuardado))
+            nombres.Inserta_En(new TStringNomFitx(elementos[i].Get_Nombre()));
+}
+
+}  // namespace
+
+bool TVisor_Velantis_Comun::Guarda_Conjunto(const TStringNomFitx& fichero, DString& error)
+{
+    TEstadoVista estado;
+    if (datos == nullptr || !Estado_Vista(estado)) return false;
+    TConjuntoFicheros conjunto;
+    conjunto.rect_vista = estado.rect;
+    conjunto.estado_vista = true;
+    if (estado.modo_vista == 2) {
+        conjunto.modo_3d = 2;
+        conjunto.camara1 = estado.camara;
+        conjunto.camara2 = estado.objetivo;
+        conjunto.camara_a = estado.rotacion;
+        conjunto.camara_b = estado.inclinacion;
+    }
+    const VectorP<TMapa>& mapas = datos->Charts().Mapas();
+    for (int i = 0; i < mapas.Num(); ++i)
+        if (!mapas[i].Es_Vacio()) conjunto.mapas.Inserta_En(new TFitxPerfil(mapas[i].Get_Nombre().c_str()));
+    Anyade_Con_Fichero(datos->vuelos.elementos, conjunto.tracks);
+    const VectorP<TBalizas>& balizas = datos->balizas.elementos;
+    for (int i = 0; i < balizas.Num(); ++i)
+        if (!balizas[i].Modificado()) conjunto.balizas.Inserta_En(new TStringNomFitx(balizas[i].Get_Nombre()));
+    TRelieves& relieves = datos->Relieves();
+    for (int i = 0; i < relieves.Num_Dems(); ++i) {
+        const TRelieve* r = relieves.Get_Dem(i);
+        if (r && !(r->Get_Flags() & TElementoGPS::kFlagNoGuardado))
+            conjunto.relieves.Inserta_En(new TStringNomFitx(r->Get_Nombre()));
+    }
+    Anyade_Con_Fichero(datos->rutas.elementos, conjunto.rutas);
+    return conjunto.Guarda(fichero, error);
 }

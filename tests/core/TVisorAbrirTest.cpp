@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "VisorFixture.h"
+#include "core/TConjuntoFicheros.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibrarySwitchFake.h"
 
@@ -124,4 +125,39 @@ TEST_F(VisorAbrirTest, ProgramsNamedAsFilesStartWithTheirParameters)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Read("args.txt"), "[-a][b c][$x;y]");
     EXPECT_TRUE(preguntas.empty());
+}
+
+// The workspace holds the view and the tracks with a file of their own; without a view nothing
+// is written.
+TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
+{
+    DString error;
+    TPuntoCoord a, b;
+    a.longitud = 2.0;
+    a.latitud = 41.3;
+    b.longitud = 2.3;
+    b.latitud = 41.5;
+    visor->Mapa_Vacio_Extension(TRectCoord(a, b), nullptr);
+    dc->Ajusta_A_Rectangulo(TRectCoord(a, b), false);
+    Write("root/kept.trk");
+    Write("root/unsaved.trk");
+    Track("\\kept.trk", false, true);
+    Track("\\unsaved.trk", false, true)->Marca_No_Guardado();
+    ASSERT_TRUE(visor->Guarda_Conjunto(TStringNomFitx("\\w.cjt"), error)) << error.c_str();
+
+    TConjuntoFicheros c;
+    ASSERT_TRUE(c.Lee(TStringNomFitx("\\w.cjt"), error)) << error.c_str();
+    ASSERT_EQ(c.tracks.Num(), 1);
+    EXPECT_STREQ(c.tracks[0].c_str(), "\\kept.trk");
+    EXPECT_EQ(c.mapas.Num(), 0) << "the empty placeholder map is no file";
+    EXPECT_EQ(c.modo_3d, 0);
+    ASSERT_TRUE(c.estado_vista);
+    TPuntoCoord centro;
+    ASSERT_TRUE(visor->Posicion_Centro(centro));
+    EXPECT_TRUE(c.rect_vista.Contiene(centro));
+
+    std::filesystem::remove(Host("root/w.cjt"));
+    dc->Libera_Proyeccion();
+    EXPECT_FALSE(visor->Guarda_Conjunto(TStringNomFitx("\\w.cjt"), error));
+    EXPECT_FALSE(std::filesystem::exists(Host("root/w.cjt")));
 }
