@@ -132,11 +132,14 @@ TEST_F(VisorAbrirTest, ProgramsNamedAsFilesStartWithTheirParameters)
 TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
 {
     DString error;
+    TPuntoGrados sw, ne;
+    sw.x = 2.0;
+    sw.y = 41.3;
+    ne.x = 2.3;
+    ne.y = 41.5;
     TPuntoCoord a, b;
-    a.longitud = 2.0;
-    a.latitud = 41.3;
-    b.longitud = 2.3;
-    b.latitud = 41.5;
+    a.Set_Grados(sw);
+    b.Set_Grados(ne);
     visor->Mapa_Vacio_Extension(TRectCoord(a, b), nullptr);
     dc->Ajusta_A_Rectangulo(TRectCoord(a, b), false);
     Write("root/kept.trk");
