@@ -240,8 +240,32 @@ public:
     // The attachments of container c: j < 0 plays its sound and shows its pictures (kind 6: the
     // sound only); j >= 0 plays or shows file j.
     void Abre_Adjuntos(TContenedor* c, int tipo, int j, bool flag, const char* nombre);
-    // Opens a file into the view; nothing opens here yet (false).
+    // Opens a file into the view by its type, after splitting parameters off the name
+    // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
+    // (DLL) has its function called (Llama_Libreria); both answer false. No reader of another
+    // type is reached from here yet (false).
     virtual bool Abre_Archivo(const TStringNomFitx& fichero, int modo);
+    // A name beginning with a double quote whose second double quote lies past position 2 is
+    // the text between them, its parameters the text after the second quote; any other name is
+    // the whole text, with no parameters.
+    static void Separa_Parametros(const char* texto, TStringNomFitx& nombre, DString& parametros);
+    // The function of a library's parameter text is the text before its first blank when that
+    // blank lies past position 0, its argument the text after the blank; otherwise the whole
+    // text is the function and the argument is empty.
+    static void Separa_Funcion(const DString& parametros, DString& funcion, DString& argumento);
+    // Loads the library of that name, calls its function (Separa_Funcion) with the argument text
+    // and releases it; "Cannot Load DLL: " and the name, or "Cannot Load DLL function: " and the
+    // function, are shown when either is missing. Always false (no element opened).
+    bool Llama_Libreria(const TStringNomFitx& nombre, const DString& parametros);
+    // Writes the workspace (TConjuntoFicheros) to fichero: the view state (in the perspective
+    // view mode 2, the eye and the point looked at as the two camera positions, the rotation as
+    // camera value A and the inclination as value B), every non-empty map of the map set, every
+    // track, elevation model and route with a file of its own and every waypoint list that is not
+    // modified. False, nothing written, when the view state cannot be taken; else the writer's
+    // answer and error.
+    bool Guarda_Conjunto(const TStringNomFitx& fichero, DString& error);
+    // Shows an error text in the document's message box (title the product name, error style).
+    void Muestra_Error(const DString& texto);
     // The navigation step of mobile i (-1: the selected mobile): asks the routing thread for a
     // new route when the mobile has been off its route longer than TiempoReal/
     // Time_To_Recalc_OnRoad since its last request, and takes a finished route back.

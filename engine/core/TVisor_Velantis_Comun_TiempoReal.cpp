@@ -517,6 +517,4 @@ bool TVisor_Velantis_Comun::IsOkToRepaint()
     return transcurrido > static_cast<uint32_t>(duracion_pintado * kFactorPintado);
 }
 
-bool TVisor_Velantis_Comun::Abre_Archivo(const TStringNomFitx&, int) { return false; }
-
 uint32_t TVisor_Velantis_Comun::Pasos_Nuevo_Punto() { return pasos_nuevo_punto; }

@@ -26,7 +26,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.normpath(os.path.join(HERE, '..', '..'))
 sys.path.insert(0, os.path.join(TOP, 'tools'))
 sys.path.insert(0, os.path.join(TOP, 'tests', 'base'))
+sys.path.insert(0, os.path.join(TOP, 'tests', 'core'))
 import binary_tokens as bt  # noqa: E402
+import cjt_fixtures  # noqa: E402
 import write_address_index as wai  # noqa: E402
 import write_container as wc  # noqa: E402
 import write_menu as wm  # noqa: E402
@@ -552,6 +554,9 @@ def main():
     entry = 'A 40.12345678\xbaS 3.50000000\xbaW|0|Spain|Town||Carrer|Major|Nord|08001|x|y|12||\r\n'.encode('latin-1')
     write(os.path.join(a.out, 'geocodes', 'list'), home + entry + b'\r\n' + entry.replace(b'\r\n', b'\n'))
     write(os.path.join(a.out, 'geocodes', 'short'), b'A 1\xbaN|0|a|b|\r')
+    for version in list(range(10)) + [None]:
+        lines = cjt_fixtures.set_lines(version)
+        write(os.path.join(a.out, 'conjunto', 'v%s.cjt' % version), ('\r\n'.join(lines) + '\r\n').encode('ascii'))
     for i, text in enumerate((b'2', b'3,0', b'3,1', b'3,2', b'3,', b'3,-1', b'3,99999999999', b'8', b'7', b',')):
         write(os.path.join(a.out, 'comandos', '%d' % i), text)
     for i, text in enumerate((b'1$PFLDA,903=Car', b'1$PFLDA,87=pic.bmp', b'1$PFLDA,906=255', b'0$PFLDA,904=Van',

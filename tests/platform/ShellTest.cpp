@@ -96,4 +96,53 @@ TEST_F(ShellTest, XdgOpenReceivesThePathAsOneArgument)
     EXPECT_EQ(lineas.back().rfind("Shell open: xdg-open could not start", 0), 0u) << lineas.back();
 }
 
+TEST(ProgramArgumentsTest, BlanksSplitAndQuotesJoin)
+{
+    struct Caso {
+        const char* texto;
+        std::vector<std::string> args;
+    };
+    const Caso casos[] = {
+        {nullptr, {}},
+        {"", {}},
+        {"   ", {}},
+        {"12 34", {"12", "34"}},
+        {"  a\t b  ", {"a", "b"}},
+        {"\"two words\" x", {"two words", "x"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\"", {""}},
+        {"\"open", {"open"}},
+        {"$HOME * ; | `id` $(id) > f", {"$HOME", "*", ";", "|", "`id`", "$(id)", ">", "f"}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(plat::SplitProgramArguments(c.texto), c.args) << (c.texto ? c.texto : "null");
+}
+
+// A program named as a file is started with its arguments as they were split, nothing of them
+// read by a shell; a file that is not executable or missing is refused with one log line.
+TEST_F(ShellTest, ProgramsStartWithAnArgumentVector)
+{
+    const std::string salida = top + "/args.txt";
+    const std::string stub = top + "/data/stub.exe";
+    {
+        std::ofstream script(stub);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << salida << ".tmp'\nmv '" << salida
+               << ".tmp' '" << salida << "'\n";
+    }
+    chmod(stub.c_str(), 0755);
+    ASSERT_TRUE(plat::StartProgram(u"\\OrvexSkyrel\\STUB.EXE", "12 \"3 4\" $(touch pwned) * ; | x"));
+    for (int i = 0; i < 500 && !std::filesystem::exists(salida); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Read("args.txt"), "[12]\n[3 4]\n[$(touch]\n[pwned)]\n[*]\n[;]\n[|]\n[x]\n");
+    EXPECT_FALSE(std::filesystem::exists(top + "/data/pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_TRUE(lineas.empty());
+
+    Fichero("plain.exe");
+    EXPECT_FALSE(plat::StartProgram(u"\\OrvexSkyrel\\plain.exe", ""));
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(lineas[0].rfind("Start program: not an executable file: ", 0), 0u) << lineas[0];
+    EXPECT_FALSE(plat::StartProgram(u"\\OrvexSkyrel\\none.exe", ""));
+    EXPECT_FALSE(plat::StartProgram(nullptr, ""));
+    EXPECT_EQ(lineas.size(), 3u);
+}
+
 }  // namespace
