@@ -104,6 +104,11 @@ public:
     TListaGeoCodes* GetListaBalizasHistorics();
     TListaGeoCodes* GetMyDestinations();
     bool SaveMyDestinations(DString& error);
+    // The wheel zoom about the point (TVisor_Velantis_Comun::ZoomWheel); nothing without a viewer.
+    void ZoomWheel(int pasos, const TPointIG& centro);
+    // An arrow key without a held time (TVisor_Velantis_Comun::CursorFlechas_KeyUp); nothing
+    // without a viewer.
+    void CursorFlechas_KeyUp(int tecla);
     // The fleet shows some mobile or runs some source.
     bool ControlFlota_EsActivo();
     // The viewer's repaint throttle (TVisor_Velantis_Comun::IsOkToRepaint); true without a viewer.

@@ -185,6 +185,16 @@ void TVelantisEngineInterface::EndAskGeoCode(int respuesta, TGeoCode& geocode)
 
 bool TVelantisEngineInterface::HayMapasGeocodes() { return datos && datos->Charts().HayMapasGeocodes(); }
 
+void TVelantisEngineInterface::ZoomWheel(int pasos, const TPointIG& centro)
+{
+    if (visor) visor->ZoomWheel(pasos, centro);
+}
+
+void TVelantisEngineInterface::CursorFlechas_KeyUp(int tecla)
+{
+    if (visor) visor->CursorFlechas_KeyUp(tecla, -1);
+}
+
 TElementoGPS& TVelantisEngineInterface::GetWaypointsUser() { return *datos->Get_Balizas_Usuario(); }
 
 bool TVelantisEngineInterface::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool unidades_internas,

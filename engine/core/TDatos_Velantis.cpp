@@ -342,6 +342,19 @@ void TDatos_Velantis::Aplica_A_Todos(int a, int b)
 
 bool TDatos_Velantis::Hay_Datos_Altura() { return relieves->Hay_Dems() || charts->Hay_Vectorial_Activo(); }
 
+TVolGPS* TDatos_Velantis::Track_Modificable(TElementoGPS* element)
+{
+    TVolGPS* track = element != nullptr ? Busca_Track(element) : nullptr;
+    return track != nullptr && !track->vivo ? track : nullptr;
+}
+
+void TDatos_Velantis::Filtra_Track(TVolGPS& track, int kind, double parameter)
+{
+    DString linea;
+    linea.Dsprintf("Track filter %d (%g) not available: %s unchanged", kind, parameter, track.Get_Nombre().c_str());
+    RegistraComun(linea.c_str(), true);
+}
+
 bool TDatos_Velantis::Vacio()
 {
     if (!charts->Solo_Mapa_Vacio()) return false;

@@ -128,6 +128,12 @@ public:
     bool Hay_Datos_Altura();
     // Nothing but, at most, an empty map: no tracks, no waypoints, no named user list.
     bool Vacio();
+    // The document's track for element that its tools may change: none while a mobile records
+    // it live; null.
+    TVolGPS* Track_Modificable(TElementoGPS* element);
+    // Filters the track with the filter kind and its parameter. No filter of the document is
+    // known yet: the track stays as it is and the request is logged.
+    void Filtra_Track(TVolGPS& track, int kind, double parameter);
 
     // The address look-ups of the map set's vector maps: the address at position, the position
     // of an address, the road at position heading bearing. False when no vector map answers; a

@@ -90,6 +90,10 @@ bool TVisor_VelantisPocket::Comanda_Vista_Pocket(int comanda)
         Actualiza_Checks(0, 0);
         return true;
     case Command_Vistas_105: Modo_Gesto(TZoomScrolls::kModoPan); return true;
+    case Command_Mapas_351:
+        Mapa_En_Punto(punto_tap, 1);
+        Actualiza_Checks(0, 0);
+        return true;
     case Command_Vistas_142:
     case Command_Vistas_Giro2D_MouseX:
     case Command_Vistas_Giro3D_Mouse: Modo_Gesto(TZoomScrolls::kModoGiraInclina); return true;

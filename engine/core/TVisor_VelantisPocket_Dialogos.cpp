@@ -349,6 +349,10 @@ void TVisor_VelantisPocket::EndLists(TElementoGPS* /*lista*/, int /*respuesta*/,
 void TVisor_VelantisPocket::EndInputText(int respuesta, const char* texto)
 {
     const int32_t tipo = tipo_dialogo;
+    if (tipo == kDialogoReduccion || tipo == kDialogoFiltro || tipo == kDialogoVelocidad) {
+        Fin_Pedir_Texto(respuesta, texto);
+        return;
+    }
     TElementoGPS* e = elemento_dialogo;
     tipo_dialogo = kPilaNada;
     elemento_dialogo = nullptr;

@@ -388,6 +388,11 @@ void TVisor_Velantis_Comun::Paso_Guardar(TElementoGPS* elemento, bool cerrar)
         Ejecuta_Pila();
         return;
     }
+    Dialogo_Guardar_Como(elemento, cerrar);
+}
+
+void TVisor_Velantis_Comun::Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar)
+{
     if (callback_abre_fichero == nullptr) {
         // No file dialog can answer: the chain ends as on cancel.
         Cancela_Pila();

@@ -23,6 +23,7 @@
 
 class IDC_Velantis;
 class TBaliza;
+class TBalizas;
 class TDatosGPSActual;
 class TGeoCode;
 class TColorVariableParams;
@@ -341,6 +342,95 @@ public:
     // Fits the view to the rectangle grown to at least minimo; repaints.
     void Ajusta_Rectangulo(const TRectCoord& r, double minimo);
 
+    // ---- View and element operations ----
+    // The pending dialog kinds of the track tools: the point count of a reduction, the parameter
+    // of a filter, the speed of a track without times.
+    static constexpr int32_t kDialogoReduccion = 10;
+    static constexpr int32_t kDialogoFiltro = 11;
+    static constexpr int32_t kDialogoVelocidad = 34;
+    // The smallest parameter of the track filter, and the filter kind the view's tool uses.
+    static constexpr double kFiltroMinimo = 3.0;
+    static constexpr int kTipoFiltroTrack = 5;
+    // The default parameter the filter prompt offers.
+    static constexpr int kFiltroDefecto = 10;
+    // Zooms in about punto (null, or the perspective view: about the centre): factor >= 0 zooms
+    // by factor, else by the default step, which a key held ms milliseconds makes
+    // 1 - ms / (replay factor x 1000), at least 0.5; the view counts as moved by hand. notifica
+    // asks for a repaint.
+    void Zoom_Mas(const TPointIG* punto, bool notifica, double factor = -1, int ms = 0);
+    // Zooms out: by 1 / factor, or by the default step when factor is below 1e-6 (held keys as
+    // Zoom_Mas).
+    void Zoom_Menos(const TPointIG* punto, bool notifica, double factor = -1, int ms = 0);
+    // The wheel: delta below 1 zooms out about punto, else in.
+    void ZoomWheel(int delta, const TPointIG& punto);
+    // An arrow key (37 left, 38 up, 39 right, 40 down) held ms milliseconds (-1: not given):
+    // moves the centre cross when it is on (false when the view shows nothing), else pages the
+    // view by ms / 1200 of its size (the default page without ms), or in the 3D orbit mode turns
+    // or tilts it; repaints.
+    bool CursorFlechas_KeyUp(int tecla, int ms);
+    // Brings the position to the centre of the view at the same scale; false when it has no
+    // screen point.
+    bool Centra_En_Posicion(const TPuntoCoord& posicion);
+    // Opens the catalogued map with more, resp. less, detail under the view centre.
+    void Mapa_Centro_Mas_Detalle();
+    void Mapa_Centro_Menos_Detalle();
+    // Opens the catalogued map under the screen point (opening mode modo); an opened map's file
+    // joins the recent files.
+    void Mapa_En_Punto(const TPointIG& punto, int modo);
+    // Closing groups: every map, route, user waypoint list or track, the unmodified at once, the
+    // modified asked about one after the other.
+    void Cierra_Mapas();
+    void Cierra_Rutas();
+    void Cierra_Balizas();
+    void Cierra_Tracks();
+    // Every track but the document's track for elemento.
+    void Cierra_Otros_Tracks(TElementoGPS* elemento);
+    // With several waypoint files allowed and more than one list: the list of elemento (or the
+    // current list) alone; else every list.
+    void Cierra_Lista_Balizas(TElementoGPS* elemento);
+    // Saves the list of elemento, or the only list; else every list.
+    void Guarda_Balizas(TElementoGPS* elemento);
+    // A new empty waypoint list, modified, in the document.
+    void Nueva_Lista_Balizas();
+    // While the fleet is active: a waypoint at its position in the current list, then the list's
+    // save step.
+    void Marca_Posicion_GPS();
+    // The save step of the element, without closing it.
+    void Guarda_Elemento(TElementoGPS* elemento);
+    // The save-as dialog of the element, without closing it.
+    void Guarda_Como(TElementoGPS* elemento);
+    // Moves the document's map for elemento to the end (drawn last, on top), resp. the
+    // beginning, of the map set's drawing order.
+    void Mapa_Elemento_Al_Final(TElementoGPS* elemento);
+    void Mapa_Elemento_Al_Principio(TElementoGPS* elemento);
+    // Closes the element (slot 10); for a route of the document that is no waypoint of it, the
+    // route point at the selected sub-index instead.
+    void Cierra_Elemento_Seleccion(TElementoGPS* elemento);
+    // The attachments of the hovered waypoint of a waypoint list: the file named fichero when
+    // the container holds it (letter case aside), else its sound and pictures.
+    void Abre_Adjuntos_Elemento(const char* fichero);
+    // Sends the document's track for elemento to the GPS device, the moving map stopped around it.
+    void Envia_Track_GPS(TElementoGPS* elemento);
+    // Over every shown track, each under its read lock, the point nearest to the screen point
+    // by screen distance: the track (null when none), the point's index and its distance in
+    // pixels.
+    TVolGPS* Punto_Track_Cercano(const TPointIG& punto, int& indice, double& distancia);
+    // Splits the segment of the track point nearest to the last tap point there, when the
+    // document lets the track change; repaints.
+    void Divide_Track(TElementoGPS* elemento);
+    // Deletes the segment of the track point nearest to the last tap point (through its mobile
+    // when an active fleet records the track), after a yes to the question when pregunta.
+    void Borra_Segmento(TElementoGPS* elemento, bool pregunta);
+    // Asks the filter parameter for the document's track for elemento (pending kind 11).
+    void Pide_Filtro(TElementoGPS* elemento);
+    // Filters the track with the text as its parameter (at least kFiltroMinimo); a text that is
+    // no number does nothing.
+    void Filtra_Track(TVolGPS* track, const char* texto);
+    // The answer to a track tool's text input (kinds 10, 11, 34): answer 1 runs the tool on the
+    // pending track when the document still holds it; the pending dialog is cleared. Another
+    // pending kind is left alone.
+    void Fin_Pedir_Texto(int respuesta, const char* texto);
+
     // ---- Operations of the base ----
     // A repaint request with options (null: deferred); raises the redraw-all flag once painted.
     void Pide_Repintado(const TOpcionesRepintado* opciones);
@@ -490,6 +580,13 @@ protected:
     void Pregunta_Guardar(TElementoGPS* elemento);
     // Saves the element, or asks for a name; closes it afterwards when cerrar.
     void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
+    // Asks for a file name through the file dialog and saves the element there; closes it
+    // afterwards when cerrar. Without a dialog the chain ends as on cancel.
+    void Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar);
+    // The close step over the children of grupo, all but salvo (null: none).
+    void Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo);
+    // The document's waypoint list that is elemento or holds it; null.
+    TBalizas* Lista_Balizas_De(TElementoGPS* elemento);
     // Empties the continuation stack and clears the pending dialog.
     void Cancela_Pila();
     // Pushes an entry.

@@ -184,13 +184,27 @@ bool TVisor_Velantis_Comun::Conmuta_Ajuste_Texto(const char* texto)
     return Config->SetValorStr(seccion.c_str(), barra + 1, Valor_Entero(valor) == 0 ? "1" : "0");
 }
 
-bool TVisor_Velantis_Comun::Comanda_Vista(int comanda, uint32_t /*flags*/)
+bool TVisor_Velantis_Comun::Comanda_Vista(int comanda, uint32_t flags)
 {
     if (const double factor = Factor_Zoom(comanda); factor > 0) {
         Zoom_Escala_Mapa(factor);
         return true;
     }
+    // The zoom and pan commands take their held time in flags.
+    const int ms = static_cast<int>(flags);
     switch (comanda) {
+    case Command_Vistas_101:
+    case Command_Vistas_102: {
+        const TPointIG cruz{cruz_centro->x, cruz_centro->y};
+        const TPointIG* punto = cruz_centro->valido ? &cruz : nullptr;
+        if (comanda == Command_Vistas_101) Zoom_Mas(punto, true, -1, ms);
+        else Zoom_Menos(punto, true, -1, ms);
+        return true;
+    }
+    case Command_Vistas_Pan_Arriba: CursorFlechas_KeyUp(TCruzCursor::kArriba, ms); return true;
+    case Command_Vistas_Pan_Abajo: CursorFlechas_KeyUp(TCruzCursor::kAbajo, ms); return true;
+    case Command_Vistas_Pan_Izquierda: CursorFlechas_KeyUp(TCruzCursor::kIzquierda, ms); return true;
+    case Command_Vistas_Pan_Derecha: CursorFlechas_KeyUp(TCruzCursor::kDerecha, ms); return true;
     case Command_Vistas_Cursor_Teclas:
         if (cruz_centro->valido) cruz_centro->valido = 0;
         else if (datos != nullptr && datos->Charts().HayMapas()) cruz_centro->Centra(*dc);
@@ -282,6 +296,16 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
     case Command_GPS_Poner_Hora:
     case Command_GPS_Enviar_Tracks: return Transfiere_GPS(comanda, nullptr);
     case Command_Archivo_502: Guarda_Modificados(); return true;
+    case Command_MovingMap_205: Marca_Posicion_GPS(); return true;
+    case Command_Mapas_302: Cierra_Mapas(); return true;
+    case Command_Rutas_806: Cierra_Rutas(); return true;
+    case Command_Waypoints_414: Cierra_Balizas(); return true;
+    case Command_Vuelos_709: Cierra_Tracks(); return true;
+    case Command_Mapas_330: Mapa_Centro_Mas_Detalle(); return true;
+    case Command_Mapas_331: Mapa_Centro_Menos_Detalle(); return true;
+    case Command_Waypoints_403: Cierra_Lista_Balizas(nullptr); return true;
+    case Command_Waypoints_406: Guarda_Balizas(nullptr); return true;
+    case Command_Waypoints_413: Nueva_Lista_Balizas(); return true;
     case Command_MovingMap_235: Cancela_Navegacion(); return true;
     case Command_MovingMap_263: Fija_Home_Posicion_Actual(); return true;
     case Command_MovingMap_277: Fija_Home_Ultimo_Punto(); return true;
@@ -361,6 +385,26 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         Paso_Guardar(elemento, false);
         return 1;
     case Command_Rutas_860: Paso_Guardar(elemento, false); return 1;
+    case Command_Archivo_582:
+        Reservado34();
+        Guarda_Como(elemento);
+        return 1;
+    case Command_Rutas_866:
+        if (datos != nullptr && elemento->Tipo_Obj() == TOG_RUTA)
+            if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento))) Guarda_Como(ruta);
+        return 1;
+    case Command_Waypoints_403: Cierra_Lista_Balizas(elemento); return 1;
+    case Command_Vuelos_752: Guarda_Elemento(elemento); return 1;
+    case Command_Vuelos_753: Guarda_Como(elemento); return 1;
+    case Command_Vuelos_754: Pide_Filtro(elemento); return 1;
+    case Command_Vuelos_786: Cierra_Otros_Tracks(elemento); return 1;
+    case Command_Vuelos_756: Envia_Track_GPS(elemento); return 1;
+    case Command_Vistas_150: Abre_Adjuntos_Elemento(""); return 1;
+    case Command_Vuelos_768: Divide_Track(elemento); return 1;
+    case Command_Vuelos_769: Borra_Segmento(elemento, true); return 1;
+    case Command_Mapas_357: Mapa_Elemento_Al_Final(elemento); return 1;
+    case Command_Mapas_358: Mapa_Elemento_Al_Principio(elemento); return 1;
+    case Command_Waypoints_452: Cierra_Elemento_Seleccion(elemento); return 1;
     case Command_Vistas_123: Ajusta_A_Elemento(elemento, 0); return 1;
     case Command_Waypoints_453:
         if (datos != nullptr && elemento->Tipo_Obj() == TOG_BALIZA)

@@ -21,6 +21,7 @@
 #include "data/TGeoCode.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TRectCoord.h"
+#include "graphics/IDC_Velantis.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/power/DisplayPowerFake.h"
 #include "platform/shell/ShellOpenerFake.h"
@@ -177,6 +178,19 @@ void Caso_TheFacadesEdgeCases()
              hWndPadreDialogos = propio;
              return oidos.llamadas.empty() && a.cajas.Boxes().size() == antes + 1 &&
                     a.cajas.Boxes().back().owner == nullptr;
+         }},
+        {"wheel and arrows reach the view", [](Arranque& a) {
+             IDC_Velantis& dc = a.motor.visor->dc_vista;
+             const TRectIG r = dc.GetClientRect();
+             const TPointIG centro{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+             const double s = dc.escala_zoom;
+             a.motor.ZoomWheel(1, centro);
+             const bool acerca = dc.escala_zoom > s * 1.2;
+             a.motor.ZoomWheel(0, centro);
+             const bool vuelve = std::fabs(dc.escala_zoom - s) < s * 1e-3;
+             const double y = dc.objetivo.y;
+             a.motor.CursorFlechas_KeyUp(38);
+             return acerca && vuelve && dc.objetivo.y > y;
          }},
         {"empty field setting", [](Arranque& a) {
              bool ok = true;

@@ -41,20 +41,14 @@ const std::set<int> kFilasPendientes = {
     Command_Vistas_Zoom_Center, Command_Mapas_301, Command_Waypoints_402, Command_Vuelos_701, Command_Rutas_801,
     Command_Archivo_554, Command_MovingMap_Waypoint, Command_MovingMap_228, Command_MovingMap_2513,
     Command_Mapas_353, Command_Mapas_355, Command_Mapas_361, Command_Archivo_580,
-    // View and element operations of the viewer base: zoom and pan steps, the new geocode,
-    // closing and saving lists, maps and tracks, the track tools, the reliefs, the map shift.
-    Command_Vistas_101, Command_Vistas_102, Command_Vistas_Pan_Arriba, Command_Vistas_Pan_Abajo,
-    Command_Vistas_Pan_Izquierda, Command_Vistas_Pan_Derecha, Command_Vistas_140, Command_Mapas_351,
-    Command_Mapas_365, Command_Mapa3D_601, Command_MovingMap_205, Command_Mapas_302, Command_Rutas_806,
-    Command_Waypoints_414, Command_Vuelos_709, Command_Mapas_323, Command_Mapas_330, Command_Mapas_331,
-    Command_Waypoints_403, Command_Waypoints_406, Command_Waypoints_407, Command_Waypoints_413,
-    Command_General_902, Command_Waypoints_412, Command_Vistas_150, Command_Mapas_357, Command_Mapas_358,
-    Command_Waypoints_452, Command_Vuelos_752, Command_Vuelos_753, Command_Vuelos_754, Command_Vuelos_756,
-    Command_Vuelos_768, Command_Vuelos_769, Command_Vuelos_786, Command_Vuelos_788, Command_Rutas_861,
-    Command_Popup_Vuelos_2202, Command_Popup_Vuelos_2206, Command_Popup_Vuelos_2207, Command_Popup_Vuelos_2208,
-    Command_Popup_Vuelos_2209,
-    // The save-as dialog of an element without closing it.
-    Command_Archivo_582, Command_Rutas_866,
+    // View and element operations of the viewer base: the new geocode, the map for the view,
+    // saving a waypoint list under a name, the view as a workspace, the list check, attachments,
+    // the track tools, the reliefs, the map shift.
+    Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_407,
+    Command_General_902, Command_Waypoints_412,
+    Command_Vuelos_788,
+    Command_Rutas_861, Command_Popup_Vuelos_2202, Command_Popup_Vuelos_2206, Command_Popup_Vuelos_2207,
+    Command_Popup_Vuelos_2208, Command_Popup_Vuelos_2209,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
     // Replay and demonstrations.

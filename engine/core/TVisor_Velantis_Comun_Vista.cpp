@@ -1,0 +1,434 @@
+// The viewer base's view and element operations: zoom and pan steps, the arrow keys and the
+// centre cross, choosing maps for the view, closing and saving groups of elements, marking the
+// GPS position, and the track tools that ask for a number.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <strings.h>
+
+#include "base/LineasIdioma.h"
+#include "base/TConfig.h"
+#include "base/TIdiomaDefGPS.h"
+#include "base/TRegistra.h"
+#include "core/TCruzCursor.h"
+#include "core/TDatosMovilMovingMap.h"
+#include "core/TDatos_Velantis.h"
+#include "core/TEventoGPS.h"
+#include "core/TVisor_Velantis_Comun.h"
+#include "data/Baliza.h"
+#include "data/Contenedor.h"
+#include "data/TBalizas.h"
+#include "data/TThreadBlockElem.h"
+#include "graphics/IDC_Velantis.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TMapa.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
+
+namespace {
+
+// The flat view mode of the drawing context; any other mode is a perspective view.
+constexpr int kVistaPlana = 0;
+// The zoom step of a held key never goes below this factor.
+constexpr double kFactorMinimoTecla = 0.5;
+// Below this factor a zoom out takes the default step.
+constexpr double kFactorNulo = 1e-6;
+// The page fraction per millisecond an arrow key is held (the whole view at 1200 ms).
+constexpr double kMsPaginaEntera = 1200.0;
+// The 3D orbit by an arrow key: degrees per held millisecond, and the step without a hold time.
+constexpr double kOrbitaPorMs = 0.0501;
+constexpr double kOrbitaDefecto = 15.0;
+// How close the centre cross may come to an edge before the view scrolls, pixels.
+constexpr int kMargenCruz = 10;
+// The modes of Cambia_Mapa_Auto that pick a map with more or less detail, and the mode of a map
+// under a point.
+constexpr int kCambioMasDetalle = 3;
+constexpr int kCambioMenosDetalle = 4;
+constexpr int kCambioEnPunto = 1;
+constexpr int kAperturaCentro = 2;
+// The element type whose command deletes no track segment.
+constexpr int kTipoSinTramos = 17;
+// The attachment kind of a waypoint's attachments opened on request.
+constexpr int kAdjuntosElemento = 5;
+// The message-box style of the segment question: yes/no with the question icon.
+constexpr int kEstiloSiNoPregunta = 36;
+
+// The zoom factor of a held key: 1 - ms / (replay factor x 1000), at least 0.5; the factor as
+// given otherwise.
+double Factor_Tecla(double factor, int ms, double factor_velocidad)
+{
+    if (factor >= 0 || ms <= 0) return factor;
+    return std::max(kFactorMinimoTecla, 1.0 - ms / (factor_velocidad * 1000.0));
+}
+
+// The text as a number; false for an empty text, trailing rubbish or a value out of range.
+bool Lee_Numero(const char* texto, double& valor)
+{
+    if (texto == nullptr || *texto == '\0') return false;
+    char* fin = nullptr;
+    errno = 0;
+    valor = std::strtod(texto, &fin);
+    while (*fin == ' ') ++fin;
+    return fin != texto && *fin == '\0' && errno != ERANGE && std::isfinite(valor);
+}
+
+}  // namespace
+
+void TVisor_Velantis_Comun::Zoom_Mas(const TPointIG* punto, bool notifica, double factor, int ms)
+{
+    factor = Factor_Tecla(factor, ms, factor_velocidad);
+    if (dc->modo != kVistaPlana) punto = nullptr;
+    dc->Zoom_Factor(factor >= 0 ? factor : TZoomScrolls::kFactorZoomIn, punto, notifica);
+    dc->Actualiza_Vista(IDC_Velantis::kVistaMovida2);
+}
+
+void TVisor_Velantis_Comun::Zoom_Menos(const TPointIG* punto, bool notifica, double factor, int ms)
+{
+    factor = Factor_Tecla(factor, ms, factor_velocidad);
+    if (dc->modo != kVistaPlana) punto = nullptr;
+    dc->Zoom_Factor(factor < kFactorNulo ? TZoomScrolls::kFactorZoomOut : 1.0 / factor, punto, notifica);
+    dc->Actualiza_Vista(IDC_Velantis::kVistaMovida2);
+}
+
+void TVisor_Velantis_Comun::ZoomWheel(int delta, const TPointIG& punto)
+{
+    if (delta < 1) Zoom_Menos(&punto, true, -1, -1);
+    else Zoom_Mas(&punto, true, -1, -1);
+}
+
+bool TVisor_Velantis_Comun::CursorFlechas_KeyUp(int tecla, int ms)
+{
+    if (cruz_centro->valido) {
+        if (Vista_Vacia()) return false;
+        TCruzCursor& cruz = *cruz_centro;
+        cruz.Mueve_Tecla(*dc, tecla);
+        const TRectIG r = dc->GetClientRect();
+        vector2D paso(0, 0);
+        if (cruz.x - r.left < kMargenCruz) paso.x = kMargenCruz;
+        else if (r.right - cruz.x < kMargenCruz) paso.x = -kMargenCruz;
+        if (cruz.y - r.top < kMargenCruz) paso.y = kMargenCruz;
+        else if (r.bottom - cruz.y < kMargenCruz) paso.y = -kMargenCruz;
+        if (paso.x != 0 || paso.y != 0) {
+            // The map moves with the cross, which keeps its position.
+            dc->Scroll(paso);
+            cruz.x += static_cast<int32_t>(paso.x);
+            cruz.y += static_cast<int32_t>(paso.y);
+        }
+        punto_tap = TPointIG{cruz.x, cruz.y};
+        if (!Es_Estado_4()) {
+            int64_t sub = -1;
+            elemento_select = Elemento_En_Punto(punto_tap, sub, false);
+            sub_select = sub;
+        }
+    } else if (dc->modo_base != TZoomScrolls::kModoGiraInclina) {
+        const double fraccion = ms < 0 ? -1.0 : ms / kMsPaginaEntera;
+        switch (tecla) {
+        case TCruzCursor::kIzquierda: dc->Pagina_Izquierda(fraccion); break;
+        case TCruzCursor::kArriba: dc->Pagina_Arriba(fraccion); break;
+        case TCruzCursor::kDerecha: dc->Pagina_Derecha(fraccion); break;
+        case TCruzCursor::kAbajo: dc->Pagina_Abajo(fraccion); break;
+        default: break;
+        }
+    } else {
+        const double a = ms < 0 ? kOrbitaDefecto : ms * kOrbitaPorMs;
+        vector2D v(0, 0);
+        switch (tecla) {
+        case TCruzCursor::kIzquierda: v.x = -3 * a; break;
+        case TCruzCursor::kDerecha: v.x = 3 * a; break;
+        case TCruzCursor::kArriba: v.y = -a; break;
+        case TCruzCursor::kAbajo: v.y = a; break;
+        default: break;
+        }
+        dc->Gira_Arrastre(v);
+        dc->Inclina_Arrastre(v);
+    }
+    Pide_Repintado(OpcionesVisor);
+    return true;
+}
+
+bool TVisor_Velantis_Comun::Centra_En_Posicion(const TPuntoCoord& posicion)
+{
+    TPointIG p{0, 0};
+    if (!dc->cvar_Punto(posicion, p)) return false;
+    TRectIG r = dc->GetClientRect();
+    const int dx = p.x - (r.left + r.right) / 2;
+    const int dy = p.y - (r.top + r.bottom) / 2;
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+    return dc->Zoom_Rect(r, false, true);
+}
+
+void TVisor_Velantis_Comun::Mapa_Centro_Mas_Detalle()
+{
+    TPuntoCoord p;
+    if (Posicion_Centro(p)) Cambia_Mapa_Auto(p, kAperturaCentro, 0, nullptr, kCambioMasDetalle);
+}
+
+void TVisor_Velantis_Comun::Mapa_Centro_Menos_Detalle()
+{
+    TPuntoCoord p;
+    if (Posicion_Centro(p)) Cambia_Mapa_Auto(p, kAperturaCentro, 0, nullptr, kCambioMenosDetalle);
+}
+
+void TVisor_Velantis_Comun::Mapa_En_Punto(const TPointIG& punto, int modo)
+{
+    TPuntoCoord p;
+    if (dc->Proyeccion() == nullptr || !dc->cvar_inv_Punto(punto, p)) return;
+    DString nombre;
+    if (Cambia_Mapa_Auto(p, modo, 0, &nombre, kCambioEnPunto) && Config != nullptr && !nombre.IsEmpty())
+        Config->Recent.Nuevo_Archivo(nombre.c_str());
+}
+
+void TVisor_Velantis_Comun::Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo)
+{
+    VectorP<TElementoGPS> lista;
+    grupo.ObtenHijos(lista);
+    for (int i = lista.Num() - 1; i >= 0; --i)
+        if (&lista[i] == salvo) lista.RemoveAt(i);
+    Paso_Cierre(lista);
+}
+
+void TVisor_Velantis_Comun::Cierra_Mapas()
+{
+    if (datos != nullptr) Cierra_Hijos(datos->Charts(), nullptr);
+}
+
+void TVisor_Velantis_Comun::Cierra_Rutas()
+{
+    if (datos != nullptr) Cierra_Hijos(datos->rutas, nullptr);
+}
+
+void TVisor_Velantis_Comun::Cierra_Balizas()
+{
+    if (datos != nullptr) Cierra_Hijos(datos->balizas, nullptr);
+}
+
+void TVisor_Velantis_Comun::Cierra_Tracks()
+{
+    if (datos != nullptr) Cierra_Hijos(datos->vuelos, nullptr);
+}
+
+void TVisor_Velantis_Comun::Cierra_Otros_Tracks(TElementoGPS* elemento)
+{
+    if (datos == nullptr) return;
+    TVolGPS* track = elemento != nullptr ? datos->Busca_Track(elemento) : nullptr;
+    if (track == nullptr) return;
+    Cierra_Hijos(datos->vuelos, track);
+}
+
+TBalizas* TVisor_Velantis_Comun::Lista_Balizas_De(TElementoGPS* elemento)
+{
+    for (TElementoGPS* e = elemento; e != nullptr; e = e->GetPadre())
+        if (e->Tipo_Obj() == TOG_BALIZAS)
+            if (TBalizas* lista = datos->Busca_Lista_Balizas(dynamic_cast<TBalizas*>(e))) return lista;
+    return nullptr;
+}
+
+void TVisor_Velantis_Comun::Cierra_Lista_Balizas(TElementoGPS* elemento)
+{
+    if (datos == nullptr) return;
+    const bool multiples = Config == nullptr || static_cast<bool>(Config->Balizas.Multiples_WaypointFiles);
+    if (!multiples || datos->balizas.elementos.Num() <= 1) {
+        Cierra_Balizas();
+        return;
+    }
+    TBalizas* lista = Lista_Balizas_De(elemento);
+    Cierre_Elemento(lista != nullptr ? lista : datos->Get_Balizas_Usuario());
+}
+
+void TVisor_Velantis_Comun::Guarda_Balizas(TElementoGPS* elemento)
+{
+    if (datos == nullptr) return;
+    TBalizas* lista = Lista_Balizas_De(elemento);
+    if (lista == nullptr && datos->balizas.elementos.Num() == 1) lista = &datos->balizas.elementos[0];
+    if (lista != nullptr) {
+        Paso_Guardar(lista, false);
+        return;
+    }
+    VectorP<TElementoGPS> listas;
+    datos->balizas.ObtenHijos(listas);
+    for (int i = listas.Num() - 1; i >= 0; --i) Apila(kPilaGuardar, &listas[i]);
+    Ejecuta_Pila();
+}
+
+void TVisor_Velantis_Comun::Nueva_Lista_Balizas()
+{
+    if (datos == nullptr) return;
+    auto* lista = new TBalizas(&datos->balizas);
+    datos->balizas.elementos.Inserta_En(lista);
+    lista->TeModifique();
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Marca_Posicion_GPS()
+{
+    if (datos == nullptr || !datos->flota.EsActivo()) return;
+    TPuntoCoord posicion;
+    if (!datos->flota.Posicion_Select(posicion)) return;
+    TBalizas* lista = datos->Get_Balizas_Usuario();
+    if (lista->Nueva_Baliza(*dc, posicion, nullptr) == nullptr) return;
+    Pide_Repintado(OpcionesVisor);
+    Paso_Guardar(lista, false);
+}
+
+void TVisor_Velantis_Comun::Guarda_Elemento(TElementoGPS* elemento)
+{
+    if (elemento != nullptr) Paso_Guardar(elemento, false);
+}
+
+void TVisor_Velantis_Comun::Guarda_Como(TElementoGPS* elemento)
+{
+    if (elemento != nullptr) Dialogo_Guardar_Como(elemento, false);
+}
+
+void TVisor_Velantis_Comun::Pide_Filtro(TElementoGPS* elemento)
+{
+    if (datos == nullptr || elemento == nullptr) return;
+    TVolGPS* track = datos->Busca_Track(elemento);
+    if (track == nullptr) return;
+    DString inicial;
+    inicial.Dsprintf("%d", kFiltroDefecto);
+    bool pendiente = false;
+    // The element goes first: an answer given at once arrives inside the callback.
+    elemento_dialogo = track;
+    if (!Pide_Texto(Texto_Idioma_GPS(kIdiParametroFiltro), kDialogoFiltro, inicial.c_str(), pendiente))
+        elemento_dialogo = nullptr;
+}
+
+void TVisor_Velantis_Comun::Filtra_Track(TVolGPS* track, const char* texto)
+{
+    double v = 0;
+    if (datos == nullptr || track == nullptr || !Lee_Numero(texto, v)) return;
+    v = std::max(v, kFiltroMinimo);
+    {
+        TRelojTierra reloj;
+        datos->Filtra_Track(*track, kTipoFiltroTrack, v);
+    }
+    Ajusta_Vista(false, nullptr);
+    Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Fin_Pedir_Texto(int respuesta, const char* texto)
+{
+    const int32_t tipo = tipo_dialogo;
+    if (tipo != kDialogoReduccion && tipo != kDialogoFiltro && tipo != kDialogoVelocidad) return;
+    TElementoGPS* e = elemento_dialogo;
+    tipo_dialogo = kPilaNada;
+    elemento_dialogo = nullptr;
+    if (respuesta != 1 || e == nullptr || datos == nullptr) return;
+    TVolGPS* track = datos->Busca_Track(e);
+    if (track == nullptr) return;
+    if (tipo == kDialogoFiltro) Filtra_Track(track, texto);
+}
+
+void TVisor_Velantis_Comun::Mapa_Elemento_Al_Final(TElementoGPS* elemento)
+{
+    if (datos == nullptr || elemento == nullptr) return;
+    if (TMapa* mapa = datos->Busca_Mapa(dynamic_cast<TMapa*>(elemento))) datos->Charts().Mueve_Al_Final(mapa);
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Mapa_Elemento_Al_Principio(TElementoGPS* elemento)
+{
+    if (datos == nullptr || elemento == nullptr) return;
+    if (TMapa* mapa = datos->Busca_Mapa(dynamic_cast<TMapa*>(elemento))) datos->Charts().Mueve_Al_Principio(mapa);
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Cierra_Elemento_Seleccion(TElementoGPS* elemento)
+{
+    if (datos == nullptr || elemento == nullptr) return;
+    TElementoGPS* cerrar = elemento;
+    const bool es_baliza = elemento->Tipo_Obj() == TOG_BALIZA &&
+                           datos->Busca_Baliza(dynamic_cast<TBaliza*>(elemento)) != nullptr;
+    if (!es_baliza && elemento->Tipo_Obj() == TOG_RUTA) {
+        TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento));
+        // Only a route point of the selection is closed: the route itself stays.
+        if (ruta == nullptr || sub_select < 0 || sub_select >= ruta->Num_Balizas()) return;
+        cerrar = &(*ruta)[static_cast<int>(sub_select)];
+    }
+    Cierra_Elemento(cerrar);
+}
+
+void TVisor_Velantis_Comun::Envia_Track_GPS(TElementoGPS* elemento)
+{
+    if (datos == nullptr || elemento == nullptr) return;
+    TVolGPS* track = datos->Busca_Track(elemento);
+    if (track == nullptr) return;
+    const bool corria = Para_Moving_Map();
+    if (TEventoGPShWin* poster = datos->Evento_Dispositivo()) {
+        VectorP<TVolGPS> uno(1, 1, false);
+        uno.Inserta_En(track);
+        poster->Envia_Tracks(uno);
+    }
+    if (corria) Reenvia_Activa_Moving_Map(0, 0);
+}
+
+TVolGPS* TVisor_Velantis_Comun::Punto_Track_Cercano(const TPointIG& punto, int& indice, double& distancia)
+{
+    TVolGPS* mejor = nullptr;
+    indice = -1;
+    distancia = -1;
+    if (datos == nullptr) return nullptr;
+    for (int t = 0; t < datos->vuelos.elementos.Num(); ++t) {
+        if (!datos->vuelos.elementos.Existe(t)) continue;
+        TVolGPS& track = datos->vuelos.elementos[t];
+        if (!(track.Get_Flags() & TElementoGPS::kFlagVisible)) continue;
+        TThreadBlockElem guarda(&track, false);
+        for (int i = 0; i < track.Num_Points(); ++i) {
+            TPointIG q{0, 0};
+            if (!dc->cvar_Punto(track.puntos[i].posicion, q)) continue;
+            const double d = std::hypot(double(q.x - punto.x), double(q.y - punto.y));
+            if (mejor != nullptr && d >= distancia) continue;
+            mejor = &track;
+            indice = i;
+            distancia = d;
+        }
+    }
+    return mejor;
+}
+
+void TVisor_Velantis_Comun::Divide_Track(TElementoGPS* /*elemento*/)
+{
+    int i = -1;
+    double d = 0;
+    TVolGPS* track = Punto_Track_Cercano(punto_tap, i, d);
+    if (track != nullptr && datos->Track_Modificable(track) != nullptr) {
+        track->Split_Segment(i);
+        Ajusta_Vista(false, track);
+    }
+    Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Borra_Segmento(TElementoGPS* elemento, bool pregunta)
+{
+    if (datos == nullptr || (elemento != nullptr && static_cast<int>(elemento->Tipo_Obj()) == kTipoSinTramos)) return;
+    int i = -1;
+    double d = 0;
+    TVolGPS* track = Punto_Track_Cercano(punto_tap, i, d);
+    if (track == nullptr) return;
+    if (pregunta && datos->MessageBox(Texto_Idioma_GPS(kIdiBorrarSegmento), Texto_Idioma_GPS(kIdiNombreProducto),
+                                      kEstiloSiNoPregunta, 0) != kRespuestaSi)
+        return;
+    TDatosMovilMovingMap* movil = datos->flota.EsActivo() ? datos->Busca_Movil(track) : nullptr;
+    if (movil != nullptr) movil->Borra_Tramo(i);
+    else if (datos->Track_Modificable(track) != nullptr) track->Delete_Segment(i);
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Abre_Adjuntos_Elemento(const char* fichero)
+{
+    auto* baliza = elemento_hover != nullptr && elemento_hover->Tipo_Obj() == TOG_BALIZA
+                       ? dynamic_cast<TBaliza*>(elemento_hover)
+                       : nullptr;
+    if (baliza == nullptr || baliza->GetPadre() == nullptr || baliza->GetPadre()->Tipo_Obj() != TOG_BALIZAS) return;
+    TContenedor* c = baliza->GetContenedor(0);
+    if (c == nullptr) return;
+    int j = -1;
+    for (int i = 0; fichero != nullptr && *fichero != '\0' && i < c->ficheros.Num() && j < 0; ++i)
+        if (c->ficheros.Existe(i) && strcasecmp(c->ficheros[i].Get_Nombre().c_str(), fichero) == 0) j = i;
+    Abre_Adjuntos(c, kAdjuntosElemento, j, false, nullptr);
+}

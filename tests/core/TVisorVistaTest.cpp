@@ -1,0 +1,324 @@
+// The viewer base's view and element operations: held zoom keys, the arrow keys' page steps,
+// closing and saving groups of elements, the new waypoint list, and the track tools' text input
+// with its answers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/RecordingLog.h"
+#include "base/TConfig.h"
+#include "core/TCruzCursor.h"
+#include "core/TDatos_Velantis.h"
+#include "core/TVisor_VelantisPocket.h"
+#include "data/Baliza.h"
+#include "data/DatosFixture.h"
+#include "data/TBalizas.h"
+#include "data/TComandasVelantis.h"
+#include "geodesy/TRectCoord.h"
+#include "graphics/AyudasVelantis.h"
+#include "platform/clock/ClockFake.h"
+#include "tracks/TVolGPS.h"
+
+namespace {
+
+// The viewer over a fixed 400 x 300 view of an empty map around Barcelona, with a recording
+// message box and a text input that answers at once when given a text.
+class VisorVista : public DatosDatumsFixture {
+protected:
+    void SetUp() override
+    {
+        DatosDatumsFixture::SetUp();
+        Config->Windows.Cargar_Ultimos_Objetos = false;
+        visor = std::make_unique<TVisor_VelantisPocket>();
+        doc = std::make_unique<TDatos_Velantis_Pocket>(visor.get());
+        doc->visor = visor.get();
+        visor->Set_Documento(doc.get());
+        doc->Pon_Callback_MessageBox(Caja, this);
+        visor->Set_Callback_Pide_Texto(Texto, this);
+        visor->dc_vista.usa_rect_fijo = true;
+        visor->dc_vista.rect_fijo = TRectIG(0, 0, 400, 300);
+        visor->Mapa_Vacio_Extension(TRectCoord(Posicion(2.0, 41.3), Posicion(2.3, 41.5)), nullptr);
+        ASSERT_NE(visor->dc_vista.Proyeccion(), nullptr);
+        // The transform as a paint leaves it.
+        visor->dc_vista.Calcula_Vista3D();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        visor.reset();
+        DatosDatumsFixture::TearDown();
+    }
+    // A track of the document with n points, unmodified.
+    TVolGPS* Track(int n)
+    {
+        auto* t = new TVolGPS(&doc->vuelos);
+        for (int i = 0; i < n; ++i) t->puntos.Anyade().posicion = Posicion(2.1 + i * 0.001, 41.4);
+        EXPECT_TRUE(doc->Anyade_Elemento_Leido(t));
+        return t;
+    }
+    // How far, in pixels, the map moves on the screen while fn runs: the point the view looks
+    // at moves against it, by pixels over the scale (north up).
+    TPointIG Desplazamiento_Tras(void (*fn)(TVisor_VelantisPocket&))
+    {
+        const vector3D antes = visor->dc_vista.objetivo;
+        fn(*visor);
+        const double s = visor->dc_vista.escala_zoom;
+        const vector3D despues = visor->dc_vista.objetivo;
+        return TPointIG{static_cast<int>(std::lround((antes.x - despues.x) * s)),
+                        static_cast<int>(std::lround((despues.y - antes.y) * s))};
+    }
+    static int Caja(void* ctx, const char* texto, const char*, int, int)
+    {
+        auto* f = static_cast<VisorVista*>(ctx);
+        f->preguntas.push_back(texto);
+        return f->respuesta;
+    }
+    static int Texto(void* ctx, const char* prompt, const char*, const char* inicial)
+    {
+        auto* f = static_cast<VisorVista*>(ctx);
+        f->prompts.push_back(prompt);
+        f->iniciales.push_back(inicial);
+        if (f->texto_inmediato == nullptr) return 0;
+        f->visor->EndInputText(1, f->texto_inmediato);
+        return 1;
+    }
+
+    plat::ClockFake reloj;
+    std::unique_ptr<TVisor_VelantisPocket> visor;
+    std::unique_ptr<TDatos_Velantis_Pocket> doc;
+    std::vector<std::string> preguntas;
+    std::vector<std::string> prompts;
+    std::vector<std::string> iniciales;
+    const char* texto_inmediato = nullptr;
+    int respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+};
+
+// The filter's log lines.
+std::vector<std::string> Filtros(const RecordingLog& log)
+{
+    std::vector<std::string> v;
+    for (const auto& e : log.entries)
+        if (e.text.rfind("Track filter", 0) == 0) v.push_back(e.text);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(VisorVista, AHeldZoomKeyStepsLessButNeverBelowHalf)
+{
+    struct Caso {
+        bool mas;
+        int ms;
+        float factor_velocidad;
+        double escala;  // the scale after over before
+    } casos[] = {
+        {true, 0, 1.0f, 1.0 / 0.8},     // the default step
+        {true, 100, 1.0f, 1.0 / 0.9},   // 1 - 100 / 1000
+        {true, 600, 1.0f, 2.0},         // 0.4 becomes 0.5
+        {true, 600, 2.0f, 1.0 / 0.7},   // a faster replay steps less
+        {true, 600, 0.0f, 2.0},         // no replay factor: the smallest step
+        {false, 0, 1.0f, 0.8},
+        {false, 600, 1.0f, 0.5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.mas << " " << c.ms << " " << c.factor_velocidad);
+        visor->factor_velocidad = c.factor_velocidad;
+        visor->dc_vista.flags_vista = 0;
+        const double antes = visor->dc_vista.escala_zoom;
+        if (c.mas) visor->Zoom_Mas(nullptr, true, -1, c.ms);
+        else visor->Zoom_Menos(nullptr, true, -1, c.ms);
+        EXPECT_NEAR(visor->dc_vista.escala_zoom / antes, c.escala, 1e-5);
+        EXPECT_NE(visor->dc_vista.flags_vista & IDC_Velantis::kVistaMovida2, 0u);
+    }
+    // The commands take the held time from their flags.
+    const double antes = visor->dc_vista.escala_zoom;
+    visor->factor_velocidad = 1.0f;
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Vistas_101, 0, "", 600), 1);
+    EXPECT_NEAR(visor->dc_vista.escala_zoom / antes, 2.0, 1e-5);
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Vistas_102, 0, "", 600), 1);
+    EXPECT_NEAR(visor->dc_vista.escala_zoom / antes, 1.0, 1e-5);
+}
+
+TEST_F(VisorVista, AnArrowKeyPagesByItsHeldTime)
+{
+    // Without a hold time the default quarter of the view, with 1200 ms the whole view.
+    const TPointIG d0 =
+        Desplazamiento_Tras([](TVisor_VelantisPocket& v) { EXPECT_TRUE(v.CursorFlechas_KeyUp(38, -1)); });
+    EXPECT_NEAR(d0.x, 0, 1);
+    EXPECT_NEAR(d0.y, 75, 1);
+    const TPointIG d1 = Desplazamiento_Tras([](TVisor_VelantisPocket& v) { v.CursorFlechas_KeyUp(39, 1200); });
+    EXPECT_NEAR(d1.x, -400, 1);
+    EXPECT_NEAR(d1.y, 0, 1);
+    const TPointIG d2 =
+        Desplazamiento_Tras([](TVisor_VelantisPocket& v) { v.Ejecuta_Comanda(Command_Vistas_Pan_Izquierda, 0, "", 600); });
+    EXPECT_NEAR(d2.x, 200, 1);
+}
+
+TEST_F(VisorVista, TheCentreCrossMovesAndTheViewFollowsAtTheEdge)
+{
+    TCruzCursor& cruz = visor->Cruz_Centro();
+    cruz.Centra(visor->dc_vista);
+    ASSERT_TRUE(cruz.valido);
+    EXPECT_TRUE(visor->CursorFlechas_KeyUp(TCruzCursor::kDerecha, -1));
+    EXPECT_EQ(cruz.x, 205);
+    EXPECT_EQ(visor->punto_tap.x, 205);
+    // Near the left edge the map scrolls right and the cross moves back with it.
+    cruz.x = 12;
+    cruz.y = 150;
+    struct Estado {
+        static void Izquierda(TVisor_VelantisPocket& v) { v.CursorFlechas_KeyUp(TCruzCursor::kIzquierda, -1); }
+    };
+    const TPointIG d = Desplazamiento_Tras(Estado::Izquierda);
+    EXPECT_EQ(d.x, 10);
+    EXPECT_EQ(d.y, 0);
+    EXPECT_EQ(cruz.x, 17);
+    EXPECT_EQ(visor->punto_tap.x, 17);
+}
+
+TEST_F(VisorVista, ClosingGroupsClosesTheUnmodifiedAndAsksAboutTheModified)
+{
+    Track(3);
+    TVolGPS* guardado = Track(3);
+    Track(3);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_786, guardado, 0), 1);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 1);
+    EXPECT_EQ(&doc->vuelos.elementos[0], guardado);
+    EXPECT_TRUE(preguntas.empty());
+    // A modified track is asked about; no closes it.
+    guardado->TeModifique();
+    Track(2);
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Vuelos_709, 0, "", 0), 1);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
+    // A track the document does not hold closes nothing.
+    Track(2);
+    TVolGPS suelto(nullptr);
+    visor->Cierra_Otros_Tracks(&suelto);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+}
+
+TEST_F(VisorVista, ANewWaypointListIsAddedModifiedAndCloses)
+{
+    const int antes = doc->balizas.elementos.Num();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Waypoints_413, 0, "", 0), 1);
+    ASSERT_EQ(doc->balizas.elementos.Num(), antes + 1);
+    TBalizas& nueva = doc->balizas.elementos[antes];
+    EXPECT_NE(nueva.Get_Flags() & TElementoGPS::kFlagModificado, 0u);
+    EXPECT_FALSE(nueva.Get_Nombre().IsEmpty());
+    // Closing the lists closes the empty one at once; a list with a waypoint is asked about and
+    // closes on no.
+    auto* b = new TBaliza(doc->Get_Balizas_Usuario());
+    b->posicion = Posicion(2.1, 41.4);
+    doc->Get_Balizas_Usuario()->Anyade_Baliza(b);
+    doc->Get_Balizas_Usuario()->TeModifique();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Waypoints_414, 0, "", 0), 1);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(doc->balizas.elementos.Num(), 0);
+}
+
+TEST_F(VisorVista, TheFilterAnswerRunsOnceOnThePendingTrack)
+{
+    RecordingLog log;
+    TVolGPS* t = Track(5);
+    // Asked later: the prompt offers 10, and kind 11 waits with the track.
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_754, t, 0), 1);
+    EXPECT_EQ(iniciales, std::vector<std::string>{"10"});
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kDialogoFiltro);
+    EXPECT_EQ(visor->elemento_dialogo, t);
+    visor->EndInputText(1, "1");
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    EXPECT_EQ(visor->elemento_dialogo, nullptr);
+    // Twice: the second answer finds nothing pending.
+    visor->EndInputText(1, "20");
+    ASSERT_EQ(Filtros(log).size(), 1u);
+    EXPECT_NE(Filtros(log)[0].find("(3)"), std::string::npos) << Filtros(log)[0];
+
+    // The texts: what is no number does nothing; a negative becomes the least parameter.
+    struct Caso {
+        const char* texto;
+        const char* parametro;  // null: not filtered
+    } casos[] = {{"abc", nullptr}, {"", nullptr}, {"5x", nullptr}, {"\xe2\x88\x92" "5", nullptr},
+                 {"-5", "(3)"}, {"1e9", "(1e+09)"}, {"7.5", "(7.5)"}, {"1e999", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        log.entries.clear();
+        texto_inmediato = c.texto;
+        visor->Pide_Filtro(t);
+        EXPECT_EQ(visor->tipo_dialogo, 0);
+        const auto lineas = Filtros(log);
+        ASSERT_EQ(lineas.size(), c.parametro ? 1u : 0u);
+        if (c.parametro) EXPECT_NE(lineas[0].find(c.parametro), std::string::npos) << lineas[0];
+    }
+    EXPECT_EQ(t->Num_Points(), 5);
+}
+
+TEST_F(VisorVista, TheTextAnswerWithoutItsKindOrTrackDoesNothing)
+{
+    RecordingLog log;
+    // Nothing pending.
+    visor->Fin_Pedir_Texto(1, "5");
+    // Another kind stays pending for its own answer.
+    visor->tipo_dialogo = 7;
+    visor->Fin_Pedir_Texto(1, "5");
+    EXPECT_EQ(visor->tipo_dialogo, 7);
+    visor->tipo_dialogo = 0;
+    // Cancelled, or the track closed meanwhile: cleared, nothing run.
+    TVolGPS* t = Track(4);
+    visor->Pide_Filtro(t);
+    visor->EndInputText(0, "5");
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    visor->Pide_Filtro(t);
+    visor->Cierra_Tracks();
+    visor->EndInputText(1, "5");
+    EXPECT_EQ(visor->elemento_dialogo, nullptr);
+    // A generic element is no track: nothing asked.
+    TElementoGPS generico(TOG_GENERICO, nullptr);
+    visor->Pide_Filtro(&generico);
+    EXPECT_EQ(prompts.size(), 2u);
+    EXPECT_TRUE(Filtros(log).empty());
+}
+
+TEST_F(VisorVista, TheSegmentToolsWorkAtTheTrackPointNearestTheTap)
+{
+    TVolGPS* t = Track(6);
+    TPointIG p{0, 0};
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[3].posicion, p));
+    visor->punto_tap = TPointIG{p.x + 3, p.y - 2};
+    int i = -1;
+    double d = 0;
+    EXPECT_EQ(visor->Punto_Track_Cercano(visor->punto_tap, i, d), t);
+    EXPECT_EQ(i, 3);
+    EXPECT_NEAR(d, std::hypot(3.0, 2.0), 1e-9);
+    // Split there: the point is doubled to start the new segment.
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_768, t, 0), 1);
+    ASSERT_EQ(t->Num_Points(), 7);
+    EXPECT_EQ(t->Segment_Start(5), 4);
+    // Deleting asks first: no keeps it, yes deletes the segment under the tap.
+    visor->punto_tap = p;
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_769, t, 0), 1);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(t->Num_Points(), 7);
+    respuesta = TVisor_Velantis_Comun::kRespuestaSi;
+    visor->Borra_Segmento(t, true);
+    EXPECT_LT(t->Num_Points(), 7);
+    // A live track is not changed.
+    const int n = t->Num_Points();
+    t->vivo = 1;
+    visor->Borra_Segmento(t, false);
+    visor->Divide_Track(t);
+    EXPECT_EQ(t->Num_Points(), n);
+    t->vivo = 0;
+    // No track shown: nothing is asked.
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    visor->Cierra_Tracks();
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 0);
+    preguntas.clear();
+    visor->Borra_Segmento(nullptr, true);
+    EXPECT_TRUE(preguntas.empty());
+    EXPECT_EQ(visor->Punto_Track_Cercano(p, i, d), nullptr);
+    EXPECT_EQ(i, -1);
+}
