@@ -11,6 +11,8 @@ namespace plat {
 
 // The longest a read waits, so that a reader checking a stop request sees it within a second.
 constexpr uint32_t kSerialReadMaxWaitMs = 1000;
+// The longest a write takes before it gives up, however slowly the peer reads.
+constexpr uint32_t kSerialWriteMaxMs = 1000;
 
 // One open port; not copyable; closed by Close or by the destructor.
 class SerialPort {
@@ -30,7 +32,8 @@ public:
     // Waits up to timeoutMs (at most kSerialReadMaxWaitMs) for bytes and reads up to max of
     // them into buffer: the count, 0 when none came in time, -1 on an error or a closed port.
     int Read(char* buffer, size_t max, uint32_t timeoutMs);
-    // Writes all n bytes; false on an error or a closed port. Nothing to write succeeds.
+    // Writes all n bytes within kSerialWriteMaxMs; false on an error, a closed port or when the
+    // time runs out (errno ETIMEDOUT). Nothing to write succeeds.
     bool Write(const char* data, size_t n);
     // Drops what was received and not read yet and what was not sent yet.
     void Purge();

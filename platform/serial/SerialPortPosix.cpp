@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/log/PlatformLog.h"
 
@@ -118,6 +119,11 @@ int SerialPort::Read(char* buffer, size_t max, uint32_t timeoutMs)
         n = ::read(fd, buffer, max);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    // A hung-up line reads as the end of the file.
+    if (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+        errno = EIO;
+        return -1;
+    }
     return static_cast<int>(n);
 }
 
@@ -127,14 +133,21 @@ bool SerialPort::Write(const char* data, size_t n)
         errno = EBADF;
         return false;
     }
+    // However the peer drains the line, the whole write ends within kSerialWriteMaxMs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSerialWriteMaxMs);
     size_t done = 0;
     while (done < n) {
         const ssize_t w = ::write(fd, data + done, n - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
                 struct pollfd p = {fd, POLLOUT, 0};
-                if (::poll(&p, 1, static_cast<int>(kSerialReadMaxWaitMs)) <= 0) return false;
+                if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) {
+                    errno = ETIMEDOUT;
+                    return false;
+                }
                 continue;
             }
             return false;

@@ -16,6 +16,7 @@
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
 #include "gps/TPuertoCom.h"
+#include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
 namespace {

@@ -191,6 +191,32 @@ TEST_F(TPuertoComPty, TheLineIsRaw8N1AtItsSpeedAndHeldAlone)
     for (int32_t puerto : {INT32_MIN, -1, -99, -105, 500}) EXPECT_FALSE(p.Abre(puerto, 4800, false)) << puerto;
 }
 
+// A peer that never reads: the write gives up after a second; a line closed under a reader fails
+// the read.
+TEST_F(TPuertoComPty, StuckAndVanishingPeers)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 230400, true));
+    const std::string mucho(1 << 20, 'x');
+    const auto t = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p.Envia(mucho.data(), static_cast<int>(mucho.size()), false));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+    EXPECT_GE(ms, 900);
+    EXPECT_LT(ms, 2500);
+    EXPECT_THROW(p.Envia(mucho.data(), static_cast<int>(mucho.size()), true), TXErrorRScom);
+
+    TRscombase q;
+    ASSERT_TRUE(q.Abre(401, 4800, true));
+    std::thread cuelga([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty2.Cuelga();
+    });
+    std::string s;
+    EXPECT_EQ(q.Lee(3000, s, -1, false), -1);
+    cuelga.join();
+    EXPECT_THROW(q.Lee(100, s, -1, true), TXErrorRScom);
+}
+
 TEST_F(TPuertoComPty, AuxiliaryPorts)
 {
     struct Caso {
