@@ -225,18 +225,22 @@ void Transferencia(const TContexto& c, TEstado& e)
     e.tipo = 0;
     bool (TProtocolo::*capacidad)() const = nullptr;
     switch (c.id) {
-    case Command_GPS_Recibir_Tracks: capacidad = &TProtocolo::Puede_Recibir_Tracks; break;
-    case Command_GPS_Recibir_Balizas: capacidad = &TProtocolo::Puede_Recibir_Balizas; break;
-    case Command_GPS_Recibir_Rutas: capacidad = &TProtocolo::Puede_Recibir_Rutas; break;
-    case Command_GPS_Enviar_Balizas: capacidad = &TProtocolo::Puede_Enviar_Balizas; break;
-    case Command_GPS_Enviar_Rutas: capacidad = &TProtocolo::Puede_Enviar_Rutas; break;
-    case Command_GPS_Identifica: capacidad = &TProtocolo::Puede_Identificar; break;
-    case Command_GPS_Apagar: capacidad = &TProtocolo::Puede_Apagar; break;
-    case Command_GPS_Poner_Hora: capacidad = &TProtocolo::Puede_Poner_Hora; break;
-    case Command_GPS_Enviar_Tracks: capacidad = &TProtocolo::Puede_Enviar_Tracks; break;
-    case Command_GPS_Borrar_Tracks: capacidad = &TProtocolo::Puede_Borrar_Tracks; break;
-    case Command_GPS_Borrar_Balizas: capacidad = &TProtocolo::Puede_Borrar_Balizas; break;
-    case Command_GPS_Borrar_Rutas: capacidad = &TProtocolo::Puede_Borrar_Rutas; break;
+    case Command_GPS_Recibir_Tracks: capacidad = &TProtocolo::Admite_Recibir_Tracks; break;
+    case Command_GPS_Recibir_Balizas:  // asked without a port
+        e.visible = c.protocolo != nullptr && c.protocolo->Admite_Recibir_Balizas(nullptr);
+        return;
+    case Command_GPS_Recibir_Rutas: capacidad = &TProtocolo::Admite_Recibir_Rutas; break;
+    case Command_GPS_Enviar_Balizas: capacidad = &TProtocolo::Admite_Enviar_Balizas; break;
+    case Command_GPS_Enviar_Rutas: capacidad = &TProtocolo::Admite_Enviar_Rutas; break;
+    case Command_GPS_Identifica: capacidad = &TProtocolo::Admite_Identifica; break;
+    case Command_GPS_Apagar:  // asked without a port
+        e.visible = c.protocolo != nullptr && c.protocolo->Admite_Apagar(nullptr);
+        return;
+    case Command_GPS_Poner_Hora: capacidad = &TProtocolo::Admite_Poner_Hora; break;
+    case Command_GPS_Enviar_Tracks: capacidad = &TProtocolo::Admite_Enviar_Tracks; break;
+    case Command_GPS_Borrar_Tracks: capacidad = &TProtocolo::Admite_Borrar_Tracks; break;
+    case Command_GPS_Borrar_Balizas: capacidad = &TProtocolo::Admite_Borrar_Balizas; break;
+    case Command_GPS_Borrar_Rutas: capacidad = &TProtocolo::Admite_Borrar_Rutas; break;
     default: return;  // 1004 and 1013 have no capability of their own
     }
     e.visible = Capacidad(c.protocolo, capacidad);
@@ -445,7 +449,7 @@ const TRangoRegla kReglas[] = {
     {751, 751, Accion_Activa},
     {752, 753, No_Simple},
     {756, 756, [](const TContexto& c, TEstado& e) {
-         e.enabled = Capacidad(c.protocolo, &TProtocolo::Puede_Enviar_Tracks);
+         e.enabled = Capacidad(c.protocolo, &TProtocolo::Admite_Enviar_Tracks);
      }},
     {759, 759, No_Simple},
     {761, 761, [](const TContexto& c, TEstado& e) { e.enabled = !c.flota.Puede_Propio(); }},
@@ -459,10 +463,10 @@ const TRangoRegla kReglas[] = {
     {1007, 1009, [](const TContexto& c, TEstado& e) { e.visible = c.Desarrollador(); }},
     {1010, 1017, Transferencia},
     {1018, 1018, [](const TContexto& c, TEstado& e) {
-         e.visible = Capacidad(c.protocolo, &TProtocolo::Puede_Listar_Tracks);
+         e.visible = Capacidad(c.protocolo, &TProtocolo::Admite_Lista_Tracks);
      }},
     {1020, 1020, [](const TContexto& c, TEstado& e) {
-         e.visible = Capacidad(c.protocolo, &TProtocolo::Capacidad_Extra2);
+         e.visible = Capacidad(c.protocolo, &TProtocolo::Admite_Opcion_1020);
      }},
     {1502, 1502, Oculto},
     {1507, 1507, Oculto},

@@ -55,3 +55,37 @@ void Texto_Puerto(const VectorP<TDescPuertoSerie>& lista, int32_t puerto, DStrin
     }
     texto = Nombre_COM(puerto);
 }
+
+namespace {
+
+// The place (from 0) of the list's entry of that port; -1 when none.
+int Indice_Puerto(const VectorP<TDescPuertoSerie>& lista, int32_t puerto)
+{
+    for (int i = 0; i < lista.Num(); ++i)
+        if (lista.Existe(lista.First_Index() + i) && lista[lista.First_Index() + i].Puerto == puerto) return i;
+    return -1;
+}
+
+// The port of the first entry at or after place i, wrapping; 0 when the list has no entry.
+int32_t Primero_Desde(const VectorP<TDescPuertoSerie>& lista, int i)
+{
+    for (int k = 0; k < lista.Num(); ++k) {
+        const int j = lista.First_Index() + (i + k) % lista.Num();
+        if (lista.Existe(j)) return lista[j].Puerto;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t Puerto_Valido(const VectorP<TDescPuertoSerie>& lista, int32_t puerto)
+{
+    return Indice_Puerto(lista, puerto) >= 0 ? puerto : Primero_Desde(lista, 0);
+}
+
+int32_t Siguiente_Puerto(const VectorP<TDescPuertoSerie>& lista, int32_t puerto)
+{
+    const int i = Indice_Puerto(lista, puerto);
+    if (i < 0) return Puerto_Valido(lista, -1);
+    return Primero_Desde(lista, i + 1);
+}

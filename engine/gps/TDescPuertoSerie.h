@@ -39,3 +39,8 @@ void Texto_Puerto(const VectorP<TDescPuertoSerie>& lista, int32_t puerto, DStrin
 // The engine's serial-port list (owning, capacity 256, growth 256): created empty at library
 // load, ended by the facade.
 extern VectorP<TDescPuertoSerie>* Lista_Puertos_Serie;
+// The port when the list has it; else the first entry's port; 0 when the list is empty.
+int32_t Puerto_Valido(const VectorP<TDescPuertoSerie>& lista, int32_t puerto);
+// The port of the entry after the port's, wrapping to the first; Puerto_Valido of -1 when the
+// list does not have the port; 0 when the list is empty.
+int32_t Siguiente_Puerto(const VectorP<TDescPuertoSerie>& lista, int32_t puerto);

@@ -3,11 +3,17 @@
 #include "base/TRegistra.h"
 
 TErrorPr::TErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra)
-    : Mensaje(mensaje), Detalle(detalle), Codigo(codigo)
+    : Mensaje(mensaje), Codigo(codigo)
 {
-    if (extra && *extra) {
-        Detalle += " ";
-        Detalle += extra;
+    try {
+        Detalle = detalle;
+        if (extra && *extra) {
+            Detalle += " ";
+            Detalle += extra;
+        }
+    } catch (...) {
+        // The detail could not be had in full: say so after what it holds.
+        Detalle += "(...)";
     }
     if (!Mensaje.IsEmpty() && Registro_GPS) Registro_GPS->Registra_Error_Comm(Mensaje.c_str(), Detalle.c_str());
 }

@@ -12,7 +12,7 @@ public:
     TErrorPr() = default;
     // The error; a non-empty message goes to the engine log as a communication error ("COMM
     // Error: " message, a blank, the detail). The extra text, when given, follows the detail
-    // after a blank.
+    // after a blank; "(...)" follows the detail when it cannot be built whole.
     TErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra = nullptr);
 
     // Throws a copy of this error.

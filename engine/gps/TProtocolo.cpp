@@ -1,16 +1,30 @@
 #include "gps/TProtocolo.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "base/FormatoIdioma.h"
+#include "base/LineasIdioma.h"
+#include "base/TIdiomaDefGPS.h"
 #include "base/TConfig.h"
+#include "core/TEventoGPS.h"
+#include "data/Baliza.h"
+#include "data/TBalizas.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
+TProtocolo* Protocolo_Seguimiento_Amigos = nullptr;
+TProtocolo* Protocolo_Seguimiento_Difusion = nullptr;
 
 namespace {
+
+// How far a waypoint read back from the device may lie from the one sent (m).
+constexpr double kDistanciaMaxBaliza = 10.0;
 
 // One position of the protocol list: its name and short id.
 struct TProtocoloLista {
@@ -56,12 +70,12 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     return new (std::nothrow) TProtocolo(p.nombre, p.id);
 }
 
-// Appends a new protocol of that position to the list.
-void Anyade(VectorP<TProtocolo>& lista, const TProtocoloLista& p)
+// Appends a new protocol of that position to the list; the protocol appended.
+TProtocolo* Anyade(VectorP<TProtocolo>& lista, const TProtocoloLista& p)
 {
     std::unique_ptr<TProtocolo> protocolo(Verifica_Ptr(Nuevo_Protocolo(p)));
     lista.Inserta_En(protocolo.get());
-    protocolo.release();
+    return protocolo.release();
 }
 
 }  // namespace
@@ -71,7 +85,11 @@ TProtocolo::TProtocolo(const char* nombre, const char* id)
 {
 }
 
-TProtocolo::~TProtocolo() = default;
+TProtocolo::~TProtocolo()
+{
+    if (Protocolo_Seguimiento_Amigos == this) Protocolo_Seguimiento_Amigos = nullptr;
+    if (Protocolo_Seguimiento_Difusion == this) Protocolo_Seguimiento_Difusion = nullptr;
+}
 
 bool TProtocolo::Es_Seleccionable() const { return true; }
 
@@ -97,7 +115,7 @@ bool TProtocolo::ConectaP(TEventoGPS* poster, TPuertoCom& puerto, DString& produ
         }
     }
     if (parar && parar->load()) {
-        error = TErrorPr(0, "Operation cancelled", "");
+        error = TErrorPr(0, Texto_Idioma_GPS(kIdiConexionCancelada), "");
         return false;
     }
     return true;
@@ -118,45 +136,154 @@ bool TProtocolo::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& /*lista*/, TPue
     return false;
 }
 
+void TProtocolo::Recibe_Tracks(TEventoGPS* /*poster*/, VectorP<TVolGPS>& /*tracks*/, TPuertoCom& /*puerto*/,
+                               const std::atomic<bool>* /*parar*/, bool /*peticion*/, int /*indice*/)
+{
+    throw "NOP";
+}
+
+void TProtocolo::Envia_Balizas(TEventoGPS*, TBalizas&, TPuertoCom&, const std::atomic<bool>*) {}
+void TProtocolo::Envia_Tracks(TEventoGPS*, VectorP<TVolGPS>&, TPuertoCom&, const std::atomic<bool>*) {}
+void TProtocolo::Recibe_Balizas(TEventoGPS*, TBalizas&, TPuertoCom&, const std::atomic<bool>*) {}
+void TProtocolo::Envia_Rutas(TEventoGPS*, VectorP<TRuta>&, TPuertoCom&, const std::atomic<bool>*) {}
+void TProtocolo::Recibe_Rutas(TEventoGPS*, VectorP<TRuta>&, TPuertoCom&, const std::atomic<bool>*) {}
+void TProtocolo::Apaga_GPS(TPuertoCom&) {}
+void TProtocolo::Envia_Identificador(const DString&, TPuertoCom&) {}
+void TProtocolo::Borra_Tracks(TPuertoCom&) {}
+void TProtocolo::Borra_Balizas(TPuertoCom&) {}
+void TProtocolo::Borra_Rutas(TPuertoCom&) {}
+
+void TProtocolo::Envia_Baliza(TPuertoCom& /*puerto*/, TBaliza& /*baliza*/)
+{
+    throw "NOP";
+}
+
+bool TProtocolo::Envia_Punto(TPuertoCom&, const TDatosGPSActual&, int) { return false; }
+
+void TProtocolo::Lista_Tracks(TPuertoCom& /*puerto*/, TVectorTracksDisp& lista)
+{
+    lista.Vacia(true);
+}
+
+void TProtocolo::Get_Flags(bool& flag1, bool& flag2)
+{
+    flag1 = false;
+    flag2 = false;
+}
+
 int32_t TProtocolo::Velocidad(TPuertoCom& /*puerto*/, int /*operacion*/) const { return -1; }
 
 bool TProtocolo::Usa_Puerto() const { return true; }
-
-bool TProtocolo::Admite_USB() const { return false; }
-
+bool TProtocolo::Admite_Identifica() const { return false; }
 bool TProtocolo::Admite_Tiempo_Real() const { return false; }
-
-bool TProtocolo::Puede_Identificar() const { return false; }
-
-bool TProtocolo::Puede_Recibir_Tracks() const { return false; }
-
-bool TProtocolo::Puede_Enviar_Tracks() const { return false; }
-
-bool TProtocolo::Puede_Enviar_Balizas() const { return false; }
-
-bool TProtocolo::Puede_Recibir_Balizas() const { return false; }
-
-bool TProtocolo::Puede_Borrar_Tracks() const { return false; }
-
-bool TProtocolo::Puede_Borrar_Balizas() const { return false; }
-
-bool TProtocolo::Puede_Borrar_Rutas() const { return false; }
-
-bool TProtocolo::Puede_Listar_Tracks() const { return false; }
-
-bool TProtocolo::Puede_Apagar() const { return false; }
-
-bool TProtocolo::Puede_Enviar_Rutas() const { return false; }
-
-bool TProtocolo::Puede_Recibir_Rutas() const { return false; }
-
-bool TProtocolo::Capacidad_Extra() const { return false; }
-
-bool TProtocolo::Capacidad_Extra2() const { return false; }
-
-bool TProtocolo::Puede_Poner_Hora() const { return false; }
-
+bool TProtocolo::Admite_Recibir_Tracks() const { return false; }
+bool TProtocolo::Admite_Enviar_Tracks() const { return false; }
+bool TProtocolo::Admite_Enviar_Balizas() const { return false; }
+bool TProtocolo::Admite_Recibir_Balizas(TPuertoCom*) const { return false; }
+bool TProtocolo::Admite_Borrar_Tracks() const { return false; }
+bool TProtocolo::Admite_Borrar_Balizas() const { return false; }
+bool TProtocolo::Admite_Borrar_Rutas() const { return false; }
+bool TProtocolo::Admite_Lista_Tracks() const { return false; }
+bool TProtocolo::Admite_Apagar(TPuertoCom*) const { return false; }
+bool TProtocolo::Admite_Enviar_Rutas() const { return false; }
+bool TProtocolo::Admite_Recibir_Rutas() const { return false; }
+bool TProtocolo::Admite_Enviar_Baliza() const { return false; }
+bool TProtocolo::Admite_Opcion_1020() const { return false; }
+bool TProtocolo::Admite_Poner_Hora() const { return Admite_Tiempo_Real(); }
+bool TProtocolo::Admite_Posicion(TPuertoCom&) const { return true; }
+bool TProtocolo::Tracks_Con_Balizas() const { return false; }
+bool TProtocolo::Texto_Preparacion(TPuertoCom&, int, DString&) const { return false; }
+bool TProtocolo::Texto_Aviso(TPuertoCom&, int, DString&) const { return false; }
+DString TProtocolo::Nombre(TPuertoCom&) const { return Nombre_Protocolo; }
+DString TProtocolo::Id(TPuertoCom&) const { return Id_Protocolo; }
+bool TProtocolo::Admite_USB() const { return false; }
 DString TProtocolo::Id_Datos() const { return Id_Protocolo; }
+bool TProtocolo::Consulta_Envio_Rutas(TPuertoCom&) const { return true; }
+
+void TPreguntaUsuario::Suelta()
+{
+    if (referencias.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+void TPreguntaUsuario::Responde(uintptr_t wParam, plat::HWND ventana)
+{
+    auto* p = reinterpret_cast<TPreguntaUsuario*>(wParam);
+    if (!p) return;
+    int pendiente = kPendiente;
+    if (p->estado.compare_exchange_strong(pendiente, kEnCurso)) {
+        try {
+            if (p->funcion) p->funcion(p->contexto, ventana, 1, kMensajePregunta);
+        } catch (...) {
+        }
+        {
+            std::lock_guard<std::mutex> g(p->m);
+            p->estado.store(kHecha);
+        }
+        p->hecha.notify_all();
+    }
+    p->Suelta();
+}
+
+void TPreguntaUsuario::Descarta(uintptr_t wParam)
+{
+    auto* p = reinterpret_cast<TPreguntaUsuario*>(wParam);
+    if (p) p->Suelta();
+}
+
+bool TProtocolo::Pregunta_Usuario(TEventoGPS* poster, TFuncionPregunta funcion, void* contexto, uint32_t espera_ms)
+{
+    if (!poster) return false;
+    auto* p = Verifica_Ptr(new (std::nothrow) TPreguntaUsuario(funcion, contexto));
+    if (poster->Envia_Mensaje(kMensajePregunta, reinterpret_cast<uintptr_t>(p), 0) == 0) {
+        // Nobody holds the message's share.
+        p->Suelta();
+        p->Suelta();
+        return false;
+    }
+    bool contestada = true;
+    {
+        std::unique_lock<std::mutex> g(p->m);
+        if (!p->hecha.wait_for(g, std::chrono::milliseconds(espera_ms),
+                               [p] { return p->estado.load() == TPreguntaUsuario::kHecha; })) {
+            int pendiente = TPreguntaUsuario::kPendiente;
+            if (p->estado.compare_exchange_strong(pendiente, TPreguntaUsuario::kAbandonada))
+                contestada = false;
+            else
+                p->hecha.wait(g, [p] { return p->estado.load() == TPreguntaUsuario::kHecha; });
+        }
+    }
+    p->Suelta();
+    return contestada;
+}
+
+void TProtocolo::Verifica_Balizas(TEventoGPS* poster, TBalizas& enviadas, TPuertoCom& puerto,
+                                  const std::atomic<bool>* parar)
+{
+    TBalizas leidas(nullptr);
+    Recibe_Balizas(poster, leidas, puerto, parar);
+    for (int i = 0; i < enviadas.Num_Balizas(); ++i) {
+        const TBaliza& b = enviadas[i];
+        const TBaliza* copia = nullptr;
+        for (int j = 0; j < leidas.Num_Balizas() && !copia; ++j)
+            if (std::strcmp(leidas[j].Get_Nombre().c_str(), b.Get_Nombre().c_str()) == 0)
+                copia = &leidas[j];
+        if (!copia) {
+            const DString texto = Formatea_Idioma(Texto_Idioma_GPS(kIdiBalizaNoEnGPS),
+                                                  {b.Get_Nombre().c_str(), b.Get_Nombre().c_str()});
+            Lanza_ErrorPr(0, texto.c_str(), "");
+        }
+        const double d = b.posicion.Distancia(copia->posicion, 1);
+        // A position that does not convert (-1, or not a number) cannot be checked: it fails too.
+        if (!(d >= 0 && d <= kDistanciaMaxBaliza)) {
+            DString texto(Texto_Idioma_GPS(kIdiBalizaDesplazada));
+            texto << "\r\n(" << b.Get_Nombre().c_str() << ":" << "err=";
+            char distancia[32];
+            std::snprintf(distancia, sizeof distancia, "%.1f", d);
+            texto << distancia << "m)";
+            Lanza_ErrorPr(0, texto.c_str(), "");
+        }
+    }
+}
 
 TProtocolo* Protocolo_Puerto(int indice)
 {
@@ -181,7 +308,13 @@ void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)
 {
     if (lista.Num() > 0) return;
     for (const TProtocoloLista& p : kProtocolos) Anyade(lista, p);
-    for (const TProtocoloLista& p : kProtocolosSeguimiento) Anyade(lista, p);
+    TProtocolo* amigos = Anyade(lista, kProtocolosSeguimiento[0]);
+    TProtocolo* difusion = Anyade(lista, kProtocolosSeguimiento[1]);
+    // Each live-tracking command keeps its own service.
+    if (&lista == Lista_Protocolos) {
+        Protocolo_Seguimiento_Amigos = amigos;
+        Protocolo_Seguimiento_Difusion = difusion;
+    }
 }
 
 DString Nombre_Protocolo_Lista(int indice)

@@ -2,9 +2,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
+#include "base/FormatoIdioma.h"
+#include "base/LineasIdioma.h"
 #include "base/TConfig.h"
+#include "base/TIdiomaDefGPS.h"
+#include "core/TEventoGPS.h"
+#include "gps/TDescPuertoSerie.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
 #include "platform/codepage/Utf8.h"
@@ -41,6 +48,28 @@ bool Dispositivo(int32_t puerto, std::string& ruta)
     return true;
 }
 
+// The simulated port's pending line, deposited by the replay and taken by the reader.
+struct TTextoSimulado {
+    std::mutex m;
+    std::condition_variable llega;
+    std::string texto;
+    bool pendiente = false;
+};
+
+TTextoSimulado& Simulado()
+{
+    static TTextoSimulado s;
+    return s;
+}
+
+// The port error as the failure of a connection (code 1).
+TErrorPr Error_Conexion(const TXErrorRScom& e)
+{
+    DString texto;
+    e.Texto_Error(texto);
+    return TErrorPr(1, texto.c_str(), "");
+}
+
 }  // namespace
 
 void TXErrorRScom::Texto_Error(DString& out) const
@@ -61,6 +90,10 @@ bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
     if (Abierto()) throw TXErrorRScom(TXErrorRScom::kYaConectado, "");
     Puerto = puerto;
     if (puerto == kPuertoSinDispositivoCom) return false;
+    if (puerto == kPuertoSimulado) {
+        simulado = true;
+        return true;
+    }
     std::string ruta;
     const bool hay = Dispositivo(puerto, ruta);
     if (!hay || !linea.Open(ruta.c_str(), velocidad)) {
@@ -78,6 +111,7 @@ bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
 
 void TRscombase::Cierra()
 {
+    simulado = false;
     linea.Close();
 }
 
@@ -92,7 +126,7 @@ bool TRscombase::Envia(const char* datos, int n, bool lanzar)
 {
     if (!Abierto()) throw TXErrorRScom(TXErrorRScom::kCerrado, "");
     const size_t largo = n < 0 ? (datos ? std::strlen(datos) : 0) : static_cast<size_t>(n);
-    if (largo == 0) return true;
+    if (largo == 0 || simulado) return true;
     if (linea.Write(datos, largo)) return true;
     if (lanzar) throw TXErrorRScom(TXErrorRScom::kTransmision, "", errno);
     return false;
@@ -101,6 +135,7 @@ bool TRscombase::Envia(const char* datos, int n, bool lanzar)
 int TRscombase::Lee(int timeout_ms, std::string& out, int max, bool lanzar)
 {
     if (!Abierto()) throw TXErrorRScom(TXErrorRScom::kCerrado, "");
+    if (simulado) return Lee_Simulado(timeout_ms, out);
     if (max < 0) max = kTamanyoLectura;
     using Reloj = std::chrono::steady_clock;
     const Reloj::time_point fin = Reloj::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
@@ -125,9 +160,34 @@ int TRscombase::Lee(int timeout_ms, std::string& out, int max, bool lanzar)
     return total;
 }
 
+int TRscombase::Lee_Simulado(int timeout_ms, std::string& out)
+{
+    Num_Lecturas = 1;
+    TTextoSimulado& s = Simulado();
+    std::unique_lock<std::mutex> g(s.m);
+    if (!s.llega.wait_for(g, std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0), [&s] { return s.pendiente; }))
+        return 0;
+    const int n = static_cast<int>(s.texto.size());
+    out.append(s.texto);
+    s.texto.clear();
+    s.pendiente = false;
+    return n;
+}
+
+void TRscombase::Pon_Texto_Simulado(const char* texto)
+{
+    TTextoSimulado& s = Simulado();
+    {
+        std::lock_guard<std::mutex> g(s.m);
+        s.texto.assign(texto ? texto : "");
+        s.pendiente = true;
+    }
+    s.llega.notify_all();
+}
+
 void TRscombase::Purga()
 {
-    linea.DiscardInput();
+    if (!simulado) linea.Purge();
 }
 
 bool TPuertoCom::Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& registro)
@@ -136,14 +196,85 @@ bool TPuertoCom::Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& re
     Config_Puerto = registro;
     Recibido.clear();
     if (puerto == kPuertoUSB || Abierto()) return true;
-    return TRscombase::Abre(puerto, velocidad, false);
+    try {
+        if (!TRscombase::Abre(puerto, velocidad, false)) return false;
+        const int32_t entrada = registro.Campo4;
+        const int32_t salida = registro.Campo5;
+        if (entrada >= 0) {
+            auto aux = std::make_unique<TRscombase>();
+            if (entrada == puerto || !aux->Abre(entrada, velocidad, false)) {
+                Cierra();
+                Lanza_ErrorPr(1, "Error opening auxiliar IN COM port", "");
+            }
+            Auxiliar_Entrada = std::move(aux);
+        }
+        if (salida >= 0 && salida != puerto && salida != entrada) {
+            auto aux = std::make_unique<TRscombase>();
+            if (aux->Abre(salida, velocidad, false)) Auxiliar_Salida = std::move(aux);
+        }
+    } catch (const TXErrorRScom& e) {
+        Cierra();
+        throw Error_Conexion(e);
+    }
+    return true;
 }
 
 void TPuertoCom::Cierra()
 {
     TRscombase::Cierra();
+    Auxiliar_Entrada.reset();
+    Auxiliar_Salida.reset();
     Recibido.clear();
 }
+
+bool Abre_Para_Busqueda(int32_t velocidad, int32_t puerto, TPuertoCom& com, const TConfigPuerto& registro,
+                        TErrorPr& error)
+{
+    const DString linea = Formatea_Idioma(Texto_Idioma_GPS(kIdiPuertoNoAbre), {puerto + 1});
+    try {
+        if (com.Abre(velocidad, puerto, registro)) return true;
+    } catch (const TErrorPr& e) {
+        DString texto(linea);
+        texto << " (" << e.Mensaje << ")";
+        Lanza_ErrorPr(1, texto.c_str(), "");
+    }
+    error = TErrorPr(1, linea.c_str(), "");
+    return false;
+}
+
+namespace {
+
+// Posts the port a scan tries next.
+void Anuncia_Puerto(TEventoGPS* poster, int32_t puerto)
+{
+    if (!poster) return;
+    auto* texto = new (std::nothrow) DString(Formatea_Idioma(Texto_Idioma_GPS(kIdiProbandoPuerto),
+                                                             {Nombre_COM(puerto).c_str()}));
+    if (texto && poster->Envia_Mensaje(kMensajeTextoEstado, reinterpret_cast<uintptr_t>(texto), 0) == 0)
+        delete texto;
+}
+
+// Opens the port and connects the protocol on it: true when connected (a product text, or none
+// asked for). False with error filled when the port did not open or the protocol did not answer.
+bool Conecta_En(TProtocolo& protocolo, TEventoGPS* poster, DString& producto, const std::atomic<bool>* parar,
+                int operacion, int32_t velocidad, int32_t puerto, bool insistir, const TConfigPuerto& registro,
+                TPuertoCom& com, TErrorPr& error)
+{
+    if (protocolo.Usa_Puerto()) {
+        if (!Abre_Para_Busqueda(velocidad, puerto, com, registro, error)) return false;
+    } else {
+        com.Puerto = puerto;
+        com.Config_Puerto = registro;
+    }
+    if (parar && parar->load()) {
+        error = TErrorPr(0, Texto_Idioma_GPS(kIdiConexionCancelada), "");
+        return false;
+    }
+    return protocolo.ConectaP(poster, com, producto, parar, operacion, insistir, error) &&
+           (!producto.IsEmpty() || insistir);
+}
+
+}  // namespace
 
 bool Abre_Puerto_Protocolo(TProtocolo* protocolo, TEventoGPS* poster, DString& producto,
                            const std::atomic<bool>* parar, int operacion, int indice, TPuertoCom& puerto,
@@ -154,49 +285,67 @@ bool Abre_Puerto_Protocolo(TProtocolo* protocolo, TEventoGPS* poster, DString& p
         error = TErrorPr(0, "No GPS protocol is configured", "");
         return false;
     }
+    const bool hay_registro = Config && indice >= 0 && indice < kMaxPuertos;
     TConfigPuerto registro(nullptr);
-    if (Config && indice >= 0 && indice < kMaxPuertos) registro = Config->Puertos.Get_Puerto(indice);
+    if (hay_registro) registro = Config->Puertos.Get_Puerto(indice);
     int32_t velocidad = protocolo->Velocidad(puerto, operacion);
     if (velocidad == -1) velocidad = registro.Velocidad;
     if (velocidad == -1) velocidad = kVelocidadDefecto;
 
-    if (registro.Puerto == kPuertoBusqueda) {
-        error = TErrorPr(0, "Scanning the ports for a device is not available; choose a port", "");
-        return false;
+    const bool busqueda = registro.Puerto == kPuertoBusqueda;
+    VectorP<TDescPuertoSerie> lista(16, 16, true);
+    int32_t actual = registro.Puerto;
+    if (busqueda) {
+        Enumera_Puertos_Serie(lista);
+        if (lista.Num() == 0) {
+            error = TErrorPr(0, Texto_Idioma_GPS(kIdiNingunPuertoResponde), "");
+            return false;
+        }
+        actual = Puerto_Valido(lista, registro.Puerto_Encontrado);
     }
     if (registro.Puerto == kPuertoUSB && !protocolo->Admite_USB()) {
         error = TErrorPr(0, "This protocol does not admit USB connections. Try a serial COM port connection.", "");
         protocolo->Desconecta(puerto);
         return false;
     }
-    try {
-        if (protocolo->Usa_Puerto()) {
-            if (!puerto.Abre(velocidad, registro.Puerto, registro)) {
-                DString texto("Cannot open the port COM");
-                texto.strcatnum(registro.Puerto + 1);
-                error = TErrorPr(1, texto.c_str(), "");
+    // Listed ports are never negative, so a scan never insists.
+    const bool insistir = !(busqueda && actual >= 0);
+    // Every listed port once, from the one found last.
+    for (int intentos = busqueda ? lista.Num() : 1; intentos > 0; --intentos) {
+        try {
+            producto = "";
+            if (Conecta_En(*protocolo, poster, producto, parar, operacion, velocidad, actual, insistir, registro,
+                           puerto, error)) {
+                puerto.Identificacion = producto;
+                if (busqueda && hay_registro) {
+                    Config->Puertos.Get_Puerto(indice).Puerto_Encontrado = actual;
+                    Config->Puertos.Guarda();
+                }
+                return true;
+            }
+            protocolo->Desconecta(puerto);
+        } catch (const TXErrorRScom& e) {
+            protocolo->Desconecta(puerto);
+            if (!busqueda || (parar && parar->load())) {
+                error = Error_Conexion(e);
                 return false;
             }
-        } else {
-            puerto.Puerto = registro.Puerto;
-            puerto.Config_Puerto = registro;
-        }
-        if (parar && parar->load()) {
-            error = TErrorPr(0, "Operation cancelled", "");
+        } catch (const TErrorPr& e) {
+            // The callers read a failure in the error: it is not thrown on.
             protocolo->Desconecta(puerto);
-            return false;
+            error = e;
+            if (!busqueda || (parar && parar->load())) return false;
+        } catch (...) {
+            protocolo->Desconecta(puerto);
+            if (!busqueda || (parar && parar->load())) throw;
         }
-        if (protocolo->ConectaP(poster, puerto, producto, parar, operacion, true, error)) {
-            puerto.Identificacion = producto;
-            return true;
+        if (!busqueda || (parar && parar->load())) return false;
+        puerto.Cierra();
+        if (intentos > 1) {
+            actual = Siguiente_Puerto(lista, actual);
+            Anuncia_Puerto(poster, actual);
         }
-    } catch (const TXErrorRScom& e) {
-        DString texto;
-        e.Texto_Error(texto);
-        error = TErrorPr(1, texto.c_str(), "");
-    } catch (const TErrorPr& e) {
-        error = e;
     }
-    protocolo->Desconecta(puerto);
+    error = TErrorPr(0, Texto_Idioma_GPS(kIdiNingunPuertoResponde), "");
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/DString.h"
@@ -19,6 +20,9 @@ class TProtocolo;
 
 // Port numbers with a meaning of their own, beside those of the port records.
 constexpr int32_t kPuertoSinDispositivoCom = -100;  // no port: opening fails quietly
+constexpr int32_t kPuertoSimulado = -104;           // reads take the lines the replay deposits
+// An auxiliary port of a port record that is absent.
+constexpr int32_t kSinPuertoAuxiliar = -2;
 
 // A serial-port failure: its kind, a detail and the system's error number.
 class TXErrorRScom {
@@ -52,13 +56,14 @@ public:
     virtual ~TRscombase() { Cierra(); }
 
     // Opens the port at speed (bit/s) as raw 8N1 for this program alone. Port
-    // kPuertoSinDispositivoCom: false. False when the device is missing or does not open, or
-    // TXErrorRScom kind 1 when lanzar; kind 0 when the port is open already.
+    // kPuertoSinDispositivoCom: false; kPuertoSimulado: true, nothing opened. False when the
+    // device is missing or does not open, or TXErrorRScom kind 1 when lanzar; kind 0 when the
+    // port is open already.
     bool Abre(int32_t puerto, int32_t velocidad, bool lanzar);
     // Closes the port; nothing when it is closed.
     void Cierra();
-    // Whether a device is open.
-    bool Abierto() const { return linea.IsOpen(); }
+    // Whether a device (or the simulated port) is open.
+    bool Abierto() const { return simulado || linea.IsOpen(); }
     // Sets the line speed; false when the line does not take it.
     bool SetVelocidad(int32_t velocidad);
     // Writes n bytes (negative: up to the terminating zero); nothing to write succeeds. Kind 4
@@ -68,36 +73,58 @@ public:
     // (-1: 25,500) came, appending them to out: the count read, 0 when none came. Kind 4 on a
     // closed port; a failed read answers -1, or kind 3 when lanzar.
     int Lee(int timeout_ms, std::string& out, int max, bool lanzar);
-    // Drops the bytes received and not read.
+    // Drops the bytes received and not read and those not sent yet; nothing on ports
+    // kPuertoSinDispositivoCom and kPuertoSimulado.
     void Purga();
+
+    // Replaces the pending line of the simulated port with texto, from any thread: a reader
+    // that has not taken the last one skips it.
+    static void Pon_Texto_Simulado(const char* texto);
 
     int32_t Puerto = kPuertoSinDispositivoCom;  // the port number
     int32_t Velocidad = -1;                     // the line speed set last
     int32_t Num_Lecturas = 0;                   // read calls of the last Lee
 
 private:
+    // Lee on the simulated port: waits up to timeout_ms for the pending line and takes it.
+    int Lee_Simulado(int timeout_ms, std::string& out);
+
     plat::SerialPort linea;
+    bool simulado = false;  // open as kPuertoSimulado
 };
 
 // The port of a connection.
 class TPuertoCom : public TRscombase {
 public:
-    // Records the port and the record; opens the device unless the port is kPuertoUSB. False
-    // when the device did not open.
+    // Records the port and the record; opens the device unless the port is kPuertoUSB, then the
+    // record's auxiliary input (Campo4) and output (Campo5) ports at the same speed when they
+    // are 0 or more. False when the device did not open. An auxiliary input that does not open
+    // (or is the main port) throws TErrorPr (code 1); such an output is dropped. A port error
+    // inside becomes a TErrorPr (code 1) with its text.
     bool Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& registro);
-    // Closes the device and forgets the bytes received.
+    // Closes the device and the auxiliary ports and forgets the bytes received.
     void Cierra();
 
     DString Identificacion;          // the product text of the connected device
     TConfigPuerto Config_Puerto{nullptr};  // the port record it was opened for
     std::string Recibido;            // bytes received and not yet consumed by the protocol
+    std::unique_ptr<TRscombase> Auxiliar_Entrada;  // a second input, null when none
+    std::unique_ptr<TRscombase> Auxiliar_Salida;   // an output repeating the input, null when none
 };
+
+// Opens the port for a connection or a scan (TPuertoCom::Abre): false with error (code 1) "COM"
+// and the port number plus one did not open; a TErrorPr thrown inside becomes one with that line,
+// " (", its message and ")".
+bool Abre_Para_Busqueda(int32_t velocidad, int32_t puerto, TPuertoCom& com, const TConfigPuerto& registro,
+                        TErrorPr& error);
 
 // Opens the port of port record indice for protocolo (null: the record's protocol) and connects
 // the protocol (ConectaP; a raised *parar cancels it): the speed is the protocol's, else the
-// record's, else 4800. A protocol without a port only records the port number. False with error
-// filled on failure, the protocol disconnected; true with the product text in producto and in the
-// port.
+// record's, else 4800. A protocol without a port only records the port number. A record of port
+// kPuertoBusqueda tries every listed port once, from the one found last and wrapping, posting
+// the port it tries next (kMensajeTextoEstado), and saves the port that answered. False with
+// error filled on failure, the protocol disconnected; true with the product text in producto and
+// in the port.
 bool Abre_Puerto_Protocolo(TProtocolo* protocolo, TEventoGPS* poster, DString& producto,
                            const std::atomic<bool>* parar, int operacion, int indice, TPuertoCom& puerto,
                            TErrorPr& error);

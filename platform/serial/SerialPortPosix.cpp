@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+
+#include "platform/log/PlatformLog.h"
 
 namespace plat {
 
@@ -20,14 +25,22 @@ speed_t SpeedConstant(int32_t speed)
         speed_t constant;
     };
     static constexpr Entry kSpeeds[] = {
-        {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-        {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-        {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-        {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+        {1200, B1200},   {1800, B1800},     {2400, B2400},     {4800, B4800},   {9600, B9600},
+        {19200, B19200}, {38400, B38400},   {57600, B57600},   {115200, B115200}, {230400, B230400},
     };
     for (const Entry& e : kSpeeds)
         if (e.bits == speed) return e.constant;
     return B0;
+}
+
+// Raises DTR and RTS; a line without modem lines (ENOTTY, a pseudo-terminal) is logged once.
+void RaiseModemLines(int fd)
+{
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (ioctl(fd, TIOCMBIS, &lines) == 0) return;
+    static std::atomic<bool> logged{false};
+    if (errno == ENOTTY && !logged.exchange(true))
+        LogLine("serial: the line has no modem lines; DTR and RTS are not raised");
 }
 
 }  // namespace
@@ -41,7 +54,7 @@ bool SerialPort::Open(const char* path, int32_t speed)
     const int d = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (d < 0) return false;
     struct termios t;
-    if (ioctl(d, TIOCEXCL) != 0 || tcgetattr(d, &t) != 0) {
+    if (ioctl(d, TIOCEXCL) != 0 || flock(d, LOCK_EX | LOCK_NB) != 0 || tcgetattr(d, &t) != 0) {
         const int e = errno;
         ::close(d);
         errno = e;
@@ -66,6 +79,7 @@ bool SerialPort::Open(const char* path, int32_t speed)
         errno = e;
         return false;
     }
+    RaiseModemLines(fd);
     return true;
 }
 
@@ -105,6 +119,11 @@ int SerialPort::Read(char* buffer, size_t max, uint32_t timeoutMs)
         n = ::read(fd, buffer, max);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    // A hung-up line reads as the end of the file.
+    if (n == 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+        errno = EIO;
+        return -1;
+    }
     return static_cast<int>(n);
 }
 
@@ -114,14 +133,21 @@ bool SerialPort::Write(const char* data, size_t n)
         errno = EBADF;
         return false;
     }
+    // However the peer drains the line, the whole write ends within kSerialWriteMaxMs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSerialWriteMaxMs);
     size_t done = 0;
     while (done < n) {
         const ssize_t w = ::write(fd, data + done, n - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
                 struct pollfd p = {fd, POLLOUT, 0};
-                if (::poll(&p, 1, static_cast<int>(kSerialReadMaxWaitMs)) <= 0) return false;
+                if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) {
+                    errno = ETIMEDOUT;
+                    return false;
+                }
                 continue;
             }
             return false;
@@ -131,15 +157,16 @@ bool SerialPort::Write(const char* data, size_t n)
     return true;
 }
 
-void SerialPort::DiscardInput()
+void SerialPort::Purge()
 {
-    if (fd >= 0) tcflush(fd, TCIFLUSH);
+    if (fd >= 0) tcflush(fd, TCIOFLUSH);
 }
 
 void SerialPort::Close()
 {
     if (fd < 0) return;
     ioctl(fd, TIOCNXCL);
+    flock(fd, LOCK_UN);
     ::close(fd);
     fd = -1;
 }

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <memory>
 
+#include "base/FormatoIdioma.h"
+#include "base/LineasIdioma.h"
+#include "base/TIdiomaDefGPS.h"
 #include "base/TPantallaEnergia.h"
 #include "core/TThreadPitidos.h"
 #include "gps/TProtocoloNMEA.h"
@@ -178,7 +181,8 @@ TEST_F(TThreadTiempoRealTest, APortThatDoesNotOpenIsReported)
     EXPECT_EQ(poster.Cuenta(kTiempoReal_Error), 1);
     TErrorTiempoReal error;
     TThreadTiempoReal::Copia_Error(error);
-    EXPECT_STREQ(error.Texto.c_str(), "Cannot open the port COM478");
+    // The language line of a port that does not open, with the port number plus one.
+    EXPECT_STREQ(error.Texto.c_str(), Formatea_Idioma(Texto_Idioma_GPS(kIdiPuertoNoAbre), {478}).c_str());
 }
 
 TEST_F(TThreadTiempoRealTest, StoppingWhileThePortOpensEnds)

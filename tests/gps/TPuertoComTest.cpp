@@ -4,10 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "base/FormatoIdioma.h"
+#include "base/LineasIdioma.h"
 #include "base/TConfig.h"
+#include "base/TIdiomaDefGPS.h"
+#include "core/TEventoGPS.h"
+#include "gps/TDescPuertoSerie.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
 #include "platform/MountFixture.h"
@@ -57,23 +69,58 @@ TEST(TPuertoComTest, ClosedMissingAndQuietPorts)
     }
 }
 
+// The settings with the pseudo-terminals as the extra serial devices (ports 400, 401, 402) and the
+// shipped language tables.
 class TPuertoComPty : public MountFixture {
 protected:
     void SetUp() override
     {
         MountFixture::SetUp();
         config.Pon();
-        ASSERT_TRUE(pty.Abierto());
-        Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
+        ASSERT_TRUE(pty.Abierto() && pty2.Abierto() && pty3.Abierto());
+        Config->Puertos.Serial_Devices_Extra = (pty.Ruta() + ";" + pty2.Ruta() + ";" + pty3.Ruta()).c_str();
+        std::filesystem::copy_file(std::string(ORVEX_SHIPPED_DATA_DIR) + "/idioma.def", Host("shipped/idioma.def"));
+        DString error;
+        ASSERT_TRUE(idioma.Init2(0, error, -1)) << error.c_str();
+        motor = Idioma_GPS;
+        Idioma_GPS = &idioma;
     }
     void TearDown() override
     {
+        Idioma_GPS = motor;
         config.Quita();
         MountFixture::TearDown();
     }
     ConfigPropia config;
     PseudoTerminal pty;
+    PseudoTerminal pty2;
+    PseudoTerminal pty3;
+    TIdiomaDefGPS idioma;
+    TIdiomaDefGPS* motor = nullptr;
 };
+
+// stty -a of the line whose master side is fd.
+std::string Stty(int fd)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0) return "";
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(fd, 0);
+        dup2(tubo[1], 1);
+        execlp("stty", "stty", "-a", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(tubo[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return out;
+}
 
 TEST_F(TPuertoComPty, ReadsStopAtTheTimeOutOrTheMaximum)
 {
@@ -106,7 +153,6 @@ TEST_F(TPuertoComPty, RecordsThatDoNotOpen)
     };
     const Caso casos[] = {
         {kPuertoUSB, "This protocol does not admit USB connections. Try a serial COM port connection."},
-        {kPuertoBusqueda, "Scanning the ports for a device is not available; choose a port"},
         {12, "Cannot open the port COM13"},
     };
     for (const Caso& c : casos) {
@@ -121,6 +167,237 @@ TEST_F(TPuertoComPty, RecordsThatDoNotOpen)
         EXPECT_FALSE(puerto.Abierto());
     }
     Lista_Protocolos = motor;
+}
+
+TEST_F(TPuertoComPty, TheLineIsRaw8N1AtItsSpeedAndHeldAlone)
+{
+    for (int32_t velocidad : {4800, 115200}) {
+        SCOPED_TRACE(velocidad);
+        TRscombase p;
+        ASSERT_TRUE(p.Abre(400, velocidad, true));
+        std::string s = " " + Stty(pty.Maestro()) + " ";
+        for (char& ch : s)
+            if (ch == '\n' || ch == ';') ch = ' ';
+        for (const char* bandera : {" cs8 ", " -parenb ", " -cstopb ", " clocal ", " cread ", " -crtscts ", " -ixon ",
+                                    " -ixoff ", " -icanon ", " -echo "})
+            EXPECT_NE(s.find(bandera), std::string::npos) << bandera << " in " << s;
+        EXPECT_NE(s.find("speed " + std::to_string(velocidad) + " baud"), std::string::npos) << s;
+        // A held port fails like a missing one, root or not.
+        TRscombase otro;
+        EXPECT_FALSE(otro.Abre(400, velocidad, false));
+    }
+    TRscombase p;
+    for (int32_t velocidad : {0, -5, 300, 4000000}) EXPECT_FALSE(p.Abre(400, velocidad, false)) << velocidad;
+    for (int32_t puerto : {INT32_MIN, -1, -99, -105, 500}) EXPECT_FALSE(p.Abre(puerto, 4800, false)) << puerto;
+}
+
+// A peer that never reads: the write gives up after a second; a line closed under a reader fails
+// the read.
+TEST_F(TPuertoComPty, StuckAndVanishingPeers)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 230400, true));
+    const std::string mucho(1 << 20, 'x');
+    const auto t = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p.Envia(mucho.data(), static_cast<int>(mucho.size()), false));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+    EXPECT_GE(ms, 900);
+    EXPECT_LT(ms, 2500);
+    EXPECT_THROW(p.Envia(mucho.data(), static_cast<int>(mucho.size()), true), TXErrorRScom);
+
+    TRscombase q;
+    ASSERT_TRUE(q.Abre(401, 4800, true));
+    std::thread cuelga([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty2.Cuelga();
+    });
+    std::string s;
+    EXPECT_EQ(q.Lee(3000, s, -1, false), -1);
+    cuelga.join();
+    EXPECT_THROW(q.Lee(100, s, -1, true), TXErrorRScom);
+}
+
+TEST_F(TPuertoComPty, AuxiliaryPorts)
+{
+    struct Caso {
+        const char* nombre;
+        int32_t entrada, salida;
+        bool abre;  // false: the open throws
+        bool con_entrada, con_salida;
+    };
+    const Caso casos[] = {
+        {"none", kSinPuertoAuxiliar, kSinPuertoAuxiliar, true, false, false},
+        {"both", 401, 402, true, true, true},
+        {"missing output dropped", 401, 77, true, true, false},
+        {"missing input", 77, 402, false, false, false},
+        {"input is the main port", 400, kSinPuertoAuxiliar, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TConfigPuerto registro(nullptr);
+        registro.Campo4 = c.entrada;
+        registro.Campo5 = c.salida;
+        TPuertoCom p;
+        try {
+            EXPECT_TRUE(p.Abre(9600, 400, registro));
+            EXPECT_TRUE(c.abre);
+        } catch (const TErrorPr& e) {
+            EXPECT_FALSE(c.abre);
+            EXPECT_STREQ(e.Mensaje.c_str(), "Error opening auxiliar IN COM port");
+            EXPECT_EQ(e.Codigo, 1);
+            EXPECT_FALSE(p.Abierto()) << "the whole open fails";
+        }
+        EXPECT_EQ(p.Auxiliar_Entrada != nullptr, c.con_entrada);
+        EXPECT_EQ(p.Auxiliar_Salida != nullptr, c.con_salida);
+        p.Cierra();
+        EXPECT_EQ(p.Auxiliar_Entrada, nullptr);
+    }
+}
+
+// The simulated port keeps one pending line, the newest, and its reader wakes when one comes.
+TEST(TPuertoComSimulado, ThePendingLineIsTheNewest)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(kPuertoSimulado, 4800, true));
+    std::string s;
+    EXPECT_EQ(p.Lee(30, s, -1, true), 0) << "a time-out reads nothing";
+    for (int i = 0; i < 10000; ++i) TRscombase::Pon_Texto_Simulado(("$GPGGA," + std::to_string(i) + "\r\n").c_str());
+    EXPECT_EQ(p.Lee(1000, s, -1, true), 13);
+    EXPECT_EQ(s, "$GPGGA,9999\r\n");
+    s.clear();
+    EXPECT_EQ(p.Lee(30, s, -1, true), 0) << "taken once";
+    EXPECT_TRUE(p.Envia("x", 1, true));
+    p.Purga();
+
+    // A reader waiting a long time returns as soon as a line comes.
+    std::thread replay([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        TRscombase::Pon_Texto_Simulado("$GPRMC\r\n");
+    });
+    const auto t = std::chrono::steady_clock::now();
+    EXPECT_EQ(p.Lee(10000, s, -1, true), 8);
+    replay.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t, std::chrono::seconds(5));
+    p.Cierra();
+    EXPECT_THROW(p.Lee(10, s, -1, false), TXErrorRScom);
+}
+
+// The replay deposits beside a reading port: every line read is whole, and they come in order.
+TEST(TPuertoComSimulado, TheReplayDepositsBesideAReadingPort)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(kPuertoSimulado, 4800, true));
+    std::string s;
+    while (p.Lee(1, s, -1, false) > 0) s.clear();  // what an earlier test left
+    std::atomic<bool> fin{false};
+    std::thread replay([&] {
+        for (int i = 1; i <= 2000; ++i) TRscombase::Pon_Texto_Simulado(("L" + std::to_string(i)).c_str());
+        fin = true;
+    });
+    int ultimo = 0;
+    for (;;) {
+        s.clear();
+        const bool acabado = fin.load();
+        if (p.Lee(acabado ? 20 : 200, s, -1, true) == 0) {
+            if (acabado) break;
+            continue;
+        }
+        ASSERT_EQ(s[0], 'L');
+        const int n = std::stoi(s.substr(1));
+        EXPECT_GT(n, ultimo) << "a slow reader skips lines, never goes back";
+        ultimo = n;
+    }
+    replay.join();
+    EXPECT_EQ(ultimo, 2000) << "the newest line is the last read";
+}
+
+TEST(TDescPuertoSerieLista, ValidAndNextPorts)
+{
+    VectorP<TDescPuertoSerie> lista(5, 5, true);
+    EXPECT_EQ(Puerto_Valido(lista, 3), 0);
+    EXPECT_EQ(Siguiente_Puerto(lista, 3), 0);
+    for (int32_t p : {0, 4, 6}) lista.Inserta_En(new TDescPuertoSerie(p, ""));
+    EXPECT_EQ(Puerto_Valido(lista, 4), 4);
+    EXPECT_EQ(Puerto_Valido(lista, 5), 0);
+    EXPECT_EQ(Siguiente_Puerto(lista, 0), 4);
+    EXPECT_EQ(Siguiente_Puerto(lista, 6), 0) << "wraps";
+    EXPECT_EQ(Siguiente_Puerto(lista, 5), 0) << "not listed: the first";
+}
+
+// A protocol that answers only on one port, recording the ports it was tried on.
+class ProtocoloEnPuerto : public TProtocolo {
+public:
+    explicit ProtocoloEnPuerto(int32_t p) : TProtocolo("On one port"), responde(p) {}
+    void Identifica(TEventoGPS*, DString& producto, TPuertoCom& puerto, const std::atomic<bool>*, bool) override
+    {
+        probados.push_back(puerto.Puerto);
+        if (puerto.Puerto == responde) producto = "Found";
+    }
+    int32_t responde;
+    std::vector<int32_t> probados;
+};
+
+// A poster that keeps the status texts of a scan.
+class PosterEstado : public TEventoGPS {
+public:
+    int Envia_Mensaje(uint32_t mensaje, uintptr_t wParam, intptr_t) override
+    {
+        if (mensaje == kMensajeTextoEstado) {
+            std::unique_ptr<DString> texto(reinterpret_cast<DString*>(wParam));
+            textos.push_back(texto->c_str());
+        }
+        return 1;
+    }
+    int Envia_Mensaje_Unico(uint32_t m, uintptr_t w, intptr_t l) override { return Envia_Mensaje(m, w, l); }
+    std::vector<std::string> textos;
+};
+
+// A scan tries every listed port once from the one found last, wrapping, and ends with line 63
+// when none answers; the port that answers is saved.
+TEST_F(TPuertoComPty, AScanTriesEveryListedPortOnceFromTheLastFound)
+{
+    VectorP<TDescPuertoSerie> lista(5, 5, true);
+    Enumera_Puertos_Serie(lista);
+    std::vector<int32_t> listados;
+    for (int i = 0; i < lista.Num(); ++i) listados.push_back(lista[i].Puerto);
+    ASSERT_GE(listados.size(), 3u);
+    const size_t inicio = listados.size() - 2;  // the one before the last of our devices
+    struct Caso {
+        const char* nombre;
+        int32_t responde;
+        bool conecta;
+    };
+    const Caso casos[] = {{"none answers", -1000, false}, {"the first listed answers", listados[0], true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TConfigPuerto& r = Config->Puertos.Get_Puerto(0);
+        r.Puerto = kPuertoBusqueda;
+        r.Puerto_Encontrado = listados[inicio];
+        ProtocoloEnPuerto protocolo(c.responde);
+        PosterEstado poster;
+        TPuertoCom puerto;
+        DString producto;
+        TErrorPr error;
+        EXPECT_EQ(Abre_Puerto_Protocolo(&protocolo, &poster, producto, nullptr, 1, 0, puerto, error), c.conecta);
+        std::vector<int32_t> esperados;
+        for (size_t k = 0; k < listados.size(); ++k) {
+            esperados.push_back(listados[(inicio + k) % listados.size()]);
+            if (esperados.back() == c.responde) break;
+        }
+        EXPECT_EQ(protocolo.probados, esperados);
+        ASSERT_EQ(poster.textos.size(), esperados.size() - 1);
+        EXPECT_EQ(poster.textos[0],
+                  Formatea_Idioma(Idioma_GPS->Texto(kIdiProbandoPuerto), {Nombre_COM(esperados[1]).c_str()}).c_str());
+        if (c.conecta) {
+            EXPECT_STREQ(producto.c_str(), "Found");
+            EXPECT_STREQ(puerto.Identificacion.c_str(), "Found");
+            EXPECT_EQ(Config->Puertos.Get_Puerto(0).Puerto_Encontrado, c.responde);
+        } else {
+            EXPECT_STREQ(error.Mensaje.c_str(), Idioma_GPS->Texto(kIdiNingunPuertoResponde));
+            EXPECT_EQ(error.Codigo, 0);
+            EXPECT_EQ(Config->Puertos.Get_Puerto(0).Puerto_Encontrado, listados[inicio]);
+        }
+    }
 }
 
 }  // namespace

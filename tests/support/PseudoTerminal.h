@@ -40,6 +40,14 @@ public:
     bool Abierto() const { return master >= 0 && esclavo >= 0 && !ruta.empty(); }
     // The slave's path, to pass as an extra serial device.
     const std::string& Ruta() const { return ruta; }
+    // Hangs the line up: closes the master side, as a receiver that is unplugged.
+    void Cuelga()
+    {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    // The master side; its terminal settings are the slave's (what stty shows of the line).
+    int Maestro() const { return master; }
     // Writes all the bytes to the master side (what the engine reads); false on an error.
     bool Escribe(const std::string& bytes) const
     {
