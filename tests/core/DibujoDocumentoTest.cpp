@@ -14,6 +14,7 @@
 #include "data/BalizasFixture.h"
 #include "data/MapaMetros.h"
 #include "platform/gdi/GdiRecordFake.h"
+#include "tracks/TRuta.h"
 
 namespace {
 
@@ -151,6 +152,54 @@ TEST_F(DibujoDocumento, NearestWaypointInPixelsKeepsTheBestDistance)
     EXPECT_DOUBLE_EQ(mejor, 15);
     EXPECT_EQ(Baliza_Mas_Cercana_Pixel(lista, cerca_b, mejor, TPointIG(303, 149), dc), 1);
     EXPECT_DOUBLE_EQ(mejor, 4);
+}
+
+TEST_F(DibujoDocumento, PickedElementIsTheNearestWithinThePickRadiusEqualityCounting)
+{
+    Mapa dc(kEscala);
+    Centra_En_Uno(dc);
+    DocumentoSinVisor doc;
+    TBaliza* usuario = Nueva("u", 1.1, 1);  // pixel (210, 150)
+    doc.Get_Balizas_Usuario()->Anyade_Baliza(usuario);
+    auto* ruta = new TRuta(nullptr);
+    TBaliza* de_ruta = Nueva("r", 1, 1.1);  // pixel (200, 140)
+    ruta->Anyade_Baliza(de_ruta);
+    ASSERT_TRUE(doc.Anyade_Elemento_Leido(ruta));
+    struct Caso {
+        TPointIG tap;
+        TElementoGPS* found;
+        double best;
+    } casos[] = {
+        {TPointIG(220, 150), usuario, 10},  // exactly the pick radius
+        {TPointIG(221, 150), nullptr, -1},
+        {TPointIG(213, 152), usuario, 5},
+        {TPointIG(200, 130), de_ruta, 10},
+        {TPointIG(200, 150), de_ruta, 10},  // a tie: the route, measured first, stays
+    };
+    for (const Caso& c : casos) {
+        double best = 99;
+        EXPECT_EQ(doc.Busca_Elemento_Cercano(c.tap, best, dc), c.found) << c.tap.x << "," << c.tap.y;
+        EXPECT_DOUBLE_EQ(best, c.best) << c.tap.x << "," << c.tap.y;
+    }
+    // A smaller radius leaves the tie out.
+    doc.radio_pick = 9;
+    double best = 0;
+    EXPECT_EQ(doc.Busca_Elemento_Cercano(TPointIG(200, 150), best, dc), nullptr);
+    EXPECT_EQ(best, -1);
+}
+
+TEST_F(DibujoDocumento, NearestMapFrameIsNoneWithFramesOffOrNoIndexedMap)
+{
+    Mapa dc(kEscala);
+    DocumentoSinVisor doc;
+    for (bool on : {false, true}) {
+        Config->Mapa.Pintar_RecuadrosMapas = on;
+        double best = 5;
+        int index = 5;
+        doc.Busca_Mapa_Cercano(TPointIG(10, 10), best, index, dc);
+        EXPECT_EQ(best, -1);
+        EXPECT_EQ(index, -1);
+    }
 }
 
 TEST_F(DibujoDocumento, ColouringParametersFromTheSettings)
