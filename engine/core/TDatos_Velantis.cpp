@@ -15,6 +15,7 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "data/Object_Type_From_Extension.h"
 #include "data/TBalizas.h"
+#include "data/TThreadBlockElem.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
 #include "maps/TCjtoCharts.h"
@@ -542,6 +543,54 @@ TElementoGPS* TDatos_Velantis::Busca_Elemento_Cercano(const TPointIG& point, dou
             best = d;
             found = &moviles[i];
         }
+    }
+    return found;
+}
+
+TElementoGPS* TDatos_Velantis::Busca_Track_Cercano(const TPointIG& point, int& index, double& best, IDCcoord& dc)
+{
+    index = -1;
+    best = -1;
+    TPuntoCoord posicion;
+    vector3D q3;
+    if (!dc.cvar_inv_Punto(point, posicion) || !dc.Proyecta(posicion, q3)) return nullptr;
+    const vector2D q(q3.x, q3.y);
+    const double radio = radio_pick * dc.Escala_Inversa();
+    TElementoGPS* found = nullptr;
+    // Measures the line of n points of element; punto(i) gives point i's position.
+    const auto mide = [&](TElementoGPS& element, int n, const auto& punto) {
+        vector2D anterior;
+        for (int i = 0; i < n; ++i) {
+            vector3D w;
+            if (!dc.Proyecta(punto(i), w)) continue;
+            const vector2D actual(w.x, w.y);
+            double d = (actual - q).Length();
+            int k = i;
+            if (i > 0) {
+                const double s = TLine2D(anterior, actual).Distance(q, nullptr);
+                if (s >= 0 && s < d) {
+                    d = s;
+                    k = (anterior - q).Length() < (actual - q).Length() ? i - 1 : i;
+                }
+            }
+            if (d <= radio && (best < 0 || d < best)) {
+                best = d;
+                index = k;
+                found = &element;
+            }
+            anterior = actual;
+        }
+    };
+    for (int i = 0; i < vuelos.elementos.Num(); ++i) {
+        if (!vuelos.elementos.Existe(i) || !Mostrado(vuelos.elementos[i])) continue;
+        TVolGPS& t = vuelos.elementos[i];
+        TThreadBlockElem guarda(&t, false);
+        mide(t, t.Num_Points(), [&t](int k) -> const TPuntoCoord& { return t.puntos[k].posicion; });
+    }
+    for (int i = 0; i < rutas.elementos.Num(); ++i) {
+        if (!rutas.elementos.Existe(i) || !Mostrado(rutas.elementos[i])) continue;
+        TRuta& r = rutas.elementos[i];
+        mide(r, r.Num_Balizas(), [&r](int k) -> const TPuntoCoord& { return r[k].posicion; });
     }
     return found;
 }

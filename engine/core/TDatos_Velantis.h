@@ -208,6 +208,11 @@ public:
     // (horizontal plus vertical pixels) within the pick radius (equality counts); null when none.
     // best takes its distance (-1 when none).
     TElementoGPS* Busca_Elemento_Cercano(const TPointIG& point, double& best, IDCcoord& dc);
+    // The point of a shown track or route line nearest to point, measured in the view's
+    // projection within the pick radius as a ground distance (equality counts): the track or
+    // route, index the nearer end of the nearest segment (or the point), best the distance;
+    // null, index and best -1, when none.
+    TElementoGPS* Busca_Track_Cercano(const TPointIG& point, int& index, double& best, IDCcoord& dc);
     // Answers a numbered request of another program (see the source for the codes); reply is
     // emptied first.
     void Procesa_Peticion_API(const DString& request, DString& reply);

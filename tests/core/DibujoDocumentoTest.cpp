@@ -14,7 +14,9 @@
 #include "data/BalizasFixture.h"
 #include "data/MapaMetros.h"
 #include "platform/gdi/GdiRecordFake.h"
+#include "tracks/TPuntVol.h"
 #include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 namespace {
 
@@ -186,6 +188,47 @@ TEST_F(DibujoDocumento, PickedElementIsTheNearestWithinThePickRadiusEqualityCoun
     double best = 0;
     EXPECT_EQ(doc.Busca_Elemento_Cercano(TPointIG(200, 150), best, dc), nullptr);
     EXPECT_EQ(best, -1);
+}
+
+TEST_F(DibujoDocumento, PickedTrackPointIsTheNearestSegmentEndWithinThePickRadius)
+{
+    Mapa dc(kEscala);
+    Centra_En_Uno(dc);
+    DocumentoSinVisor doc;
+    auto* track = new TVolGPS(nullptr);
+    for (double lon : {1.0, 1.2, 1.4}) {  // pixels (200, 150), (220, 150), (240, 150)
+        TPuntVol p;
+        p.posicion.longitud = lon;
+        p.posicion.latitud = 1;
+        track->Add_Point(p, false);
+    }
+    ASSERT_TRUE(doc.Anyade_Elemento_Leido(track));
+    const double pixel = dc.Escala_Inversa();
+    struct Caso {
+        TPointIG tap;
+        int index;      // -1: nothing found
+        double pixels;  // the distance found, in pixels
+    } casos[] = {
+        {TPointIG(205, 158), 0, 8}, {TPointIG(236, 146), 2, 4}, {TPointIG(220, 141), 1, 9},
+        {TPointIG(210, 161), -1, 0}, {TPointIG(251, 150), -1, 0}, {TPointIG(245, 150), 2, 5},
+    };
+    for (const Caso& c : casos) {
+        int index = 7;
+        double best = 7;
+        TElementoGPS* e = doc.Busca_Track_Cercano(c.tap, index, best, dc);
+        EXPECT_EQ(e, c.index < 0 ? nullptr : track) << c.tap.x << "," << c.tap.y;
+        EXPECT_EQ(index, c.index) << c.tap.x << "," << c.tap.y;
+        if (c.index >= 0) {
+            EXPECT_NEAR(best / pixel, c.pixels, 1e-6) << c.tap.x << "," << c.tap.y;
+        } else {
+            EXPECT_EQ(best, -1);
+        }
+    }
+    // A hidden track is not picked.
+    track->Set_Flags(track->Get_Flags() & ~TElementoGPS::kFlagVisible);
+    int index = 0;
+    double best = 0;
+    EXPECT_EQ(doc.Busca_Track_Cercano(TPointIG(205, 150), index, best, dc), nullptr);
 }
 
 TEST_F(DibujoDocumento, NearestMapFrameIsNoneWithFramesOffOrNoIndexedMap)

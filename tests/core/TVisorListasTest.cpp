@@ -232,6 +232,17 @@ TEST_F(TVisorListas, MapsLoadUnloadAndMoveOnlyFromTheMapsList)
     EXPECT_EQ(visor->abiertos.size(), 1u);
 }
 
+void Cuenta_Modificados(void* contexto, TElementoGPS*) { ++*static_cast<int*>(contexto); }
+
+TEST_F(TVisorListas, ShowAllMapsCommandsTellTheDataChanged)
+{
+    int modificados = 0;
+    visor->Set_Callback_DatosModif(&Cuenta_Modificados, &modificados);
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_344, 0, "", 0), 1);
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_345, 0, "", 0), 1);
+    EXPECT_EQ(modificados, 2);
+}
+
 TEST_F(TVisorListas, ViewMenuZoomHotZoneHasExclusiveBoundsScaledByTheContext)
 {
     TVectorComandas menu;
