@@ -168,6 +168,11 @@ public:
     void SetPixelPosMobile(TPointIG& norte, TPointIG& rumbo);
     // A log line.
     void Log(const char* texto, bool con_hora);
+    // The viewer's context menu of the view (slot 7, never without the point) for the element
+    // under the pen; nothing before Inicializa1.
+    void GetContextMenuMapa(TVectorComandas& menu, bool solo_elemento, TElementoGPS* elemento);
+    // The viewer's context menu of a data field; nothing before Inicializa1.
+    void GetContextMenuPolivData(TVectorComandas& menu, TEnumCampo campo);
     // A gadget's field list kept as its text in the setting of the layout (2: the land panel,
     // any other: the status panel). Get empties the list, reads the setting, and gives field 3
     // when nothing was read.

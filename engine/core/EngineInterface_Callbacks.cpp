@@ -197,6 +197,16 @@ void TVelantisEngineInterface::CursorFlechas_KeyUp(int tecla)
 
 TElementoGPS& TVelantisEngineInterface::GetWaypointsUser() { return *datos->Get_Balizas_Usuario(); }
 
+void TVelantisEngineInterface::GetContextMenuMapa(TVectorComandas& menu, bool solo_elemento, TElementoGPS* elemento)
+{
+    if (visor) visor->Construye_Menu_Contexto(menu, false, solo_elemento, elemento);
+}
+
+void TVelantisEngineInterface::GetContextMenuPolivData(TVectorComandas& menu, TEnumCampo campo)
+{
+    if (visor) visor->Menu_Contexto_Campo(menu, campo);
+}
+
 bool TVelantisEngineInterface::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool unidades_internas,
                                                         bool con_unidad)
 {

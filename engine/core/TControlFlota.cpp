@@ -7,6 +7,7 @@
 #include "base/RegistraComun.h"
 #include "base/TConfig.h"
 #include "base/TStringNomFitx.h"
+#include "core/PalabrasPeticion.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TThreadTiempoReal.h"
@@ -45,25 +46,6 @@ constexpr double kAmpliaExtremos = 500;
 bool Pregunta_Nombre_Track()
 {
     return Config && static_cast<bool>(Config->TiempoReal.AskMovingMapTrackName);
-}
-
-// Appends text with every "," CR and LF turned into a blank, so that it stays one field.
-void Anyade_Campo(DString& out, const DString& text)
-{
-    for (const char* p = text.c_str(); *p; ++p) out += (*p == ',' || *p == '\r' || *p == '\n') ? ' ' : *p;
-}
-
-// The index that text names: decimal digits only, below limit; -1 otherwise.
-int Lee_Indice(const char* text, int limit)
-{
-    if (*text == '\0') return -1;
-    long long v = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return -1;
-        v = v * 10 + (*p - '0');
-        if (v >= limit) return -1;
-    }
-    return static_cast<int>(v);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "base/TConfig.h"
+#include "base/TLine2D.h"
 #include "base/TPointIG.h"
 #include "base/TRegistra.h"
 #include "base/TThreadOLM.h"
@@ -14,6 +15,7 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "data/Object_Type_From_Extension.h"
 #include "data/TBalizas.h"
+#include "data/TThreadBlockElem.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDCcoord.h"
 #include "maps/TCjtoCharts.h"
@@ -47,23 +49,57 @@ bool En_Carpeta(const TStringNomFitx& file, const DString& folder)
     return separador(d[n - 1]) || separador(f[n]);
 }
 
-// The outline of map: its four bitmap corners through the map's transformation onto dc.
-void Pinta_Marco(IDCcoord& dc, const TMapa& map)
+// The outline of map on dc: its four bitmap corners through the map's transformation; false for
+// a map without pixels or a corner that does not convert.
+bool Esquinas_Marco(IDCcoord& dc, const TMapa& map, TPointIG (&p)[4])
 {
-    if (map.Ancho() <= 0 || map.Alto() <= 0) return;
+    if (map.Ancho() <= 0 || map.Alto() <= 0) return false;
     const vector2D esquinas[4] = {{0, 0}, {double(map.Ancho()), 0}, {double(map.Ancho()), double(map.Alto())},
                                   {0, double(map.Alto())}};
-    TPointIG p[4];
     for (int i = 0; i < 4; ++i) {
         TPuntoCoord c;
-        if (!map.Pixel_a_Coords(esquinas[i], c) || !dc.cvar_Punto(c, p[i])) return;
+        if (!map.Pixel_a_Coords(esquinas[i], c) || !dc.cvar_Punto(c, p[i])) return false;
     }
+    return true;
+}
+
+// Draws the outline of map onto dc.
+void Pinta_Marco(IDCcoord& dc, const TMapa& map)
+{
+    TPointIG p[4];
+    if (!Esquinas_Marco(dc, map, p)) return;
     dc.MoveTo(p[3]);
     for (const TPointIG& q : p) dc.LineTo(q);
 }
 
+// The folder of Directorios/Dir_Mapas_Marcos whose indexed maps show their frames; empty: all.
+DString Carpeta_Marcos()
+{
+    return Ajuste([](TConfig& c) { return DString(c.Directorios.Dir_Mapas_Marcos.c_str()); }, DString());
+}
+
+
 // Whether an element of a list is one the view frames (flag bit 2).
 bool Mostrado(const TElementoGPS& e) { return (e.Get_Flags() & TElementoGPS::kFlagVisible) != 0; }
+
+// Measures the shown lists' waypoints against point: the nearest within radius (equality counts)
+// that is strictly nearer than best replaces it.
+template <class T>
+void Busca_En_Listas(VectorP<T>& lists, const TPointIG& point, IDCcoord& dc, double radius, double& best,
+                     TElementoGPS*& found)
+{
+    TPuntoCoord position;
+    if (!dc.cvar_inv_Punto(point, position)) return;
+    for (int i = 0; i < lists.Num(); ++i) {
+        if (!lists.Existe(i) || !Mostrado(lists[i])) continue;
+        double d = -1;
+        const int k = Baliza_Mas_Cercana_Pixel(lists[i], position, d, point, dc);
+        if (k >= 0 && d <= radius && (best < 0 || d < best)) {
+            best = d;
+            found = &lists[i][k];
+        }
+    }
+}
 
 // Grows rect by each shown element of list.
 template <class T>
@@ -466,13 +502,113 @@ void TDatos_Velantis::Pinta_Rutas(IDCcoord& dc) { Pinta_Todos(rutas.elementos, d
 void TDatos_Velantis::Pinta_Marcos(IDCcoord& dc)
 {
     if (!Ajuste([](TConfig& c) { return bool(c.Mapa.Pintar_RecuadrosMapas); }, true)) return;
-    const DString carpeta = Ajuste([](TConfig& c) { return DString(c.Directorios.Dir_Mapas_Marcos.c_str()); }, DString());
+    const DString carpeta = Carpeta_Marcos();
     dc.SetPen(TColorIG(Ajuste([](TConfig& c) { return int(c.Colores.Color_Marco_Mapas); }, 0x505050)), 1, 0);
     for (int i = 0; i < indice_mapas->Num_Mapas(); ++i) {
         const TStringNomFitx& nombre = indice_mapas->Nombre_Fichero(i);
         if (!carpeta.IsEmpty() && !En_Carpeta(nombre, carpeta)) continue;
         if (TMapa* m = indice_mapas->Busca_Mapa_Indice(nombre)) Pinta_Marco(dc, *m);
     }
+}
+
+void TDatos_Velantis::Busca_Mapa_Cercano(const TPointIG& point, double& best, int& index, IDCcoord& dc)
+{
+    best = -1;
+    index = -1;
+    if (!Ajuste([](TConfig& c) { return bool(c.Mapa.Pintar_RecuadrosMapas); }, true)) return;
+    const DString carpeta = Carpeta_Marcos();
+    const vector2D q(point.x, point.y);
+    for (int i = 0; i < indice_mapas->Num_Mapas(); ++i) {
+        const TStringNomFitx& nombre = indice_mapas->Nombre_Fichero(i);
+        if (!carpeta.IsEmpty() && !En_Carpeta(nombre, carpeta)) continue;
+        const TMapa* m = indice_mapas->Busca_Mapa_Indice(nombre);
+        TPointIG p[4];
+        if (m == nullptr || !Esquinas_Marco(dc, *m, p)) continue;
+        const auto toma = [&](double d) {
+            if (best < 0 || d < best) {
+                best = d;
+                index = i;
+            }
+        };
+        for (const TPointIG& e : p) toma(std::abs(double(e.x) - point.x) + std::abs(double(e.y) - point.y) + 1.0);
+        for (int k = 0; k < 4; ++k) {
+            const TPointIG& a = p[k];
+            const TPointIG& b = p[(k + 1) % 4];
+            const double d = TLine2D(vector2D(a.x, a.y), vector2D(b.x, b.y)).Distance(q, nullptr);
+            if (d >= 0) toma(d);
+        }
+    }
+}
+
+TElementoGPS* TDatos_Velantis::Busca_Elemento_Cercano(const TPointIG& point, double& best, IDCcoord& dc)
+{
+    best = -1;
+    TElementoGPS* found = nullptr;
+    const double radio = radio_pick;
+    Busca_En_Listas(rutas.elementos, point, dc, radio, best, found);
+    Busca_En_Listas(balizas.elementos, point, dc, radio, best, found);
+    VectorP<TElementoGPS> moviles;
+    flota.ObtenHijos(moviles);
+    for (int i = 0; i < moviles.Num(); ++i) {
+        const auto* m = moviles.Existe(i) ? dynamic_cast<TDatosMovilMovingMap*>(&moviles[i]) : nullptr;
+        TPuntoCoord c;
+        TPointIG p;
+        if (m == nullptr || !m->Get_Current_Position(c) || !dc.cvar_Punto(c, p)) continue;
+        const double d = std::abs(double(p.x) - point.x) + std::abs(double(p.y) - point.y);
+        if (d <= radio && (best < 0 || d < best)) {
+            best = d;
+            found = &moviles[i];
+        }
+    }
+    return found;
+}
+
+TElementoGPS* TDatos_Velantis::Busca_Track_Cercano(const TPointIG& point, int& index, double& best, IDCcoord& dc)
+{
+    index = -1;
+    best = -1;
+    TPuntoCoord posicion;
+    vector3D q3;
+    if (!dc.cvar_inv_Punto(point, posicion) || !dc.Proyecta(posicion, q3)) return nullptr;
+    const vector2D q(q3.x, q3.y);
+    const double radio = radio_pick * dc.Escala_Inversa();
+    TElementoGPS* found = nullptr;
+    // Measures the line of n points of element; punto(i) gives point i's position.
+    const auto mide = [&](TElementoGPS& element, int n, const auto& punto) {
+        vector2D anterior;
+        for (int i = 0; i < n; ++i) {
+            vector3D w;
+            if (!dc.Proyecta(punto(i), w)) continue;
+            const vector2D actual(w.x, w.y);
+            double d = (actual - q).Length();
+            int k = i;
+            if (i > 0) {
+                const double s = TLine2D(anterior, actual).Distance(q, nullptr);
+                if (s >= 0 && s < d) {
+                    d = s;
+                    k = (anterior - q).Length() < (actual - q).Length() ? i - 1 : i;
+                }
+            }
+            if (d <= radio && (best < 0 || d < best)) {
+                best = d;
+                index = k;
+                found = &element;
+            }
+            anterior = actual;
+        }
+    };
+    for (int i = 0; i < vuelos.elementos.Num(); ++i) {
+        if (!vuelos.elementos.Existe(i) || !Mostrado(vuelos.elementos[i])) continue;
+        TVolGPS& t = vuelos.elementos[i];
+        TThreadBlockElem guarda(&t, false);
+        mide(t, t.Num_Points(), [&t](int k) -> const TPuntoCoord& { return t.puntos[k].posicion; });
+    }
+    for (int i = 0; i < rutas.elementos.Num(); ++i) {
+        if (!rutas.elementos.Existe(i) || !Mostrado(rutas.elementos[i])) continue;
+        TRuta& r = rutas.elementos[i];
+        mide(r, r.Num_Balizas(), [&r](int k) -> const TPuntoCoord& { return r[k].posicion; });
+    }
+    return found;
 }
 
 void TDatos_Velantis::Pinta_Relieves(IDCcoord& dc, bool flag)
@@ -497,7 +633,7 @@ bool TDatos_Velantis::Valor_Relieves(TElementoGPS* element, double& value, int i
     return h > -9998;
 }
 
-int Baliza_Mas_Cercana_Pixel(const TBalizas& list, const TPuntoCoord& position, double& best, const TPointIG& point,
+int Baliza_Mas_Cercana_Pixel(const TBalizasBase& list, const TPuntoCoord& position, double& best, const TPointIG& point,
                              IDCcoord& dc)
 {
     const int i = list.Busca_Mas_Cercana(position);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/DString.h"
+#include "base/TPowerStatus.h"
 #include "base/TStringNomFitx.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
@@ -23,6 +24,7 @@ class IDC;
 class IDCcoord;
 class TBaliza;
 class TBalizas;
+class TBalizasBase;
 class TCjtoCharts;
 class TThreadRouting;
 class TDatosMovilMovingMap;
@@ -38,6 +40,7 @@ class TRelieves;
 class TRuta;
 class TVisor_VelantisPocket;
 class TVolGPS;
+class TValCampo;
 struct TPointIG;
 
 // The message-box callback of the main program: context, text, caption, style (system
@@ -197,6 +200,40 @@ public:
     // The reliefs' altitude at element's point index, also stored in value; false when none.
     bool Valor_Relieves(TElementoGPS* element, double& value, int index);
 
+    // ---- Document services ----
+    // The value of a global data field: the map set's fields 824 and 838, the relative scale
+    // times 100 (1502, with "%"), metres per pixel (1503), free and used program memory (80,
+    // 2207), the battery (98); any other the fleet's, else the reference position (0, 19) and
+    // its relief altitude (23, 41). False for a field nobody answers.
+    bool Retorna_Val_Campo_Global_Datos(TEnumCampo field, TValCampo& value, bool keep_internal_units,
+                                        bool with_unit);
+    // With Mapa/Pintar_RecuadrosMapas on, the indexed map (under Directorios/Dir_Mapas_Marcos)
+    // whose outline is nearest to point on screen: best its distance in pixels and index its
+    // index in the map index; both -1 when none (or with the setting off).
+    void Busca_Mapa_Cercano(const TPointIG& point, double& best, int& index, IDCcoord& dc);
+    // The waypoint of a shown route, then of a shown user list, then the mobile, nearest to point
+    // (horizontal plus vertical pixels) within the pick radius (equality counts); null when none.
+    // best takes its distance (-1 when none).
+    TElementoGPS* Busca_Elemento_Cercano(const TPointIG& point, double& best, IDCcoord& dc);
+    // The point of a shown track or route line nearest to point, measured in the view's
+    // projection within the pick radius as a ground distance (equality counts): the track or
+    // route, index the nearer end of the nearest segment (or the point), best the distance;
+    // null, index and best -1, when none.
+    TElementoGPS* Busca_Track_Cercano(const TPointIG& point, int& index, double& best, IDCcoord& dc);
+    // Answers a numbered request of another program (see the source for the codes); reply is
+    // emptied first.
+    void Procesa_Peticion_API(const DString& request, DString& reply);
+    // Applies a numbered change to the user waypoints: 12 add, 13 delete, 16 move, 18 a message;
+    // words separated by ",". A change whose words do not read changes nothing.
+    void Procesa_Comando_Balizas(int code, const DString& text);
+    // Fills track from route's points and the lines of its legs at speed (m/s, 10 when not above
+    // 0) from now, no point within 0.9 m of the one before; an unnamed track takes the route's
+    // name, made safe for a file name, with ".trk". Returns the number of points.
+    int Ruta_A_Track(TVolGPS& track, const TRuta& route, double speed = 10);
+    // Each point of track takes the reliefs' altitude where one is known (above -9998); the count
+    // set. The track recalculates when any changed.
+    int Pon_Alturas_Track(TVolGPS& track);
+
     // The map set, the reliefs and the map index.
     TCjtoCharts& Charts() { return *charts; }
     TRelieves& Relieves() { return *relieves; }
@@ -234,6 +271,8 @@ protected:
 private:
     // Guards the track list where the fleet's real-time threads reach it.
     mutable TCriticalSection cs_vuelos;
+    // The power status that field 98 shows.
+    TPowerStatus estado_energia;
 };
 
 // The document of the handheld viewer: the view requests go to the linked viewer.
@@ -272,5 +311,5 @@ double Metros_Pixel_Vista(bool empty_view, double map_scale, double zoom);
 // The waypoint of list nearest to position, when its screen point is nearer to point than best
 // (horizontal plus vertical pixels; a negative best takes any): best becomes its distance and
 // its index is the answer; else -1, best unchanged.
-int Baliza_Mas_Cercana_Pixel(const TBalizas& list, const TPuntoCoord& position, double& best, const TPointIG& point,
+int Baliza_Mas_Cercana_Pixel(const TBalizasBase& list, const TPuntoCoord& position, double& best, const TPointIG& point,
                              IDCcoord& dc);

@@ -124,8 +124,8 @@ bool TVisor_VelantisPocket::Es_Ventana_Activa()
 
 // ---- Element part ----
 
-bool TVisor_VelantisPocket::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool /*unidades_internas*/,
-                                                     bool /*con_unidad*/)
+bool TVisor_VelantisPocket::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool unidades_internas,
+                                                     bool con_unidad)
 {
     if (static_cast<int>(campo) == kCampoMemoriaIndice) {
         if (datos == nullptr) return false;
@@ -149,7 +149,7 @@ bool TVisor_VelantisPocket::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo
         valor.SetString(texto.c_str());
         return true;
     }
-    return false;
+    return datos != nullptr && datos->Retorna_Val_Campo_Global_Datos(campo, valor, unidades_internas, con_unidad);
 }
 
 void TVisor_VelantisPocket::ObtenHijos(VectorP<TElementoGPS>& lista)

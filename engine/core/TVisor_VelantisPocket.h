@@ -21,6 +21,8 @@
 #include "platform/gdi/GdiTypes.h"
 
 class IDC;
+class TCampos;
+class TVectorComandas;
 class TThreadOLM;
 class TTimer;
 struct TRectIG;
@@ -202,6 +204,30 @@ public:
     // Slot 10: takes the element out of whichever list of the document holds it; whether found.
     bool Cierra_Elemento(TElementoGPS* elemento) override;
 
+    // ---- Element lists and context menus (TVisor_VelantisPocket_Listas.cpp); list kinds 0 maps
+    // and elevation models, 1 tracks, 2 the current waypoint list, 3 routes, 4 mobiles ----
+    // Appends the entries of a list kind, loaded ones marked with flag bit 0x40: for maps the
+    // map set's, then the indexed maps under the view's centre (all with the show-all flag or
+    // no centre) not loaded: local ones with an image file, local ones without, the others.
+    void Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lista);
+    // The field columns and the title of a list kind; another kind leaves both unchanged.
+    void Get_Lista_Elems_Campos(int tipo, TCampos& campos, DString& titulo);
+    // Appends the context menu of a list entry (e may be null).
+    void Get_Context_Menu_List(int tipo, TElementoGPS* e, TVectorComandas& menu);
+    // Kind 0: an unloaded map opens (mode 2) and joins the recent files, a loaded one leaves
+    // the map set; then the check states. Other kinds and other elements: nothing.
+    void Load_Unload_Element(int tipo, TElementoGPS* e);
+    // Kind 0: the map set moves the map by paso in its drawing order; other kinds nothing.
+    void Desplaza_Orden_Elements(int tipo, TElementoGPS* e, int paso);
+    // Slot 7: empty for an empty view; the five zoom percentages when the last tap lies in the
+    // zoom hot zone (above 16 s, between 96 s and 32 s from the right edge, s the context's
+    // scale factor, bounds exclusive); else the base's menu, and 456 while a route is edited
+    // and the pen hovers a waypoint outside a route.
+    void Construye_Menu_Contexto(TVectorComandas& menu, bool sin_punto, bool solo_elemento,
+                                 TElementoGPS* elemento) override;
+    // Appends the context menu of a data field.
+    void Menu_Contexto_Campo(TVectorComandas& menu, TEnumCampo campo);
+
     // ---- Dialogs opened through the callbacks (TVisor_VelantisPocket_Dialogos.cpp). Without
     // the callback of a dialog nothing opens and the pending kind stays as it was. ----
     // Slot 16: the properties callback with the element and the mode; pending kind 0. False
@@ -231,6 +257,11 @@ public:
     void Aplica_Valor_Alarma(int alarma, const char* texto);
     // Command 759: asks the new file name of the waypoint list (kind 7).
     void Pide_Renombrar(TElementoGPS* lista);
+    // Builds the options tree of the options definition nombre (a bare name: in the program
+    // folder) for a settings page: command 1013 answers its first page, 1503 its last (each
+    // without parent), any other the whole tree; remembers the settings the options answer
+    // compares and sets pending kind 2. Null, no tree, when the definition cannot be read.
+    TElementoGPS* GetConfigManager(const DString& nombre, int comanda);
     // Command 1503: the last page of the options tree through the properties callback with mode
     // 2, nothing pending; false when the tree cannot be read or no callback is installed.
     bool Muestra_Ultima_Pagina_Opciones();
@@ -293,7 +324,7 @@ public:
     TGeoCode geocode_nuevo;                  // the new geocode of command 140
     uint8_t toque_unico = 0;                 // command 143: the main program's map gadget takes
                                              // the next pen-down, then clears it
-    uint8_t ver_todos_mapas = 0;             // the maps list shows every map (command 343)
+    uint8_t ver_todos_mapas = 0;             // the maps list shows every indexed map (344 on, 345 off; checked on 343)
     uint8_t capa_vectorial = 0;              // the vector layer is shown (commands 318 and 362)
 
 private:

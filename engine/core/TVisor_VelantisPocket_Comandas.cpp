@@ -179,6 +179,11 @@ bool TVisor_VelantisPocket::Comanda_Ficheros_Pocket(int comanda)
     case Command_Mapas_340:
         if (datos != nullptr) Muestra_Propiedades(&datos->Charts(), 0);
         return true;
+    case Command_Mapas_344:
+    case Command_Mapas_345:
+        ver_todos_mapas = comanda == Command_Mapas_344 ? 1 : 0;
+        Notifica_Datos_Modificados(nullptr, 0);
+        return true;
     case Command_Rutas_803: {
         if (datos == nullptr) return true;
         Anyade_Y_Edita(std::make_unique<TRuta>(&datos->rutas));

@@ -224,6 +224,34 @@ void TVisor_VelantisPocket::Pide_Renombrar(TElementoGPS* lista)
     if (!Pide_Texto(kPromptRenombrar, kDialogoRenombrar, inicial.c_str(), pendiente)) elemento_dialogo = nullptr;
 }
 
+TElementoGPS* TVisor_VelantisPocket::GetConfigManager(const DString& nombre, int comanda)
+{
+    arbol_opciones.reset();
+    std::unique_ptr<TConfigManagerMain> arbol;
+    DString error;
+    // A bare name is a definition in the program folder.
+    TStringNomFitx fichero(nombre.c_str());
+    if (fichero.npath().IsEmpty()) fichero.Set_Path_Exe();
+    if (nombre.IsEmpty() || !Crea_Arbol_Opciones(arbol, error, fichero.c_str())) return nullptr;
+    TElementoGPS* respuesta = arbol.get();
+    if ((comanda == Command_GPS_Opciones || comanda == Command_Programa_1503) && arbol->Num_Paginas() > 0) {
+        TConfigManager& pagina = arbol->Pagina(comanda == Command_GPS_Opciones ? 0 : arbol->Num_Paginas() - 1);
+        pagina.SetPadre(nullptr);
+        respuesta = &pagina;
+    }
+    arbol_opciones = std::move(arbol);
+    if (Config) {
+        props_datum = Config->Coordenadas.Datum;
+        props_idioma = Config->General.num_idioma;
+        props_voz = int(Config->General.voice);
+        props_maps2 = Config->Carpetas_Mapas.Maps2;
+        props_maximiza = int(Config->Windows.WindowsMaximizeMode);
+    }
+    props_fuente_activa = datos != nullptr && datos->flota.EsActivo() ? 1 : 0;
+    tipo_dialogo = kDialogoOpciones;
+    return respuesta;
+}
+
 bool TVisor_VelantisPocket::Muestra_Ultima_Pagina_Opciones()
 {
     if (cb_propiedades.funcion == nullptr) return false;

@@ -280,7 +280,7 @@ bool TVectorComandas::Lee(const TStringNomFitx& file, DString& error)
             if (f.Get_Version() > kVersionMenuMax) {
                 error = file;
                 error += " v1 ";
-                error += Texto_Idioma_GPS(kIdiVersionNoSoportada);
+                error += Texto_Idioma_GPS(kIdiVersionDesconocida);
                 return false;
             }
             if (f.Get_Version() == 5 || f.Get_Version() == 6) valor_cabecera = Lee_Entero(f);

@@ -14,6 +14,9 @@
 #include "data/BalizasFixture.h"
 #include "data/MapaMetros.h"
 #include "platform/gdi/GdiRecordFake.h"
+#include "tracks/TPuntVol.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 namespace {
 
@@ -151,6 +154,95 @@ TEST_F(DibujoDocumento, NearestWaypointInPixelsKeepsTheBestDistance)
     EXPECT_DOUBLE_EQ(mejor, 15);
     EXPECT_EQ(Baliza_Mas_Cercana_Pixel(lista, cerca_b, mejor, TPointIG(303, 149), dc), 1);
     EXPECT_DOUBLE_EQ(mejor, 4);
+}
+
+TEST_F(DibujoDocumento, PickedElementIsTheNearestWithinThePickRadiusEqualityCounting)
+{
+    Mapa dc(kEscala);
+    Centra_En_Uno(dc);
+    DocumentoSinVisor doc;
+    TBaliza* usuario = Nueva("u", 1.1, 1);  // pixel (210, 150)
+    doc.Get_Balizas_Usuario()->Anyade_Baliza(usuario);
+    auto* ruta = new TRuta(nullptr);
+    TBaliza* de_ruta = Nueva("r", 1, 1.1);  // pixel (200, 140)
+    ruta->Anyade_Baliza(de_ruta);
+    ASSERT_TRUE(doc.Anyade_Elemento_Leido(ruta));
+    struct Caso {
+        TPointIG tap;
+        TElementoGPS* found;
+        double best;
+    } casos[] = {
+        {TPointIG(220, 150), usuario, 10},  // exactly the pick radius
+        {TPointIG(221, 150), nullptr, -1},
+        {TPointIG(213, 152), usuario, 5},
+        {TPointIG(200, 130), de_ruta, 10},
+        {TPointIG(200, 150), de_ruta, 10},  // a tie: the route, measured first, stays
+    };
+    for (const Caso& c : casos) {
+        double best = 99;
+        EXPECT_EQ(doc.Busca_Elemento_Cercano(c.tap, best, dc), c.found) << c.tap.x << "," << c.tap.y;
+        EXPECT_DOUBLE_EQ(best, c.best) << c.tap.x << "," << c.tap.y;
+    }
+    // A smaller radius leaves the tie out.
+    doc.radio_pick = 9;
+    double best = 0;
+    EXPECT_EQ(doc.Busca_Elemento_Cercano(TPointIG(200, 150), best, dc), nullptr);
+    EXPECT_EQ(best, -1);
+}
+
+TEST_F(DibujoDocumento, PickedTrackPointIsTheNearestSegmentEndWithinThePickRadius)
+{
+    Mapa dc(kEscala);
+    Centra_En_Uno(dc);
+    DocumentoSinVisor doc;
+    auto* track = new TVolGPS(nullptr);
+    for (double lon : {1.0, 1.2, 1.4}) {  // pixels (200, 150), (220, 150), (240, 150)
+        TPuntVol p;
+        p.posicion.longitud = lon;
+        p.posicion.latitud = 1;
+        track->Add_Point(p, false);
+    }
+    ASSERT_TRUE(doc.Anyade_Elemento_Leido(track));
+    const double pixel = dc.Escala_Inversa();
+    struct Caso {
+        TPointIG tap;
+        int index;      // -1: nothing found
+        double pixels;  // the distance found, in pixels
+    } casos[] = {
+        {TPointIG(205, 158), 0, 8}, {TPointIG(236, 146), 2, 4}, {TPointIG(220, 141), 1, 9},
+        {TPointIG(210, 161), -1, 0}, {TPointIG(251, 150), -1, 0}, {TPointIG(245, 150), 2, 5},
+    };
+    for (const Caso& c : casos) {
+        int index = 7;
+        double best = 7;
+        TElementoGPS* e = doc.Busca_Track_Cercano(c.tap, index, best, dc);
+        EXPECT_EQ(e, c.index < 0 ? nullptr : track) << c.tap.x << "," << c.tap.y;
+        EXPECT_EQ(index, c.index) << c.tap.x << "," << c.tap.y;
+        if (c.index >= 0) {
+            EXPECT_NEAR(best / pixel, c.pixels, 1e-6) << c.tap.x << "," << c.tap.y;
+        } else {
+            EXPECT_EQ(best, -1);
+        }
+    }
+    // A hidden track is not picked.
+    track->Set_Flags(track->Get_Flags() & ~TElementoGPS::kFlagVisible);
+    int index = 0;
+    double best = 0;
+    EXPECT_EQ(doc.Busca_Track_Cercano(TPointIG(205, 150), index, best, dc), nullptr);
+}
+
+TEST_F(DibujoDocumento, NearestMapFrameIsNoneWithFramesOffOrNoIndexedMap)
+{
+    Mapa dc(kEscala);
+    DocumentoSinVisor doc;
+    for (bool on : {false, true}) {
+        Config->Mapa.Pintar_RecuadrosMapas = on;
+        double best = 5;
+        int index = 5;
+        doc.Busca_Mapa_Cercano(TPointIG(10, 10), best, index, dc);
+        EXPECT_EQ(best, -1);
+        EXPECT_EQ(index, -1);
+    }
 }
 
 TEST_F(DibujoDocumento, ColouringParametersFromTheSettings)

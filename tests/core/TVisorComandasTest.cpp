@@ -56,8 +56,8 @@ const std::set<int> kFilasPendientes = {
     Command_Vuelos_761, Command_Programa_1511, Command_Programa_1513,
     // The live broadcast.
     Command_MovingMap_251, Command_MovingMap_258,
-    // The maps list's show-all flag and the map set's top layer.
-    Command_Mapas_343, Command_Mapas_344, Command_Mapas_345, Command_Mapas_335,
+    // The map index's developer entry and the map set's top layer.
+    Command_Mapas_343, Command_Mapas_335,
     // The element operations of tracks, routes and maps: the track point's two forms, the
     // route's and track's own operations, the map's own dialog.
     Command_Vuelos_760, Command_Vuelos_767, Command_Rutas_854, Command_Popup_Vuelos_2215, Command_Mapas_368,

@@ -250,7 +250,9 @@ TEST_F(VisorVista, TheFilterAnswerRunsOnceOnThePendingTrack)
         EXPECT_EQ(visor->tipo_dialogo, 0);
         const auto lineas = Filtros(log);
         ASSERT_EQ(lineas.size(), c.parametro ? 1u : 0u);
-        if (c.parametro) EXPECT_NE(lineas[0].find(c.parametro), std::string::npos) << lineas[0];
+        if (c.parametro) {
+            EXPECT_NE(lineas[0].find(c.parametro), std::string::npos) << lineas[0];
+        }
     }
     EXPECT_EQ(t->Num_Points(), 5);
 }

@@ -221,7 +221,7 @@ TEST_F(MenusTest, ANewerVersionIsRefusedAndTheItemsStay)
     DString error;
     EXPECT_FALSE(Lee(m, "v7.rkd", error));
     EXPECT_EQ(std::string(error.c_str()),
-              std::string("\\OrvexSkyrel\\v7.rkd v1 ") + Texto_Idioma_GPS(kIdiVersionNoSoportada));
+              std::string("\\OrvexSkyrel\\v7.rkd v1 ") + Texto_Idioma_GPS(kIdiVersionDesconocida));
     EXPECT_EQ(Vuelca(m), "0|506|0|||0|0|\n");
     EXPECT_TRUE(m.Modificado());
 }

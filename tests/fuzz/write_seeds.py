@@ -386,6 +386,25 @@ def sdl_input(out):
         write(os.path.join(out, 'sdl_input', name), data)
 
 
+def requests(out):
+    """Requests of other programs: 0 and a request, or 1 to 4 and a waypoint change (codes 12, 13,
+    16, 18)."""
+    seeds = {
+        'hello': b'\0' + b'0',
+        'add': b'\0' + b'6,2.5,41.25,100,Casa,comentario,flag',
+        'read': b'\0' + b'5,0',
+        'delete': b'\0' + b'7,Casa',
+        'count': b'\0' + b'4',
+        'bad-number': b'\0' + b'6,1e999,0,0,x',
+        'change-add': b'\1' + b'Casa,comentario,2.5,41.5,100,flag',
+        'change-delete': b'\2' + b'Casa',
+        'change-move': b'\3' + b'Casa,3,42,7',
+        'change-message': b'\4' + b'text|caption|48|5',
+    }
+    for name, data in seeds.items():
+        write(os.path.join(out, 'peticiones', name), data)
+
+
 def compiled_pages(out):
     """Compiled pages (first byte the options, day at scale 1): a page of nested boxes with a
     scrolling box and a table, the same cut short, without its end byte, and with a child count
@@ -498,6 +517,7 @@ def main():
     waypoint_files(a.out)
     skin_records(a.out)
     compiled_pages(a.out)
+    requests(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
