@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/TIdiomaDefGPS.h"
+#include "maps/TListaMapasPlugIn.h"
+#include "platform/library/LibrarySwitchFake.h"
 #include "support/ConfigPropia.h"
 
 namespace {
@@ -254,6 +259,65 @@ TEST(NombresConParametros, ProgramsAndLibrariesAfterTheQuotedSplit)
         EXPECT_STREQ(parametros.c_str(), c.parametros);
     }
     EXPECT_FALSE(Es_Programa_O_Libreria(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plug-in host over the test modules (tests/maps/plugins) in a library folder of its own,
+// made the engine's plug-in list while a test runs.
+class TiposFicheroPlugIns : public TiposFichero {
+protected:
+    void SetUp() override
+    {
+        TiposFichero::SetUp();
+        char plantilla[] = "/tmp/orvex-filetypes-XXXXXX";
+        ASSERT_NE(mkdtemp(plantilla), nullptr);
+        top = plantilla;
+        fs::create_directory(top + "/lib");
+        fs::create_directory(top + "/temp");
+        config->Directorios.Temporal = (top + "/temp").c_str();
+        for (const char* m : {"Mixto", "PNG"})
+            fs::copy_file(std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_" + m + ".so",
+                          top + "/lib/OrvexPlugIn_" + m + ".so");
+        plat::SetLibraryFolder(top + "/lib");
+        DString error;
+        lista.Init_PlugIns(error);
+        ASSERT_EQ(lista.Num_PlugIns(), 2) << error.c_str();
+        antes = Lista_PlugIns;
+        Lista_PlugIns = &lista;
+    }
+    void TearDown() override
+    {
+        Lista_PlugIns = antes;
+        lista.Cierra_Todos();
+        plat::SetLibraryFolder("");
+        fs::remove_all(top);
+        TiposFichero::TearDown();
+    }
+
+    std::string top;
+    TListaMapasPlugIn lista;
+    TListaMapasPlugIn* antes = nullptr;
+};
+
+// Mixto declares maps "rwms", images "rwms" and "til" and waypoints "pts"; PNG an image "png".
+TEST_F(TiposFicheroPlugIns, KindsOfferTheDeclaredTypesOfTheirFamilies)
+{
+    ASSERT_TRUE(Prepara(2, true));
+    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 193, -1}));
+    EXPECT_STREQ(tipos[2].extensiones[0].c_str(), "RWMS");
+    EXPECT_STREQ(filtro.c_str(), " (*.imp,*.rwms)|*.IMP;*.RWMS| (*.IMP)|*.IMP|Remote maps|*.RWMS");
+    ASSERT_TRUE(Prepara(4, false));
+    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 700, 705, -1}));
+    EXPECT_EQ(Busca_Subtipo_Ext(tipos, TStringNomFitx("a.pts")), 0);
+    ASSERT_TRUE(Prepara(31, false));
+    EXPECT_EQ(tipos.Num(), 9);
+    ASSERT_TRUE(Prepara(0, true));
+    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{0, 1, 11}));
 }
 
 }  // namespace
