@@ -246,10 +246,6 @@ public:
     // (DLL) has its function called (Llama_Libreria); both answer false. No reader of another
     // type is reached from here yet (false).
     virtual bool Abre_Archivo(const TStringNomFitx& fichero, int modo);
-    // A name beginning with a double quote whose second double quote lies past position 2 is
-    // the text between them, its parameters the text after the second quote; any other name is
-    // the whole text, with no parameters.
-    static void Separa_Parametros(const char* texto, TStringNomFitx& nombre, DString& parametros);
     // The function of a library's parameter text is the text before its first blank when that
     // blank lies past position 0, its argument the text after the blank; otherwise the whole
     // text is the function and the argument is empty.

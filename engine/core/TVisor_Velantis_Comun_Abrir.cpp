@@ -9,6 +9,7 @@
 #include "maps/TRelieves.h"
 #include "core/TConjuntoFicheros.h"
 #include "core/TDatos_Velantis.h"
+#include "core/Tipos_Fichero.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "platform/library/Library.h"
 #include "platform/shell/Shell.h"
@@ -23,19 +24,6 @@ using TFuncionLibreria = void (*)(const char*);
 }
 
 }  // namespace
-
-void TVisor_Velantis_Comun::Separa_Parametros(const char* texto, TStringNomFitx& nombre, DString& parametros)
-{
-    const DString t(texto);
-    parametros = "";
-    const int cierre = t.strchr(1, '"');
-    if (t[0] == '"' && cierre > 2) {
-        nombre = t.SubString(1, cierre).c_str();
-        parametros = t.SubString(cierre + 1, t.strlen());
-    } else {
-        nombre = t.c_str();
-    }
-}
 
 void TVisor_Velantis_Comun::Separa_Funcion(const DString& parametros, DString& funcion, DString& argumento)
 {

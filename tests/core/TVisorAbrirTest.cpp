@@ -10,6 +10,7 @@
 
 #include "VisorFixture.h"
 #include "core/TConjuntoFicheros.h"
+#include "core/Tipos_Fichero.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibrarySwitchFake.h"
 
@@ -40,7 +41,7 @@ TEST(SeparaParametrosTest, QuotedNamesCarryTheirParameters)
     for (const Partes& c : casos) {
         TStringNomFitx nombre;
         DString parametros;
-        TVisor_Velantis_Comun::Separa_Parametros(c.texto, nombre, parametros);
+        Separa_Parametros(c.texto, nombre, parametros);
         EXPECT_STREQ(nombre.c_str(), c.nombre) << c.texto;
         EXPECT_STREQ(parametros.c_str(), c.parametros) << c.texto;
     }
