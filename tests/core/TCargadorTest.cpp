@@ -199,6 +199,7 @@ TEST_F(CargadorTest, ReadFailures)
 TEST_F(CargadorTest, SlowLoadQuestionOnlyInDeveloperModeAndNoStops)
 {
     config->Mapa.Maximum_MegaRAM_for_Maps = 1;
+    config->General.Modo_Proto = 0;  // the settings store may keep what an earlier test set
     std::vector<std::string> textos;
     int respuesta = kRespuestaNo;
     struct Ctx {
