@@ -1,7 +1,9 @@
 // The file request that the engine hands to the main program's file-open callback
 // (TOpenFileNameOrvex), with the file types it offers (TDatosSubtipo, TVecDatosSubtipo). The
 // main program shows its own chooser, fills in the chosen file and type and sets the accepted
-// flag.
+// flag. Type indexes count from 1: index n is entry n - 1 of the offered types and names the
+// n-th type entry of the filter (its patterns are word 2 (n - 1) + 1 of the filter split at "|");
+// 0 is no type. A chooser that counts its entries from 0 adds 1 before it answers.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,9 @@ public:
     // callback once per waypoint, or hands the file back as text of the own waypoint format;
     // false, with the error text set, when no plug-in serves it or the plug-in failed.
     virtual bool PlugIn_Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) = 0;
+    // True when a loaded plug-in declared the file's extension in the family of that number (2
+    // maps, 3 elevation models, 6 vector maps, 8 tracks, 9 waypoint files); none by default.
+    virtual bool Puede_Leer(int /*kind*/, const char* /*name*/, bool /*flagged_only*/ = false) const { return false; }
 };
 
 // The installed host, or null.

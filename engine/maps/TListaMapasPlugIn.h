@@ -121,7 +121,7 @@ public:
     // asked); null when none.
     const TFormatMapaPlugIn* Busca_PlugIn(int kind, const char* name, bool flagged_only = false) const;
     // Whether a plug-in declares the file's extension in the kind.
-    bool Puede_Leer(int kind, const char* name, bool flagged_only = false) const;
+    bool Puede_Leer(int kind, const char* name, bool flagged_only = false) const override;
     // Appends every declared type of a kind, of every plug-in in list order (not owned).
     void Tipos_Declarados(int kind, VectorP<TTipotFitxPlugIn>& out);
 
