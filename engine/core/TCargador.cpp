@@ -10,6 +10,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TLimiteMemoria.h"
 #include "base/TRegistra.h"
+#include "core/Elige_Fichero.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TElementoGPS.h"
@@ -138,20 +139,14 @@ bool TCargador::Guarda_Como(TElementoGPS& element, int kind)
 bool TCargador::Elige_Fichero_Guardar(TElementoGPS& element, TStringNomFitx& chosen, const char* proposed, int kind,
                                       const char* title)
 {
-    // The chooser of the type table fills the kind's types, filter and folder; until then the
-    // request carries the mode, the name and the title.
-    static_cast<void>(kind < 0 ? Tipo_Dialogo_Guardar(element) : kind);
-    if (!Gancho_Selector_Ficheros.callback) return false;
-    TOpenFileNameOrvex peticion;
-    peticion.peticion_motor = 1;
-    peticion.modo = TOpenFileNameOrvex::kModoGuardar;
-    peticion.fichero = proposed ? proposed : "";
-    peticion.titulo = title ? title : "";
-    if (peticion.titulo.IsEmpty()) Titulo_Guardar(element, peticion.titulo);
-    if (!Gancho_Selector_Ficheros.callback(Gancho_Selector_Ficheros.contexto, peticion)) return false;
-    if (!peticion.aceptado || peticion.fichero.IsEmpty()) return false;
-    chosen = peticion.fichero.c_str();
-    return true;
+    DString titulo = title ? title : "";
+    if (titulo.IsEmpty()) Titulo_Guardar(element, titulo);
+    TStringNomFitx fichero(proposed ? proposed : "");
+    if (!Elige_Fichero(kind < 0 ? Tipo_Dialogo_Guardar(element) : kind, fichero, TOpenFileNameOrvex::kModoGuardar,
+                       titulo.c_str(), nullptr, nullptr))
+        return false;
+    chosen = fichero;
+    return !chosen.IsEmpty();
 }
 
 int TCargador::Tipo_Dialogo_Guardar(const TElementoGPS& element)

@@ -54,8 +54,8 @@ public:
     // Asks for a file (kind -1: the element's own) and saves there; a failed save, or one whose
     // file name the element refuses afterwards, gives the element back its former name.
     bool Guarda_Como(TElementoGPS& element, int kind);
-    // Runs the file chooser in save mode for element; true with chosen filled when a file was
-    // chosen.
+    // Runs the file chooser in save mode for element (kind -1: its own; an empty title: its
+    // default); true with chosen filled when a file was chosen.
     bool Elige_Fichero_Guardar(TElementoGPS& element, TStringNomFitx& chosen, const char* proposed, int kind,
                                const char* title);
     // The dialog kind that saves an element of its type; -1 for none.

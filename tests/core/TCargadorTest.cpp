@@ -72,7 +72,7 @@ struct Selector {
     std::string fichero = "/tmp/chosen.gpx";
     int llamadas = 0;
     int32_t modo = -1;
-    std::string propuesto, titulo;
+    std::string propuesto, titulo, filtro;
 };
 Selector* selector_activo = nullptr;
 
@@ -83,6 +83,7 @@ int Responde(void*, TOpenFileNameOrvex& p)
     s.modo = p.modo;
     s.propuesto = p.fichero.c_str();
     s.titulo = p.titulo.c_str();
+    s.filtro = p.filtro.c_str();
     p.aceptado = s.acepta ? 1 : 0;
     p.fichero = s.fichero.c_str();
     return 1;
@@ -280,10 +281,11 @@ TEST_F(CargadorTest, SaveGoesToItsOwnFileOrAsks)
     EXPECT_TRUE(cargador.Guarda(e));
     EXPECT_EQ(selector.llamadas, 1);
     EXPECT_EQ(selector.modo, TOpenFileNameOrvex::kModoGuardar);
-    EXPECT_EQ(selector.propuesto, "/d/own.gpx");
+    EXPECT_EQ(selector.propuesto, "own");  // the chooser proposes the bare name
     DString titulo;
     TCargador::Titulo_Guardar(e, titulo);
     EXPECT_EQ(selector.titulo, titulo.c_str());
+    EXPECT_NE(selector.filtro.find("*.GPX"), std::string::npos) << selector.filtro;  // the track kind's types
     EXPECT_EQ(e.escrito.back(), "/tmp/chosen.gpx");
     EXPECT_STREQ(e.Get_Nombre().c_str(), "/tmp/chosen.gpx");
 }
