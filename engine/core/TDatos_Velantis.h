@@ -129,6 +129,11 @@ public:
     void Aplica_A_Todos(int a, int b);
     // A relief is loaded, or the map set has an active vector map.
     bool Hay_Datos_Altura();
+    // Reads every file of the POI folder, then of the speed-camera folder, into new waypoint
+    // lists of the POI family (quietly; threaded unless inline). A speed-camera list takes its
+    // icon and sounds from the files of its name beside it, and every waypoint the camera's look;
+    // a list that fails to read is dropped. The folders are listed once each.
+    void Carga_POIs_Radares(bool inline_read);
     // Nothing but, at most, an empty map: no tracks, no waypoints, no named user list.
     bool Vacio();
     // The document's track for element that its tools may change: none while a mobile records

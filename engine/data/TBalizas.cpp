@@ -325,7 +325,7 @@ bool TBalizas::Lee(const TStringNomFitx& name, DString& error, TMonitorProc* mon
 }
 
 bool TBalizas::LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool header_only,
-                     const char*)
+                     const char*, int)
 {
     de_ozi = 0;
     if (name.es_extension("WPT") || name.es_extension("MRK") || name.es_extension("MMK"))

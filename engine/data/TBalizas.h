@@ -74,7 +74,7 @@ public:
     bool GravateComo(const TStringNomFitx& name, DString& error, TMonitorProc* monitor) override;
     bool Lee(const TStringNomFitx& name, DString& error, TMonitorProc* monitor) override;
     bool LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool header_only,
-               const char* extra) override;
+               const char* extra, int hint = -1) override;
     bool Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool keep_internal_units, bool with_unit) override;
     bool Clonate(TTipoObjetoGPS type, void* out) const override;
     TDibIGyMask* GetIcon(int& index, TStringNomFitx& file) override;

@@ -169,7 +169,7 @@ bool TElementoGPS::Lee(const TStringNomFitx&, DString& error, TMonitorProc*)
     return false;
 }
 
-bool TElementoGPS::LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool, const char*)
+bool TElementoGPS::LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool, const char*, int)
 {
     return Lee(name, error, monitor);
 }

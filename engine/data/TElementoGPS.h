@@ -156,8 +156,10 @@ public:
     virtual bool GravateComo(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
     // Slot 9: loads a file; "Load: Command not implemented", false.
     virtual bool Lee(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
-    // Slot 10: Lee with the first three arguments.
-    virtual bool LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool flag, const char* extra);
+    // Slot 10: Lee with the first three arguments. hint is the loader hint: a file-type id that
+    // chooses the reader, -1 to choose it by the file's extension.
+    virtual bool LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool flag, const char* extra,
+                       int hint = -1);
     // Slot 11: writes into an open token file; false.
     virtual bool GravaStream(TFicheroOLM& file, const char* format, DString& error, TMonitorProc* monitor, const char* extra);
     // Slot 12: reads from an open token file; false.
