@@ -206,7 +206,9 @@ TEST_F(CargadorTest, SlowLoadQuestionOnlyInDeveloperModeAndNoStops)
     struct Ctx {
         std::vector<std::string>* textos;
         int* respuesta;
-    } ctx{&textos, &respuesta};
+    };
+    static Ctx ctx;  // the loader outlives this scope's frame in the compiler's eyes
+    ctx = {&textos, &respuesta};
     cargador.Pon_Callback_MessageBox(
         [](void* c, const char* text, const char*, int style, int param) {
             auto& x = *static_cast<Ctx*>(c);
@@ -352,7 +354,9 @@ TEST_F(CargadorTest, CloseQuestion)
     struct Ctx {
         int* respuesta;
         std::string* pregunta;
-    } ctx{&respuesta, &pregunta};
+    };
+    static Ctx ctx;  // the loader outlives this scope's frame in the compiler's eyes
+    ctx = {&respuesta, &pregunta};
     cargador.Pon_Callback_MessageBox(
         [](void* c, const char* text, const char*, int, int) {
             auto& x = *static_cast<Ctx*>(c);
