@@ -232,10 +232,8 @@ void TVisor_Velantis_Comun::Cancela_Navegacion()
         movil->Set_Destino(nullptr);
     }
     if (datos->hilo_routing) datos->hilo_routing->Para_Ruta();
-    if (TRuta* r = datos->rutas.Ruta_Navegacion()) {
-        flota.Reset_Moviles_Id(r);
-        TThreadBlockElem guarda(r, true);
-    }
+    // Each route goes through TVecRutas::Borra_Ruta: the fleet lets go of it, then its write
+    // guard is taken, then it is deleted.
     datos->rutas.Elimina_Ruta_Navegacion();
     Pide_Repintado(OpcionesVisor);
 }
