@@ -1,8 +1,8 @@
 // The hook through which a test makes platform operations fail, so that a full disk, a failing
-// device or a system without room for a thread can be shown without one. The file
-// implementations ask it before each write, sync, creation and rename, the threads before each
-// creation; in the program it stays empty, and the fault switch of the test library
-// (FaultSwitchFake.h) installs itself into it.
+// device, a system without room for a thread or a queue handle gone bad can be shown without
+// one. The file implementations ask it before each write, sync, creation and rename, the threads
+// before each creation, the message queues before each read; in the program it stays empty, and
+// the fault switch of the test library (FaultSwitchFake.h) installs itself into it.
 #pragma once
 
 #include <atomic>
@@ -16,6 +16,7 @@ enum class Fault {
     Create,        // the creation of a file or a folder
     Rename,        // a rename, replace or move
     ThreadCreate,  // the creation of a thread
+    QueueRead,     // a read of a message queue (EBADF: a handle gone invalid)
 };
 
 // True, with errno set, when the operation of that kind is to fail.
