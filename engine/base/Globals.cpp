@@ -21,6 +21,7 @@
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
 #include "core/TCargador.h"
+#include "core/TColasAPI.h"
 #include "core/TThreadPitidos.h"
 #include "data/TVectorComandas.h"
 #include "core/TVisor_Velantis_Comun.h"
@@ -200,6 +201,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     De_Fachada<TVectorComandas, Menu_Comandas2, kFicheroMenu2, true>(33),  // second menu (not read)
     De_Fachada<TVectorComandas, Menu_Comandas, kFicheroMenu, true>(34),    // main menu (not read)
     De_Fachada<TVectorComandas, Teclas_Comandas, kFicheroTeclas, true>(35),  // key assignments (not read)
+    Con_Salida<TColasAPI, ColasAPI>(36),                             // queues of other programs, closed at unload
     De_Fachada<Vector<TCodePageOrvex>, Lista_CodePages, 0, 10>(37),  // code pages, growth 10
     {38, Pon_a_Cero<TColorIG, TColoresIG::kMaxPredeterminados, TColoresIG::predeterminados>, nullptr,
      nullptr},                                                       // default colours, 128 zeroed

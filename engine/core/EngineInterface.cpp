@@ -13,6 +13,7 @@
 #include "base/TUnidades.h"
 #include "base/codepage_files.h"
 #include "core/PaqueteSonidos.h"
+#include "core/TColasAPI.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
 #include "base/TPantallaEnergia.h"
@@ -169,6 +170,8 @@ bool TVelantisEngineInterface::Inicializa2()
         visor->Set_hWnd_Vista(static_cast<plat::HWND>(hWndVista));
     }
     hWndDispositivos = hWndPrincipal;
+    // Other programs' notices of a request reach the main window from now on.
+    if (ColasAPI) ColasAPI->Escucha(static_cast<plat::HWND>(hWndPrincipal));
     if (Colores_Hipsometricos) Colores_Hipsometricos->Inicializa();
     InitPlugIns();
     if (Lista_Protocolos) Crea_Lista_Protocolos(*Lista_Protocolos);
@@ -191,5 +194,6 @@ void TVelantisEngineInterface::InitPlugIns()
 void TVelantisEngineInterface::Close()
 {
     Energia_Pantalla.Requiere_Backlight(false);
+    if (ColasAPI) ColasAPI->Deja_De_Escuchar();
     if (Lista_PlugIns) Lista_PlugIns->Cierra_Todos();
 }

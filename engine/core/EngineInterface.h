@@ -51,13 +51,15 @@ public:
     // header compiles to, Inicializa1; otherwise one log line with the time, the error text
     // "sizeof error dll" and false.
     bool Inicializa(DString& error);
-    // Start-up step 3: binds the document and the viewer to the windows, loads the colour scale,
-    // the plug-ins and the GPS protocols; false after a message box when no plug-in reads PNG.
+    // Start-up step 3: binds the document and the viewer to the windows, has other programs'
+    // notices reach the main window, loads the colour scale, the plug-ins and the GPS protocols;
+    // false after a message box when no plug-in reads PNG.
     bool Inicializa2();
     // Loads the plug-in libraries of the library folder; the refused ones are named in one
     // message box. Start-up goes on in any case.
     void InitPlugIns();
-    // Releases the backlight requirement when one is held, then closes every plug-in.
+    // Releases the backlight requirement when one is held, stops other programs' notices, then
+    // closes every plug-in.
     void Close();
 
     // ---- Callbacks of the main program (installed after Inicializa2; null: not installed) ----

@@ -116,10 +116,14 @@ void TVisor_VelantisPocket::Actualiza_Checks(uintptr_t /*a*/, uintptr_t /*b*/)
     dc_vista.Envia_Mensaje(kMensajeChecks, 0);
 }
 
+plat::HWND TVisor_VelantisPocket::Ventana_Principal() const
+{
+    return static_cast<plat::HWND>(hWndPrincipal ? hWndPrincipal : static_cast<void*>(hWnd_principal));
+}
+
 bool TVisor_VelantisPocket::Es_Ventana_Activa()
 {
-    void* principal = hWndPrincipal ? hWndPrincipal : static_cast<void*>(hWnd_principal);
-    return hWndPadreDialogos == principal;
+    return hWndPadreDialogos == static_cast<void*>(Ventana_Principal());
 }
 
 // ---- Element part ----

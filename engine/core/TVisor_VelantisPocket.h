@@ -21,6 +21,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class IDC;
+struct TPeticionAPI;
 class TCampos;
 class TVectorComandas;
 class TThreadOLM;
@@ -280,6 +281,24 @@ public:
     void EndAskRadio(int respuesta, int indice);
     void EndAskGeoCode(int respuesta, TGeoCode& geocode);
 
+    // ---- Requests of other programs (TVisor_VelantisPocket_API.cpp) ----
+    // The error numbers of a refused reply: the NMEA feed is not enabled; the place was not found.
+    static constexpr int kErrorAPISinAlimentacion = 13;
+    static constexpr int kErrorAPILugarNoEncontrado = 14;
+    // The protocol levels: below kNivelAPIColas the packet files; from it the queues, above it
+    // the queues of number level - kNivelAPIColas opened anew; from kNivelAPIReabre a read on a
+    // handle gone invalid opens them again once.
+    static constexpr uint32_t kNivelAPIColas = 3;
+    static constexpr uint32_t kNivelAPIReabre = 7;
+    // Message "WM_VELANTIS_API": wParam 2 enables the NMEA feed; 15 reads one request at protocol
+    // level lParam, runs it and replies at that level; any other wParam does nothing. A request
+    // that cannot be read, or that its checks refuse, gets one log line and no reply.
+    void Ejec_Velantis_API(uint32_t wParam, uint32_t lParam);
+    // Runs a request that passed its checks: whether it is answered, and the reply ("A|",
+    // "B|" and an error number, "G|" and an answer). R is answered before it runs, by the
+    // caller (Ejec_Velantis_API); here it does nothing.
+    bool Ejecuta_Peticion_API(const TPeticionAPI& peticion, DString& respuesta);
+
     // ---- Fields, in order ----
     IDC_ZedazuDEV dc_vista;                  // the drawing context of the view window
     plat::HWND hWnd_principal = nullptr;     // the main window, receiver of messages 6102 and 6114
@@ -328,6 +347,15 @@ public:
     uint8_t capa_vectorial = 0;              // the vector layer is shown (commands 318 and 362)
 
 private:
+    // The main window: the engine's, else the one the facade gave the viewer.
+    plat::HWND Ventana_Principal() const;
+    // The answer of an F request's function code.
+    void Funcion_API(const DString& parametro, DString& respuesta);
+    // Reads the request at protocol level nivel into texto: its length, or -1 (logged) when
+    // none could be read.
+    int Lee_Peticion_Nivel(uint32_t nivel, char* texto);
+    // Writes the reply at protocol level nivel.
+    void Escribe_Respuesta_Nivel(uint32_t nivel, const DString& respuesta);
     // The families of the handheld's command table; each answers whether it handled the command.
     bool Comanda_Vista_Pocket(int comanda);
     bool Comanda_Moving_Map_Pocket(int comanda);

@@ -196,8 +196,8 @@ bool TVisor_VelantisPocket::Comanda_Ficheros_Pocket(int comanda)
         if (Engine_Interface != nullptr) Engine_Interface->Muestra_Ayuda();
         return true;
     case Command_Archivo_Volver: {
-        void* principal = hWndPrincipal ? hWndPrincipal : static_cast<void*>(hWnd_principal);
-        if (principal != nullptr) plat::ShowWindow(static_cast<plat::HWND>(principal), plat::SW_MINIMIZE);
+        const plat::HWND principal = Ventana_Principal();
+        if (principal != nullptr) plat::ShowWindow(principal, plat::SW_MINIMIZE);
         return true;
     }
     case Command_Vistas_116:

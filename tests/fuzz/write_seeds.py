@@ -405,6 +405,24 @@ def requests(out):
         write(os.path.join(out, 'peticiones', name), data)
 
 
+def api_requests(out):
+    """The bytes of other programs' requests as they arrive: each letter's form, a cut line, a
+    long text and a zero byte."""
+    seeds = {
+        'function': b'F|3,1',
+        'command': b'I|101',
+        'file': b'D|\\My Documents\\a.gpx',
+        'nmea': b'E|$GPRMC,221320.00,A,4122.800,N,00210.200,E,0.0,0.0,141123,,*00',
+        'place': b'S|2.17,41.38,,,Casa',
+        'line': b'F|0\nF|1',
+        'long': b'F|' + b'a' * 300,
+        'zero': b'F\0|0',
+        'quit': b'R|',
+    }
+    for name, data in seeds.items():
+        write(os.path.join(out, 'peticion_api', name), data)
+
+
 def compiled_pages(out):
     """Compiled pages (first byte the options, day at scale 1): a page of nested boxes with a
     scrolling box and a table, the same cut short, without its end byte, and with a child count
@@ -518,6 +536,7 @@ def main():
     skin_records(a.out)
     compiled_pages(a.out)
     requests(a.out)
+    api_requests(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):
