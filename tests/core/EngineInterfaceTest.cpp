@@ -21,6 +21,7 @@
 #include "base/TRegistra.h"
 #include "base/TStringNomFitx.h"
 #include "base/TUnidades.h"
+#include "core/TColasAPI.h"
 #include "core/TEventoGPS.h"
 #include "base/TPantallaEnergia.h"
 #include "data/TVectorComandas.h"
@@ -38,7 +39,10 @@
 #include "platform/library/LibrarySwitchFake.h"
 #include "platform/power/PowerRequirement.h"
 #include "platform/threads/Thread.h"
+#include "platform/messages/Messages.h"
 #include "platform/ui/MessageBoxFake.h"
+#include "support/ClienteAPI.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -245,6 +249,33 @@ TEST(EngineInterfaceTest, StartsUpWithAPngReaderWhateverOtherPlugInsDo)
             EXIGE(Lista_PlugIns->Num_PlugIns() == 0);
         });
     }
+}
+
+// From the second step on, another program's notice reaches the main window as "WM_VELANTIS_API";
+// after the close, nothing listens.
+TEST(EngineInterfaceTest, OtherProgramsNoticesReachTheMainWindowUntilTheClose)
+{
+    EN_HIJO({
+        Entorno entorno;
+        ScopedEnv runtime("XDG_RUNTIME_DIR", entorno.top.c_str());
+        entorno.Pon_Modulo(std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_PNG.so");
+        Arranque a;
+        EXIGE(a.Inicia());
+        EXIGE(a.motor.Inicializa2());
+        const std::string ruta = ColasAPI->Ruta_Avisos();
+        EXIGE(ruta == entorno.top + "/" + TColasAPI::kSocketAvisos);
+        ClienteAPI cliente(1);
+        EXIGE(cliente.Conecta_Avisos(ruta));
+        EXIGE(cliente.Aviso(kVelantisAPI_Peticion, 4));
+        plat::MSG m{};
+        for (int i = 0; i < 2000 && !plat::PeekMessageW(&m, a.ventana, WM_VELANTIS_API, WM_VELANTIS_API, plat::PM_REMOVE); ++i)
+            plat::Sleep(1);
+        EXIGE(m.message == WM_VELANTIS_API && m.wParam == kVelantisAPI_Peticion && m.lParam == 4);
+        a.motor.Close();
+        EXIGE(ColasAPI->Ruta_Avisos().empty());
+        ClienteAPI tarde(1);
+        EXIGE(!tarde.Conecta_Avisos(ruta));
+    });
 }
 
 // Without the resource module the viewer and the document exist and the resource handle is null;
