@@ -6,6 +6,7 @@
 // ending the program while a save question is pending.
 #include <gtest/gtest.h>
 #include <mqueue.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -393,6 +394,14 @@ TEST_F(TVisorAPITest, ProtocolLevelsChooseTheQueuesOrThePacketFiles)
     Avisa(kVelantisAPI_Peticion, 1);
     std::remove((carpeta + "/PACKETTX.DAT").c_str());
     Avisa(kVelantisAPI_Peticion, 1);
+    EXPECT_FALSE(cliente->Espera_Evento(20));
+    // A reply file that cannot be made: a message box names it, the event stays unset.
+    ClienteAPI::Escribe_Paquete(carpeta, "F|0");
+    std::remove((carpeta + "/PACKETRX.DAT").c_str());
+    ASSERT_EQ(mkdir((carpeta + "/PACKETRX.DAT").c_str(), 0700), 0);
+    Avisa(kVelantisAPI_Peticion, 0);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_NE(cajas[0].find("PACKETRX.DAT"), std::string::npos) << cajas[0];
     EXPECT_FALSE(cliente->Espera_Evento(20));
     plat::NamedEvent::Unlink(TColasAPI::kEvento);
 }

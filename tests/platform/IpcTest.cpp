@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -105,6 +106,53 @@ TEST(PlatIpc, QueuesAndEventsOpenToOthersAreRefused)
     NamedEvent::Unlink(e.c_str());
     InstallLogSink(antes);
     EXPECT_EQ(lineas.size(), 2u);
+}
+
+// As root, objects of another user can be made: a queue handed to another user is refused, and
+// a peer of another user that reaches the socket (its folder opened up by mistake) is closed
+// unread.
+TEST(PlatIpc, ObjectsAndPeersOfAnotherUserAreRefused)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kOtro = 65534;
+    const std::string n = Nombre("OrvexIpcTestAjena");
+    const mqd_t q = mq_open(UserObjectName(n.c_str()).c_str(), O_RDWR | O_CREAT, 0600, nullptr);
+    ASSERT_NE(q, static_cast<mqd_t>(-1));
+    ASSERT_EQ(fchown(q, kOtro, kOtro), 0);
+    MessageQueue cola;
+    EXPECT_FALSE(cola.Open(n.c_str(), false));
+    mq_close(q);
+    MessageQueue::Unlink(n.c_str());
+
+    Carpeta carpeta;
+    ScopedEnv env("XDG_RUNTIME_DIR", carpeta.ruta.c_str());
+    HWND ventana = CreateHeadlessWindow(4, 4);
+    NoticeListener avisos;
+    ASSERT_TRUE(avisos.Start("avisos", ventana, 0x4522));
+    ASSERT_EQ(chmod(carpeta.ruta.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(avisos.Path().c_str(), 0666), 0);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        if (setgid(kOtro) != 0 || setuid(kOtro) != 0) _exit(2);
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strcpy(a.sun_path, avisos.Path().c_str());
+        if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
+        const unsigned char r[8] = {15, 0, 0, 0, 3, 0, 0, 0};
+        (void)!write(s, r, sizeof r);
+        char b;
+        // Closed by the listener: the read sees the end (or a reset).
+        _exit(read(s, &b, 1) <= 0 ? 0 : 4);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    MSG m{};
+    EXPECT_FALSE(PeekMessageW(&m, ventana, 0x4522, 0x4522, PM_REMOVE));
+    avisos.Stop();
+    DestroyWindow(ventana);
 }
 
 TEST(PlatIpc, TheNamedEventIsSetOnlyWhileNotSet)
