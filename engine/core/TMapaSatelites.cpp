@@ -157,14 +157,14 @@ void TMapaSatelites::Lee_Sirf(const char* texto, int inicio, float dilucion)
         if (*q == ',') ++palabras;
     if (palabras >= 3) {
         TCampos campos(p, fin);
-        const char *a, *b;
+        const char *a = nullptr, *b = nullptr;
         campos.Siguiente(a, b);
         campos.Siguiente(a, b);
         campos.Siguiente(a, b);
         const int32_t n = Entero(a, b);
         const int32_t leidos = std::min<int32_t>(n, (palabras - 3) / 5);
         for (int32_t j = 0; j < leidos; ++j) {
-            const char* c[5][2];
+            const char* c[5][2] = {};
             for (auto& campo : c) campos.Siguiente(campo[0], campo[1]);
             Anyade(Entero(c[0][0], c[0][1]), Numero(c[1][0], c[1][1]), Numero(c[2][0], c[2][1]),
                    Numero(c[3][0], c[3][1]), Entero(c[4][0], c[4][1]) != 0);
@@ -179,8 +179,8 @@ void TMapaSatelites::Lee_NMEA(const char* texto)
     for (const char* p = std::strstr(texto, kMarcaGSV); p; p = std::strstr(p, kMarcaGSV)) {
         const char* fin = Fin_Sentencia(p, true);
         TCampos campos(p, fin);
-        const char* c[4][2];
-        const char *a, *b;
+        const char* c[4][2] = {};
+        const char *a = nullptr, *b = nullptr;
         int palabra = 0;
         while (campos.Siguiente(a, b)) {
             if (palabra >= 4) {
@@ -201,11 +201,11 @@ void TMapaSatelites::Lee_NMEA(const char* texto)
     const char* gsa = std::strstr(texto, kMarcaGSA);
     if (!gsa) return;
     const char* fin = Fin_Sentencia(gsa, true);
-    const char* c[18][2];
+    const char* c[18][2] = {};
     int palabras = 0;
     {
         TCampos campos(gsa, fin);
-        const char *a, *b;
+        const char *a = nullptr, *b = nullptr;
         while (palabras < 18 && campos.Siguiente(a, b)) {
             c[palabras][0] = a;
             c[palabras][1] = b;
