@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "base/TConfig.h"
+#include "bench/core/Gpsdecode.h"
 #include "bench/geodesy/DatumsEnviados.h"
 #include "core/TControlFlota.h"
 #include "core/TDatosMovilMovingMap.h"
@@ -98,17 +99,6 @@ struct Escena {
     std::unique_ptr<TDatos_Velantis_Pocket> doc;
     TVolGPS* track = nullptr;
 };
-
-// Seconds gpsdecode takes over the file; negative when it cannot run.
-double Gpsdecode(const std::string& fichero)
-{
-    const std::string orden = "gpsdecode < '" + fichero + "' > /dev/null 2>&1";
-    const auto t0 = std::chrono::steady_clock::now();
-    const int rc = std::system(orden.c_str());
-    const auto t1 = std::chrono::steady_clock::now();
-    if (rc != 0) return -1;
-    return std::chrono::duration<double>(t1 - t0).count();
-}
 
 void BM_LeeNuevoPunto_NMEA_vs_gpsdecode(benchmark::State& state)
 {

@@ -258,6 +258,23 @@ public:
     void Aplica_Valor_Alarma(int alarma, const char* texto);
     // Command 759: asks the new file name of the waypoint list (kind 7).
     void Pide_Renombrar(TElementoGPS* lista);
+
+    // ---- The live broadcast (TVisor_VelantisPocket_Broadcast.cpp) ----
+    // Command 251 (modo 0) and the channel choice (modo 2): with a mode other than 1 or 2 the
+    // setting GPRS_Sending_Enabled goes on first; then, when the fleet's service 2 runs, it is
+    // stopped and GPRS_Sending_Enabled goes off; otherwise port record 2 becomes the broadcast
+    // source ("Orvex-Broadcast", port -103) and service 2 starts. The view refreshes either way.
+    void Conmuta_Broadcast(int modo);
+    // Command 258: switches a running broadcast off; otherwise downloads the channel list from
+    // GPRS/Broadcast_Host and offers it in the list choice (in developer mode with the private
+    // entry), a failure shown in a message box.
+    void Lista_Canales_Broadcast();
+    // The chosen channel: the private entry asks its password (kind 27) when the input-text
+    // callback is installed; any other id is followed at once.
+    void Elige_Canal_Broadcast(const DString& id);
+    // Follows the channel (an id or the private password) on the broadcast client: map change
+    // and heading line off, the source switched on when it is off, check states.
+    void Sigue_Canal_Broadcast(const char* canal);
     // Builds the options tree of the options definition nombre (a bare name: in the program
     // folder) for a settings page: command 1013 answers its first page, 1503 its last (each
     // without parent), any other the whole tree; remembers the settings the options answer

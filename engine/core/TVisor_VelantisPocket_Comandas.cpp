@@ -8,6 +8,7 @@
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/RegistraComun.h"
+#include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TPantallaEnergia.h"
 #include "base/Ventanas.h"
@@ -146,6 +147,10 @@ bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)
         }
         Pide_Repintado(nullptr);
         return true;
+    case Command_MovingMap_251:
+        if (Config != nullptr && bool(Config->GPRS.GPRS_Sending_Config_Ok)) Conmuta_Broadcast(0);
+        return true;
+    case Command_MovingMap_258: Lista_Canales_Broadcast(); return true;
     case Command_MovingMap_Waypoint:
         // An empty list opens the waypoint file dialog instead, which the file part brings.
         if (datos == nullptr || datos->Get_Balizas_Usuario()->Num_Balizas() == 0) return false;

@@ -15,6 +15,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
 #include "base/TUnidades.h"
+#include "core/ListaCanales.h"
 #include "core/PaqueteSonidos.h"
 #include "core/TDatos_Velantis.h"
 #include "data/Baliza.h"
@@ -38,6 +39,7 @@ constexpr int32_t kDialogoNuevoGeoCode = 13;      // the new geocode
 constexpr int32_t kDialogoBuscaDireccion = 14;    // the address search
 constexpr int32_t kDialogoAlarma0 = 23;           // the value of fleet alarm 0; 24 and 25 follow
 constexpr int32_t kDialogoDemoCarretera = 26;     // the on-road demonstration's question
+constexpr int32_t kDialogoCanalPrivado = 27;      // the private broadcast channel's password
 constexpr int32_t kDialogoDemoCampo = 33;         // the off-road demonstration's question
 // The fleet alarms the commands set.
 constexpr int kNumAlarmas = 3;
@@ -52,6 +54,8 @@ constexpr int kEstiloError = 16;
 constexpr char kPromptRenombrar[] = "Type the new name";
 constexpr char kTituloBuscaLugar[] = "Select Place to Zoom";
 constexpr char kTituloBuscaPOI[] = "Select POI";
+// The prompt of the private broadcast channel's password.
+constexpr char kPromptCanalPrivado[] = "Enter Private channel Password";
 // The element flag of a list read from its own file.
 constexpr uint32_t kFlagFicheroPropio = 2;
 
@@ -224,6 +228,16 @@ void TVisor_VelantisPocket::Pide_Renombrar(TElementoGPS* lista)
     if (!Pide_Texto(kPromptRenombrar, kDialogoRenombrar, inicial.c_str(), pendiente)) elemento_dialogo = nullptr;
 }
 
+void TVisor_VelantisPocket::Elige_Canal_Broadcast(const DString& id)
+{
+    if (id == kIdCanalPrivado) {
+        elemento_dialogo = nullptr;
+        bool pendiente = false;
+        if (Pide_Texto(kPromptCanalPrivado, kDialogoCanalPrivado, "", pendiente)) return;
+    }
+    Sigue_Canal_Broadcast(id.c_str());
+}
+
 TElementoGPS* TVisor_VelantisPocket::GetConfigManager(const DString& nombre, int comanda)
 {
     arbol_opciones.reset();
@@ -394,6 +408,10 @@ void TVisor_VelantisPocket::EndInputText(int respuesta, const char* texto)
             return;
         }
         Notifica_Datos_Modificados(lista, 0);
+        return;
+    }
+    if (tipo == kDialogoCanalPrivado) {
+        if (respuesta == 1) Sigue_Canal_Broadcast(texto ? texto : "");
         return;
     }
     const int alarma = Alarma_De_Tipo(tipo);

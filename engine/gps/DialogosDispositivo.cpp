@@ -3,7 +3,7 @@
 namespace {
 
 TFuncDosValores funcion_dos_valores = nullptr;
-TFuncEligeCanal funcion_elige_canal = nullptr;
+TFuncEligeOpcion funcion_elige_opcion = nullptr;
 
 }  // namespace
 
@@ -16,15 +16,15 @@ bool Dialogo_Dos_Valores(TDosValores& valores)
     return true;
 }
 
-int Dialogo_Elige_Canal(const Vector<DString>& items, const char* prompt, const char* titulo, int defecto)
+int Elige_Opcion_Lista(const Vector<DString>& lista, const char* etiqueta, const char* titulo, int inicial)
 {
-    if (funcion_elige_canal == nullptr) return -1;
-    const int i = funcion_elige_canal(items, prompt ? prompt : "", titulo ? titulo : "", defecto);
-    return i >= 0 && i < items.Num() ? i : -1;
+    if (funcion_elige_opcion == nullptr) return -1;
+    const int i = funcion_elige_opcion(lista, etiqueta ? etiqueta : "", titulo ? titulo : "", inicial);
+    return i >= 0 && i < lista.Num() ? i : -1;
 }
 
-void Pon_Dialogos_Dispositivo(TFuncDosValores dos_valores, TFuncEligeCanal elige_canal)
+void Pon_Dialogos_Dispositivo(TFuncDosValores dos_valores, TFuncEligeOpcion elige_opcion)
 {
     funcion_dos_valores = dos_valores;
-    funcion_elige_canal = elige_canal;
+    funcion_elige_opcion = elige_opcion;
 }

@@ -16,6 +16,7 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocolo_ZPL.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
 TProtocolo* Protocolo_Seguimiento_Amigos = nullptr;
@@ -62,11 +63,13 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
     {"Orvex-Broadcast", "Brod"},
 };
 
-// A new protocol of that position of the list: the NMEA receivers read sentences, the others
-// are the base so far.
+// A new protocol of that position of the list: the NMEA receivers read sentences, the
+// live-tracking clients keep their channel, the others are the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
+    if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
+    if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);
 }
 

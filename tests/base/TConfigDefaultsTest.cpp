@@ -243,7 +243,7 @@ std::map<std::string, Seccion> Secciones(const TConfig& c)
         SECCION("3D", View3D, 12),              SECCION("Bitmaps", Bitmaps, 2),
         SECCION("Marcas", Marcas, 1),           SECCION("Directorios", Directorios, 21),
         SECCION("Com", Com, 14),                SECCION("Internet", Internet, 3),
-        SECCION("GPRS", GPRS, 14),
+        SECCION("GPRS", GPRS, 15),
     };
 #undef SECCION
 }
@@ -294,7 +294,7 @@ protected:
 
 TEST_F(TConfigDefaultsTest, TableHoldsEverySectionWithItsRows)
 {
-    ASSERT_EQ(filas.size(), 313u);
+    ASSERT_EQ(filas.size(), 314u);
     TConfig c;
     const auto secciones = Secciones(c);
     std::map<std::string, int> cuenta;
@@ -353,7 +353,7 @@ TEST_F(TConfigDefaultsTest, EveryMemberHoldsItsDefaultInTableOrder)
         EXPECT_EQ(v->Es_Secreto(), secreto);
         CompruebaDefecto(f, *v);
     }
-    EXPECT_EQ(pos, 308);
+    EXPECT_EQ(pos, 309);
     // Reading defaults writes nothing.
     EXPECT_TRUE(escrituras.empty());
 }

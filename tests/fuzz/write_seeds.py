@@ -140,6 +140,26 @@ def nmea(out, testdata):
         write(os.path.join(out, 'nmea', 'testdata-' + os.path.basename(path)), bytes([6]) + read(path)[:8192])
 
 
+def satellites(out, testdata):
+    """Satellite texts: a GSV cycle with its GSA, the engine's own satellite line, and, with the test
+    data, the GSV and GSA lines of a Garmin capture."""
+    write(os.path.join(out, 'satelites', 'gsv-gsa'),
+          b'$GPGSV,2,1,05,02,60,319,36,05,77,132,38,11,29,052,29,12,46,186,46*74\r\n'
+          b'$GPGSV,2,2,05,18,19,264,16,,,,*7B\r\n$GPGSA,A,3,02,05,11,12,,,,,,,,,1.4,1.1,0.9*3D\r\n')
+    write(os.path.join(out, 'satelites', 'own-line'), b'$OLMSIRFGSV,0,12,3,45,90,33.5,1,17,10,180,0,0,\r\n')
+    if testdata:
+        lines = [l for l in read(os.path.join(testdata, 'gpsd', 'garmin15x.log')).split(b'\n')
+                 if l.startswith(b'$GPGSV') or l.startswith(b'$GPGSA')]
+        write(os.path.join(out, 'satelites', 'testdata-garmin15x'), b'\n'.join(lines))
+
+
+def channel_lists(out):
+    """Channel-list replies: a good list at the device time the target uses, and a wrong date."""
+    write(os.path.join(out, 'canales', 'list'),
+          b'channel_list_version=2\r\nfecha=1798000000\r\n7|Alps\r\nbare\r\n9|Pyrenees|x\r\n')
+    write(os.path.join(out, 'canales', 'late'), b'channel_list_version=2\r\nfecha=1798000601\r\n7|Alps\r\n')
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -524,6 +544,7 @@ def main():
         xml(a.out, testdata)
         gpx_kml(a.out, testdata)
         nmea(a.out, testdata)
+        satellites(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)
@@ -537,6 +558,7 @@ def main():
     compiled_pages(a.out)
     requests(a.out)
     api_requests(a.out)
+    channel_lists(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):

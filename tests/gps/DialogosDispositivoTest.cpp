@@ -32,15 +32,15 @@ TEST(DialogosDispositivo, CancelUntilAnAnswererIsInstalled)
     Pon_Dialogos_Dispositivo(nullptr, nullptr);
     EXPECT_FALSE(Dialogo_Dos_Valores(v));
     EXPECT_EQ(v.valor1, 1);
-    EXPECT_EQ(Dialogo_Elige_Canal(canales, "p", "t", -1), -1);
+    EXPECT_EQ(Elige_Opcion_Lista(canales, "p", "t", -1), -1);
 
     Pon_Dialogos_Dispositivo(Desplaza, Elige);
     EXPECT_TRUE(Dialogo_Dos_Valores(v));
     EXPECT_EQ(v.valor1, 12.5);
     EXPECT_EQ(v.valor2, -3);
-    EXPECT_EQ(Dialogo_Elige_Canal(canales, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(Elige_Opcion_Lista(canales, nullptr, nullptr, 0), -1);
     Pon_Dialogos_Dispositivo(Desplaza, Elige_Segundo);
-    EXPECT_EQ(Dialogo_Elige_Canal(canales, "p", "t", -1), 1);
+    EXPECT_EQ(Elige_Opcion_Lista(canales, "p", "t", -1), 1);
     Pon_Dialogos_Dispositivo(nullptr, nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "gps/TProtocolo.h"
+#include "gps/TProtocolo_ZPL.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,19 @@ TEST(TProtocoloTest, TheLiveTrackingPointersNameTheirOwnService)
     ASSERT_NE(Protocolo_Seguimiento_Difusion, nullptr);
     EXPECT_STREQ(Protocolo_Seguimiento_Amigos->Nombre_Protocolo.c_str(), "Orvex-Friends");
     EXPECT_STREQ(Protocolo_Seguimiento_Difusion->Nombre_Protocolo.c_str(), "Orvex-Broadcast");
+    // The broadcast client keeps the channel it is handed, as it was handed; empty clears it.
+    auto* difusion = dynamic_cast<TProtocolo_ZPL_Broadcast*>(Protocolo_Seguimiento_Difusion);
+    ASSERT_NE(difusion, nullptr);
+    EXPECT_NE(dynamic_cast<TProtocolo_ZPL*>(Protocolo_Seguimiento_Amigos), nullptr);
+    EXPECT_STREQ(difusion->Id_Protocolo.c_str(), "Brod");
+    EXPECT_TRUE(difusion->canal.IsEmpty());
+    difusion->Set_X611("a&b=c d");
+    EXPECT_STREQ(difusion->canal.c_str(), "X611=a&b=c d");
+    difusion->Set_X611("");
+    EXPECT_TRUE(difusion->canal.IsEmpty());
+    difusion->Set_X611("7");
+    difusion->Set_X611(nullptr);
+    EXPECT_TRUE(difusion->canal.IsEmpty());
     lista.Vacia(true);
     // Their protocols gone, they name nothing.
     EXPECT_EQ(Protocolo_Seguimiento_Amigos, nullptr);
