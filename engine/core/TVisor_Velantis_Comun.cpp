@@ -464,6 +464,13 @@ void TVisor_Velantis_Comun::Ejecuta_Pila()
     case kPilaCerrarTodo:
         tipo_dialogo = kPilaNada;
         Vacia_Todo(false);
+        // What waited for the close (a file set to open) runs now.
+        Ejecuta_Pila();
+        break;
+    case kPilaAbrirFichero:
+        tipo_dialogo = kPilaNada;
+        texto_dialogo.Deletea();
+        Abre_Archivo(TStringNomFitx(entrada->texto.c_str()), true);
         break;
     default:
         break;

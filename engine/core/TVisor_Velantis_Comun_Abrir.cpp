@@ -142,7 +142,6 @@ TMapa* TVisor_Velantis_Comun::Abre_Mapa(const TStringNomFitx& fichero, int modo,
 
 void TVisor_Velantis_Comun::Tras_Abrir_Mapa(bool restaura, const TEstadoVista& estado)
 {
-    dc->Set_Escala(1.0);
     Proyeccion_Ultimo_Mapa();
     const bool restaurado = restaura && Aplica_Estado_Vista(estado);
     Ajusta_Vista(false, nullptr);
