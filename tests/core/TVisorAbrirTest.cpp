@@ -378,8 +378,9 @@ TEST_F(VisorAbrirFicheros, MapsFitTheFirstKeepTheViewAfterAndComeToTheEndWhenOpe
     ASSERT_NE(b, nullptr);
     TEstadoVista despues;
     ASSERT_TRUE(visor->Estado_Vista(despues));
-    EXPECT_NEAR(despues.rect.p1.x, antes.rect.p1.x, 0.001);
-    EXPECT_NEAR(despues.rect.p2.y, antes.rect.p2.y, 0.001);
+    // The same centre (the restored scale is the view rectangle's fit, see Ajusta_A_Rectangulo).
+    EXPECT_NEAR(despues.rect.p1.x + despues.rect.p2.x, antes.rect.p1.x + antes.rect.p2.x, 0.002);
+    EXPECT_NEAR(despues.rect.p1.y + despues.rect.p2.y, antes.rect.p1.y + antes.rect.p2.y, 0.002);
     EXPECT_EQ(doc->Charts().Get_Last_Map(), b);
 
     EXPECT_EQ(visor->Abre_Mapa(TStringNomFitx("\\My Documents\\A.imp"), 1, true), a);
