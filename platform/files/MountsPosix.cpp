@@ -304,12 +304,12 @@ bool ListHostFolder(const std::string& folder, FolderListing& listing)
 // while the folder keeps the device, inode and modification time it had, as long as it was read
 // at least one time step after that modification (a change made since cannot carry the same
 // time); otherwise the folder is read again.
-bool ScanFolder(const std::string& folder, const std::string& name, std::string& match)
+// st is the folder's status, taken by the caller; since, taken before it, is the coarse real
+// time the kernel stamps files with.
+bool ScanFolder(const std::string& folder, const struct stat& st, const struct timespec& since,
+                const std::string& name, std::string& match)
 {
-    struct timespec since;
-    clock_gettime(CLOCK_REALTIME_COARSE, &since);
-    struct stat st;
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (!S_ISDIR(st.st_mode)) return false;
     std::lock_guard<std::mutex> lock(g_listingsMutex);
     if (!g_listings) g_listings = new std::unordered_map<std::string, FolderListing>();
     auto it = g_listings->find(folder);
@@ -353,17 +353,26 @@ bool ResolveIn(const Table& table, const std::string& base, const std::vector<st
     entry.path = exact;
     if (rest.empty()) return false;
     // Walk part by part: the name as given, else the folder's entry of that name in another case.
+    // st holds the status of the folder reached so far.
+    struct timespec since;
+    clock_gettime(CLOCK_REALTIME_COARSE, &since);
     std::string current = base;
     bool asGiven = true;
+    bool known = false;  // st is the status of current
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string given = Join(current, rest[i]);
         const bool last = i + 1 == rest.size();
-        if (!(last && asGiven) && stat(given.c_str(), &st) == 0) {
+        struct stat next;
+        if (!(last && asGiven) && stat(given.c_str(), &next) == 0) {
             current = given;
+            st = next;
+            known = true;
             continue;
         }
+        if (!known) known = stat(current.c_str(), &st) == 0;
         std::string match;
-        if (!ScanFolder(current, rest[i], match) || stat(Join(current, match).c_str(), &st) != 0) {
+        if (!known || !ScanFolder(current, st, since, rest[i], match) ||
+            stat(Join(current, match).c_str(), &st) != 0) {
             for (size_t k = i; k < rest.size(); ++k) current = Join(current, rest[k]);
             entry.path = current;
             return false;
