@@ -576,8 +576,9 @@ protected:
     void Pregunta_Guardar(TElementoGPS* elemento);
     // Saves the element, or asks for a name; closes it afterwards when cerrar.
     void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
-    // Asks for a file name through the file dialog and saves the element there; closes it
-    // afterwards when cerrar. Without a dialog the chain ends as on cancel.
+    // Asks for a file name through the file dialog (the types of the element's save kind, its
+    // suggested name; the pending text the request's filter) and saves the element there;
+    // closes it afterwards when cerrar. Without a dialog the chain ends as on cancel.
     void Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar);
     // The close step over the children of grupo, all but salvo (null: none).
     void Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo);
