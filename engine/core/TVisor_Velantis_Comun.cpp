@@ -11,6 +11,7 @@
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMatriz.h"
+#include "base/RegistraComun.h"
 #include "base/TRegistra.h"
 #include "core/Elige_Fichero.h"
 #include "core/TCargador.h"
@@ -474,13 +475,16 @@ void TVisor_Velantis_Comun::Ejecuta_Pila()
     }
 }
 
-// The workspace file of an exit is written once map sets can be saved; until then the flag
-// changes nothing.
-void TVisor_Velantis_Comun::Vacia_Todo(bool /*saliendo*/)
+void TVisor_Velantis_Comun::Vacia_Todo(bool saliendo)
 {
     if (datos == nullptr) return;
     datos->flota.Vacia();
     datos->vuelos.Elimina_Marcados();
+    if (saliendo && (Config == nullptr || Config->Windows.Cargar_Ultimos_Objetos)) {
+        // The program is ending: a workspace that cannot be written is told in the log.
+        DString error;
+        if (!Guarda_Conjunto(nombre_conjunto, error) && !error.IsEmpty()) RegistraComun(error.c_str(), true);
+    }
     dc->Libera_Proyeccion();
     {
         TRelojTierra reloj;

@@ -474,7 +474,8 @@ public:
     void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
     // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
     // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
-    // is closing (the workspace is not written yet).
+    // is closing, and with Windows/Cargar_Ultimos_Objetos on the workspace is first written to
+    // nombre_conjunto (a failure's text goes to the log).
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "FlotaFixture.h"
 #include "VisorFixture.h"
 #include "core/TConjuntoFicheros.h"
 #include "core/Tipos_Fichero.h"
@@ -128,11 +129,11 @@ TEST_F(VisorAbrirTest, ProgramsNamedAsFilesStartWithTheirParameters)
     EXPECT_TRUE(preguntas.empty());
 }
 
-// The workspace holds the view and the tracks with a file of their own; without a view nothing
-// is written.
-TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
+namespace {
+
+// The view of the workspace tests: 2.0 to 2.3 E, 41.3 to 41.5 N.
+TRectCoord Vista_Prueba()
 {
-    DString error;
     TPuntoGrados sw, ne;
     sw.x = 2.0;
     sw.y = 41.3;
@@ -141,8 +142,19 @@ TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
     TPuntoCoord a, b;
     a.Set_Grados(sw);
     b.Set_Grados(ne);
-    visor->Mapa_Vacio_Extension(TRectCoord(a, b), nullptr);
-    dc->Ajusta_A_Rectangulo(TRectCoord(a, b), false);
+    return TRectCoord(a, b);
+}
+
+}  // namespace
+
+// The workspace holds the view and the tracks with a file of their own; without a view nothing
+// is written.
+TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
+{
+    DString error;
+    const TRectCoord vista = Vista_Prueba();
+    visor->Mapa_Vacio_Extension(vista, nullptr);
+    dc->Ajusta_A_Rectangulo(vista, false);
     Write("root/kept.trk");
     Write("root/unsaved.trk");
     Track("\\kept.trk", false, true);
@@ -164,4 +176,44 @@ TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
     dc->Libera_Proyeccion();
     EXPECT_FALSE(visor->Guarda_Conjunto(TStringNomFitx("\\w.cjt"), error));
     EXPECT_FALSE(std::filesystem::exists(Host("root/w.cjt")));
+}
+
+// Emptied on exit with Windows/Cargar_Ultimos_Objetos on, the viewer writes the workspace to its
+// file first; emptied otherwise, or with the setting off, it writes none; a file that cannot be
+// written is told in the log.
+TEST_F(VisorAbrirTest, EmptyingOnExitWritesTheWorkspace)
+{
+    const TRectCoord vista = Vista_Prueba();
+    struct Caso {
+        bool saliendo, ajuste;
+        const char* fichero;
+        bool escrito;
+    } casos[] = {
+        {false, true, "\\w1.cjt", false},
+        {true, false, "\\w2.cjt", false},
+        {true, true, "\\w3.cjt", true},
+        {true, true, "\\missing\\w4.cjt", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        visor->Mapa_Vacio_Extension(vista, nullptr);
+        dc->Ajusta_A_Rectangulo(vista, false);
+        Write("root/kept.trk");
+        Track("\\kept.trk", false, true);
+        Config->Windows.Cargar_Ultimos_Objetos = c.ajuste;
+        visor->nombre_conjunto = TStringNomFitx(c.fichero);
+        RegistroPrueba registro;
+        visor->Vacia_Todo(c.saliendo);
+        EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
+        DString error;
+        TConjuntoFicheros leido;
+        EXPECT_EQ(leido.Lee(visor->nombre_conjunto, error), c.escrito) << error.c_str();
+        if (c.escrito) {
+            ASSERT_EQ(leido.tracks.Num(), 1);
+            EXPECT_STREQ(leido.tracks[0].c_str(), "\\kept.trk");
+            EXPECT_TRUE(leido.estado_vista);
+        }
+        if (c.fichero[1] == 'm') EXPECT_GE(registro.Cuenta("w4.cjt"), 1);
+        else EXPECT_EQ(registro.Cuenta(".cjt"), 0);
+    }
 }
