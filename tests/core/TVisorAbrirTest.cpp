@@ -6,12 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "FlotaFixture.h"
 #include "VisorFixture.h"
+#include "core/Elige_Fichero.h"
 #include "core/TConjuntoFicheros.h"
+#include "core/TOpenFileNameOrvex.h"
 #include "core/Tipos_Fichero.h"
+#include "data/TBalizas.h"
+#include "data/TComandasVelantis.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibrarySwitchFake.h"
 
@@ -216,4 +221,67 @@ TEST_F(VisorAbrirTest, EmptyingOnExitWritesTheWorkspace)
         if (c.fichero[1] == 'm') EXPECT_GE(registro.Cuenta("w4.cjt"), 1);
         else EXPECT_EQ(registro.Cuenta(".cjt"), 0);
     }
+}
+
+namespace {
+
+// The chooser's answer of the command tests: a file, or cancel for an empty name.
+std::string eleccion;
+std::vector<int32_t> clases_pedidas;
+
+int Elige(void*, TOpenFileNameOrvex& p)
+{
+    clases_pedidas.push_back(p.modo);
+    p.aceptado = eleccion.empty() ? 0 : 1;
+    p.fichero = eleccion.c_str();
+    return 1;
+}
+
+}  // namespace
+
+// Command 902 saves the view as a workspace in the file chosen; without a view nothing is asked,
+// and a file that cannot be written is shown.
+TEST_F(VisorAbrirTest, SavingTheViewAsAWorkspaceWritesTheChosenFile)
+{
+    const TGanchoSelectorFicheros anterior = Gancho_Selector_Ficheros;
+    Gancho_Selector_Ficheros.callback = Elige;
+    clases_pedidas.clear();
+    dc->Libera_Proyeccion();
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    EXPECT_TRUE(clases_pedidas.empty());
+
+    const TRectCoord vista = Vista_Prueba();
+    visor->Mapa_Vacio_Extension(vista, nullptr);
+    dc->Ajusta_A_Rectangulo(vista, false);
+    eleccion = "\\view.cjt";
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_General_902, 0, "", 0), 1);
+    ASSERT_EQ(clases_pedidas.size(), 1u);
+    EXPECT_EQ(clases_pedidas[0], TOpenFileNameOrvex::kModoGuardar);
+    TConjuntoFicheros leido;
+    DString error;
+    EXPECT_TRUE(leido.Lee(TStringNomFitx("\\view.cjt"), error)) << error.c_str();
+    EXPECT_TRUE(leido.estado_vista);
+    EXPECT_TRUE(preguntas.empty());
+
+    eleccion = "\\missing\\view.cjt";
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("view.cjt"), std::string::npos) << preguntas[0];
+    EXPECT_EQ(estilos[0], 16);
+    eleccion = "";
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    EXPECT_EQ(preguntas.size(), 1u);
+    Gancho_Selector_Ficheros = anterior;
+}
+
+// Command 407 opens the save dialog of the current waypoint list with the waypoint types.
+TEST_F(VisorAbrirTest, SavingTheWaypointsAsOpensTheirSaveDialog)
+{
+    visor->Set_Callback_Abre_Fichero(Fichero, this);
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Waypoints_407, 0, "", 0), 1);
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kPilaGuardar);
+    EXPECT_EQ(visor->elemento_dialogo, lista);
+    ASSERT_EQ(filtros.size(), 1u);
+    EXPECT_NE(filtros[0].find("*.WPT"), std::string::npos) << filtros[0];
 }
