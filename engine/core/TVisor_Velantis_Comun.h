@@ -262,6 +262,8 @@ public:
     static constexpr int32_t kClaseTracks = 0;
     static constexpr int32_t kClaseRutas = 5;
     static constexpr int32_t kClaseCualquierFichero = 43;
+    // The file dialog kind of a workspace saved from the view.
+    static constexpr int32_t kClaseGuardarVista = 13;
     // Opens a file into the view by its type, after splitting parameters off the name
     // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
     // (DLL) has its function called (Llama_Libreria), both only for kAperturaUsuario (else one
@@ -466,6 +468,11 @@ public:
     void Guarda_Elemento(TElementoGPS* elemento);
     // The save-as dialog of the element, without closing it.
     void Guarda_Como(TElementoGPS* elemento);
+    // The save-as dialog of elemento's waypoint list, or of the current list.
+    void Guarda_Lista_Balizas_Como(TElementoGPS* elemento);
+    // When the view can be taken: the file chooser of workspaces in save mode, then the
+    // workspace written there (with the wait cursor); a failure's text is shown.
+    void Guarda_Vista_Como_Conjunto();
     // Moves the document's map for elemento to the end (drawn last, on top), resp. the
     // beginning, of the map set's drawing order.
     void Mapa_Elemento_Al_Final(TElementoGPS* elemento);
@@ -545,7 +552,8 @@ public:
     void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
     // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
     // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
-    // is closing (the workspace is not written yet).
+    // is closing, and with Windows/Cargar_Ultimos_Objetos on the workspace is first written to
+    // nombre_conjunto (a failure's text goes to the log).
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
@@ -650,8 +658,9 @@ protected:
     void Pregunta_Guardar(TElementoGPS* elemento);
     // Saves the element, or asks for a name; closes it afterwards when cerrar.
     void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
-    // Asks for a file name through the file dialog and saves the element there; closes it
-    // afterwards when cerrar. Without a dialog the chain ends as on cancel.
+    // Asks for a file name through the file dialog (the types of the element's save kind, its
+    // suggested name; the pending text the request's filter) and saves the element there;
+    // closes it afterwards when cerrar. Without a dialog the chain ends as on cancel.
     void Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar);
     // The close step over the children of grupo, all but salvo (null: none).
     void Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo);
