@@ -1,4 +1,6 @@
-// Opening files into the view: names with parameters, programs and libraries named as files.
+// Opening files into the view: by type (maps, tracks, routes, waypoint files, elevation models,
+// GPX, KML and workspace sets), through the file dialog and the recent files; programs and
+// libraries named as files; the map list kept with the view; writing the workspace.
 #include <cstring>
 #include <memory>
 
