@@ -54,6 +54,11 @@ constexpr int kMessageBoxNoMostrar = 1 << 30;
 constexpr int kTraceCoordsAGeocode = 11745;
 // The pick radius the pickers start with, pixels.
 constexpr int kRadioPickDefecto = 10;
+// The points of a route built from a track: by default (the route a receiver takes), and at
+// least; and the conversion's mode, which keeps straight legs between them.
+constexpr int kPuntosRutaDeTrack = 50;
+constexpr int kPuntosMinimosRuta = 3;
+constexpr int kModoRutaDeTrack = 5;
 
 // The document; used on the user-interface thread, except Busca_o_Crea_Track and Contiene_Track,
 // which the fleet may call from a real-time thread.
@@ -89,10 +94,14 @@ public:
     virtual void Notifica();
 
     // The track of that file name in the track list; else a new track with the moving-map track
-    // width, named so, added to the list. The document owns it. Safe from a real-time thread.
+    // width, named so, its points read from the file when it exists (a file that does not read
+    // leaves it empty, with a log line), added to the list. The document owns it. Safe from a
+    // real-time thread.
     virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name);
     // True while the track list holds that track. Safe from a real-time thread.
     virtual bool Contiene_Track(const TVolGPS* track) const;
+    // Whether a track of that file name is in the track list (under the track list's lock).
+    bool Hay_Track_Nombre(const TStringNomFitx& name) const;
 
     // Installs the message-box callback and its context (null: none).
     void Pon_Callback_MessageBox(TCallbackMessageBox callback, void* context);
@@ -129,6 +138,16 @@ public:
     void Aplica_A_Todos(int a, int b);
     // A relief is loaded, or the map set has an active vector map.
     bool Hay_Datos_Altura();
+    // The relief of file when the reliefs hold it; else a new relief read from file (with the
+    // wait cursor; in the background unless options holds "/nothread", inline_read is set or the
+    // fleet is active; a failure shown when con_mensaje, else its text in error), added to the
+    // reliefs with the map set's drawing order updated and the view fitted. Null when it does not
+    // read (nothing of it stays).
+    TRelieve* Busca_o_Crea_Relieve(const TStringNomFitx& file, DString& error, bool con_mensaje,
+                                   const char* options, bool inline_read);
+    // The route of file when the routes hold it; else a new route read by the file loader, added
+    // and the view fitted. Null when it does not read, its error text in error when given.
+    TRuta* Busca_o_Crea_Ruta(const TStringNomFitx& file, DString* error = nullptr);
     // Reads every file of the POI folder, then of the speed-camera folder, into new waypoint
     // lists of the POI family (quietly; threaded unless inline). A speed-camera list takes its
     // icon and sounds from the files of its name beside it, and every waypoint the camera's look;
@@ -179,9 +198,10 @@ public:
     // Sends the routes: one is sent; of several the user chooses to send each or none.
     bool Envia_Rutas_GPS();
     // The element's file takes the new name and extension, typed by the user, in the same
-    // folder, and the element is saved there; the old file is deleted once the save succeeded
-    // when the names differ (ignoring case) and are not one host file. A name that is empty,
-    // "." or "..", or holds "\", "/" or ":" is refused, nothing saved. False with error set.
+    // folder, and the file loader saves it there (a failure shown by the loader, error left
+    // empty); the old file is deleted once the save succeeded when the names differ (ignoring
+    // case) and are not one host file. A name that is empty, "." or "..", or holds "\", "/" or
+    // ":" is refused with error set, nothing saved. False on either failure.
     bool Renombra_Fichero(TElementoGPS& element, const char* new_name, DString& error);
 
     // Starts the moving map of source with parameter when it is not active, else resets its
@@ -231,6 +251,10 @@ public:
     // Applies a numbered change to the user waypoints: 12 add, 13 delete, 16 move, 18 a message;
     // words separated by ",". A change whose words do not read changes nothing.
     void Procesa_Comando_Balizas(int code, const DString& text);
+    // A new route built from track (straight legs between the points of its reduction to wanted
+    // points, at least kPuntosMinimosRuta and at most the track's), modified and appended to the
+    // routes; null, nothing added, for a track of fewer than 2 points.
+    TRuta* Track_A_Ruta(const TVolGPS& track, int wanted = kPuntosRutaDeTrack);
     // Fills track from route's points and the lines of its legs at speed (m/s, 10 when not above
     // 0) from now, no point within 0.9 m of the one before; an unnamed track takes the route's
     // name, made safe for a file name, with ".trk". Returns the number of points.
