@@ -166,6 +166,13 @@ bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)
     case Command_Programa_1512:
         if (cb_close_page.funcion) cb_close_page.funcion(cb_close_page.contexto, 0);
         return true;
+    case Command_Programa_1511: Pregunta_Demostracion(false); return true;
+    case Command_Programa_1513: Pregunta_Demostracion(true); return true;
+    case Command_Vuelos_706: Replay_Empieza(); return true;
+    case Command_Vuelos_707: Replay_Pausa(); return true;
+    case Command_Vuelos_708: Replay_Para(); return true;
+    case Command_Vuelos_714: Replay_Rapido(false); return true;
+    case Command_Vuelos_715: Replay_Rapido(true); return true;
     case Command_MovingMap_2516:
     case Command_MovingMap_2517:
     case Command_MovingMap_2518: Pide_Valor_Alarma(comanda - Command_MovingMap_2516); return true;

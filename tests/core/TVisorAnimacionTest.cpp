@@ -1,0 +1,367 @@
+// The handheld viewer's animation on a fake clock: the timer's period, the 3D transition's end,
+// the replay clock at normal and fast speeds, the loop at the end of a track, the replay states
+// and their pause, the demonstrations, the start-up loading of the command line and of the last
+// workspace, and the start-up thread's end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/TConfig.h"
+#include "base/TTimer.h"
+#include "core/TDatos_Velantis.h"
+#include "core/TThreadStart.h"
+#include "core/TVisor_VelantisPocket.h"
+#include "data/DatosFixture.h"
+#include "data/TComandasVelantis.h"
+#include "geodesy/TPuntoCoord.h"
+#include "gps/TPuertoCom.h"
+#include "platform/clock/ClockFake.h"
+#include "platform/files/Mounts.h"
+#include "platform/timers/Timers.h"
+#include "tracks/TVolGPS.h"
+
+namespace {
+
+// The viewer with the files it was asked to open recorded and its check states counted; a test
+// may hold the check states (the start-up run calls them) until it lets them go.
+class VisorAnimado : public TVisor_VelantisPocket {
+public:
+    bool Abre_Archivo(const TStringNomFitx& fichero, int) override
+    {
+        abiertos.push_back(fichero.c_str());
+        return false;
+    }
+    void Actualiza_Checks(uintptr_t, uintptr_t) override
+    {
+        ++checks;
+        std::unique_lock<std::mutex> l(m);
+        dentro = true;
+        cv.notify_all();
+        cv.wait(l, [this] { return !retiene; });
+    }
+    std::vector<std::string> abiertos;
+    std::atomic<int> checks{0};
+    std::mutex m;
+    std::condition_variable cv;
+    bool retiene = false;
+    bool dentro = false;
+};
+
+// A track that ends its replay where it ends, instead of starting again.
+class TrackSinRepeticion : public TVolGPS {
+public:
+    using TVolGPS::TVolGPS;
+    bool Fin_Replay_Sin_Repeticion() const override { return true; }
+};
+
+}  // namespace
+
+class VisorAnimacion : public DatosDatumsFixture {
+protected:
+    void SetUp() override
+    {
+        DatosDatumsFixture::SetUp();
+        Config->Windows.Cargar_Ultimos_Objetos = false;
+        Config->TiempoReal.OffRoadOnRoadMode = 0;
+        visor = std::make_unique<VisorAnimado>();
+        doc = std::make_unique<TDatos_Velantis_Pocket>(visor.get());
+        doc->visor = visor.get();
+        visor->Set_Documento(doc.get());
+        visor->dc_vista.usa_rect_fijo = true;
+        visor->dc_vista.rect_fijo = TRectIG(0, 0, 400, 300);
+        reloj.SetUnixMilliseconds(int64_t(1718438400) * 1000);  // 2024-06-15 08:00:00
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        visor.reset();
+        DatosDatumsFixture::TearDown();
+    }
+    // A track of n points 10 s apart from 2024-06-15 08:00:00 going north, in the document.
+    template <class T = TVolGPS>
+    T* Track(int n = 7)
+    {
+        auto* t = new T(&doc->vuelos);
+        for (int i = 0; i < n; ++i) {
+            TPuntVol p;
+            p.posicion.longitud = -4.8;
+            p.posicion.latitud = 43.15 + 0.001 * i;
+            p.Set_Altitudes(1000.0f + i);
+            p.tiempo = TTempsUTC(2024, 6, 15, 8, 0, float(10 * i));
+            t->Add_Point(p, false);
+        }
+        doc->vuelos.elementos.Inserta_En(t);
+        return t;
+    }
+    // Seconds of the replay clock from the first point.
+    double Reloj() const { return visor->reloj_replay.Get_Seconds() - TTempsUTC(2024, 6, 15, 8, 0, 0).Get_Seconds(); }
+    // One animation tick ms milliseconds after the last.
+    void Tick(uint32_t ms)
+    {
+        reloj.Advance(ms);
+        visor->Msg_Timer_Play();
+    }
+    int Comanda(int c) { return visor->Ejecuta_Comanda(c, 0, "", 0); }
+
+    plat::ClockFake reloj;
+    std::unique_ptr<VisorAnimado> visor;
+    std::unique_ptr<TDatos_Velantis_Pocket> doc;
+};
+
+TEST_F(VisorAnimacion, TheTimerRunsAtTheSettingsPeriodOr200ms)
+{
+    struct Caso {
+        int ajuste;
+        uint32_t periodo;
+    };
+    for (const Caso& c : {Caso{0, 200}, Caso{50, 50}, Caso{-5, 200}}) {
+        SCOPED_TRACE(c.ajuste);
+        Config->Play.AnimationTimerMilisegs = c.ajuste;
+        ASSERT_TRUE(visor->Inicia_Timer_Animacion());
+        const uint32_t inicio = visor->tick_inicio_animacion;
+        reloj.Advance(c.periodo - 1);
+        plat::DispatchTimers();
+        EXPECT_EQ(visor->tick_inicio_animacion, inicio) << "no tick before the period";
+        reloj.Advance(1);
+        plat::DispatchTimers();
+        EXPECT_EQ(visor->tick_inicio_animacion, inicio + c.periodo) << "a tick at the period";
+    }
+    visor->timer_animacion->Kill();
+}
+
+TEST_F(VisorAnimacion, TheTransitionTo3DStopsAtItsTargetAndBackAtFlat)
+{
+    struct Caso {
+        bool apaisado;
+        double objetivo;
+    };
+    for (const Caso& c : {Caso{false, 0.95}, Caso{true, 0.87}}) {
+        SCOPED_TRACE(c.apaisado);
+        visor->apaisado = c.apaisado;
+        visor->dc_vista.modo = 1;  // the perspective view, as the 3D switch leaves it
+        visor->dc_vista.inclinacion = 0;
+        visor->velocidad_transicion_3d = 0.1;
+        visor->dc_vista.pintado_rapido = 1;
+        Tick(500);  // 0.1 x 500 x 0.01 = 0.5
+        EXPECT_NEAR(visor->dc_vista.inclinacion, 0.5, 1e-9);
+        EXPECT_DOUBLE_EQ(visor->velocidad_transicion_3d, 0.1) << "still under way";
+        Tick(1000);
+        EXPECT_DOUBLE_EQ(visor->dc_vista.inclinacion, c.objetivo);
+        EXPECT_EQ(visor->velocidad_transicion_3d, 0.0);
+        EXPECT_EQ(visor->dc_vista.pintado_rapido, 0);
+    }
+    // Back to flat: the blend falls below 0 and the view leaves 3D.
+    visor->velocidad_transicion_3d = -0.1;
+    Tick(2000);
+    EXPECT_EQ(visor->dc_vista.inclinacion, 0.0);
+    EXPECT_EQ(visor->velocidad_transicion_3d, 0.0);
+    EXPECT_EQ(visor->dc_vista.modo, 0) << "the flat view again";
+}
+
+TEST_F(VisorAnimacion, FastForwardsRunsTheClock20TimesFasterAndFastBackwardsBack)
+{
+    Track();
+    struct Caso {
+        int comanda;
+        double segundos;  // after 500 ms from the start at 30 s
+    };
+    for (const Caso& c : {Caso{Command_Vuelos_706, 0.5}, Caso{Command_Vuelos_715, 10}, Caso{Command_Vuelos_714, -10}}) {
+        SCOPED_TRACE(c.comanda);
+        Comanda(Command_Vuelos_708);
+        Comanda(c.comanda);
+        EXPECT_NEAR(Reloj(), 0, 1e-9) << "the replay starts at the track's start";
+        visor->reloj_replay = TTempsUTC(2024, 6, 15, 8, 0, 30);
+        Tick(500);
+        EXPECT_NEAR(Reloj(), 30 + c.segundos, 1e-3);
+    }
+    // The replay speed factor divides the step.
+    Comanda(Command_Vuelos_706);
+    visor->factor_velocidad = 2.0f;
+    Tick(1000);
+    EXPECT_NEAR(Reloj(), 0.5, 1e-3);
+}
+
+TEST_F(VisorAnimacion, AReplayPastTheEndOfATrackStartsAgainUnlessTheTrackEndsIt)
+{
+    Track();  // 0 to 60 s
+    Comanda(Command_Vuelos_715);
+    Tick(2900);  // 58 s
+    EXPECT_NEAR(Reloj(), 58, 1e-3);
+    Tick(200);  // 62 s: past the end
+    EXPECT_NEAR(Reloj(), 0, 1e-3) << "back at the start";
+    EXPECT_EQ(visor->Estado_Moving_Map(), 5) << "and still running fast forwards";
+
+    Comanda(Command_Vuelos_708);
+    doc->vuelos.elementos.Vacia(true);
+    Track<TrackSinRepeticion>();
+    Comanda(Command_Vuelos_715);
+    Tick(3100);
+    EXPECT_NEAR(Reloj(), 62, 1e-3) << "the clock stays past the end";
+}
+
+TEST_F(VisorAnimacion, TheReplayFeedsTheOwnMobileAlongTheTrack)
+{
+    Track();
+    Comanda(Command_Vuelos_706);
+    ASSERT_TRUE(doc->flota.Hay_Propio());
+    Tick(15000);  // 15 s: half way between points 1 and 2
+    TPuntoCoord p;
+    ASSERT_TRUE(doc->flota.Posicion_Select(p));
+    EXPECT_NEAR(p.latitud, 43.1515, 1e-7);
+    EXPECT_NEAR(p.longitud, -4.8, 1e-7);
+}
+
+TEST_F(VisorAnimacion, PauseTakesEffectAndTheStatesFollowTheReplay)
+{
+    EXPECT_EQ(visor->Estado_Moving_Map(), 3);
+    Comanda(Command_Vuelos_707);
+    EXPECT_EQ(visor->replay_pausa, 0) << "no pause without a running replay";
+    EXPECT_EQ(Comanda(Command_Vuelos_706), 1);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 3) << "no track, no replay";
+
+    Track();
+    Comanda(Command_Vuelos_706);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
+    Tick(20000);
+    Comanda(Command_Vuelos_707);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 2);
+    Tick(5000);
+    EXPECT_NEAR(Reloj(), 20, 1e-3) << "a paused replay stands still";
+    Comanda(Command_Vuelos_706);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
+    EXPECT_NEAR(Reloj(), 20, 1e-3) << "continue resumes where pause left it";
+    Comanda(Command_Vuelos_714);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 4);
+    Comanda(Command_Vuelos_715);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 5);
+    Comanda(Command_Vuelos_708);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 3);
+    EXPECT_FALSE(doc->flota.Hay_Propio()) << "stop lets the replay's mobile go";
+}
+
+TEST_F(VisorAnimacion, TheReplaySourcePortGetsGGASentencesTimedNow)
+{
+    Config->Puertos.Get_Puerto(0).Puerto = kPuertoSimulado;
+    Track();
+    Comanda(Command_Vuelos_706);
+    // The real-time thread of the replay port may take the sentence first; a reader of our own
+    // takes what the next tick deposits.
+    Comanda(Command_Vuelos_708);
+    doc->flota.Para_Servicio(-1);
+    doc->flota.Crea_Propio();
+    visor->replay_activo = 1;
+    reloj.SetTickCount(12345);
+    visor->tick_inicio_animacion = 12345 - 1000;
+    visor->Msg_Timer_Play();
+    TRscombase puerto;
+    ASSERT_TRUE(puerto.Abre(kPuertoSimulado, 4800, false));
+    std::string linea;
+    ASSERT_GT(puerto.Lee(100, linea, -1, false), 0);
+    // Now (08:00:00) plus the tick's 345 ms; 1 s into the track, a tenth of the way north.
+    EXPECT_EQ(linea.substr(0, 44), "$GPGGA,080000.345,4309.006000,N,00448.000000");
+}
+
+TEST_F(VisorAnimacion, TheDemonstrationsOpenTheirSetAndReplayIt)
+{
+    std::vector<int> cierres;
+    visor->Set_Callback_ClosePage([](void* c, int p) { static_cast<std::vector<int>*>(c)->push_back(p); }, &cierres);
+    doc->Pon_Callback_MessageBox([](void*, const char*, const char*, int, int) { return 1; }, nullptr);
+    Track();
+    EXPECT_EQ(Comanda(Command_Programa_1511), 1);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    EXPECT_EQ(cierres, std::vector<int>{1});
+    ASSERT_EQ(visor->abiertos.size(), 1u);
+    EXPECT_EQ(visor->abiertos[0], "\\OrvexSkyrel\\maps\\Off-Road\\prof.cjt");
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1) << "the replay runs";
+
+    Comanda(Command_Vuelos_708);
+    EXPECT_EQ(Comanda(Command_Programa_1513), 1);
+    EXPECT_EQ(visor->abiertos.back(), "\\OrvexSkyrel\\maps\\On-Road\\prof.cjt");
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
+
+    // Without the close-page callback nothing starts.
+    Comanda(Command_Vuelos_708);
+    visor->Set_Callback_ClosePage(nullptr, nullptr);
+    Comanda(Command_Programa_1511);
+    EXPECT_EQ(visor->abiertos.size(), 2u);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 3);
+}
+
+TEST_F(VisorAnimacion, StartUpOpensTheCommandLinesFileOrTheLastWorkspace)
+{
+    struct Caso {
+        const char16_t* fichero;
+        const char* abierto;  // null: none
+    };
+    for (const Caso& c : {Caso{nullptr, nullptr}, Caso{u"", nullptr}, Caso{u"/compileskins", nullptr},
+                          Caso{u"\\My Documents\\walk.gpx", "\\My Documents\\walk.gpx"}}) {
+        visor->abiertos.clear();
+        visor->Carga_AutoOpen1(c.fichero);
+        EXPECT_EQ(visor->abiertos.size(), c.abierto ? 1u : 0u);
+        if (c.abierto && !visor->abiertos.empty()) {
+            EXPECT_EQ(visor->abiertos[0], c.abierto);
+        }
+    }
+    // The last workspace opens when no file is given, and is deleted once opened.
+    Config->Windows.Cargar_Ultimos_Objetos = true;
+    Write("data/default.cjt", "VOID\r\n0\r\n0\r\n");
+    visor->abiertos.clear();
+    visor->Carga_AutoOpen1(u"\\My Documents\\walk.gpx");
+    EXPECT_TRUE(std::filesystem::exists(Host("data/default.cjt"))) << "a given file keeps it";
+    visor->abiertos.clear();
+    visor->Carga_AutoOpen1(u"/compileskins");
+    ASSERT_EQ(visor->abiertos.size(), 1u);
+    EXPECT_EQ(visor->abiertos[0], "\\OrvexSkyrel\\default.cjt");
+    EXPECT_FALSE(std::filesystem::exists(Host("data/default.cjt")));
+
+    // The main program's argument: a host path becomes the engine's, the switch stays.
+    EXPECT_EQ(TVisor_VelantisPocket::Argumento_Linea_Comandos("/compileskins"), u"/compileskins");
+    EXPECT_EQ(TVisor_VelantisPocket::Argumento_Linea_Comandos((Host("docs") + "/walk.gpx").c_str()),
+              u"\\My Documents\\walk.gpx");
+    EXPECT_EQ(TVisor_VelantisPocket::Argumento_Linea_Comandos(nullptr), u"");
+}
+
+TEST_F(VisorAnimacion, TheStartUpThreadScansEnablesTheFeedAndIsWaitedFor)
+{
+    visor->alimentacion_externa = 0;
+    visor->Carga_AutoOpen2();
+    auto* hilo = static_cast<TThreadStart*>(visor->thread_start.get());
+    ASSERT_NE(hilo, nullptr);
+    EXPECT_STREQ(hilo->Get_Name().c_str(), "ThreadStartSkyrel");
+    for (int i = 0; i < 500 && !hilo->Terminado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hilo->Terminado());
+    EXPECT_EQ(visor->mapas_leidos, 1);
+    EXPECT_EQ(visor->alimentacion_externa, 1);
+    EXPECT_EQ(visor->checks, 1);
+
+    // While the run is inside the viewer, destroying the thread waits for it, however long.
+    visor->mapas_leidos = 0;
+    visor->retiene = true;
+    visor->dentro = false;
+    auto nuevo = std::make_unique<TThreadStart>(visor.get());
+    ASSERT_TRUE(nuevo->Arranca());
+    {
+        std::unique_lock<std::mutex> l(visor->m);
+        visor->cv.wait(l, [this] { return visor->dentro; });
+    }
+    auto fin = std::async(std::launch::async, [&nuevo] { nuevo.reset(); });
+    EXPECT_EQ(fin.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    {
+        std::lock_guard<std::mutex> l(visor->m);
+        visor->retiene = false;
+    }
+    visor->cv.notify_all();
+    fin.wait();
+    EXPECT_EQ(nuevo, nullptr);
+    // A thread that never started is not waited for.
+    TThreadStart parado(visor.get());
+}
