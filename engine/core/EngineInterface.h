@@ -84,8 +84,7 @@ public:
     void EndMessageBox(int respuesta);
     void EndProperties(TElementoGPS* elemento, int respuesta);
     void EndLists(TElementoGPS* lista, int respuesta, TElementoGPS* elegido);
-    // The chosen file is opened by the viewer's file operations, which are not part of this
-    // build: the pending dialog is cleared.
+    // The file dialog's answer goes to the viewer (Fin_Abrir_Archivo).
     void EndFileOpen(int respuesta, const char* fichero, int indice_tipo);
     void EndInputText(int respuesta, const char* texto);
     void EndAskRadio(int respuesta, int indice);

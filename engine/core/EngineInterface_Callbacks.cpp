@@ -159,11 +159,9 @@ void TVelantisEngineInterface::EndLists(TElementoGPS* lista, int respuesta, TEle
     if (visor) visor->EndLists(lista, respuesta, elegido);
 }
 
-void TVelantisEngineInterface::EndFileOpen(int /*respuesta*/, const char* /*fichero*/, int /*indice_tipo*/)
+void TVelantisEngineInterface::EndFileOpen(int respuesta, const char* fichero, int indice_tipo)
 {
-    if (visor == nullptr) return;
-    visor->tipo_dialogo = TVisor_Velantis_Comun::kPilaNada;
-    visor->elemento_dialogo = nullptr;
+    if (visor) visor->Fin_Abrir_Archivo(respuesta, fichero, indice_tipo);
 }
 
 void TVelantisEngineInterface::EndInputText(int respuesta, const char* texto)

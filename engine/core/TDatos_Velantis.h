@@ -93,6 +93,8 @@ public:
     virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name);
     // True while the track list holds that track. Safe from a real-time thread.
     virtual bool Contiene_Track(const TVolGPS* track) const;
+    // Whether a track of that file name is in the track list (under the track list's lock).
+    bool Hay_Track_Nombre(const TStringNomFitx& name) const;
 
     // Installs the message-box callback and its context (null: none).
     void Pon_Callback_MessageBox(TCallbackMessageBox callback, void* context);

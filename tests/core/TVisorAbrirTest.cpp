@@ -87,16 +87,16 @@ TEST_F(VisorAbrirTest, LibrariesNamedAsFilesCallTheirFunction)
     const auto llamadas = plat::GetProcAddressAs<int (*)()>(propia, "Llamadas");
     ASSERT_NE(ultimo, nullptr);
 
-    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\My Documents\\prog.dll\"Run 12 34"), 0));
+    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\My Documents\\prog.dll\"Run 12 34"), true, -1, nullptr, TVisor_Velantis_Comun::kAperturaUsuario));
     EXPECT_STREQ(ultimo(), "12 34");
     EXPECT_EQ(llamadas(), 1);
     EXPECT_TRUE(preguntas.empty());
 
-    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"prog.dll\"Run"), 0));
+    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"prog.dll\"Run"), true, -1, nullptr, TVisor_Velantis_Comun::kAperturaUsuario));
     EXPECT_STREQ(ultimo(), "");
     EXPECT_EQ(llamadas(), 2);
 
-    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"prog.dll\" Run 12 34"), 0));
+    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"prog.dll\" Run 12 34"), true, -1, nullptr, TVisor_Velantis_Comun::kAperturaUsuario));
     EXPECT_EQ(llamadas(), 2);
     ASSERT_EQ(preguntas.size(), 1u);
     EXPECT_EQ(preguntas[0], "Cannot Load DLL function:  Run 12 34");
@@ -104,7 +104,7 @@ TEST_F(VisorAbrirTest, LibrariesNamedAsFilesCallTheirFunction)
 
     // A copy of the module in the data folder, under another name, is not loaded.
     std::filesystem::copy_file(Host("lib/prog.so"), Host("data/other.dll"));
-    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\OrvexSkyrel\\other.dll\"Run x"), 0));
+    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\OrvexSkyrel\\other.dll\"Run x"), true, -1, nullptr, TVisor_Velantis_Comun::kAperturaUsuario));
     ASSERT_EQ(preguntas.size(), 2u);
     EXPECT_EQ(preguntas[1], "Cannot Load DLL: \\OrvexSkyrel\\other.dll");
     EXPECT_EQ(llamadas(), 2);
@@ -121,7 +121,7 @@ TEST_F(VisorAbrirTest, ProgramsNamedAsFilesStartWithTheirParameters)
                << "'\n";
     }
     chmod(Host("data/stub.exe").c_str(), 0755);
-    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\OrvexSkyrel\\stub.exe\"-a \"b c\" $x;y"), 0));
+    EXPECT_FALSE(visor->Abre_Archivo(TStringNomFitx("\"\\OrvexSkyrel\\stub.exe\"-a \"b c\" $x;y"), true, -1, nullptr, TVisor_Velantis_Comun::kAperturaUsuario));
     for (int i = 0; i < 500 && !std::filesystem::exists(salida); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Read("args.txt"), "[-a][b c][$x;y]");
