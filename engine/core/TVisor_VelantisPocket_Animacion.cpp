@@ -302,7 +302,7 @@ void TVisor_VelantisPocket::Demostracion(bool carretera)
     conjunto.Set_Path_y_Fitx(TStringNomFitx::Ret_Path_Exe().c_str(), kCarpetaDemos);
     conjunto.Set_Path_y_Fitx(conjunto.c_str(), carretera ? kDemoCarretera : kDemoCampo);
     conjunto.Set_Path_y_Fitx(conjunto.c_str(), kConjuntoDemo);
-    Abre_Archivo(conjunto, 0);
+    Abre_Conjunto(conjunto, false, false, true);
     Replay_Empieza();
     if (datos == nullptr) return;
     if (carretera) {
@@ -329,12 +329,13 @@ void TVisor_VelantisPocket::Carga_AutoOpen1(const char16_t* fichero)
 {
     const bool hay_fichero = fichero != nullptr && fichero[0] != 0 && fichero[0] != u'/';
     if (hay_fichero) {
-        Abre_Archivo(TStringNomFitx(DString(fichero).c_str()), 0);
+        // The command line is the user's choice: a program or library named there runs.
+        Abre_Archivo(TStringNomFitx(DString(fichero).c_str()), true, -1, nullptr, kAperturaUsuario);
         Actualiza_Checks(0, 0);
     } else if (Config && Config->Windows.Cargar_Ultimos_Objetos) {
         const TStringNomFitx ultimo = nombre_conjunto;
         if (GetFileAttributes_Ansi(ultimo.c_str()) != 0xFFFFFFFFu) {
-            Abre_Archivo(ultimo, 0);
+            Abre_Conjunto(ultimo, true, false, false);
             // The workspace of the last run is written again when this run ends.
             DeleteFile_Ansi(ultimo.c_str());
         }

@@ -22,6 +22,7 @@
 #include "core/TVisor_VelantisPocket.h"
 #include "data/DatosFixture.h"
 #include "data/TComandasVelantis.h"
+#include "data/TGeoCode.h"
 #include "geodesy/TPuntoCoord.h"
 #include "gps/TPuertoCom.h"
 #include "platform/clock/ClockFake.h"
@@ -35,9 +36,12 @@ namespace {
 // may hold the check states (the start-up run calls them) until it lets them go.
 class VisorAnimado : public TVisor_VelantisPocket {
 public:
-    bool Abre_Archivo(const TStringNomFitx& fichero, int) override
+    bool Abre_Archivo(const TStringNomFitx& fichero, bool reemplaza, int pista, const char* texto,
+                      TOrigenApertura origen) override
     {
+        if (!registra) return TVisor_VelantisPocket::Abre_Archivo(fichero, reemplaza, pista, texto, origen);
         abiertos.push_back(fichero.c_str());
+        origenes.push_back(origen);
         return false;
     }
     void Actualiza_Checks(uintptr_t, uintptr_t) override
@@ -48,7 +52,9 @@ public:
         cv.notify_all();
         cv.wait(l, [this] { return !retiene; });
     }
+    bool registra = true;  // record the files instead of opening them
     std::vector<std::string> abiertos;
+    std::vector<int> origenes;
     std::atomic<int> checks{0};
     std::mutex m;
     std::condition_variable cv;
@@ -270,30 +276,60 @@ TEST_F(VisorAnimacion, TheReplaySourcePortGetsGGASentencesTimedNow)
     EXPECT_EQ(linea.substr(0, 44), "$GPGGA,080000.345,4309.006000,N,00448.000000");
 }
 
-TEST_F(VisorAnimacion, TheDemonstrationsOpenTheirSetAndReplayIt)
+TEST_F(VisorAnimacion, TheOffRoadDemonstrationOpensItsSetAndReplaysIt)
 {
+    std::filesystem::copy(std::string(ORVEX_SOURCE_DIR) + "/data/maps", Host("shipped/maps"),
+                          std::filesystem::copy_options::recursive);
+    visor->registra = false;
     std::vector<int> cierres;
     visor->Set_Callback_ClosePage([](void* c, int p) { static_cast<std::vector<int>*>(c)->push_back(p); }, &cierres);
     doc->Pon_Callback_MessageBox([](void*, const char*, const char*, int, int) { return 1; }, nullptr);
-    Track();
+    // Without the close-page callback the notice's answer starts nothing.
+    visor->Set_Callback_ClosePage(nullptr, nullptr);
+    EXPECT_EQ(Comanda(Command_Programa_1511), 1);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+
+    visor->Set_Callback_ClosePage([](void* c, int p) { static_cast<std::vector<int>*>(c)->push_back(p); }, &cierres);
     EXPECT_EQ(Comanda(Command_Programa_1511), 1);
     EXPECT_EQ(visor->tipo_dialogo, 0);
     EXPECT_EQ(cierres, std::vector<int>{1});
-    ASSERT_EQ(visor->abiertos.size(), 1u);
-    EXPECT_EQ(visor->abiertos[0], "\\OrvexSkyrel\\maps\\Off-Road\\prof.cjt");
-    EXPECT_EQ(visor->Estado_Moving_Map(), 1) << "the replay runs";
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 1) << "the set's walk is open";
+    TVolGPS& walk = doc->vuelos.elementos[0];
+    EXPECT_EQ(walk.Num_Points(), 240);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1) << "and replayed";
+    EXPECT_NEAR(visor->reloj_replay.Get_Seconds(), walk.Start_Time().Get_Seconds(), 1e-3);
+    // A minute of replay moves the own mobile along the walk.
+    for (int i = 0; i < 300; ++i) Tick(200);
+    TEstadoEnTiempo esperado;
+    ASSERT_TRUE(walk.State_At_Time(visor->reloj_replay, esperado));
+    TPuntoCoord p;
+    ASSERT_TRUE(doc->flota.Posicion_Select(p));
+    EXPECT_NEAR(p.latitud, esperado.posicion.latitud, 1e-7);
+    EXPECT_NEAR(p.longitud, esperado.posicion.longitud, 1e-7);
+    EXPECT_NEAR(visor->reloj_replay.Get_Seconds() - walk.Start_Time().Get_Seconds(), 60, 1e-2);
+}
 
-    Comanda(Command_Vuelos_708);
+TEST_F(VisorAnimacion, TheOnRoadDemonstrationSetsItsDestination)
+{
+    std::vector<int> cierres;
+    visor->Set_Callback_ClosePage([](void* c, int p) { static_cast<std::vector<int>*>(c)->push_back(p); }, &cierres);
+    int cajas = 0;
+    doc->Pon_Callback_MessageBox(
+        [](void* c, const char* texto, const char*, int estilo, int) {
+            ++*static_cast<int*>(c);
+            EXPECT_STREQ(texto, "Now a On-Road demo will start, using the demo map of Castellon");
+            EXPECT_EQ(estilo, 4096);
+            return 1;
+        },
+        &cajas);
     EXPECT_EQ(Comanda(Command_Programa_1513), 1);
-    EXPECT_EQ(visor->abiertos.back(), "\\OrvexSkyrel\\maps\\On-Road\\prof.cjt");
-    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
-
-    // Without the close-page callback nothing starts.
-    Comanda(Command_Vuelos_708);
-    visor->Set_Callback_ClosePage(nullptr, nullptr);
-    Comanda(Command_Programa_1511);
-    EXPECT_EQ(visor->abiertos.size(), 2u);
-    EXPECT_EQ(visor->Estado_Moving_Map(), 3);
+    EXPECT_EQ(cajas, 1) << "no set to open and nothing to replay, and no complaint";
+    EXPECT_EQ(cierres, std::vector<int>{1});
+    TGeoCode destino;
+    ASSERT_TRUE(doc->flota.Destino_Select(destino));
+    EXPECT_NEAR(destino.posicion.latitud, 39.9924299, 1e-9);
+    EXPECT_NEAR(destino.posicion.longitud, -0.0346839, 1e-9);
 }
 
 TEST_F(VisorAnimacion, StartUpOpensTheCommandLinesFileOrTheLastWorkspace)
@@ -305,22 +341,23 @@ TEST_F(VisorAnimacion, StartUpOpensTheCommandLinesFileOrTheLastWorkspace)
     for (const Caso& c : {Caso{nullptr, nullptr}, Caso{u"", nullptr}, Caso{u"/compileskins", nullptr},
                           Caso{u"\\My Documents\\walk.gpx", "\\My Documents\\walk.gpx"}}) {
         visor->abiertos.clear();
+        visor->origenes.clear();
         visor->Carga_AutoOpen1(c.fichero);
         EXPECT_EQ(visor->abiertos.size(), c.abierto ? 1u : 0u);
         if (c.abierto && !visor->abiertos.empty()) {
             EXPECT_EQ(visor->abiertos[0], c.abierto);
+            EXPECT_EQ(visor->origenes[0], TVisor_Velantis_Comun::kAperturaUsuario) << "the user's own choice";
         }
     }
     // The last workspace opens when no file is given, and is deleted once opened.
     Config->Windows.Cargar_Ultimos_Objetos = true;
-    Write("data/default.cjt", "VOID\r\n0\r\n0\r\n");
-    visor->abiertos.clear();
+    std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/maps/Off-Road/prof.gpx", Host("data/prof.gpx"));
+    Write("data/default.cjt", "VOID\r\n1\r\nprof.gpx\r\n0\r\n");
     visor->Carga_AutoOpen1(u"\\My Documents\\walk.gpx");
     EXPECT_TRUE(std::filesystem::exists(Host("data/default.cjt"))) << "a given file keeps it";
-    visor->abiertos.clear();
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
     visor->Carga_AutoOpen1(u"/compileskins");
-    ASSERT_EQ(visor->abiertos.size(), 1u);
-    EXPECT_EQ(visor->abiertos[0], "\\OrvexSkyrel\\default.cjt");
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1) << "the workspace's track is open";
     EXPECT_FALSE(std::filesystem::exists(Host("data/default.cjt")));
 
     // The main program's argument: a host path becomes the engine's, the switch stays.
