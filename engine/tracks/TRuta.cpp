@@ -193,3 +193,38 @@ void TRuta::Vacia_Con_Inicio(const TPuntoCoord& start, float course)
     start_position = start;
     start_course = course;
 }
+
+TBaliza* TRuta::Anyade_Punto(const TPuntoCoord& position, const char* name)
+{
+    auto* punto = new TBaliza(this);
+    punto->posicion = position;
+    punto->nombre_baliza = name ? name : "";
+    route_points_owner->Anyade_Baliza(punto, -1, false);
+    TeModifique();
+    return punto;
+}
+
+void TRuta::Set_Leg_Polyline(TPolilineaCoords* polyline, int i, bool snap)
+{
+    VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    if (i < 0 || i >= puntos.Num() || !puntos.Existe(i)) {
+        delete polyline;
+        return;
+    }
+    TBaliza& punto = puntos[i];
+    punto.Elimina_Extra();
+    punto.extra = polyline;
+    if (polyline == nullptr) return;
+    polyline->SetPadre(this);
+    if (polyline->puntos.Num() > 1 && punto.posicion.Distancia(polyline->puntos[0], 1) > 1.0)
+        polyline->puntos.Insert(new TPuntoCoord(punto.posicion), 0);
+    polyline->Calcula_Extremos();
+    polyline->tipo = TPL_RUTA;
+    polyline->Crea_Atributos();
+    polyline->atributos->color.color = static_cast<uint32_t>(colour);
+    if (ancho_linea > 0) polyline->atributos->ancho_min = static_cast<int32_t>(ancho_linea);
+    polyline->Calcula_Longitud();
+    if (!snap || polyline->puntos.Num() < 2) return;
+    punto.posicion = polyline->puntos[0];
+    if (i + 1 < puntos.Num() && puntos.Existe(i + 1)) puntos[i + 1].posicion = polyline->puntos[polyline->puntos.Num() - 1];
+}

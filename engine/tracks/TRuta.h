@@ -49,6 +49,16 @@ public:
     // The kind of a route built by the navigation.
     static constexpr int32_t kTipoRutaCalculada = 5;
 
+    // Appends a new route point named name at position; the route is marked modified. The new
+    // point.
+    TBaliza* Anyade_Punto(const TPuntoCoord& position, const char* name);
+    // Makes polyline (taken over; null for none) route point i's leg geometry in place of the
+    // one it had: a copy of the point's position goes first when the polyline has vertices
+    // and starts more than 1 m away; it becomes a route leg (kind 4) in the route's colour and
+    // width with its box and length computed. With snap, point i moves to its first vertex and
+    // point i + 1 to its last. Nothing (the polyline deleted) outside the route.
+    void Set_Leg_Polyline(TPolilineaCoords* polyline, int i, bool snap);
+
     // Exchanges the route points with other (each point's parent becomes its new route) and both
     // extents; names, kinds, widths and colours stay.
     void Intercambia(TRuta& other);

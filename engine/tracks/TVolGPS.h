@@ -78,6 +78,69 @@ public:
     // Deletes the points of the segment that holds point i.
     void Delete_Segment(int i);
 
+    // ---- Editing the whole track ----
+    // Copy_Range's last index that takes every point of a track.
+    static constexpr int kTodosLosPuntos = 16777215;
+    // Deletes this track's points and takes from source its name, colour and description and
+    // a copy of its points first to last (each clamped to the source's points); statistics
+    // recomputed. Nothing is taken from an empty source but the name, colour and description.
+    void Copy_Range(const TVolGPS& source, int first, int last);
+    // Gives point 0 the time start and each next point the previous time plus the distance
+    // between them over speed (m/s). Nothing without points or for a speed below 0.0001 (or
+    // not a number).
+    void Set_Times_At_Speed(const TTempsUTC& start, double speed);
+    // The points standing on the ground before take-off and after landing: with test, whether
+    // there are any; else they are deleted (false). Nothing (false) with 3 points or fewer or
+    // without altitudes or bounds.
+    bool Trim_Ground_Points(bool test);
+    // Trim_Ground_Points (true).
+    bool Can_Trim_Ground() { return Trim_Ground_Points(true); }
+    // Deletes the first n points, resp. the points from max(i, 0) to the end; statistics
+    // recomputed.
+    void Delete_First_Points(int n);
+    void Delete_From(int i);
+    // The indices, ascending, of the points a receiver got wrong: dated before 1985 in a track
+    // whose times span more than 1780 days, a first point far or fast from the next, points
+    // reached and left faster than 400 m/s or by jumps over 500 km both ways.
+    void Find_Error_Points(VectorInt& indices);
+    // Deletes the points Find_Error_Points names and sets every altitude above 10,000 m to -1.
+    void Delete_Error_Points();
+    // True when the local dates (TimeZone_Bias) of two consecutive timed points differ.
+    bool Spans_Days() const;
+    // Appends to list one new track (no parent) per run of consecutive points of one local
+    // date, each a Copy_Range of this track; this track is unchanged. Nothing (false) unless
+    // it spans days.
+    bool Split_By_Day(VectorP<TVolGPS>& list) const;
+    // The name after the first point's local date: "YYYY-MM-DD", and "-counter" after it for a
+    // counter from 1 to 99; false (out unchanged) without a timed first point or for a counter
+    // outside 0 to 99.
+    bool Date_Name(int counter, DString& out) const;
+
+    // ---- Values over a window of points ----
+    // The distance from point i - h to point i + h (clamped to the track) over the time between
+    // them, m/s: along the track when the distances from the start are known, else straight.
+    // 0 when both ends are one point, no time passes or the speed exceeds 1000 m/s.
+    double Ground_Speed_Window(int i, int h) const;
+    // The best-altitude change from point i - h to point i + h (point i when past the end) over
+    // the time between them, m/s; 0 without point i - h, without an altitude or time.
+    double Vertical_Speed_Window(int i, int h) const;
+    // The point's own vertical speed when above -100, else Vertical_Speed_Window (i, 1); 0 for
+    // no such point.
+    double Vertical_Speed_At(int i) const;
+
+    // ---- Reading ----
+    // Lee with the first three arguments (the flag, the extra text and the hint choose
+    // nothing yet).
+    bool LeeEx(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool flag, const char* extra,
+               int hint = -1) override;
+    // By extension: GPX and KML through Read_GPX_KML; TRK, PLE, PLT, IGC and IGZ the element's
+    // "Load: Command not implemented"; any other "Unknown file format opening track: " and the
+    // name. After a read the statistics run.
+    bool Lee(const TStringNomFitx& name, DString& error, TMonitorProc* monitor) override;
+    // The file's first track into this one (see the source); "No trk sections in this file!"
+    // when it holds none.
+    bool Read_GPX_KML(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
+
     // ---- Points in; each under the write guard ----
     // Inserts point (taken over) at index (negative or past the end: appended); the bounds and
     // the altitude extremes take it.
