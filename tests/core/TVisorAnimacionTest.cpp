@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
 #include <future>
@@ -274,6 +276,59 @@ TEST_F(VisorAnimacion, TheReplaySourcePortGetsGGASentencesTimedNow)
     ASSERT_GT(puerto.Lee(100, linea, -1, false), 0);
     // Now (08:00:00) plus the tick's 345 ms; 1 s into the track, a tenth of the way north.
     EXPECT_EQ(linea.substr(0, 44), "$GPGGA,080000.345,4309.006000,N,00448.000000");
+}
+
+// gpsd's decoder reads the replay's GGA stream back as the replayed positions. GGA carries no
+// date, so one ZDA line of the test gives the decoder its year first.
+TEST_F(VisorAnimacion, GpsdecodeReadsTheReplaysSentencesAsTheReplayedPoints)
+{
+    if (std::system("command -v gpsdecode > /dev/null 2>&1") != 0) GTEST_SKIP() << "gpsdecode (gpsd-clients) is not installed";
+    Config->Puertos.Get_Puerto(0).Puerto = kPuertoSimulado;
+    TVolGPS* t = Track();
+    Comanda(Command_Vuelos_706);
+    doc->flota.Para_Servicio(-1);  // the test reads the port in place of the real-time thread
+    TRscombase puerto;
+    ASSERT_TRUE(puerto.Abre(kPuertoSimulado, 4800, false));
+    std::string flujo = "$GPZDA,080000.00,15,06,2024,00,00*";
+    {
+        int suma = 0;
+        for (char ch : std::string("GPZDA,080000.00,15,06,2024,00,00")) suma ^= ch;
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", suma);
+        flujo += hex;
+        flujo += "\r\n";
+    }
+    std::vector<TPuntoCoord> esperados;
+    for (int i = 0; i < 50; ++i) {
+        Tick(1000);
+        TEstadoEnTiempo e;
+        ASSERT_TRUE(t->State_At_Time(visor->reloj_replay, e));
+        esperados.push_back(e.posicion);
+        std::string linea;
+        ASSERT_GT(puerto.Lee(100, linea, -1, false), 0);
+        flujo += linea;
+    }
+    Write("replay.nmea", flujo);
+    const std::string orden = "gpsdecode -d -j < '" + Host("replay.nmea") + "'";
+    FILE* salida = popen(orden.c_str(), "r");
+    ASSERT_NE(salida, nullptr);
+    std::vector<std::pair<double, double>> leidos;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, salida)) {
+        const std::string l(buf);
+        const size_t lat = l.find("\"lat\":");
+        const size_t lon = l.find("\"lon\":");
+        if (l.find("\"class\":\"TPV\"") == std::string::npos || lat == std::string::npos || lon == std::string::npos) continue;
+        leidos.emplace_back(std::strtod(l.c_str() + lat + 6, nullptr), std::strtod(l.c_str() + lon + 6, nullptr));
+    }
+    pclose(salida);
+    // The decoder reports every fix after the first, which only starts its reporting cycle.
+    ASSERT_EQ(leidos.size(), esperados.size() - 1);
+    for (size_t i = 0; i < leidos.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(leidos[i].first, esperados[i + 1].latitud, 1e-6);
+        EXPECT_NEAR(leidos[i].second, esperados[i + 1].longitud, 1e-6);
+    }
 }
 
 TEST_F(VisorAnimacion, TheOffRoadDemonstrationOpensItsSetAndReplaysIt)
