@@ -19,6 +19,7 @@
 
 #include "base/TConfig.h"
 #include "base/TTimer.h"
+#include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TThreadStart.h"
 #include "core/TVisor_VelantisPocket.h"
@@ -26,6 +27,8 @@
 #include "data/TComandasVelantis.h"
 #include "data/TGeoCode.h"
 #include "geodesy/TPuntoCoord.h"
+#include "gps/TProtocolo.h"
+#include "gps/TProtocoloNMEA.h"
 #include "gps/TPuertoCom.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/files/Mounts.h"
@@ -254,6 +257,57 @@ TEST_F(VisorAnimacion, PauseTakesEffectAndTheStatesFollowTheReplay)
     Comanda(Command_Vuelos_708);
     EXPECT_EQ(visor->Estado_Moving_Map(), 3);
     EXPECT_FALSE(doc->flota.Hay_Propio()) << "stop lets the replay's mobile go";
+}
+
+TEST_F(VisorAnimacion, TheMovingMapSlotStartsTheOwnGPSAndCancelsARunningOne)
+{
+    Config->Puertos.Get_Puerto(0).Puerto = kPuertoSimulado;
+    Config->TiempoReal.Animate_Extrapolating = 2;
+    visor->Activa_Moving_Map();
+    EXPECT_TRUE(doc->flota.EsActivo_Servicio(0));
+    EXPECT_EQ(visor->extrapolacion, 1);
+    EXPECT_EQ(visor->animate_extrapolating, 2);
+    ASSERT_NE(visor->timer_animacion, nullptr);
+    EXPECT_NE(visor->timer_animacion->Get_Id(), 0u);
+    // Started again while it runs, it is cancelled.
+    visor->Activa_Moving_Map();
+    EXPECT_FALSE(doc->flota.EsActivo_Servicio(0));
+    // While a replay runs the slot does nothing.
+    Track();
+    Comanda(Command_Vuelos_706);
+    ASSERT_EQ(visor->Estado_Moving_Map(), 1);
+    visor->Activa_Moving_Map();
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
+    doc->flota.Para_Servicio(-1);
+    visor->timer_animacion->Kill();
+}
+
+TEST_F(VisorAnimacion, ThroughTheReplayPortTheRealTimeThreadMovesTheOwnMobile)
+{
+    Config->Puertos.Get_Puerto(0).Puerto = kPuertoSimulado;
+    // The engine's protocol list stays empty until the device layer fills it: the NMEA protocol
+    // for this test.
+    ASSERT_NE(Lista_Protocolos, nullptr);
+    auto* nmea = new TProtocoloNMEA();
+    Lista_Protocolos->Inserta_En(nmea, 0);
+    Config->Puertos.Get_Puerto(0).Nombre_Protocolo = "NMEA";
+    Config->TiempoReal.GravarTrack_MovingMap = false;
+    Track();
+    Comanda(Command_Vuelos_706);
+    ASSERT_TRUE(doc->flota.EsActivo_Servicio(0)) << "the real-time thread reads the replay port";
+    TPuntoCoord p;
+    bool movido = false;
+    for (int i = 0; i < 300 && !movido; ++i) {
+        Tick(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        TLock l(&doc->flota.Lock_Flota(), true);
+        if (doc->flota.Num_Moviles() > 0) p = doc->flota.Movil(0)->Ultimo_Punto()->posicion;
+        movido = p.latitud > 43.1505;
+    }
+    EXPECT_TRUE(movido) << "the own mobile follows the replay";
+    doc->flota.Para_Servicio(-1);
+    Comanda(Command_Vuelos_708);
+    Lista_Protocolos->Remove(nmea);  // deletes it
 }
 
 TEST_F(VisorAnimacion, TheReplaySourcePortGetsGGASentencesTimedNow)
