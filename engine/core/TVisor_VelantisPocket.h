@@ -193,6 +193,10 @@ public:
     // Commands 714 (adelante false) and 715: command 706 first; when it started, the one fast
     // flag set and the other cleared.
     void Replay_Rapido(bool adelante);
+    // Command 761: the time of the point of the document's track for e nearest to the last tap
+    // becomes the replay clock, the track comes to the front of the track list (the replayed one)
+    // and the replay restarts; nothing when the tap's nearest track point is not on that track.
+    void Replay_Desde_Punto(TElementoGPS* e);
     // The answer to the demonstration questions (pending kinds 26 on-road, 33 off-road); nothing
     // without the close-page callback.
     void Demostracion(bool carretera);

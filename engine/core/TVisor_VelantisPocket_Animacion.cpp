@@ -213,6 +213,24 @@ bool TVisor_VelantisPocket::Replay_Empieza()
     return true;
 }
 
+void TVisor_VelantisPocket::Replay_Desde_Punto(TElementoGPS* e)
+{
+    if (datos == nullptr) return;
+    TVolGPS* track = datos->Busca_Track(e);
+    int indice = -1;
+    double distancia = 0;
+    if (track == nullptr || Punto_Track_Cercano(punto_tap, indice, distancia) != track) return;
+    if (indice < 0 || indice >= track->Num_Points() || !track->puntos.Existe(indice)) return;
+    reloj_replay = track->puntos[indice].tiempo;
+    VectorP<TVolGPS>& tracks = datos->vuelos.elementos;
+    int k = -1;
+    for (int i = 0; i < tracks.Num() && k < 0; ++i)
+        if (tracks.Existe(i) && &tracks[i] == track) k = i;
+    // Moved to the front, the others keeping their order.
+    for (; k > 0; --k) tracks.Intercambia(k, k - 1);
+    Replay_Reinicia();
+}
+
 void TVisor_VelantisPocket::Replay_Reinicia()
 {
     Inicia_Timer_Animacion();

@@ -258,6 +258,7 @@ bool TVisor_VelantisPocket::Comanda_Elemento_Pocket(int comanda, TElementoGPS* e
             if (TRelieve* relieve = datos->Busca_Relieve(dynamic_cast<TRelieve*>(e))) Cierra_Elemento(relieve);
         return true;
     case Command_Vuelos_758: Borra_Lista_Balizas(e); return true;
+    case Command_Vuelos_761: Replay_Desde_Punto(e); return true;
     case Command_Vuelos_759: Pide_Renombrar(e); return true;
     case Command_Vuelos_762:
         // Only a track the document still holds is edited.

@@ -27,6 +27,7 @@
 #include "data/TComandasVelantis.h"
 #include "data/TGeoCode.h"
 #include "geodesy/TPuntoCoord.h"
+#include "graphics/AyudasVelantis.h"
 #include "gps/TProtocolo.h"
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TPuertoCom.h"
@@ -308,6 +309,27 @@ TEST_F(VisorAnimacion, ThroughTheReplayPortTheRealTimeThreadMovesTheOwnMobile)
     doc->flota.Para_Servicio(-1);
     Comanda(Command_Vuelos_708);
     Lista_Protocolos->Remove(nmea);  // deletes it
+}
+
+TEST_F(VisorAnimacion, ReplayFromTheTappedPointOfATrackBringsItToTheFront)
+{
+    TVolGPS* primero = Track();
+    TVolGPS* segundo = Track();
+    for (int i = 0; i < segundo->Num_Points(); ++i) {
+        segundo->puntos[i].posicion.longitud = -4.79;
+        segundo->puntos[i].tiempo += TDifTemps(3600);
+    }
+    visor->Mapa_Vacio_Extension(TRectCoord(Posicion(-4.81, 43.14), Posicion(-4.78, 43.16)), nullptr);
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(segundo->puntos[3].posicion, visor->punto_tap));
+    // A tap on the other track's point does nothing for this one.
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_761, primero, 0), 1);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 3);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_761, segundo, 0), 1);
+    EXPECT_EQ(&doc->vuelos.elementos[0], segundo);
+    EXPECT_EQ(&doc->vuelos.elementos[1], primero);
+    EXPECT_EQ(visor->Estado_Moving_Map(), 1);
+    EXPECT_NEAR(Reloj(), 3600 + 30, 1e-3) << "the tapped point's time";
+    Comanda(Command_Vuelos_708);
 }
 
 TEST_F(VisorAnimacion, TheReplaySourcePortGetsGGASentencesTimedNow)

@@ -45,8 +45,6 @@ const std::set<int> kFilasPendientes = {
     Command_Popup_Vuelos_2208, Command_Popup_Vuelos_2209,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
-    // Replay: the replay time from the tapped track point.
-    Command_Vuelos_761,
     // The live broadcast.
     Command_MovingMap_251, Command_MovingMap_258,
     // The map index's developer entry and the map set's top layer.
