@@ -194,7 +194,7 @@ void TVisor_VelantisPocket::Msg_Timer_Play()
                 }
             }
             if (t->End_Time() < reloj_replay) {
-                if (!t->Fin_Replay_Sin_Repeticion()) reloj_replay = TTempsUTC(t->Start_Time());
+                if (!t->Fin_Replay_Sin_Repeticion()) reloj_replay = t->Start_Time();
                 else Cancela_Navegacion();
             }
         }
@@ -305,8 +305,8 @@ void TVisor_VelantisPocket::Simula_Ruta_Ahora(TRuta* ruta)
 {
     if (ruta == nullptr || datos == nullptr) return;
     if (Para_Moving_Map()) Actualiza_Checks(0, 0);
-    // The route's points are timed from now by its on-road timing, which routes computed on a
-    // road map carry; the replay follows them from the clock set here.
+    // The points take their times from the route's on-road timing, which only routes computed
+    // over a road map will carry; until then the replay follows the times the points hold.
     reloj_replay.Set_Ahora();
     Replay_Reinicia();
     datos->flota.Consulta_Movil(ruta, 0, true);
