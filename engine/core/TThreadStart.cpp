@@ -11,8 +11,9 @@ TThreadStart::~TThreadStart()
 {
     monitor.Cancelar();
     if (!arrancado) return;
-    // The run uses the viewer and the monitor until it sets the flag, so both must outlive it.
-    for (int i = 0; !terminado.load(); ++i) {
+    // The run uses the viewer and the monitor until it sets the flag, so both must outlive it;
+    // the thread leaves this object alone once it is no longer running (after Stopped).
+    for (int i = 0; !terminado.load() || Get_Running() != 0; ++i) {
         if (i == kEsperasAntesDeAviso) RegistraComun("ThreadStartSkyrel: still running after 4 s, waiting for it", true);
         plat::Sleep(kPausaEspera);
     }

@@ -15,8 +15,9 @@ class TThreadStart : public TThreadOLM {
 public:
     // The viewer whose start-up loading it runs (not owned); not finished.
     explicit TThreadStart(TVisor_VelantisPocket* visor);
-    // Cancels the monitor, then waits until the run has finished (a thread that never started
-    // is not waited for), logging one line once 4 s passed; then the thread ends.
+    // Cancels the monitor, then waits until the run has finished and the thread no longer uses
+    // this object (a thread that never started is not waited for), logging one line once 4 s
+    // passed; then the thread ends.
     ~TThreadStart() override;
 
     // Starts the thread; false when it cannot be made (then nothing is waited for).
