@@ -81,12 +81,6 @@ void TVisor_VelantisPocket::Cierra_Foto()
     cb_foto_views.funcion(cb_foto_views.contexto, vacio, "", 0);
 }
 
-int TVisor_VelantisPocket::Estado_Moving_Map()
-{
-    if (datos != nullptr && datos->flota.Hay_Propio() && replay_pausa) return 2;
-    return 3;
-}
-
 bool TVisor_VelantisPocket::Es_Estado_4() { return estado == kEstadoEdicion; }
 
 bool TVisor_VelantisPocket::Es_Estado_5() { return estado == kEstadoEligePosicion; }

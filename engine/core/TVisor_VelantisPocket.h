@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/DString.h"
 #include "base/TPointIG.h"
@@ -24,6 +25,8 @@ class IDC;
 struct TPeticionAPI;
 class TCampos;
 class TVectorComandas;
+class TMonitorProc;
+class TRuta;
 class TThreadOLM;
 class TTimer;
 struct TRectIG;
@@ -134,7 +137,8 @@ public:
     void Muestra_Foto(TContenedor* contenedor, const char* fichero, bool flag, const char* nombre) override;
     // Slot 14: the photo callback with (empty file, empty text, 0).
     void Cierra_Foto() override;
-    // Slot 24: 2 while the fleet is active with its own mobile and the replay is paused; else 3.
+    // Slot 24, while the fleet is active with its own mobile: 4 fast backwards, 5 fast forwards,
+    // 1 while the replay runs, 2 while it is paused; else 3.
     int Estado_Moving_Map() override;
     // Slot 28: the state is 4.
     bool Es_Estado_4() override;
@@ -153,6 +157,66 @@ public:
     bool Es_Estado_5() override;
     // Routes are received only in state 0.
     bool Puede_Recibir_Rutas() override;
+
+    // ---- Animation, replay, demonstration and start-up loading
+    // (TVisor_VelantisPocket_Animacion.cpp) ----
+    // Slot 20: (re)starts the animation timer (made on first use) with the period
+    // Play/AnimationTimerMilisegs, 200 ms when 0, each tick running Msg_Timer_Play; the start tick
+    // becomes now. True.
+    bool Inicia_Timer_Animacion() override;
+    // One animation step: the 3D transition, the extrapolation of the current mobile and the
+    // replay of the first recorded track (see the source); when none of them runs the replay
+    // stops.
+    void Msg_Timer_Play();
+    // Slot 21: when the moving-map status is 0 or 3: with an active fleet CancelMovingMap, else
+    // the moving map of the own GPS starts, with the extrapolation animation when
+    // TiempoReal/Animate_Extrapolating is not 0.
+    void Activa_Moving_Map() override;
+    // Under the wait cursor: the backlight requirement is released, the document's mobiles stop
+    // and the view refreshes.
+    void CancelMovingMap();
+    // Slot 45: the moving map stops, the route's points take times from now, the replay clock
+    // becomes now, the replay restarts and the own (or selected) mobile follows the route.
+    void Simula_Ruta_Ahora(TRuta* ruta) override;
+    // Command 706: with a track in the document, the replay clock becomes the first track's start
+    // unless paused, then the replay restarts when the clock is valid; whether it restarted.
+    bool Replay_Empieza();
+    // The restart: animation timer, replay flags cleared and the running flag set, the moving map
+    // of the replay source started when the GPS port is -104 and the fleet is idle, the own mobile
+    // made, the view re-centred.
+    void Replay_Reinicia();
+    // Command 707: while the status is 1, paused on, both fast flags and the running flag off,
+    // the timer killed.
+    void Replay_Pausa();
+    // Command 708: every replay flag cleared, the timer killed, the own mobile of the replay
+    // forgotten, the view refreshed.
+    void Replay_Para();
+    // Commands 714 (adelante false) and 715: command 706 first; when it started, the one fast
+    // flag set and the other cleared.
+    void Replay_Rapido(bool adelante);
+    // Command 761: the time of the point of the document's track for e nearest to the last tap
+    // becomes the replay clock, the track comes to the front of the track list (the replayed one)
+    // and the replay restarts; nothing when the tap's nearest track point is not on that track.
+    void Replay_Desde_Punto(TElementoGPS* e);
+    // The answer to the demonstration questions (pending kinds 26 on-road, 33 off-road); nothing
+    // without the close-page callback.
+    void Demostracion(bool carretera);
+    // The start-up loading of the command line's file: fichero is an engine path; null, empty or
+    // beginning with "/" (a switch) opens nothing, and the last run's workspace opens (then is
+    // deleted) when Windows/Cargar_Ultimos_Objetos is on.
+    void Carga_AutoOpen1(const char16_t* fichero);
+    // The command line's argument as Carga_AutoOpen1 takes it: a host path becomes its engine
+    // path; the switch "/compileskins" stays as it is.
+    static std::u16string Argumento_Linea_Comandos(const char* argumento);
+    // The main page loaded: the moving map starts when Com/ActivateMovingMap_at_Start is on, then
+    // the start-up loading thread is made and started.
+    void Carga_AutoOpen2();
+    // The start-up thread's run: the maps scan, the routing map in on-road mode, the check states
+    // and the external NMEA feed enabled; each step skipped once the monitor is stopped.
+    void Carga_Inicio(TMonitorProc* monitor);
+    // The maps scan, once per run: with a monitor on this thread, else as the slow process
+    // "Reading maps".
+    void Lee_Mapas(TMonitorProc* monitor);
 
     // ---- Element part ----
     // Field 831: the map index's memory in kB; field 2205: the state (260 editing a route);
@@ -283,6 +347,9 @@ public:
     // Command 1503: the last page of the options tree through the properties callback with mode
     // 2, nothing pending; false when the tree cannot be read or no callback is installed.
     bool Muestra_Ultima_Pagina_Opciones();
+    // Commands 1513 (carretera) and 1511: the notice that the on-road, resp. off-road,
+    // demonstration starts (pending kind 26, resp. 33); its answer starts it.
+    void Pregunta_Demostracion(bool carretera);
     // The options answer: what changed since the options opened (the props_ fields) is applied.
     void Aplica_Opciones();
 
@@ -344,6 +411,7 @@ public:
     uint8_t replay_pausa = 0;                // replay paused
     uint8_t replay_atras = 0;                // fast backwards
     uint8_t replay_adelante = 0;             // fast forwards
+    uint8_t replay_activo = 0;               // the replay runs (restarted, not paused nor stopped)
     TPointIG punto_drag{0, 0};               // where the dragged element is drawn
     DString texto_hint;                      // hint of the element under the pen; empty: none
     TPuntoCoord posicion_hint;               // where the hint box stands

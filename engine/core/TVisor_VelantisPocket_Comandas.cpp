@@ -177,6 +177,13 @@ bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)
     case Command_Programa_1512:
         if (cb_close_page.funcion) cb_close_page.funcion(cb_close_page.contexto, 0);
         return true;
+    case Command_Programa_1511: Pregunta_Demostracion(false); return true;
+    case Command_Programa_1513: Pregunta_Demostracion(true); return true;
+    case Command_Vuelos_706: Replay_Empieza(); return true;
+    case Command_Vuelos_707: Replay_Pausa(); return true;
+    case Command_Vuelos_708: Replay_Para(); return true;
+    case Command_Vuelos_714: Replay_Rapido(false); return true;
+    case Command_Vuelos_715: Replay_Rapido(true); return true;
     case Command_MovingMap_2516:
     case Command_MovingMap_2517:
     case Command_MovingMap_2518: Pide_Valor_Alarma(comanda - Command_MovingMap_2516); return true;
@@ -256,6 +263,7 @@ bool TVisor_VelantisPocket::Comanda_Elemento_Pocket(int comanda, TElementoGPS* e
             if (TRelieve* relieve = datos->Busca_Relieve(dynamic_cast<TRelieve*>(e))) Cierra_Elemento(relieve);
         return true;
     case Command_Vuelos_758: Borra_Lista_Balizas(e); return true;
+    case Command_Vuelos_761: Replay_Desde_Punto(e); return true;
     case Command_Vuelos_759: Pide_Renombrar(e); return true;
     case Command_Vuelos_762:
         // Only a track the document still holds is edited.

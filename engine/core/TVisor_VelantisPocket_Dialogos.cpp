@@ -41,6 +41,10 @@ constexpr int32_t kDialogoAlarma0 = 23;           // the value of fleet alarm 0;
 constexpr int32_t kDialogoDemoCarretera = 26;     // the on-road demonstration's question
 constexpr int32_t kDialogoCanalPrivado = 27;      // the private broadcast channel's password
 constexpr int32_t kDialogoDemoCampo = 33;         // the off-road demonstration's question
+// The demonstrations' notices and their message-box style (OK only, system-modal).
+constexpr char kTextoDemoCarretera[] = "Now a On-Road demo will start, using the demo map of Castellon";
+constexpr char kTextoDemoCampo[] = "Now a Off-Road demo will start, using the demo map of Picos";
+constexpr int kEstiloAviso = 4096;
 // The fleet alarms the commands set.
 constexpr int kNumAlarmas = 3;
 // The list style of the lists callback.
@@ -307,13 +311,24 @@ void TVisor_VelantisPocket::Aplica_Opciones()
     }
 }
 
+void TVisor_VelantisPocket::Pregunta_Demostracion(bool carretera)
+{
+    if (datos == nullptr) return;
+    tipo_dialogo = carretera ? kDialogoDemoCarretera : kDialogoDemoCampo;
+    const int respuesta = datos->MessageBox(carretera ? kTextoDemoCarretera : kTextoDemoCampo,
+                                            Texto_Idioma_GPS(kIdiNombreProducto), kEstiloAviso, 0);
+    // An answer given at once starts the demonstration now; 0 means it comes later.
+    if (respuesta != 0) EndMessageBox(respuesta);
+}
+
 // ---- Answers ----
 
 void TVisor_VelantisPocket::EndMessageBox(int respuesta)
 {
     if (tipo_dialogo == kDialogoDemoCarretera || tipo_dialogo == kDialogoDemoCampo) {
-        // The demonstrations are started by the animation part, which this build lacks.
+        const bool carretera = tipo_dialogo == kDialogoDemoCarretera;
         tipo_dialogo = kPilaNada;
+        Demostracion(carretera);
         return;
     }
     Fin_Pregunta_Guardar(respuesta, 0);

@@ -2,9 +2,62 @@
 // whatever entries it holds.
 #include "maps/TIndiceMapas.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+
+#include "base/TConfig.h"
+#include "base/TMonitorProc.h"
+
+namespace {
+
+// The folder scanned when the settings list no map folder.
+constexpr char kCarpetaMapasDefecto[] = "\\My Documents\\maps";
+// One scan at a time in the process.
+std::atomic<bool> escaneando{false};
+
+bool Parado(const TMonitorProc* monitor) { return monitor != nullptr && monitor->HayStop(); }
+
+}  // namespace
 
 TIndiceMapas::TIndiceMapas() : mapas(300, 300, true) {}
+
+int TIndiceMapas::Carga_Indice(TMonitorProc* monitor, bool /*forzar*/)
+{
+    if (escaneando.exchange(true)) return 0;
+    Vector<DString> carpetas;
+    if (Config) {
+        for (int i = 0; i < Config->Carpetas_Mapas.Num(); ++i) carpetas.Insert(Config->Carpetas_Mapas[i]);
+    }
+    if (carpetas.Num() == 0) carpetas.Insert(DString(kCarpetaMapasDefecto));
+    int contados = 0;
+    bool sigue = true;
+    for (int i = 0; sigue && i < carpetas.Num(); ++i)
+        if (carpetas[i].strlen() > 1) sigue = Escanea_Carpeta(TStringNomFitx(carpetas[i].c_str()), monitor, contados);
+    const DString relieves = Config ? DString(Config->Directorios.Relieves.c_str()) : DString();
+    bool listada = false;
+    for (int i = 0; i < carpetas.Num(); ++i) listada = listada || std::strcmp(carpetas[i].c_str(), relieves.c_str()) == 0;
+    if (sigue && !listada && !relieves.IsEmpty() && relieves.c_str()[0] != '.')
+        Escanea_Carpeta(TStringNomFitx(relieves.c_str()), monitor, contados);
+    escaneando = false;
+    return contados;
+}
+
+bool TIndiceMapas::Escanea_Carpeta(const TStringNomFitx& carpeta, TMonitorProc* monitor, int& contados)
+{
+    if (Parado(monitor)) return false;
+    if (carpeta.nom_fitx_ext().c_str()[0] == '0') return true;
+    TStringNomFitx patron;
+    patron.Set_Path_y_Fitx(carpeta.c_str(), "*.*");
+    TIteradorFitx it(patron);
+    while (it.Siguiente()) {
+        if (Parado(monitor)) return false;
+        ++contados;
+        if (it.Es_Carpeta && it.Actual.nom_fitx_ext().c_str()[0] != '.' && !Escanea_Carpeta(it.Actual, monitor, contados))
+            return false;
+    }
+    return true;
+}
 
 TIndiceMapas::~TIndiceMapas() = default;
 

@@ -7,6 +7,7 @@
 #include "base/Vector.h"
 #include "maps/TMapa.h"
 
+class TMonitorProc;
 
 class TIndiceMapas {
 public:
@@ -14,6 +15,15 @@ public:
     ~TIndiceMapas();
     TIndiceMapas(const TIndiceMapas&) = delete;
     TIndiceMapas& operator=(const TIndiceMapas&) = delete;
+
+    // The scan of the map folders: each folder of the settings' list of map folders (the default
+    // "\My Documents\maps" when it is empty) whose name is longer than one character, then the
+    // relief folder Directorios/Relieves unless it is one of them, empty or begins with '.'. A
+    // folder whose name begins with '0' is skipped, sub-folders not beginning with '.' are
+    // walked; the monitor's stop (when a monitor is given) is honoured at each entry and ends the
+    // whole walk. A call while another runs returns at once (0). No entry is catalogued yet:
+    // calibrations and elevation models are not read yet. The number of folder entries walked.
+    int Carga_Indice(TMonitorProc* monitor, bool forzar);
 
     // The number of map entries, and the file name of one.
     int Num_Mapas() const { return mapas.Num(); }
@@ -31,5 +41,8 @@ public:
     bool Es_Del_Indice(const TElementoGPS* element) const;
 
 private:
+    // One folder tree of the scan; false once the monitor stopped it. contados counts entries.
+    bool Escanea_Carpeta(const TStringNomFitx& carpeta, TMonitorProc* monitor, int& contados);
+
     VectorPO<TMapa> mapas;   // owning, in ascending order of file name
 };

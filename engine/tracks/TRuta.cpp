@@ -150,6 +150,43 @@ bool TRuta::Road_Query(double leg, double distance, TPuntoCoord& out, double& di
     return true;
 }
 
+TTempsUTC TRuta::Start_Time() const
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    return puntos.Num() > 0 ? puntos[0].fecha : TTempsUTC();
+}
+
+TTempsUTC TRuta::End_Time() const
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    return puntos.Num() > 0 ? puntos[puntos.Num() - 1].fecha : TTempsUTC();
+}
+
+bool TRuta::State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado)
+{
+    const VectorP<TBaliza>& puntos = route_points_owner->Balizas();
+    const double t = time.Get_Seconds();
+    for (int k = 0; k + 1 < puntos.Num(); ++k) {
+        const double t0 = puntos[k].fecha.Get_Seconds();
+        const double t1 = puntos[k + 1].fecha.Get_Seconds();
+        if (t < t0 || t > t1) continue;
+        const double duracion = t1 - t0;
+        if (Geometria(k) == nullptr || duracion < 0.1) return false;
+        const double longitud = Distance_Between_Waypoints(k, k + 1);
+        TPuntoCoord p;
+        double rumbo = 0;
+        if (!Road_Query(k, Distance_To_Waypoint(k) + (t - t0) / duracion * longitud, p, rumbo)) return false;
+        estado.despues_del_fin = false;
+        estado.encontrado = true;
+        estado.posicion = p;
+        estado.altitud_gps = float(p.altitud);
+        estado.rumbo = float(rumbo);
+        estado.velocidad = float(longitud / duracion);
+        return true;
+    }
+    return false;
+}
+
 void TRuta::Vacia_Con_Inicio(const TPuntoCoord& start, float course)
 {
     Vacia();

@@ -94,6 +94,13 @@ public:
     // point along it and the bearing there, the neighbouring points smoothing the ends. False
     // without that geometry, for a non-finite leg or distance, or past the geometry.
     bool Road_Query(double leg, double distance, TPuntoCoord& out, double& direction) const override;
+    // The time of the first, resp. last, route point; a null time without points.
+    TTempsUTC Start_Time() const override;
+    TTempsUTC End_Time() const override;
+    // On the leg whose point times enclose the moment, when it has a geometry and lasts at least
+    // 0.1 s: the position that fraction of the leg's length along it, with its course and the
+    // leg's mean speed. False otherwise, estado as it was.
+    bool State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado) override;
     // Empties the route for a route to be computed from start with course (radians, -1 unknown).
     void Vacia_Con_Inicio(const TPuntoCoord& start, float course);
 

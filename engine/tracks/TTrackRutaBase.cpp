@@ -88,6 +88,8 @@ bool TTrackRutaBase::Has_Road_Data() const { return false; }
 bool TTrackRutaBase::Road_Flag() const { return false; }
 bool TTrackRutaBase::Road_Time_After(int, double, double&, double&) const { return false; }
 bool TTrackRutaBase::Road_Query(double, double, TPuntoCoord&, double&) const { return false; }
+bool TTrackRutaBase::State_At_Time(const TTempsUTC&, TEstadoEnTiempo&) { return false; }
+bool TTrackRutaBase::Fin_Replay_Sin_Repeticion() const { return false; }
 
 int TTrackRutaBase::Maniobra(int i) const
 {

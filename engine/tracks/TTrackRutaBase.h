@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/TBalizasBase.h"
+#include "base/TTemps.h"
 #include "base/vector2D.h"
 #include "geodesy/TPuntoCoord.h"
 
@@ -19,6 +20,16 @@ struct TLocalizacionRuta {
     double distancia = -1;        // metres along the legs from the first route point
     TPuntoCoord proyeccion;       // the nearest point of the leg (set only when cerca_ruta)
     bool cerca_ruta = false;      // the position was matched on a leg's geometry
+};
+
+// The values of an element at a moment (State_At_Time), between the two points around it.
+struct TEstadoEnTiempo {
+    bool despues_del_fin = false;  // the moment lay more than 1 s after the last point
+    bool encontrado = false;       // a point before the moment was found (else the first point's values)
+    TPuntoCoord posicion;          // the position, with the best altitude
+    float altitud_gps = 0;         // GPS altitude, metres
+    float rumbo = 0;               // course, radians clockwise from north
+    float velocidad = 0;           // ground speed, m/s
 };
 
 class TTrackRutaBase : public TBalizasBase {
@@ -64,6 +75,16 @@ public:
     virtual bool Road_Query(double leg, double distance, TPuntoCoord& out, double& direction) const;
     // The manoeuvre code of route point i; 0 outside the route.
     int Maniobra(int i) const;
+
+    // ---- Times ----
+    // The time of the first point, and of the last; a null time without points.
+    virtual TTempsUTC Start_Time() const = 0;
+    virtual TTempsUTC End_Time() const = 0;
+    // The element's values at a moment; false (estado as it was) in the base.
+    virtual bool State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado);
+    // The loop test of a replay that passed the end time: false when the replay starts again
+    // from the start time, true when it ends there; false in the base.
+    virtual bool Fin_Replay_Sin_Repeticion() const;
 
     TBalizasBase* route_points_owner;  // the list whose waypoints are the route points; this one
     int32_t colour;                    // line colour of a route (TColorIG as integer); 0 for a track

@@ -46,7 +46,15 @@ public:
     // The number of points (the smaller of count and allocation).
     int Num_Points() const;
     // The explicit start time when valid, else the first point's time, else a null time.
-    TTempsUTC Start_Time() const;
+    TTempsUTC Start_Time() const override;
+    // The last point's time; a null time without points.
+    TTempsUTC End_Time() const override;
+    // Under the read lock: false without points. Before the second point the first point's
+    // values (encontrado false); else between the point at or after the moment and the one before
+    // it, by the fraction of the time between them: position, best and GPS altitude and ground
+    // speed interpolated, the course that of the leg. A moment more than 1 s after the last point
+    // sets despues_del_fin and gives the last point's values.
+    bool State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado) override;
     // Horizontal length along the joined legs, metres.
     double Distance_2D() const { return distancia_2d; }
     // Length along the joined legs with their altitude changes (the total distance), metres.

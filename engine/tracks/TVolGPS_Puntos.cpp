@@ -86,6 +86,52 @@ int TVolGPS::Index_At_Time(const TTempsUTC& time, bool any) const
     return n - 1;
 }
 
+TTempsUTC TVolGPS::End_Time() const
+{
+    const int n = Num_Points();
+    if (n == 0 || !puntos.Existe(0) || !puntos.Existe(n - 1)) return TTempsUTC();
+    return puntos[n - 1].tiempo;
+}
+
+bool TVolGPS::State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado)
+{
+    TThreadBlockElem lock(this, false);
+    const int n = Num_Points();
+    if (n == 0 || !puntos.Existe(0)) return false;
+    estado.despues_del_fin = false;
+    const int i = Index_At_Time(time, true);
+    if (i < 1 || !puntos.Existe(i) || !puntos.Existe(i - 1)) {
+        const TPuntVol& p = puntos[0];
+        estado.encontrado = false;
+        estado.posicion = p.posicion;
+        estado.posicion.altitud = p.Best_Altitude();
+        estado.altitud_gps = p.altitud_gps;
+        estado.rumbo = 0;
+        estado.velocidad = 0;
+        return true;
+    }
+    estado.encontrado = true;
+    const TPuntVol& a = puntos[i - 1];
+    const TPuntVol& b = puntos[i];
+    const double t1 = b.tiempo.Get_Seconds();
+    const double t0 = a.tiempo.Get_Seconds();
+    double t = time.Get_Seconds();
+    if (t > t1 + 1) {
+        estado.despues_del_fin = true;
+        t = t1;
+    }
+    const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
+    auto mezcla = [f](double x, double y) { return x + (y - x) * f; };
+    estado.posicion = a.posicion;
+    estado.posicion.longitud = mezcla(a.posicion.longitud, b.posicion.longitud);
+    estado.posicion.latitud = mezcla(a.posicion.latitud, b.posicion.latitud);
+    estado.posicion.altitud = float(mezcla(a.Best_Altitude(), b.Best_Altitude()));
+    estado.altitud_gps = float(mezcla(a.altitud_gps, b.altitud_gps));
+    estado.velocidad = float(mezcla(Velocidad(i - 1), Velocidad(i)));
+    estado.rumbo = float(Rumbo_Calculado(i - 1));
+    return true;
+}
+
 double TVolGPS::Velocidad(int i) const
 {
     if (!puntos.Existe(i) || i >= Num_Points()) return 0;

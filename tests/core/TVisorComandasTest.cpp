@@ -44,9 +44,6 @@ const std::set<int> kFilasPendientes = {
     Command_Popup_Vuelos_2208, Command_Popup_Vuelos_2209,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
-    // Replay and demonstrations.
-    Command_Vuelos_706, Command_Vuelos_707, Command_Vuelos_708, Command_Vuelos_714, Command_Vuelos_715,
-    Command_Vuelos_761, Command_Programa_1511, Command_Programa_1513,
     // The map index's developer entry and the map set's top layer.
     Command_Mapas_343, Command_Mapas_335,
     // The element operations of tracks, routes and maps: the track point's two forms, the

@@ -243,3 +243,27 @@ TEST_F(TRutaNavegacionTest, GateOfARoutePoint)
 }
 
 }  // namespace
+
+TEST_F(TRutaNavegacionTest, TimedLegsWithAGeometryGiveThePositionAtAMoment)
+{
+    TEstadoEnTiempo e;
+    EXPECT_TRUE(ruta.Start_Time().is_NULL());
+    EXPECT_FALSE(ruta.State_At_Time(TTempsUTC(2024, 1, 1, 0, 0, 0), e));
+    Punto(ruta, 0)->fecha = TTempsUTC(2024, 1, 1, 12, 0, 0);
+    Punto(ruta, 1000)->fecha = TTempsUTC(2024, 1, 1, 12, 1, 40);  // 100 s
+    Punto(ruta, 2000)->fecha = TTempsUTC(2024, 1, 1, 12, 1, 40);  // a leg of no time
+    EXPECT_TRUE(ruta.Start_Time() == TTempsUTC(2024, 1, 1, 12, 0, 0));
+    EXPECT_TRUE(ruta.End_Time() == TTempsUTC(2024, 1, 1, 12, 1, 40));
+    const TTempsUTC a_los_25(2024, 1, 1, 12, 0, 25);
+    EXPECT_FALSE(ruta.State_At_Time(a_los_25, e)) << "a straight leg gives no position";
+    Geometria(ruta, 0, 0);
+    ASSERT_TRUE(ruta.State_At_Time(a_los_25, e));
+    EXPECT_TRUE(e.encontrado);
+    EXPECT_NEAR(e.posicion.longitud * kMetrosGrado, 250, 0.5);
+    EXPECT_NEAR(e.velocidad, 10, 1e-3);
+    Geometria(ruta, 1, 0);
+    ASSERT_TRUE(ruta.State_At_Time(TTempsUTC(2024, 1, 1, 12, 1, 40), e));
+    EXPECT_NEAR(e.posicion.longitud * kMetrosGrado, 1000, 0.5) << "the end of the timed leg, not the leg of no time";
+    EXPECT_FALSE(ruta.State_At_Time(TTempsUTC(2024, 1, 1, 12, 5, 0), e)) << "after the last point";
+    EXPECT_FALSE(ruta.Fin_Replay_Sin_Repeticion());
+}
