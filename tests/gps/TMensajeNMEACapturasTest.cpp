@@ -22,6 +22,7 @@
 #include "platform/MountFixture.h"
 #include "support/ConfigPropia.h"
 #include "support/DatosPrueba.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -250,12 +251,7 @@ TEST_F(TMensajeNMEACapturasTest, ChecksumsAgreeWithPython)
     }
     std::string orden = "python3 " + guion;
     for (const std::string& c : capturas) orden += " '" + c + "'";
-    FILE* p = popen(orden.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string salida;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) salida.append(buf, n);
-    ASSERT_EQ(pclose(p), 0);
+    const std::string salida = RunCommand(orden);
     std::filesystem::remove(guion);
     size_t k = 0, validas = 0;
     for (const std::string& c : capturas)
