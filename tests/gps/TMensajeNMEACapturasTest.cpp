@@ -198,8 +198,12 @@ TEST_F(TMensajeNMEACapturasTest, RecordsEqualGpsdReports)
             if (tipo == "RMC") {
                 // RMC carries speed and course; its altitude is none (-9999), where gpsd keeps the
                 // last GGA's.
-                if (Numero_Json(tpv, "speed", v)) EXPECT_NEAR(r.Velocidad, v, 0.001);
-                if (Numero_Json(tpv, "track", v)) EXPECT_NEAR(r.Rumbo * 180 / M_PI, v, 0.01);
+                if (Numero_Json(tpv, "speed", v)) {
+                    EXPECT_NEAR(r.Velocidad, v, 0.001);
+                }
+                if (Numero_Json(tpv, "track", v)) {
+                    EXPECT_NEAR(r.Rumbo * 180 / M_PI, v, 0.01);
+                }
             }
             if (tipo == "GGA" && r.Fix && r.Posicion.altitud != -9999 && Numero_Json(tpv, "altMSL", v)) {
                 EXPECT_NEAR(r.Posicion.altitud, v, 0.001 + std::fabs(v) * 1e-7);

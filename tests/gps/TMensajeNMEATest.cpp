@@ -359,7 +359,16 @@ TEST_F(TMensajeNMEATest, GgamReadsKnotsAndDecimalAltitudes)
     EXPECT_STREQ(r.Texto_Extra1.c_str(), "uno");
     EXPECT_STREQ(r.Texto_Extra2.c_str(), "dos");
 
+    // A later GGAM without speed and course leaves the record's own, not converted again.
+    const char* corta = "GPGGAM,101011,4807.038,N,01131.000,E,1,08,0.9,12.5,F,1.5,M";
+    std::snprintf(linea, sizeof linea, "$%s*%02X", corta, static_cast<unsigned>(TMensajeNMEA::Checksum(corta, -1)));
+    LEE(m, linea);
+    EXPECT_TRUE(m.Lee_GGAM(r, &puerto));
+    EXPECT_NEAR(r.Velocidad, 5.144, 1e-3);
+    EXPECT_NEAR(r.Rumbo, M_PI / 2, 1e-6);
+
     // A bad checksum is ignored while checksums are required, read when they are not.
+    std::snprintf(linea, sizeof linea, "$%s*%02X", cuerpo, static_cast<unsigned>(TMensajeNMEA::Checksum(cuerpo, -1)));
     std::string mala(linea);
     mala.back() = mala.back() == '0' ? '1' : '0';
     TDatosGPSActual otro;
