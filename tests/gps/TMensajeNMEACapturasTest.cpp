@@ -272,4 +272,24 @@ TEST_F(TMensajeNMEACapturasTest, ChecksumsAgreeWithPython)
     EXPECT_GT(validas, 1000u);
 }
 
+TEST_F(TMensajeNMEACapturasTest, Utf16TextCompletesNothing)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
+    // UTF-16 waypoint lines: each byte line stops at its first NUL, the "$" and nothing after it.
+    int lineas = 0;
+    Receptor receptor(puerto);
+    for (const std::string& l : Lineas(ORVEX_TESTDATA_DIR "/gpsbabel/testsupplementalplane.nmea")) {
+        DString tipo;
+        EXPECT_FALSE(receptor.Aplica(l, tipo));
+        TMensajeNMEA m;
+        TErrorPr error;
+        if (m.Lee(l.c_str(), error)) {
+            EXPECT_LE(m.Num_Campos(), 1);
+            EXPECT_FALSE(m.Lee_WPL_Dato(receptor.record, &puerto));
+        }
+        ++lineas;
+    }
+    EXPECT_GT(lineas, 5);
+}
+
 }  // namespace
