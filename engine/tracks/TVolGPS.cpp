@@ -268,6 +268,16 @@ void TVolGPS::Write_GPX_Points(TItemXML& trkseg, int first, int last) const
         if (puntos.Existe(i)) puntos[i].Write_GPX(trkseg);
 }
 
+void TVolGPS::Set_Source_Device(const char* nombre, const char* version, const char* serie, const char* piloto,
+                                const char* id)
+{
+    dispositivo = nombre;
+    dispositivo << "  " << version;
+    dispositivo_serie = serie;
+    dispositivo_extra = id;
+    if (piloto && *piloto) nombre_piloto = piloto;
+}
+
 bool TVolGPS::GPX_Metadata(const char* key, const TItemXML& item)
 {
     const DString k(key);

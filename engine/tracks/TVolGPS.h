@@ -141,6 +141,11 @@ public:
     // when it holds none.
     bool Read_GPX_KML(const TStringNomFitx& name, DString& error, TMonitorProc* monitor);
 
+    // Records the device that produced the track: dispositivo is nombre and version joined by
+    // two blanks, serie and id are kept as given, and piloto only when it is not empty.
+    void Set_Source_Device(const char* nombre, const char* version, const char* serie, const char* piloto,
+                           const char* id);
+
     // ---- Points in; each under the write guard ----
     // Inserts point (taken over) at index (negative or past the end: appended); the bounds and
     // the altitude extremes take it.
@@ -214,6 +219,10 @@ public:
     TElementoGPS* movil = nullptr;  // the mobile recording it; not owned
     TTempsUTC ultimo_grabado;     // the newest point already in the file (live log); null none
     int32_t puntos_descartados = 0;  // points the live log dropped from memory
+    DString nombre_piloto;        // the pilot
+    DString dispositivo;          // the source device's name and version, two blanks between
+    DString dispositivo_extra;    // a further device text (the protocol's short id)
+    DString dispositivo_serie;    // the source device's serial number
 
 private:
     // Index of the first point after i that carries segment data; Num_Points() when none does.

@@ -1,7 +1,8 @@
 // NMEA sentences: the first byte gives the size of the pieces in which the rest arrives at the
 // receiver's buffer (TProtocoloNMEA::Extrae_Linea takes the lines out); each line is read by
 // TMensajeNMEA::Lee and handed to the short dispatcher with the previous type, as a receiver
-// does. Every position taken is finite, the buffer stays bounded, and a GGA built from a fix reads
+// does, then to the reader of its type (GLL, WPL, the instrument and marine sentences). Every
+// position taken is finite, the buffer stays bounded, and a GGA or GGAM built from a fix reads
 // back with a valid checksum.
 #include <cmath>
 #include <cstddef>
@@ -33,13 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TMensajeNMEA m;
             TErrorPr error;
             if (!m.Lee(linea.c_str(), error)) continue;
+            double profundidad = 0;
+            if (m.Tipo == "GLL") m.Lee_GLL(record, &puerto);
+            if (m.Tipo == "WPL") m.Lee_WPL_Dato(record, &puerto);
+            if (m.Tipo == "VTG") m.Lee_VTG(record);
+            if (m.Tipo == "HDT") m.Lee_HDT(record);
+            if (m.Tipo == "VWR" || m.Tipo == "VWT") m.Lee_Viento(record);
+            if (m.Tipo == "MTW") m.Lee_MTW(record);
+            if (m.Tipo == "VHW") m.Lee_VHW(record);
+            if (m.Tipo == "DBT" && m.Lee_DBT(profundidad)) record.Profundidad = static_cast<float>(profundidad);
+            if (m.Tipo == "D") m.Lee_D(record);
+            if (m.Tipo == "d") m.Lee_D_Vario(record);
+            if (m.Tipo == "VABD") m.Lee_VABD(record);
             if (m.Trata_Sentencia(record, &puerto, anterior.c_str()) && record.Fix) {
                 const double lat = record.Posicion.latitud, lon = record.Posicion.longitud;
                 if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 1000 || std::fabs(lon) > 1000)
                     __builtin_trap();
                 if (!std::isfinite(record.Posicion.altitud)) __builtin_trap();
                 TMensajeNMEA gga;
-                gga.Genera_GGA(record);
+                gga.Genera_GGA(size % 3 == 0 ? "GGAM" : "GGA", record, static_cast<int>(size % 11) - 1);
                 DString texto;
                 gga.Genera_Sentencia(texto);
                 TMensajeNMEA leida;

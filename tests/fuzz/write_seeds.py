@@ -132,7 +132,13 @@ def nmea(out, testdata):
     write(os.path.join(out, 'nmea', 'sentences'), bytes([6]) + b''.join([
         b'$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n',
         b'$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n',
-        b'$GPGSV,2,1,08,01,40,083,46\r\n$GPGSA,A,3,04,05\r\n$GPRMC,,V,,,,,,,,,,N\r\n']))
+        b'$GPGSV,2,1,08,01,40,083,46\r\n$GPGSA,A,3,04,05\r\n$GPRMC,,V,,,,,,,,,,N\r\n',
+        b'$GPGLL,4916.45,N,12311.12,W,225444,A\r\n$GPWPL,4807.038,N,01131.000,E,BOAT1\r\n',
+        b'$GPGGAM,101010,4807.038,N,01131.000,E,1,08,0.9,12.5,F,1.5,M,0,0,10,90,BOAT1,a,,b\r\n',
+        b'$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K\r\n$HEHDT,274.07,T\r\n$WIVWR,30.0,L,10.0,N,5.1,M,18.5,K\r\n',
+        b'$YXMTW,17.5,C\r\n$VWVHW,,T,,M,6.2,N,11.5,K\r\n$SDDBT,12,f,3.6,M,2.0,F\r\n',
+        b'$D,+0,100554,+25,18,+31,,0,-356,+25,+11,115,96\r\n$d,-12\r\n',
+        b'$VMVABD,0000.0,M,0547.0,M,-0.0,,,MS,0.0,KH,22.4,C,5\r\n']))
     if not testdata:
         return
     files = sorted(glob.glob(os.path.join(testdata, 'gpsd', '*.log')), key=os.path.getsize)
