@@ -101,7 +101,7 @@ bool TVisor_VelantisPocket::Ejecuta_Peticion_API(const TPeticionAPI& peticion, D
             linea += peticion.parametro;
             RegistraComun(linea.c_str(), true);
         } else {
-            Abre_Archivo(fichero, 1);
+            Abre_Archivo(fichero, true, -1, nullptr, kAperturaOtros);
             Actualiza_Checks(0, 0);
         }
         return true;

@@ -184,7 +184,7 @@ void TVisor_VelantisPocket::Msg_Timer_Play()
                     hora.Set_Ahora();
                     r.Hora = hora + TDifTemps((ahora % 1000) * 0.001);
                     TMensajeNMEA mensaje;
-                    mensaje.Genera_GGA(r, kDecimalesGGA);
+                    mensaje.Genera_GGA("GGA", r, kDecimalesGGA);
                     DString sentencia;
                     mensaje.Genera_Sentencia(sentencia);
                     TRscombase::Pon_Texto_Simulado(sentencia.c_str());

@@ -47,13 +47,16 @@ public:
         flags_comandas.push_back(flags);
         return 1;
     }
-    bool Abre_Archivo(const TStringNomFitx& fichero, int modo) override
+    bool Abre_Archivo(const TStringNomFitx& fichero, bool reemplaza, int, const char*,
+                      TOrigenApertura origen) override
     {
         abiertos.push_back(fichero.c_str());
-        modos.push_back(modo);
+        modos.push_back(reemplaza ? 1 : 0);
+        origenes.push_back(origen);
         return false;
     }
     std::vector<int> comandas, parametros, modos;
+    std::vector<TOrigenApertura> origenes;
     std::vector<uint32_t> flags_comandas;
     std::vector<std::string> abiertos;
 };
@@ -282,6 +285,8 @@ TEST_F(TVisorAPITest, CommandsFilesAndPlaces)
     EXPECT_EQ(Pide("D|\\My Documents\\ruta.gpx"), "A|");
     EXPECT_EQ(visor->abiertos, std::vector<std::string>({"\\My Documents\\ruta.gpx"}));
     EXPECT_EQ(visor->modos, std::vector<int>({1}));
+    // Another program's file is never the user's own choice.
+    EXPECT_EQ(visor->origenes, std::vector<TVisor_Velantis_Comun::TOrigenApertura>({TVisor_Velantis_Comun::kAperturaOtros}));
     // A program or a library named by another program: answered, logged, never opened.
     for (const char* d : {"D|\\My Documents\\prog.exe", "D|\\Windows\\lib.DLL", "D|\"\\a b\\x.exe\" -r"}) {
         log.entries.clear();
