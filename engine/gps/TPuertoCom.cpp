@@ -195,6 +195,7 @@ bool TPuertoCom::Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& re
     Puerto = puerto;
     Config_Puerto = registro;
     Recibido.clear();
+    Conexion.Reinicia();
     if (puerto == kPuertoUSB || Abierto()) return true;
     try {
         if (!TRscombase::Abre(puerto, velocidad, false)) return false;
@@ -265,6 +266,7 @@ bool Conecta_En(TProtocolo& protocolo, TEventoGPS* poster, DString& producto, co
     } else {
         com.Puerto = puerto;
         com.Config_Puerto = registro;
+        com.Conexion.Reinicia();
     }
     if (parar && parar->load()) {
         error = TErrorPr(0, Texto_Idioma_GPS(kIdiConexionCancelada), "");

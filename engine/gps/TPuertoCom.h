@@ -12,6 +12,7 @@
 #include "base/DString.h"
 #include "base/TConfigPuertos.h"
 #include "base/Vector.h"
+#include "gps/TEstadoConexion.h"
 #include "platform/serial/SerialPort.h"
 
 class TErrorPr;
@@ -96,9 +97,9 @@ private:
 // The port of a connection.
 class TPuertoCom : public TRscombase {
 public:
-    // Records the port and the record; opens the device unless the port is kPuertoUSB, then the
-    // record's auxiliary input (Campo4) and output (Campo5) ports at the same speed when they
-    // are 0 or more. False when the device did not open. An auxiliary input that does not open
+    // Records the port and the record and starts a fresh connection record; opens the device
+    // unless the port is kPuertoUSB, then the record's auxiliary input (Campo4) and output
+    // (Campo5) ports at the same speed when they are 0 or more. False when the device did not open. An auxiliary input that does not open
     // (or is the main port) throws TErrorPr (code 1); such an output is dropped. A port error
     // inside becomes a TErrorPr (code 1) with its text.
     bool Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& registro);
@@ -108,6 +109,7 @@ public:
     DString Identificacion;          // the product text of the connected device
     TConfigPuerto Config_Puerto{nullptr};  // the port record it was opened for
     std::string Recibido;            // bytes received and not yet consumed by the protocol
+    TEstadoConexion Conexion;        // the protocol's state of this connection, fresh at each Abre
     std::unique_ptr<TRscombase> Auxiliar_Entrada;  // a second input, null when none
     std::unique_ptr<TRscombase> Auxiliar_Salida;   // an output repeating the input, null when none
 };
