@@ -1,7 +1,8 @@
 // The hook through which a test makes platform operations fail, so that a full disk, a failing
 // device or a system without room for a thread can be shown without one. The file
 // implementations ask it before each write, sync, creation and rename, the threads before each
-// creation; in the program it stays empty, and the fault switch of the test library
+// creation, the serial ports before each open, time-out setting, read, write and purge; in the
+// program it stays empty, and the fault switch of the test library
 // (FaultSwitchFake.h) installs itself into it.
 #pragma once
 
@@ -16,7 +17,14 @@ enum class Fault {
     Create,        // the creation of a file or a folder
     Rename,        // a rename, replace or move
     ThreadCreate,  // the creation of a thread
+    SerialOpen,    // the open of a serial device
+    SerialTimeouts,  // the setting of a serial port's time-outs
+    SerialRead,    // a read of a serial port
+    SerialWrite,   // a write to a serial port
+    SerialPurge,   // a purge of a serial port's queue
 };
+// The number of kinds.
+constexpr int kFaultKinds = static_cast<int>(Fault::SerialPurge) + 1;
 
 // True, with errno set, when the operation of that kind is to fail.
 using FaultHook = bool (*)(Fault kind);
