@@ -102,6 +102,8 @@ bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
     if (!hay || !linea.Open(ruta.c_str(), velocidad)) {
         const int e = hay ? errno : ENOENT;
         if (lanzar) {
+            // A speed the line does not take fails the line's setting, not the open.
+            if (hay && e == EINVAL) throw TXErrorRScom(TXErrorRScom::kSistema, "SetCommState", e);
             DString texto("COM");
             texto.strcatnum(puerto + 1);
             throw TXErrorRScom(TXErrorRScom::kNoAbre, texto.c_str(), e);

@@ -70,7 +70,8 @@ public:
     // Opens the port at speed (bit/s) as raw 8N1 for this program alone and writes its
     // time-outs (SetTimeOuts). Port kPuertoSinDispositivoCom: false; kPuertoSimulado: true,
     // nothing opened. False when the device is missing or does not open, or TXErrorRScom kind 1
-    // when lanzar (kind 2 when its time-outs cannot be set); kind 0 when the port is open.
+    // when lanzar (kind 2 when the line does not take the speed or its time-outs cannot be set);
+    // kind 0 when the port is open.
     bool Abre(int32_t puerto, int32_t velocidad, bool lanzar);
     // Purges without checks and closes the port; nothing when it is closed.
     void Cierra();

@@ -134,6 +134,25 @@ std::string Stty(int fd)
     return out;
 }
 
+// The port error f raises; kind -1 when it raises none.
+TXErrorRScom Error_De(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const TXErrorRScom& e) {
+        return e;
+    }
+    return TXErrorRScom(-1, "");
+}
+
+// The full text of a port error.
+std::string Texto_De(const TXErrorRScom& e)
+{
+    DString t;
+    e.Texto_Error(t);
+    return t.c_str();
+}
+
 TEST_F(TPuertoComPty, ReadsStopAtTheTimeOutOrTheMaximum)
 {
     TRscombase p;
@@ -199,7 +218,12 @@ TEST_F(TPuertoComPty, TheLineIsRaw8N1AtItsSpeedAndHeldAlone)
         EXPECT_FALSE(otro.Abre(400, velocidad, false));
     }
     TRscombase p;
-    for (int32_t velocidad : {0, -5, 300, 4000000}) EXPECT_FALSE(p.Abre(400, velocidad, false)) << velocidad;
+    for (int32_t velocidad : {0, -5, 300, 4000000}) {
+        EXPECT_FALSE(p.Abre(400, velocidad, false)) << velocidad;
+        EXPECT_EQ(Texto_De(Error_De([&] { p.Abre(400, velocidad, true); })), "Error de Windows: SetCommState lasterror= 22")
+            << velocidad;
+        EXPECT_FALSE(p.Abierto());
+    }
     for (int32_t puerto : {INT32_MIN, -1, -99, -105, 500}) EXPECT_FALSE(p.Abre(puerto, 4800, false)) << puerto;
 }
 
@@ -515,25 +539,6 @@ TEST_F(TPuertoComPty, AReadTimeOutThatDoesNotTakeReopensThePortOnce)
         EXPECT_EQ(log.entries[0].text, "Reabre en TRscombase::SetTimeOuts_RX");
         plat::ClearFaults();
     }
-}
-
-// The port error f raises; kind -1 when it raises none.
-TXErrorRScom Error_De(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const TXErrorRScom& e) {
-        return e;
-    }
-    return TXErrorRScom(-1, "");
-}
-
-// The full text of a port error.
-std::string Texto_De(const TXErrorRScom& e)
-{
-    DString t;
-    e.Texto_Error(t);
-    return t.c_str();
 }
 
 // Failing calls: with checks they close the port and raise the call's name; without, they answer
