@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -535,8 +536,9 @@ TEST_F(TPuertoComPty, AReadTimeOutThatDoesNotTakeReopensThePortOnce)
             ASSERT_GE(pausas.size(), 2u);
             EXPECT_EQ(pausas[1], 1000u);
         }
-        ASSERT_FALSE(log.entries.empty());
-        EXPECT_EQ(log.entries[0].text, "Reabre en TRscombase::SetTimeOuts_RX");
+        EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                                [](const RecordingLog::Entry& e) { return e.text == "Reabre en TRscombase::SetTimeOuts_RX"; }),
+                  1);
         plat::ClearFaults();
     }
 }
