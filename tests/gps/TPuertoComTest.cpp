@@ -229,7 +229,7 @@ TEST_F(TPuertoComPty, TheLineIsRaw8N1AtItsSpeedAndHeldAlone)
 }
 
 // A peer that never reads: the write gives up after a second; a line closed under a reader fails
-// the read.
+// the read, also in the middle of a sentence.
 TEST_F(TPuertoComPty, StuckAndVanishingPeers)
 {
     TRscombase p;
@@ -252,6 +252,17 @@ TEST_F(TPuertoComPty, StuckAndVanishingPeers)
     EXPECT_EQ(q.Lee(3000, s, -1, false), -1);
     cuelga.join();
     EXPECT_THROW(q.Lee(100, s, -1, true), TXErrorRScom);
+
+    // A receiver unplugged in the middle of a sentence: what came before the cut stays in the
+    // text, and the read fails.
+    TRscombase r;
+    ASSERT_TRUE(r.Abre(402, 4800, true));
+    Hablador receptor(pty3, 4800);
+    receptor.Envia("$GPGGA,1132").Silencio(100).Corta();
+    receptor.Empieza();
+    s.clear();
+    EXPECT_EQ(r.Lee(3000, s, -1, false), -1);
+    EXPECT_EQ(s, "$GPGGA,1132");
 }
 
 TEST_F(TPuertoComPty, AuxiliaryPorts)
