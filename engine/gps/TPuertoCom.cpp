@@ -8,6 +8,7 @@
 
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
+#include "base/RegistraComun.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "core/TEventoGPS.h"
@@ -15,12 +16,12 @@
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
 #include "platform/codepage/Utf8.h"
+#include "platform/clock/Clock.h"
 #include "platform/serial/SerialDevices.h"
+#include "platform/threads/Thread.h"
 
 namespace {
 
-// The receive size of one read.
-constexpr int kTamanyoLectura = 25500;
 // The speed when neither the protocol nor the port record names one.
 constexpr int32_t kVelocidadDefecto = 4800;
 
@@ -85,6 +86,8 @@ void TXErrorRScom::Texto_Error(DString& out) const
     }
 }
 
+std::atomic<bool> TRscombase::Pausa_Entre_Lecturas{true};
+
 bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
 {
     if (Abierto()) throw TXErrorRScom(TXErrorRScom::kYaConectado, "");
@@ -99,6 +102,8 @@ bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
     if (!hay || !linea.Open(ruta.c_str(), velocidad)) {
         const int e = hay ? errno : ENOENT;
         if (lanzar) {
+            // A speed the line does not take fails the line's setting, not the open.
+            if (hay && e == EINVAL) throw TXErrorRScom(TXErrorRScom::kSistema, "SetCommState", e);
             DString texto("COM");
             texto.strcatnum(puerto + 1);
             throw TXErrorRScom(TXErrorRScom::kNoAbre, texto.c_str(), e);
@@ -106,20 +111,97 @@ bool TRscombase::Abre(int32_t puerto, int32_t velocidad, bool lanzar)
         return false;
     }
     Velocidad = velocidad;
+    // A port whose time-outs cannot be set would read without them: it is not opened.
+    if (!SetTimeOuts(lanzar)) {
+        Cierra();
+        return false;
+    }
     return true;
 }
 
 void TRscombase::Cierra()
 {
+    if (linea.IsOpen()) {
+        Purga(false);
+        linea.Close();
+    }
     simulado = false;
-    linea.Close();
+}
+
+void TRscombase::Reabre()
+{
+    Cierra();
+    plat::Sleep(3000);
+    Abre(Puerto, Velocidad, true);
+    plat::Sleep(1000);
+    Purga(false);
+}
+
+bool TRscombase::Falla_Sistema(bool comprobar, const char* llamada)
+{
+    if (!comprobar) return false;
+    const int e = errno;
+    Cierra();
+    throw TXErrorRScom(TXErrorRScom::kSistema, llamada, e);
 }
 
 bool TRscombase::SetVelocidad(int32_t velocidad)
 {
+    if (simulado) return true;
     if (!linea.SetSpeed(velocidad)) return false;
     Velocidad = velocidad;
     return true;
+}
+
+bool TRscombase::SetTimeOuts(bool comprobar)
+{
+    if (simulado) return true;
+    plat::SerialTimeouts t;
+    if (!linea.GetTimeouts(t)) return Falla_Sistema(comprobar, "GetCommTimeOuts");
+    t.readInterval = static_cast<uint32_t>(Intervalo_Lectura);
+    t.readTotalMultiplier = 0;
+    t.readTotalConstant = 0;
+    t.writeTotalMultiplier = 0;
+    t.writeTotalConstant = kEsperaEscritura;
+    Timeouts = t;
+    if (!linea.SetTimeouts(Timeouts)) return Falla_Sistema(comprobar, "SetCommTimeOuts");
+    return true;
+}
+
+void TRscombase::SetTimeOuts_RX(int ms)
+{
+    Timeouts.readTotalConstant = static_cast<uint32_t>(ms > 0 ? ms : 0);
+    if (simulado || Puerto == kPuertoSinDispositivoCom) return;
+    if (linea.SetTimeouts(Timeouts)) return;
+    RegistraComun("Reabre en TRscombase::SetTimeOuts_RX", true);
+    Reabre();
+    // The reopened port wrote its own record: the read total goes in again.
+    Timeouts.readTotalConstant = static_cast<uint32_t>(ms > 0 ? ms : 0);
+    if (!linea.SetTimeouts(Timeouts)) Falla_Sistema(true, "SetCommTimeOuts2");
+}
+
+void TRscombase::SetIntervalo(int ms)
+{
+    Intervalo_Lectura = ms > 0 ? ms : 0;
+    Timeouts.readInterval = static_cast<uint32_t>(Intervalo_Lectura);
+}
+
+void TRscombase::Purga(bool comprobar)
+{
+    if (simulado || Puerto == kPuertoSinDispositivoCom) return;
+    if (!linea.Purge(plat::SerialQueue::Output)) {
+        plat::Sleep(100);
+        if (!linea.Purge(plat::SerialQueue::Output)) Falla_Sistema(comprobar, "PurgeComm 1");
+    }
+    if (!linea.Purge(plat::SerialQueue::Input)) Falla_Sistema(comprobar, "PurgeComm 2");
+    if (!linea.Purge(plat::SerialQueue::Output)) Falla_Sistema(comprobar, "PurgeComm 3");
+    if (!linea.Purge(plat::SerialQueue::Input)) Falla_Sistema(comprobar, "PurgeComm 4");
+}
+
+bool TRscombase::Funcion_Escape(int codigo)
+{
+    if (simulado) return true;
+    return linea.Escape(codigo);
 }
 
 bool TRscombase::Envia(const char* datos, int n, bool lanzar)
@@ -136,28 +218,44 @@ int TRscombase::Lee(int timeout_ms, std::string& out, int max, bool lanzar)
 {
     if (!Abierto()) throw TXErrorRScom(TXErrorRScom::kCerrado, "");
     if (simulado) return Lee_Simulado(timeout_ms, out);
-    if (max < 0) max = kTamanyoLectura;
-    using Reloj = std::chrono::steady_clock;
-    const Reloj::time_point fin = Reloj::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
+    const uint32_t espera = static_cast<uint32_t>(timeout_ms > 0 ? timeout_ms : 0);
+    SetTimeOuts_RX(static_cast<int>(espera));
+    if (max < 0) max = Tamanyo_Lectura;
+    plat::Clock& reloj = plat::CurrentClock();
+    const uint32_t inicio = reloj.TickCount();
     Num_Lecturas = 0;
+    const size_t base = out.size();
+    out.resize(base + static_cast<size_t>(max));
     int total = 0;
-    char bloque[4096];
+    bool bien = true;
     while (total < max) {
-        const auto queda = std::chrono::duration_cast<std::chrono::milliseconds>(fin - Reloj::now()).count();
-        const uint32_t espera = queda > 0 ? static_cast<uint32_t>(queda) : 0;
-        const size_t pide = std::min(sizeof bloque, static_cast<size_t>(max - total));
-        const int n = linea.Read(bloque, pide, espera);
+        uint32_t pasado = reloj.TickCount() - inicio;
+        const uint32_t queda = pasado >= espera ? 0 : espera - pasado;
+        const int n = linea.Read(&out[base + static_cast<size_t>(total)], static_cast<size_t>(max - total), queda);
         ++Num_Lecturas;
         if (n < 0) {
-            if (lanzar) throw TXErrorRScom(TXErrorRScom::kRecepcion, "", errno);
-            return -1;
+            bien = false;
+            break;
         }
-        out.append(bloque, static_cast<size_t>(n));
         total += n;
-        if (n == 0 && espera == 0) break;
-        if (n > 0 && Reloj::now() >= fin) break;
+        pasado = reloj.TickCount() - inicio;
+        // A read that brought nothing in all the time left ends it too, whatever the clock says.
+        if (pasado >= espera || (n == 0 && queda <= plat::kSerialReadMaxWaitMs)) break;
+        if (total < max && Pausa_Entre_Lecturas.load(std::memory_order_relaxed))
+            plat::Sleep(std::min(espera / 2, espera - pasado));
     }
-    return total;
+    out.resize(base + static_cast<size_t>(total));
+    if (bien) return total;
+    const int e = errno;
+    if (lanzar) throw TXErrorRScom(TXErrorRScom::kRecepcion, "", e);
+    return -1;
+}
+
+int TRscombase::Pregunta(const char* datos, std::string& respuesta, int timeout_ms, int n, int max)
+{
+    Purga(true);
+    Envia(datos, n, true);
+    return Lee(timeout_ms, respuesta, max, true);
 }
 
 int TRscombase::Lee_Simulado(int timeout_ms, std::string& out)
@@ -185,19 +283,18 @@ void TRscombase::Pon_Texto_Simulado(const char* texto)
     s.llega.notify_all();
 }
 
-void TRscombase::Purga()
-{
-    if (!simulado) linea.Purge();
-}
-
 bool TPuertoCom::Abre(int32_t velocidad, int32_t puerto, const TConfigPuerto& registro)
 {
     Puerto = puerto;
     Config_Puerto = registro;
     Recibido.clear();
+    Conexion.Reinicia();
     if (puerto == kPuertoUSB || Abierto()) return true;
     try {
-        if (!TRscombase::Abre(puerto, velocidad, false)) return false;
+        Tamanyo_Lectura = kTamanyoLectura;
+        const bool abierto = TRscombase::Abre(puerto, velocidad, false);
+        SetIntervalo(Config ? static_cast<int>(Config->Com.Comm_Timeout_Chars2) : 100);
+        if (!abierto) return false;
         const int32_t entrada = registro.Campo4;
         const int32_t salida = registro.Campo5;
         if (entrada >= 0) {
@@ -225,6 +322,15 @@ void TPuertoCom::Cierra()
     Auxiliar_Entrada.reset();
     Auxiliar_Salida.reset();
     Recibido.clear();
+}
+
+bool TPuertoCom::Reabre(int32_t velocidad, bool comprobar)
+{
+    if (Puerto == kPuertoUSB) return true;
+    Purga(comprobar);
+    TRscombase::Cierra();
+    if (velocidad == 4800) plat::Sleep(300);
+    return TRscombase::Abre(Puerto, velocidad, comprobar);
 }
 
 bool Abre_Para_Busqueda(int32_t velocidad, int32_t puerto, TPuertoCom& com, const TConfigPuerto& registro,
@@ -265,6 +371,7 @@ bool Conecta_En(TProtocolo& protocolo, TEventoGPS* poster, DString& producto, co
     } else {
         com.Puerto = puerto;
         com.Config_Puerto = registro;
+        com.Conexion.Reinicia();
     }
     if (parar && parar->load()) {
         error = TErrorPr(0, Texto_Idioma_GPS(kIdiConexionCancelada), "");

@@ -1,8 +1,9 @@
 // The hook through which a test makes platform operations fail, so that a full disk, a failing
 // device, a system without room for a thread or a queue handle gone bad can be shown without
 // one. The file implementations ask it before each write, sync, creation and rename, the threads
-// before each creation, the message queues before each read; in the program it stays empty, and
-// the fault switch of the test library (FaultSwitchFake.h) installs itself into it.
+// before each creation, the message queues before each read, the serial ports before each open,
+// time-out setting, read, write and purge; in the program it stays empty, and the fault switch
+// of the test library (FaultSwitchFake.h) installs itself into it.
 #pragma once
 
 #include <atomic>
@@ -17,7 +18,14 @@ enum class Fault {
     Rename,        // a rename, replace or move
     ThreadCreate,  // the creation of a thread
     QueueRead,     // a read of a message queue (EBADF: a handle gone invalid)
+    SerialOpen,    // the open of a serial device
+    SerialTimeouts,  // the setting of a serial port's time-outs
+    SerialRead,    // a read of a serial port
+    SerialWrite,   // a write to a serial port
+    SerialPurge,   // a purge of a serial port's queue
 };
+// The number of kinds.
+constexpr int kFaultKinds = static_cast<int>(Fault::SerialPurge) + 1;
 
 // True, with errno set, when the operation of that kind is to fail.
 using FaultHook = bool (*)(Fault kind);

@@ -8,7 +8,7 @@ namespace plat {
 namespace {
 
 // The armed error of each kind; 0 when disarmed.
-std::atomic<int> armed[6];
+std::atomic<int> armed[kFaultKinds];
 
 std::atomic<int>& Slot(Fault kind) { return armed[static_cast<int>(kind)]; }
 

@@ -6,7 +6,7 @@
 
 namespace plat {
 
-// Makes the next operation of that kind fail with error (ENOSPC or EIO; EBADF for a queue read).
+// Makes the next operation of that kind fail with error (ENOSPC, EIO; EBADF for a queue read, ...).
 void ArmFault(Fault kind, int error);
 // Disarms every kind.
 void ClearFaults();

@@ -194,6 +194,44 @@ TEST(TProtocoloTest, TheBaseDefaults)
     EXPECT_STREQ(producto.c_str(), "!!!!");
 }
 
+// The base connection retries an error worth retrying four times, and gives up at once on a final
+// one.
+TEST(TProtocoloTest, TheBaseConnectionRetriesAnErrorWorthRetryingFourTimes)
+{
+    class Falla : public TProtocolo {
+    public:
+        Falla(uint8_t c, int n) : TProtocolo("Failing"), codigo(c), fallos(n) {}
+        void Identifica(TEventoGPS*, DString& producto, TPuertoCom&, const std::atomic<bool>*, bool) override
+        {
+            if (++llamadas <= fallos) Lanza_ErrorPr(codigo, "No answer", "");
+            producto = "Answered";
+        }
+        uint8_t codigo;
+        int fallos;
+        int llamadas = 0;
+    };
+    struct Caso {
+        uint8_t codigo;
+        int fallos;
+        bool conecta;
+        int llamadas;
+    };
+    const Caso casos[] = {{1, 4, true, 5}, {1, 5, false, 5}, {0, 1, false, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "code " << int(c.codigo) << ", " << c.fallos << " failures");
+        Falla p(c.codigo, c.fallos);
+        TPuertoCom puerto;
+        DString producto;
+        TErrorPr error;
+        EXPECT_EQ(p.ConectaP(nullptr, puerto, producto, nullptr, 1, true, error), c.conecta);
+        EXPECT_EQ(p.llamadas, c.llamadas);
+        if (!c.conecta) {
+            EXPECT_STREQ(error.Mensaje.c_str(), "No answer");
+            EXPECT_EQ(error.Codigo, c.codigo);
+        }
+    }
+}
+
 // Each live-tracking command keeps its own service.
 TEST(TProtocoloTest, TheLiveTrackingPointersNameTheirOwnService)
 {

@@ -1,5 +1,6 @@
 // The serial port of a connection: the port errors' texts, closed and missing ports, timed reads
-// over a pseudo-terminal, and the port records that Abre_Puerto_Protocolo refuses.
+// over a pseudo-terminal, the time-out record and the reopening it may need, failing calls with
+// and without checks, and the port records that Abre_Puerto_Protocolo refuses.
 #include "gps/TPuertoCom.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,9 +26,17 @@
 #include "gps/TDescPuertoSerie.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
+#include "base/RecordingLog.h"
 #include "platform/MountFixture.h"
+#include "platform/clock/ClockFake.h"
+#include "platform/files/FaultSwitchFake.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/threads/SleepFake.h"
+#include "support/Captura.h"
 #include "support/ConfigPropia.h"
+#include "support/Hablador.h"
 #include "support/PseudoTerminal.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -87,6 +99,7 @@ protected:
     }
     void TearDown() override
     {
+        plat::ClearFaults();
         Idioma_GPS = motor;
         config.Quita();
         MountFixture::TearDown();
@@ -120,6 +133,25 @@ std::string Stty(int fd)
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return out;
+}
+
+// The port error f raises; kind -1 when it raises none.
+TXErrorRScom Error_De(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const TXErrorRScom& e) {
+        return e;
+    }
+    return TXErrorRScom(-1, "");
+}
+
+// The full text of a port error.
+std::string Texto_De(const TXErrorRScom& e)
+{
+    DString t;
+    e.Texto_Error(t);
+    return t.c_str();
 }
 
 TEST_F(TPuertoComPty, ReadsStopAtTheTimeOutOrTheMaximum)
@@ -187,12 +219,17 @@ TEST_F(TPuertoComPty, TheLineIsRaw8N1AtItsSpeedAndHeldAlone)
         EXPECT_FALSE(otro.Abre(400, velocidad, false));
     }
     TRscombase p;
-    for (int32_t velocidad : {0, -5, 300, 4000000}) EXPECT_FALSE(p.Abre(400, velocidad, false)) << velocidad;
+    for (int32_t velocidad : {0, -5, 300, 4000000}) {
+        EXPECT_FALSE(p.Abre(400, velocidad, false)) << velocidad;
+        EXPECT_EQ(Texto_De(Error_De([&] { p.Abre(400, velocidad, true); })), "Error de Windows: SetCommState lasterror= 22")
+            << velocidad;
+        EXPECT_FALSE(p.Abierto());
+    }
     for (int32_t puerto : {INT32_MIN, -1, -99, -105, 500}) EXPECT_FALSE(p.Abre(puerto, 4800, false)) << puerto;
 }
 
 // A peer that never reads: the write gives up after a second; a line closed under a reader fails
-// the read.
+// the read, also in the middle of a sentence.
 TEST_F(TPuertoComPty, StuckAndVanishingPeers)
 {
     TRscombase p;
@@ -215,6 +252,17 @@ TEST_F(TPuertoComPty, StuckAndVanishingPeers)
     EXPECT_EQ(q.Lee(3000, s, -1, false), -1);
     cuelga.join();
     EXPECT_THROW(q.Lee(100, s, -1, true), TXErrorRScom);
+
+    // A receiver unplugged in the middle of a sentence: what came before the cut stays in the
+    // text, and the read fails.
+    TRscombase r;
+    ASSERT_TRUE(r.Abre(402, 4800, true));
+    Hablador receptor(pty3, 4800);
+    receptor.Envia("$GPGGA,1132").Silencio(100).Corta();
+    receptor.Empieza();
+    s.clear();
+    EXPECT_EQ(r.Lee(3000, s, -1, false), -1);
+    EXPECT_EQ(s, "$GPGGA,1132");
 }
 
 TEST_F(TPuertoComPty, AuxiliaryPorts)
@@ -398,6 +446,264 @@ TEST_F(TPuertoComPty, AScanTriesEveryListedPortOnceFromTheLastFound)
             EXPECT_EQ(Config->Puertos.Get_Puerto(0).Puerto_Encontrado, listados[inicio]);
         }
     }
+}
+
+// The port's time-out record: the read interval of a new port, of a connection's setting, and the
+// read total each read writes.
+TEST_F(TPuertoComPty, TheTimeOutRecord)
+{
+    TRscombase b;
+    ASSERT_TRUE(b.Abre(401, 4800, true));
+    EXPECT_EQ(b.Timeouts.readInterval, 40u);
+    EXPECT_EQ(b.Timeouts.writeTotalConstant, 1000u);
+    Config->Com.Comm_Timeout_Chars2 = 70;
+    TPuertoCom p;
+    ASSERT_TRUE(p.Abre(9600, 400, TConfigPuerto(nullptr)));
+    EXPECT_EQ(p.Intervalo_Lectura, 70);
+    EXPECT_EQ(p.Timeouts.readInterval, 70u);
+    std::string s;
+    EXPECT_EQ(p.Lee(10, s, -1, true), 0);
+    EXPECT_EQ(p.Timeouts.readTotalConstant, 10u);
+    EXPECT_EQ(p.Timeouts.readTotalMultiplier, 0u);
+    EXPECT_EQ(p.Timeouts.writeTotalMultiplier, 0u);
+}
+
+// A read of the device ends at the gap after its bytes; Lee reads again while its time lasts, after
+// half the time-out when the switch asks for it, so bytes that come meanwhile join the first.
+TEST_F(TPuertoComPty, FurtherReadsFollowHalfTheTimeOutLater)
+{
+    for (bool pausa : {true, false}) {
+        SCOPED_TRACE(pausa ? "with the pause" : "without the pause");
+        plat::ClockFake reloj;
+        std::vector<uint32_t> pausas;
+        plat::SleepFake dormir([&](int, uint32_t ms) {
+            pausas.push_back(ms);
+            if (pausas.size() == 1) pty.Escribe("def");
+            reloj.Advance(ms);
+        });
+        TRscombase::Pausa_Entre_Lecturas = pausa;
+        TRscombase p;
+        ASSERT_TRUE(p.Abre(400, 9600, true));
+        ASSERT_TRUE(pty.Escribe("abc"));
+        std::string s;
+        const int n = p.Lee(1000, s, -1, true);
+        TRscombase::Pausa_Entre_Lecturas = true;
+        if (pausa) {
+            EXPECT_EQ(s, "abcdef");
+            EXPECT_EQ(n, 6);
+            EXPECT_EQ(pausas, (std::vector<uint32_t>{500, 500}));
+            EXPECT_EQ(p.Num_Lecturas, 3);
+        } else {
+            EXPECT_EQ(s, "abc");
+            EXPECT_TRUE(pausas.empty());
+            EXPECT_EQ(p.Num_Lecturas, 2);
+        }
+    }
+}
+
+// A read time-out that the port does not take is cured by reopening the port once, which waits
+// 3 s and 1 s; a reopen that fails, or a record still refused, raises.
+TEST_F(TPuertoComPty, AReadTimeOutThatDoesNotTakeReopensThePortOnce)
+{
+    struct Caso {
+        const char* nombre;
+        plat::Fault en_la_espera;  // armed while the reopen waits ms (0: none)
+        uint32_t ms;
+        int tipo;  // -1: no error
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"reopened", plat::Fault::SerialRead, 0, -1, ""},
+        {"the reopen fails", plat::Fault::SerialOpen, 3000, TXErrorRScom::kNoAbre, "COM401"},
+        {"still refused", plat::Fault::SerialTimeouts, 1000, TXErrorRScom::kSistema, "SetCommTimeOuts2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RecordingLog log;
+        std::vector<uint32_t> pausas;
+        plat::SleepFake dormir([&](int, uint32_t ms) {
+            pausas.push_back(ms);
+            if (ms == c.ms) plat::ArmFault(c.en_la_espera, EIO);
+        });
+        TRscombase p;
+        ASSERT_TRUE(p.Abre(400, 9600, true));
+        plat::ArmFault(plat::Fault::SerialTimeouts, EIO);
+        std::string s;
+        try {
+            EXPECT_EQ(p.Lee(20, s, -1, true), 0);
+            EXPECT_EQ(c.tipo, -1);
+            EXPECT_TRUE(p.Abierto());
+            EXPECT_EQ(p.Timeouts.readTotalConstant, 20u) << "the read total survives the reopen";
+            ASSERT_TRUE(pty.Escribe("$GPGGA\r\n"));
+            EXPECT_EQ(p.Lee(300, s, -1, true), 8) << "the reopened port reads";
+        } catch (const TXErrorRScom& e) {
+            EXPECT_EQ(e.Tipo, c.tipo);
+            EXPECT_STREQ(e.Texto.c_str(), c.texto);
+            EXPECT_FALSE(p.Abierto());
+        }
+        ASSERT_GE(pausas.size(), 1u);
+        EXPECT_EQ(pausas[0], 3000u);
+        if (c.ms != 3000) {
+            ASSERT_GE(pausas.size(), 2u);
+            EXPECT_EQ(pausas[1], 1000u);
+        }
+        EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                                [](const RecordingLog::Entry& e) { return e.text == "Reabre en TRscombase::SetTimeOuts_RX"; }),
+                  1);
+        plat::ClearFaults();
+    }
+}
+
+// Failing calls: with checks they close the port and raise the call's name; without, they answer
+// false or -1, or go on (a purge), leaving the port open.
+TEST_F(TPuertoComPty, FailingCallsWithAndWithoutChecks)
+{
+    std::vector<uint32_t> pausas;
+    bool otra_vez = false;
+    plat::SleepFake dormir([&](int, uint32_t ms) {
+        pausas.push_back(ms);
+        if (otra_vez) plat::ArmFault(plat::Fault::SerialPurge, EIO);
+    });
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 9600, true));
+    // A purge whose first step fails once is retried after 100 ms.
+    plat::ArmFault(plat::Fault::SerialPurge, EIO);
+    p.Purga(true);
+    EXPECT_TRUE(p.Abierto());
+    EXPECT_EQ(pausas, std::vector<uint32_t>{100});
+    // Twice: without checks it goes on; with them the port closes and "PurgeComm 1" is raised.
+    otra_vez = true;
+    plat::ArmFault(plat::Fault::SerialPurge, EIO);
+    p.Purga(false);
+    EXPECT_TRUE(p.Abierto());
+    plat::ArmFault(plat::Fault::SerialPurge, EIO);
+    EXPECT_EQ(Texto_De(Error_De([&] { p.Purga(true); })), "Error de Windows: PurgeComm 1 lasterror= 5");
+    EXPECT_FALSE(p.Abierto());
+    otra_vez = false;
+    plat::ClearFaults();
+
+    // An open whose time-outs cannot be set does not open; a device that does not open names
+    // itself and the error number.
+    plat::ArmFault(plat::Fault::SerialTimeouts, EIO);
+    EXPECT_FALSE(p.Abre(400, 9600, false));
+    EXPECT_FALSE(p.Abierto());
+    plat::ArmFault(plat::Fault::SerialTimeouts, EIO);
+    EXPECT_EQ(Texto_De(Error_De([&] { p.Abre(400, 9600, true); })), "Error de Windows: SetCommTimeOuts lasterror= 5");
+    EXPECT_FALSE(p.Abierto());
+    plat::ArmFault(plat::Fault::SerialOpen, EACCES);
+    EXPECT_EQ(Texto_De(Error_De([&] { p.Abre(400, 9600, true); })), "COM401 lasterror= 13");
+
+    // A failed read or write: -1 or false, else kinds 3 and 5 with the error number; the port
+    // stays open.
+    ASSERT_TRUE(p.Abre(400, 9600, true));
+    std::string s;
+    plat::ArmFault(plat::Fault::SerialRead, EIO);
+    EXPECT_EQ(p.Lee(50, s, -1, false), -1);
+    plat::ArmFault(plat::Fault::SerialRead, EIO);
+    EXPECT_EQ(Texto_De(Error_De([&] { p.Lee(50, s, -1, true); })), "Error en la recepcion lasterror= 5");
+    plat::ArmFault(plat::Fault::SerialWrite, EIO);
+    EXPECT_FALSE(p.Envia("x", 1, false));
+    plat::ArmFault(plat::Fault::SerialWrite, EIO);
+    EXPECT_EQ(Texto_De(Error_De([&] { p.Envia("x", 1, true); })), "Error, en la transmision! lasterror= 5");
+    EXPECT_TRUE(p.Abierto());
+}
+
+// Pregunta drops what came before, sends and reads the answer.
+TEST_F(TPuertoComPty, AQuestionDropsWhatCameBeforeAndReadsTheAnswer)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 9600, true));
+    ASSERT_TRUE(pty.Escribe("$GPGGA,stale*00\r\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Hablador receptor(pty, 9600);
+    receptor.Responde("$PGRMI\r\n", "$PGRMO,OK*00\r\n");
+    receptor.Empieza();
+    std::string s;
+    EXPECT_EQ(p.Pregunta("$PGRMI\r\n", s, 500, -1, -1), 14);
+    EXPECT_EQ(s, "$PGRMO,OK*00\r\n");
+    EXPECT_EQ(receptor.Oido(), "$PGRMI\r\n");
+    p.Cierra();
+    EXPECT_THROW(p.Pregunta("x", s, 10, 1, -1), TXErrorRScom) << "a closed port";
+}
+
+// The escape functions reach the line: a pseudo-terminal has no modem lines; the simulated port
+// takes them all; a closed port none.
+TEST_F(TPuertoComPty, EscapeFunctions)
+{
+    TRscombase p;
+    EXPECT_FALSE(p.Funcion_Escape(plat::kSerialSetDtr));
+    ASSERT_TRUE(p.Abre(400, 9600, true));
+    EXPECT_FALSE(p.Funcion_Escape(plat::kSerialSetDtr));
+    EXPECT_FALSE(p.Funcion_Escape(plat::kSerialClrRts));
+    EXPECT_FALSE(p.Funcion_Escape(77));
+    EXPECT_TRUE(p.Funcion_Escape(plat::kSerialSetXoff));
+    EXPECT_TRUE(p.Funcion_Escape(plat::kSerialSetXon));
+    TRscombase simulado;
+    ASSERT_TRUE(simulado.Abre(kPuertoSimulado, 4800, true));
+    EXPECT_TRUE(simulado.Funcion_Escape(plat::kSerialSetDtr));
+}
+
+// A connection reopens its port at another speed, waiting 300 ms before 4,800 bit/s; a reopen
+// that fails answers false, or raises with checks; the USB port has nothing to reopen.
+TEST_F(TPuertoComPty, AConnectionReopensItsPortAtAnotherSpeed)
+{
+    std::vector<uint32_t> pausas;
+    plat::SleepFake dormir([&](int, uint32_t ms) { pausas.push_back(ms); });
+    TPuertoCom p;
+    ASSERT_TRUE(p.Abre(9600, 400, TConfigPuerto(nullptr)));
+    EXPECT_TRUE(p.Reabre(4800, true));
+    EXPECT_EQ(p.Velocidad, 4800);
+    EXPECT_NE(Stty(pty.Maestro()).find("speed 4800 baud"), std::string::npos);
+    EXPECT_EQ(pausas, std::vector<uint32_t>{300});
+    EXPECT_TRUE(p.Reabre(115200, true));
+    EXPECT_EQ(pausas.size(), 1u) << "no wait before other speeds";
+    EXPECT_NE(Stty(pty.Maestro()).find("speed 115200 baud"), std::string::npos);
+    plat::ArmFault(plat::Fault::SerialOpen, ENOENT);
+    EXPECT_FALSE(p.Reabre(9600, false));
+    EXPECT_FALSE(p.Abierto());
+    ASSERT_TRUE(p.Abre(9600, 400, TConfigPuerto(nullptr)));
+    plat::ArmFault(plat::Fault::SerialOpen, ENOENT);
+    EXPECT_THROW(p.Reabre(9600, true), TXErrorRScom);
+    TPuertoCom usb;
+    EXPECT_TRUE(usb.Abre(4800, kPuertoUSB, TConfigPuerto(nullptr)));
+    EXPECT_TRUE(usb.Reabre(9600, true));
+}
+
+// A flood much faster than the line reads stops at the read size.
+TEST_F(TPuertoComPty, AFloodStopsAtTheReadSize)
+{
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 230400, true));
+    Hablador inundacion(pty);
+    inundacion.Inunda(200000, 1000000);
+    inundacion.Empieza();
+    std::string s;
+    const auto t = std::chrono::steady_clock::now();
+    EXPECT_EQ(p.Lee(5000, s, -1, true), TRscombase::kTamanyoLectura);
+    EXPECT_EQ(s.size(), static_cast<size_t>(TRscombase::kTamanyoLectura));
+    EXPECT_LT(std::chrono::steady_clock::now() - t, std::chrono::seconds(3));
+    EXPECT_EQ(s.substr(0, 17), "$GPGGA,FLOOD*00\r\n");
+}
+
+// A real receiver's capture, played at its 4,800-baud pace, comes out of the reads byte for byte.
+TEST_F(TPuertoComPty, AGarmin15xCapturePlayedAt4800BaudReadsBackByteForByte)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsd");
+    const std::string captura = Cuerpo_Captura("gpsd/garmin15x.log");
+    ASSERT_GT(captura.size(), 3000u);
+    TRscombase p;
+    ASSERT_TRUE(p.Abre(400, 4800, true));
+    Hablador receptor(pty, 4800);
+    receptor.Envia(captura);
+    receptor.Empieza();
+    std::string leido;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (leido.size() < captura.size() && std::chrono::steady_clock::now() < fin)
+        ASSERT_GE(p.Lee(100, leido, 1000, true), 0);
+    const std::string a = Host("captura.log"), b = Host("leido.log");
+    std::ofstream(a, std::ios::binary) << captura;
+    std::ofstream(b, std::ios::binary) << leido;
+    RunCommand("cmp " + a + " " + b);
 }
 
 }  // namespace
