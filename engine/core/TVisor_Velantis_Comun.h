@@ -422,6 +422,24 @@ public:
     // Filters the track with the text as its parameter (at least kFiltroMinimo); a text that is
     // no number does nothing.
     void Filtra_Track(TVolGPS* track, const char* texto);
+    // Copies the segment of the track point nearest to the last tap point (at least 2 points)
+    // into a new track of the document, named after the track with "_subtrack.TRK", and offers
+    // it to the save chooser.
+    void Extrae_Subtrack(TElementoGPS* elemento);
+    // Asks the point count of a reduction of the document's track for elemento (pending kind 10),
+    // its point count offered.
+    void Pide_Reduccion(TElementoGPS* elemento);
+    // Asks the speed (the user's unit) at which the track gets new times (pending kind 34), after
+    // a yes to replacing the times of a track that has them.
+    void Pide_Velocidad(TElementoGPS* elemento);
+    // Reduces the track to the text's point count when it is a whole number below its count.
+    void Reduce_Track(TVolGPS* track, const char* texto);
+    // Gives the track times from now at the text's speed in the user's unit.
+    void Tiempos_A_Velocidad(TVolGPS* track, const char* texto);
+    // Trims the ground points of the document's track for elemento, then says so.
+    void Recorta_Puntos_Suelo(TElementoGPS* elemento);
+    // Deletes the points of the document's track for elemento that a receiver got wrong.
+    void Limpia_Track(TElementoGPS* elemento);
     // The answer to a track tool's text input (kinds 10, 11, 34): answer 1 runs the tool on the
     // pending track when the document still holds it; the pending dialog is cleared. Another
     // pending kind is left alone.

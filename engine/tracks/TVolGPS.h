@@ -47,6 +47,10 @@ public:
     int Num_Points() const;
     // The explicit start time when valid, else the first point's time, else a null time.
     TTempsUTC Start_Time() const;
+    // The last point's time minus the first's, seconds; 0 unless both are timed.
+    double Duration() const;
+    // More than half of the points have no time or one before 1990.
+    bool Times_Invalid() const;
     // Horizontal length along the joined legs, metres.
     double Distance_2D() const { return distancia_2d; }
     // Length along the joined legs with their altitude changes (the total distance), metres.

@@ -1,6 +1,6 @@
 // The viewer base's view and element operations: held zoom keys, the arrow keys' page steps,
-// closing and saving groups of elements, the new waypoint list, and the track tools' text input
-// with its answers.
+// closing and saving groups of elements, the new waypoint list, and the track tools with their
+// text input and answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 
 #include "base/RecordingLog.h"
 #include "base/TConfig.h"
+#include "base/TUnidades.h"
+#include "core/TOpenFileNameOrvex.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
@@ -323,4 +325,132 @@ TEST_F(VisorVista, TheSegmentToolsWorkAtTheTrackPointNearestTheTap)
     EXPECT_TRUE(preguntas.empty());
     EXPECT_EQ(visor->Punto_Track_Cercano(p, i, d), nullptr);
     EXPECT_EQ(i, -1);
+}
+
+TEST_F(VisorVista, TheReductionAnswerReducesBelowThePointCountOnly)
+{
+    TVolGPS* t = Track(50);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2207, t, 0), 1);
+    EXPECT_EQ(iniciales, std::vector<std::string>{"50"});
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kDialogoReduccion);
+    EXPECT_EQ(visor->elemento_dialogo, t);
+    // More points than the track has, and texts that are no whole number, do nothing.
+    for (const char* texto : {"60", "50", "abc", "", "-5x", "\xe2\x88\x92" "5", "1e9", "2.5", "99999999999"}) {
+        SCOPED_TRACE(texto);
+        visor->Fin_Pedir_Texto(1, texto);
+        EXPECT_EQ(t->Num_Points(), 50);
+        visor->tipo_dialogo = TVisor_Velantis_Comun::kDialogoReduccion;
+        visor->elemento_dialogo = t;
+    }
+    visor->EndInputText(1, "10");
+    EXPECT_EQ(t->Num_Points(), 10);
+    EXPECT_TRUE(t->Modificado());
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    // A live track is not offered.
+    t->vivo = 1;
+    visor->Pide_Reduccion(t);
+    EXPECT_EQ(iniciales.size(), 1u);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+}
+
+TEST_F(VisorVista, TimesAtASpeedAskBeforeReplacingTimes)
+{
+    TUnidades unidades;
+    TUnidades* antes = Unidades;
+    Unidades = &unidades;
+    reloj.SetUnixMilliseconds(1700000000000LL);  // November 2023
+    TVolGPS* t = Track(4);
+    // No times: no question; the speed in the user's unit (km/h by default).
+    texto_inmediato = "36";
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2208, t, 0), 1);
+    EXPECT_TRUE(preguntas.empty());
+    EXPECT_EQ(iniciales, std::vector<std::string>{"4"});
+    const double d = t->puntos[1].posicion.Distancia(t->puntos[0].posicion, 1);
+    EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, d / 10.0, 0.002);
+    EXPECT_GT(t->Duration(), 1.0);
+    // Timed now: a no to the question keeps the times and asks no speed.
+    const TTempsUTC primero = t->puntos[0].tiempo;
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    texto_inmediato = "72";
+    visor->Pide_Velocidad(t);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(iniciales.size(), 1u);
+    EXPECT_TRUE(t->puntos[0].tiempo == primero);
+    respuesta = TVisor_Velantis_Comun::kRespuestaSi;
+    visor->Pide_Velocidad(t);
+    EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, d / 20.0, 0.002);
+    // A speed that is no number, or none, leaves the times.
+    for (const char* texto : {"fast", "0", "-3"}) {
+        const double antes_paso = (t->puntos[1].tiempo - t->puntos[0].tiempo).seconds;
+        texto_inmediato = texto;
+        visor->Pide_Velocidad(t);
+        EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, antes_paso, 1e-6) << texto;
+    }
+    Unidades = antes;
+}
+
+TEST_F(VisorVista, GroundPointsAndWrongPointsGoFromTheTrack)
+{
+    // Standing points, a climb away, standing points again.
+    TVolGPS* t = Track(0);
+    double s = 0;
+    auto punto = [&](double metros, float altitud) {
+        TPuntVol& p = t->puntos.Anyade();
+        p.posicion = Posicion(2.1, 41.4 + metros / 111194.92664455874);
+        p.Set_Altitudes(altitud);
+        p.tiempo = TTempsUTC(2010, 6, 1, 10, 0, 0) + TDifTemps(s++);
+    };
+    for (int i = 0; i < 10; ++i) punto((i % 3) * 0.5, 100);
+    for (int i = 1; i <= 30; ++i) punto(20.0 * i, 100.0f + 3 * i);
+    for (int i = 0; i < 10; ++i) punto(600.0 + (i % 2) * 0.5, 190);
+    t->TeModifique();
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2206, t, 0), 1);
+    EXPECT_EQ(t->Num_Points(), 32);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("ground"), std::string::npos) << preguntas[0];
+    // A point 600 km off the line is wrong; the cleaning removes it.
+    t->puntos[15].posicion.latitud += 6.0;
+    t->TeModifique();
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2209, t, 0), 1);
+    EXPECT_EQ(t->Num_Points(), 31);
+    // A live track is left alone.
+    t->vivo = 1;
+    visor->Recorta_Puntos_Suelo(t);
+    visor->Limpia_Track(t);
+    EXPECT_EQ(preguntas.size(), 1u);
+    t->vivo = 0;
+}
+
+TEST_F(VisorVista, TheSubtrackOfASegmentIsOfferedToTheSaveChooser)
+{
+    struct Peticion {
+        std::vector<std::string> ficheros;
+    } r;
+    visor->Set_Callback_Abre_Fichero(
+        [](void* c, TOpenFileNameOrvex& p) {
+            static_cast<Peticion*>(c)->ficheros.push_back(p.fichero.c_str());
+            return 0;
+        },
+        &r);
+    TVolGPS* t = Track(8);
+    t->Set_Nombre(TStringNomFitx("\\My Documents\\vuelo.gpx"));
+    t->puntos[4].continua_tramo = 0;
+    t->puntos[4].tramo = new TDatosTramoTrack(0xFF);
+    TPointIG p{0, 0};
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[5].posicion, p));
+    visor->punto_tap = p;
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_788, t, 0), 1);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 2);
+    const TVolGPS& sub = doc->vuelos.elementos[1];
+    EXPECT_EQ(sub.Num_Points(), 4);
+    EXPECT_STREQ(sub.Get_Nombre().c_str(), "\\My Documents\\vuelo_subtrack.TRK");
+    EXPECT_DOUBLE_EQ(sub.puntos[0].posicion.longitud, t->puntos[4].posicion.longitud);
+    EXPECT_EQ(r.ficheros, std::vector<std::string>{"\\My Documents\\vuelo_subtrack.TRK"});
+    EXPECT_EQ(t->Num_Points(), 8);
+    // A segment of one point gives none.
+    t->puntos[7].continua_tramo = 0;
+    t->puntos[7].tramo = new TDatosTramoTrack(0xFF00);
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[7].posicion, visor->punto_tap));
+    visor->Extrae_Subtrack(t);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 2);
 }
