@@ -188,6 +188,19 @@ void TVelantisEngineInterface::ZoomWheel(int pasos, const TPointIG& centro)
     if (visor) visor->ZoomWheel(pasos, centro);
 }
 
+bool TVelantisEngineInterface::Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* /*punto*/, bool /*flag*/)
+{
+    if (visor) visor->Abre_Archivos(ficheros, -1);
+    return true;
+}
+
+bool TVelantisEngineInterface::Abre_Archivo(TStringNomFitx& fichero, TPointIG* punto, bool flag)
+{
+    Vector<TStringNomFitx> lista;
+    lista.Insert(fichero);
+    return Abre_Archivos(lista, punto, flag);
+}
+
 void TVelantisEngineInterface::CursorFlechas_KeyUp(int tecla)
 {
     if (visor) visor->CursorFlechas_KeyUp(tecla, -1);

@@ -19,6 +19,12 @@ TCargador* Cargador = nullptr;
 
 std::atomic<bool> TCargador::mostrando_mensaje{false};
 
+TCargador& Cargador_Activo()
+{
+    static TCargador* repuesto = new TCargador;  // never freed: no destructor runs at unload
+    return Cargador ? *Cargador : *repuesto;
+}
+
 namespace {
 
 // The caption of the loader's boxes and progress pages.

@@ -81,6 +81,9 @@ private:
 
 // The file loader: created at library load, ended by the facade.
 extern TCargador* Cargador;
+// The file loader while it lives, else a spare one of the library's (the document used without
+// the engine, or after the facade ended).
+TCargador& Cargador_Activo();
 
 // The program version text.
 inline constexpr char kVersionPrograma[] = "2.72.b";

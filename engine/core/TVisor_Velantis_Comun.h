@@ -37,6 +37,7 @@ class TOpenFileNameOrvex;
 class TMonitorProc;
 class TParamsColorv;
 class TProyeccion;
+class TRelieve;
 class TRuta;
 class TVolGPS;
 struct TRouteRequest;
@@ -266,8 +267,9 @@ public:
     // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
     // (DLL) has its function called (Llama_Libreria), both only for kAperturaUsuario (else one
     // log line) and both answering false; a map opens through Abre_Mapa (reemplaza: mode 2, else
-    // 1; asked about errors when pista is -1), a track through Abre_Track, a waypoint file
-    // through Abre_Balizas, a file set through Abre_Conjunto (false); any other type is false.
+    // 1; asked about errors when pista is -1), a track through Abre_Track, a route through the
+    // document, a waypoint file through Abre_Balizas, an elevation model through Abre_Relieve, a
+    // file set through Abre_Conjunto (false); any other type is false.
     virtual bool Abre_Archivo(const TStringNomFitx& fichero, bool reemplaza, int pista = -1,
                               const char* texto = nullptr, TOrigenApertura origen = kAperturaOtros);
     // Opens a map file (modo 1 added to the maps, 2 replacing; pregunta shows a loader error; pista
@@ -281,7 +283,7 @@ public:
     // while that asks the set opens after the answers, through a continuation entry 32).
     bool Abre_Conjunto(const TStringNomFitx& fichero, bool informa, bool anyade, bool cierra_antes);
     // Opens the files of a workspace in order: maps (the first failure ends it, false), tracks,
-    // waypoint files; then the saved view.
+    // waypoint files, elevation models, routes (names with an extension); then the saved view.
     bool Abre_Contenido_Conjunto(const TConjuntoFicheros& conjunto, bool anyade);
     // Reads a track file into the document (pista: the loader hint, -1 by extension); null, no
     // track left, on failure or when a track of that name is open.
@@ -290,6 +292,9 @@ public:
     bool Anyade_Track(TVolGPS* track);
     // Opens a waypoint file (see the source for the single-list mode); null when not opened now.
     TBalizas* Abre_Balizas(const TStringNomFitx& fichero);
+    // Opens an elevation model file through the document (texto: its read options); a read error
+    // is shown when informa. The model, or null.
+    TRelieve* Abre_Relieve(const TStringNomFitx& fichero, bool informa, const char* texto);
     // The file dialog of kind clase (titulo null: "Open file") when nombre is empty, answered in
     // Fin_Abrir_Archivo (false); else opens nombre (true). pendiente is the pending dialog kind.
     bool Abre_Archivo_Dialogo(const char* nombre, int32_t clase, const char* titulo,
@@ -545,7 +550,8 @@ public:
     void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
     // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
     // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
-    // is closing (the workspace is not written yet).
+    // is closing, and with Windows/Cargar_Ultimos_Objetos on the workspace is first written to
+    // nombre_conjunto (a failure's text goes to the log).
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
@@ -650,8 +656,9 @@ protected:
     void Pregunta_Guardar(TElementoGPS* elemento);
     // Saves the element, or asks for a name; closes it afterwards when cerrar.
     void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
-    // Asks for a file name through the file dialog and saves the element there; closes it
-    // afterwards when cerrar. Without a dialog the chain ends as on cancel.
+    // Asks for a file name through the file dialog (the types of the element's save kind, its
+    // suggested name; the pending text the request's filter) and saves the element there;
+    // closes it afterwards when cerrar. Without a dialog the chain ends as on cancel.
     void Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar);
     // The close step over the children of grupo, all but salvo (null: none).
     void Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo);

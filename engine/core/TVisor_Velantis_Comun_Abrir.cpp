@@ -100,7 +100,13 @@ bool TVisor_Velantis_Comun::Abre_Archivo(const TStringNomFitx& fichero, bool ree
     switch (Object_Type_From_Extension(nombre)) {
     case TOG_MAPA: return Abre_Mapa(nombre, reemplaza ? kModoReemplaza : kModoAnyade, pista < 0, pista, texto) != nullptr;
     case TOG_TRACK: return Abre_Track(nombre, pista) != nullptr;
+    case TOG_RUTA: return datos->Busca_o_Crea_Ruta(nombre) != nullptr;
     case TOG_BALIZAS: return Abre_Balizas(nombre) != nullptr;
+    case TOG_RELIEVE: {
+        const bool abierto = Abre_Relieve(nombre, true, texto) != nullptr;
+        Ajusta_Vista(false, nullptr);
+        return abierto;
+    }
     case kTipoConjunto: Abre_Conjunto(nombre, true, false, true); return false;
     default: return false;
     }
@@ -125,7 +131,7 @@ TMapa* TVisor_Velantis_Comun::Abre_Mapa(const TStringNomFitx& fichero, int modo,
         const char* o = opciones ? opciones : "";
         const bool en_hilo = std::strstr(o, "/nothread") == nullptr && !datos->flota.EsActivo();
         DString error;
-        if (Cargador == nullptr || !Cargador->Lee_Fichero(*nuevo, fichero, error, -1, en_hilo, o, false, pista)) {
+        if (!Cargador_Activo().Lee_Fichero(*nuevo, fichero, error, -1, en_hilo, o, false, pista)) {
             if (pregunta && !error.IsEmpty()) Muestra_Error(error);
             return nullptr;
         }
@@ -239,6 +245,12 @@ bool TVisor_Velantis_Comun::Abre_Contenido_Conjunto(const TConjuntoFicheros& con
     for (int i = 0; i < conjunto.balizas.Num(); ++i)
         if (!conjunto.balizas[i].IsEmpty())
             Abre_Balizas(En_Carpeta(conjunto.balizas[i], carpetas ? &carpetas->Balizas : nullptr));
+    for (int i = 0; i < conjunto.relieves.Num(); ++i)
+        if (!conjunto.relieves[i].IsEmpty())
+            Abre_Relieve(En_Carpeta(conjunto.relieves[i], carpetas ? &carpetas->Relieves : nullptr), true, nullptr);
+    for (int i = 0; i < conjunto.rutas.Num(); ++i)
+        if (!conjunto.rutas[i].extension().IsEmpty())
+            datos->Busca_o_Crea_Ruta(En_Carpeta(conjunto.rutas[i], carpetas ? &carpetas->Rutas : nullptr));
     if (conjunto.estado_vista) {
         TEstadoVista estado;
         estado.rect = conjunto.rect_vista;
@@ -256,11 +268,11 @@ bool TVisor_Velantis_Comun::Abre_Contenido_Conjunto(const TConjuntoFicheros& con
 
 TVolGPS* TVisor_Velantis_Comun::Abre_Track(const TStringNomFitx& fichero, int pista)
 {
-    if (datos == nullptr || Cargador == nullptr) return nullptr;
+    if (datos == nullptr) return nullptr;
     std::unique_ptr<TVolGPS> track(new TVolGPS(&datos->vuelos));
     track->Set_Nombre(fichero);
     DString error;
-    if (!Cargador->Lee_Fichero(*track, fichero, error, -1, true, nullptr, false, pista)) return nullptr;
+    if (!Cargador_Activo().Lee_Fichero(*track, fichero, error, -1, true, nullptr, false, pista)) return nullptr;
     if (!Anyade_Track(track.get())) return nullptr;
     return track.release();
 }
@@ -275,7 +287,7 @@ bool TVisor_Velantis_Comun::Anyade_Track(TVolGPS* track)
 
 TBalizas* TVisor_Velantis_Comun::Abre_Balizas(const TStringNomFitx& fichero)
 {
-    if (datos == nullptr || Cargador == nullptr) return nullptr;
+    if (datos == nullptr) return nullptr;
     DString error;
     TBalizas* lista = nullptr;
     if (Config == nullptr || Config->Balizas.Multiples_WaypointFiles) {
@@ -284,7 +296,7 @@ TBalizas* TVisor_Velantis_Comun::Abre_Balizas(const TStringNomFitx& fichero)
             if (listas.Existe(i) && listas[i].Get_Nombre() == fichero) return nullptr;
         std::unique_ptr<TBalizas> nueva(new TBalizas(&datos->balizas));
         nueva->Set_Nombre(fichero);
-        if (!Cargador->Lee_Fichero(*nueva, fichero, error, -1, true, nullptr, false, -1)) return nullptr;
+        if (!Cargador_Activo().Lee_Fichero(*nueva, fichero, error, -1, true, nullptr, false, -1)) return nullptr;
         if (!datos->Anyade_Lista_Balizas(nueva.get())) return nullptr;
         lista = nueva.release();
     } else {
@@ -297,11 +309,20 @@ TBalizas* TVisor_Velantis_Comun::Abre_Balizas(const TStringNomFitx& fichero)
         }
         lista->Vacia();
         lista->Set_Nombre(fichero);
-        if (!Cargador->Lee_Fichero(*lista, fichero, error, -1, true, nullptr, false, -1) && lista->Num_Balizas() == 0)
+        if (!Cargador_Activo().Lee_Fichero(*lista, fichero, error, -1, true, nullptr, false, -1) && lista->Num_Balizas() == 0)
             return nullptr;
     }
     Ajusta_Vista(false, nullptr);
     return lista;
+}
+
+TRelieve* TVisor_Velantis_Comun::Abre_Relieve(const TStringNomFitx& fichero, bool informa, const char* texto)
+{
+    if (datos == nullptr) return nullptr;
+    DString error;
+    TRelieve* relieve = datos->Busca_o_Crea_Relieve(fichero, error, false, texto, false);
+    if (relieve == nullptr && informa && !error.IsEmpty()) Muestra_Error(error);
+    return relieve;
 }
 
 void TVisor_Velantis_Comun::Filtra_Tipos_Peticion(void* contexto)
@@ -376,7 +397,7 @@ void TVisor_Velantis_Comun::Fin_Abrir_Archivo(int respuesta, const char* fichero
     case kPilaGuardarComoYCerrar: {
         TElementoGPS* e = elemento_dialogo;
         // A cancelled save-as ends the chain it belongs to: nothing of it may run later.
-        if (respuesta != 1 || elegido.IsEmpty() || e == nullptr || Cargador == nullptr) {
+        if (respuesta != 1 || elegido.IsEmpty() || e == nullptr) {
             Cancela_Pila();
             return;
         }
@@ -389,7 +410,7 @@ void TVisor_Velantis_Comun::Fin_Abrir_Archivo(int respuesta, const char* fichero
         e->Set_Nombre(nuevo);
         tipo_dialogo = kPilaNada;
         elemento_dialogo = nullptr;
-        if (Cargador->Guarda_Con_Nombre(*e, nuevo, anterior)) {
+        if (Cargador_Activo().Guarda_Con_Nombre(*e, nuevo, anterior)) {
             Ajusta_Vista(false, nullptr);
             if (tipo == kPilaGuardarComoYCerrar) Cierra_Elemento(e);
         }

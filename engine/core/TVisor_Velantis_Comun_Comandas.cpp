@@ -428,7 +428,7 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         return 1;
     case Command_Mapas_361: Abre_Mapa_Elemento(dynamic_cast<TMapa*>(elemento)); return 1;
     case Command_Archivo_580:
-        if (elemento->Modificado() && Cargador != nullptr) Cargador->Guarda(*elemento);
+        if (elemento->Modificado()) Cargador_Activo().Guarda(*elemento);
         return 1;
     case Command_Mapas_358: Mapa_Elemento_Al_Principio(elemento); return 1;
     case Command_Waypoints_452: Cierra_Elemento_Seleccion(elemento); return 1;

@@ -7,14 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <thread>
 
+#include "FlotaFixture.h"
 #include "VisorFixture.h"
 #include "base/RecordingLog.h"
+#include "core/Elige_Fichero.h"
 #include "core/TCargador.h"
 #include "core/TConjuntoFicheros.h"
+#include "core/TOpenFileNameOrvex.h"
 #include "core/Tipos_Fichero.h"
 #include "data/TBalizas.h"
+#include "data/TComandasVelantis.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TMapa.h"
 #include "platform/shell/ShellOpenerFake.h"
@@ -137,11 +142,11 @@ TEST_F(VisorAbrirTest, ProgramsNamedAsFilesStartWithTheirParameters)
     EXPECT_TRUE(preguntas.empty());
 }
 
-// The workspace holds the view and the tracks with a file of their own; without a view nothing
-// is written.
-TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
+namespace {
+
+// The view of the workspace tests: 2.0 to 2.3 E, 41.3 to 41.5 N.
+TRectCoord Vista_Prueba()
 {
-    DString error;
     TPuntoGrados sw, ne;
     sw.x = 2.0;
     sw.y = 41.3;
@@ -150,8 +155,19 @@ TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
     TPuntoCoord a, b;
     a.Set_Grados(sw);
     b.Set_Grados(ne);
-    visor->Mapa_Vacio_Extension(TRectCoord(a, b), nullptr);
-    dc->Ajusta_A_Rectangulo(TRectCoord(a, b), false);
+    return TRectCoord(a, b);
+}
+
+}  // namespace
+
+// The workspace holds the view and the tracks with a file of their own; without a view nothing
+// is written.
+TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
+{
+    DString error;
+    const TRectCoord vista = Vista_Prueba();
+    visor->Mapa_Vacio_Extension(vista, nullptr);
+    dc->Ajusta_A_Rectangulo(vista, false);
     Write("root/kept.trk");
     Write("root/unsaved.trk");
     Track("\\kept.trk", false, true);
@@ -173,6 +189,109 @@ TEST_F(VisorAbrirTest, TheWorkspaceKeepsTheViewAndTheFilesOfTheDocument)
     dc->Libera_Proyeccion();
     EXPECT_FALSE(visor->Guarda_Conjunto(TStringNomFitx("\\w.cjt"), error));
     EXPECT_FALSE(std::filesystem::exists(Host("root/w.cjt")));
+}
+
+// Emptied on exit with Windows/Cargar_Ultimos_Objetos on, the viewer writes the workspace to its
+// file first; emptied otherwise, or with the setting off, it writes none; a file that cannot be
+// written is told in the log.
+TEST_F(VisorAbrirTest, EmptyingOnExitWritesTheWorkspace)
+{
+    const TRectCoord vista = Vista_Prueba();
+    struct Caso {
+        bool saliendo, ajuste;
+        const char* fichero;
+        bool escrito;
+    } casos[] = {
+        {false, true, "\\w1.cjt", false},
+        {true, false, "\\w2.cjt", false},
+        {true, true, "\\w3.cjt", true},
+        {true, true, "\\missing\\w4.cjt", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        visor->Mapa_Vacio_Extension(vista, nullptr);
+        dc->Ajusta_A_Rectangulo(vista, false);
+        Write("root/kept.trk");
+        Track("\\kept.trk", false, true);
+        Config->Windows.Cargar_Ultimos_Objetos = c.ajuste;
+        visor->nombre_conjunto = TStringNomFitx(c.fichero);
+        RegistroPrueba registro;
+        visor->Vacia_Todo(c.saliendo);
+        EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
+        DString error;
+        TConjuntoFicheros leido;
+        EXPECT_EQ(leido.Lee(visor->nombre_conjunto, error), c.escrito) << error.c_str();
+        if (c.escrito) {
+            ASSERT_EQ(leido.tracks.Num(), 1);
+            EXPECT_STREQ(leido.tracks[0].c_str(), "\\kept.trk");
+            EXPECT_TRUE(leido.estado_vista);
+        }
+        if (c.fichero[1] == 'm') EXPECT_GE(registro.Cuenta("w4.cjt"), 1);
+        else EXPECT_EQ(registro.Cuenta(".cjt"), 0);
+    }
+}
+
+namespace {
+
+// The chooser's answer of the command tests: a file, or cancel for an empty name.
+std::string eleccion;
+std::vector<int32_t> clases_pedidas;
+
+int Elige(void*, TOpenFileNameOrvex& p)
+{
+    clases_pedidas.push_back(p.modo);
+    p.aceptado = eleccion.empty() ? 0 : 1;
+    p.fichero = eleccion.c_str();
+    return 1;
+}
+
+}  // namespace
+
+// Command 902 saves the view as a workspace in the file chosen; without a view nothing is asked,
+// and a file that cannot be written is shown.
+TEST_F(VisorAbrirTest, SavingTheViewAsAWorkspaceWritesTheChosenFile)
+{
+    const TGanchoSelectorFicheros anterior = Gancho_Selector_Ficheros;
+    Gancho_Selector_Ficheros.callback = Elige;
+    clases_pedidas.clear();
+    dc->Libera_Proyeccion();
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    EXPECT_TRUE(clases_pedidas.empty());
+
+    const TRectCoord vista = Vista_Prueba();
+    visor->Mapa_Vacio_Extension(vista, nullptr);
+    dc->Ajusta_A_Rectangulo(vista, false);
+    eleccion = "\\view.cjt";
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_General_902, 0, "", 0), 1);
+    ASSERT_EQ(clases_pedidas.size(), 1u);
+    EXPECT_EQ(clases_pedidas[0], TOpenFileNameOrvex::kModoGuardar);
+    TConjuntoFicheros leido;
+    DString error;
+    EXPECT_TRUE(leido.Lee(TStringNomFitx("\\view.cjt"), error)) << error.c_str();
+    EXPECT_TRUE(leido.estado_vista);
+    EXPECT_TRUE(preguntas.empty());
+
+    eleccion = "\\missing\\view.cjt";
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("view.cjt"), std::string::npos) << preguntas[0];
+    EXPECT_EQ(estilos[0], 16);
+    eleccion = "";
+    visor->Ejecuta_Comanda(Command_General_902, 0, "", 0);
+    EXPECT_EQ(preguntas.size(), 1u);
+    Gancho_Selector_Ficheros = anterior;
+}
+
+// Command 407 opens the save dialog of the current waypoint list with the waypoint types.
+TEST_F(VisorAbrirTest, SavingTheWaypointsAsOpensTheirSaveDialog)
+{
+    visor->Set_Callback_Abre_Fichero(Fichero, this);
+    TBalizas* lista = doc->Get_Balizas_Usuario();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Waypoints_407, 0, "", 0), 1);
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kPilaGuardar);
+    EXPECT_EQ(visor->elemento_dialogo, lista);
+    ASSERT_EQ(filtros.size(), 1u);
+    EXPECT_NE(filtros[0].find("*.WPT"), std::string::npos) << filtros[0];
 }
 
 namespace {
