@@ -84,8 +84,7 @@ public:
     void EndMessageBox(int respuesta);
     void EndProperties(TElementoGPS* elemento, int respuesta);
     void EndLists(TElementoGPS* lista, int respuesta, TElementoGPS* elegido);
-    // The chosen file is opened by the viewer's file operations, which are not part of this
-    // build: the pending dialog is cleared.
+    // The file dialog's answer goes to the viewer (Fin_Abrir_Archivo).
     void EndFileOpen(int respuesta, const char* fichero, int indice_tipo);
     void EndInputText(int respuesta, const char* texto);
     void EndAskRadio(int respuesta, int indice);
@@ -109,6 +108,12 @@ public:
     // An arrow key without a held time (TVisor_Velantis_Comun::CursorFlechas_KeyUp); nothing
     // without a viewer.
     void CursorFlechas_KeyUp(int tecla);
+    // Opens every file of the list into the view (TVisor_Velantis_Comun::Abre_Archivos, by the
+    // extension), as files the user did not pick in a chooser: a program or library among them
+    // is refused. The point and the flag are not used. True.
+    bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* punto, bool flag);
+    // Abre_Archivos of a list of the one file.
+    bool Abre_Archivo(TStringNomFitx& fichero, TPointIG* punto, bool flag);
     // The fleet shows some mobile or runs some source.
     bool ControlFlota_EsActivo();
     // The viewer's repaint throttle (TVisor_Velantis_Comun::IsOkToRepaint); true without a viewer.

@@ -159,11 +159,9 @@ void TVelantisEngineInterface::EndLists(TElementoGPS* lista, int respuesta, TEle
     if (visor) visor->EndLists(lista, respuesta, elegido);
 }
 
-void TVelantisEngineInterface::EndFileOpen(int /*respuesta*/, const char* /*fichero*/, int /*indice_tipo*/)
+void TVelantisEngineInterface::EndFileOpen(int respuesta, const char* fichero, int indice_tipo)
 {
-    if (visor == nullptr) return;
-    visor->tipo_dialogo = TVisor_Velantis_Comun::kPilaNada;
-    visor->elemento_dialogo = nullptr;
+    if (visor) visor->Fin_Abrir_Archivo(respuesta, fichero, indice_tipo);
 }
 
 void TVelantisEngineInterface::EndInputText(int respuesta, const char* texto)
@@ -188,6 +186,19 @@ bool TVelantisEngineInterface::HayMapasGeocodes() { return datos && datos->Chart
 void TVelantisEngineInterface::ZoomWheel(int pasos, const TPointIG& centro)
 {
     if (visor) visor->ZoomWheel(pasos, centro);
+}
+
+bool TVelantisEngineInterface::Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* /*punto*/, bool /*flag*/)
+{
+    if (visor) visor->Abre_Archivos(ficheros, -1);
+    return true;
+}
+
+bool TVelantisEngineInterface::Abre_Archivo(TStringNomFitx& fichero, TPointIG* punto, bool flag)
+{
+    Vector<TStringNomFitx> lista;
+    lista.Insert(fichero);
+    return Abre_Archivos(lista, punto, flag);
 }
 
 void TVelantisEngineInterface::CursorFlechas_KeyUp(int tecla)

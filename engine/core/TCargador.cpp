@@ -19,6 +19,12 @@ TCargador* Cargador = nullptr;
 
 std::atomic<bool> TCargador::mostrando_mensaje{false};
 
+TCargador& Cargador_Activo()
+{
+    static TCargador* repuesto = new TCargador;  // never freed: no destructor runs at unload
+    return Cargador ? *Cargador : *repuesto;
+}
+
 namespace {
 
 // The caption of the loader's boxes and progress pages.
@@ -131,8 +137,13 @@ bool TCargador::Guarda_Como(TElementoGPS& element, int kind)
     TStringNomFitx elegido;
     const TStringNomFitx propuesto = element.Get_Nom_Guardar_Como();
     if (!Elige_Fichero_Guardar(element, elegido, propuesto.c_str(), kind, "")) return false;
-    const bool ok = Guarda_Fichero(elegido, element);
-    if (!ok || !element.NombreElemNatural()) element.Set_Nombre(anterior);
+    return Guarda_Con_Nombre(element, elegido, anterior);
+}
+
+bool TCargador::Guarda_Con_Nombre(TElementoGPS& element, const TStringNomFitx& file, const TStringNomFitx& former)
+{
+    const bool ok = Guarda_Fichero(file, element);
+    if (!ok || !element.NombreElemNatural()) element.Set_Nombre(former);
     return ok;
 }
 

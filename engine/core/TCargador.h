@@ -54,6 +54,9 @@ public:
     // Asks for a file (kind -1: the element's own) and saves there; a failed save, or one whose
     // file name the element refuses afterwards, gives the element back its former name.
     bool Guarda_Como(TElementoGPS& element, int kind);
+    // Saves element to file (Guarda_Fichero); a failed save, or a name the element refuses
+    // afterwards, gives it back the name former.
+    bool Guarda_Con_Nombre(TElementoGPS& element, const TStringNomFitx& file, const TStringNomFitx& former);
     // Runs the file chooser in save mode for element (kind -1: its own; an empty title: its
     // default); true with chosen filled when a file was chosen.
     bool Elige_Fichero_Guardar(TElementoGPS& element, TStringNomFitx& chosen, const char* proposed, int kind,
@@ -78,6 +81,9 @@ private:
 
 // The file loader: created at library load, ended by the facade.
 extern TCargador* Cargador;
+// The file loader while it lives, else a spare one of the library's (the document used without
+// the engine, or after the facade ended).
+TCargador& Cargador_Activo();
 
 // The program version text.
 inline constexpr char kVersionPrograma[] = "2.72.b";

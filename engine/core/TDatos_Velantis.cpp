@@ -222,6 +222,14 @@ TVolGPS* TDatos_Velantis::Busca_o_Crea_Track(const TStringNomFitx& name)
     return track;
 }
 
+bool TDatos_Velantis::Hay_Track_Nombre(const TStringNomFitx& name) const
+{
+    TLock l(&cs_vuelos, true);
+    for (int i = 0; i < vuelos.elementos.Num(); ++i)
+        if (vuelos.elementos.Existe(i) && vuelos.elementos[i].Get_Nombre() == name) return true;
+    return false;
+}
+
 bool TDatos_Velantis::Contiene_Track(const TVolGPS* track) const
 {
     TLock l(&cs_vuelos, true);

@@ -93,6 +93,8 @@ public:
     virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name);
     // True while the track list holds that track. Safe from a real-time thread.
     virtual bool Contiene_Track(const TVolGPS* track) const;
+    // Whether a track of that file name is in the track list (under the track list's lock).
+    bool Hay_Track_Nombre(const TStringNomFitx& name) const;
 
     // Installs the message-box callback and its context (null: none).
     void Pon_Callback_MessageBox(TCallbackMessageBox callback, void* context);
@@ -129,6 +131,16 @@ public:
     void Aplica_A_Todos(int a, int b);
     // A relief is loaded, or the map set has an active vector map.
     bool Hay_Datos_Altura();
+    // The relief of file when the reliefs hold it; else a new relief read from file (with the
+    // wait cursor; in the background unless options holds "/nothread", inline_read is set or the
+    // fleet is active; a failure shown when con_mensaje, else its text in error), added to the
+    // reliefs with the map set's drawing order updated and the view fitted. Null when it does not
+    // read (nothing of it stays).
+    TRelieve* Busca_o_Crea_Relieve(const TStringNomFitx& file, DString& error, bool con_mensaje,
+                                   const char* options, bool inline_read);
+    // The route of file when the routes hold it; else a new route read by the file loader, added
+    // and the view fitted. Null when it does not read, its error text in error when given.
+    TRuta* Busca_o_Crea_Ruta(const TStringNomFitx& file, DString* error = nullptr);
     // Reads every file of the POI folder, then of the speed-camera folder, into new waypoint
     // lists of the POI family (quietly; threaded unless inline). A speed-camera list takes its
     // icon and sounds from the files of its name beside it, and every waypoint the camera's look;
@@ -179,9 +191,10 @@ public:
     // Sends the routes: one is sent; of several the user chooses to send each or none.
     bool Envia_Rutas_GPS();
     // The element's file takes the new name and extension, typed by the user, in the same
-    // folder, and the element is saved there; the old file is deleted once the save succeeded
-    // when the names differ (ignoring case) and are not one host file. A name that is empty,
-    // "." or "..", or holds "\", "/" or ":" is refused, nothing saved. False with error set.
+    // folder, and the file loader saves it there (a failure shown by the loader, error left
+    // empty); the old file is deleted once the save succeeded when the names differ (ignoring
+    // case) and are not one host file. A name that is empty, "." or "..", or holds "\", "/" or
+    // ":" is refused with error set, nothing saved. False on either failure.
     bool Renombra_Fichero(TElementoGPS& element, const char* new_name, DString& error);
 
     // Starts the moving map of source with parameter when it is not active, else resets its

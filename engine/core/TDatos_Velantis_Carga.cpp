@@ -1,15 +1,22 @@
-// The document's loading of the POI and speed-camera folders.
+// The document's loading of files: reliefs, routes and tracks by file name, and the POI and
+// speed-camera folders.
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/DString.h"
 #include "base/TConfig.h"
+#include "base/TRegistra.h"
 #include "base/TStringNomFitx.h"
 #include "core/TCargador.h"
 #include "core/TDatos_Velantis.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TRelieves.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 namespace {
 
@@ -50,14 +57,18 @@ TStringNomFitx Carpeta(const DString& ajuste, const char* defecto)
     return c;
 }
 
+// The size of a file for the memory limit; -1 (unknown) when it cannot be read.
+int64_t Tamanyo(const TStringNomFitx& file)
+{
+    return file.Verifica_Existencia_Archivo() ? file.Tamanyo_Archivo_b() : -1;
+}
+
 // A waypoint list read quietly from file; null when it does not read.
 TBalizas* Lee_Lista(TElementoGPS* padre, const TStringNomFitx& file, int64_t size, bool inline_read)
 {
     auto* lista = new TBalizas(padre);
     DString error;
-    TCargador propio;
-    TCargador& cargador = Cargador ? *Cargador : propio;
-    if (!cargador.Lee_Fichero(*lista, file, error, size, !inline_read, "", inline_read)) {
+    if (!Cargador_Activo().Lee_Fichero(*lista, file, error, size, !inline_read, "", inline_read)) {
         delete lista;
         return nullptr;
     }
@@ -65,6 +76,45 @@ TBalizas* Lee_Lista(TElementoGPS* padre, const TStringNomFitx& file, int64_t siz
 }
 
 }  // namespace
+
+TRelieve* TDatos_Velantis::Busca_o_Crea_Relieve(const TStringNomFitx& file, DString& error, bool con_mensaje,
+                                                 const char* options, bool inline_read)
+{
+    if (TRelieve* r = relieves->Busca_Fichero(file)) return r;
+    TRelojTierra reloj;
+    auto* relieve = new TRelieve(relieves.get());
+    const char* opciones = options ? options : "";
+    // Read in the background unless asked not to, or while the fleet reads positions.
+    const bool en_hilo = std::strstr(opciones, "/nothread") == nullptr && !inline_read && !flota.EsActivo();
+    TCargador& cargador = Cargador_Activo();
+    const bool leido = con_mensaje
+                           ? cargador.Lee_Fichero_Con_Mensaje(*relieve, file, Tamanyo(file), en_hilo, opciones)
+                           : cargador.Lee_Fichero(*relieve, file, error, Tamanyo(file), en_hilo, opciones, inline_read);
+    if (!leido) {
+        delete relieve;
+        return nullptr;
+    }
+    relieves->Anyade_Relieve(relieve);
+    charts->Actualiza_Orden();
+    Ajusta_Vista(true, relieve);
+    return relieve;
+}
+
+TRuta* TDatos_Velantis::Busca_o_Crea_Ruta(const TStringNomFitx& file, DString* error)
+{
+    for (int i = 0; i < rutas.elementos.Num(); ++i)
+        if (rutas.elementos.Existe(i) && rutas.elementos[i].Get_Nombre() == file) return &rutas.elementos[i];
+    auto* ruta = new TRuta(&rutas);
+    DString texto;
+    if (!Cargador_Activo().Lee_Fichero(*ruta, file, texto, Tamanyo(file), !flota.EsActivo(), "", false)) {
+        delete ruta;
+        if (error) *error = texto;
+        return nullptr;
+    }
+    rutas.Anyade(ruta);
+    Ajusta_Vista(true, ruta);
+    return ruta;
+}
 
 void TDatos_Velantis::Carga_POIs_Radares(bool inline_read)
 {

@@ -10,6 +10,7 @@
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/wrappers_ansi.h"
+#include "core/TCargador.h"
 #include "core/TEventoGPS.h"
 #include "data/TBalizas.h"
 #include "platform/files/Mounts.h"
@@ -24,7 +25,6 @@ constexpr int kEstiloError = 16;
 constexpr int kEstiloInformacion = 64;
 constexpr int kEstiloSiNoCancelar = 35;
 constexpr int kRespuestaSi = 6;
-constexpr int kRespuestaNo = 7;
 
 // Whether the two engine paths name one host file: the same host path, or two existing entries
 // that are one file (a link, or a name that differs only in case on a case-blind host).
@@ -117,7 +117,8 @@ bool TDatos_Velantis::Renombra_Fichero(TElementoGPS& element, const char* new_na
     TStringNomFitx nuevo = viejo;
     nuevo.Set_nom_fitx_ext(nombre);
     element.Set_Nombre(nuevo);
-    if (!element.GravateI(error, nullptr)) {
+    // The loader shows why a save failed.
+    if (!Cargador_Activo().Guarda_Fichero(nuevo, element)) {
         // The element keeps the name its file has.
         element.Set_Nombre(viejo);
         return false;

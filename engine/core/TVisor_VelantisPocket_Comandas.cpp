@@ -146,18 +146,24 @@ bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)
         }
         Pide_Repintado(nullptr);
         return true;
+    // Each list; an empty one opens its file dialog instead, and the list shows once a file opened.
     case Command_MovingMap_Waypoint:
-        // An empty list opens the waypoint file dialog instead, which the file part brings.
-        if (datos == nullptr || datos->Get_Balizas_Usuario()->Num_Balizas() == 0) return false;
-        Muestra_Lista_Balizas();
+        if (datos == nullptr) return false;
+        if (datos->Get_Balizas_Usuario()->Num_Balizas() == 0)
+            Abre_Archivo_Dialogo(nullptr, kClaseBalizas, Texto_Idioma_GPS(kIdiComanda402), kDialogoAbrirBalizas);
+        else Muestra_Lista_Balizas();
         return true;
     case Command_MovingMap_228:
-        if (datos == nullptr || datos->rutas.elementos.Num() == 0) return false;
-        Muestra_Lista_Rutas();
+        if (datos == nullptr) return false;
+        if (datos->rutas.elementos.Num() == 0)
+            Abre_Archivo_Dialogo(nullptr, kClaseRutas, Texto_Idioma_GPS(kIdiComanda801), kDialogoAbrirRutas);
+        else Muestra_Lista_Rutas();
         return true;
     case Command_MovingMap_2513:
-        if (datos == nullptr || datos->vuelos.elementos.Num() == 0) return false;
-        Muestra_Lista_Tracks();
+        if (datos == nullptr) return false;
+        if (datos->vuelos.elementos.Num() == 0)
+            Abre_Archivo_Dialogo(nullptr, kClaseTracks, Texto_Idioma_GPS(kIdiComanda701), kDialogoAbrirTracks);
+        else Muestra_Lista_Tracks();
         return true;
     case Command_MovingMap_229: Marca_Baliza_GPS(); return true;
     case Command_GPS_Recibir_Tracks:

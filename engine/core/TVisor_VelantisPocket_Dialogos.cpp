@@ -390,7 +390,8 @@ void TVisor_VelantisPocket::EndInputText(int respuesta, const char* texto)
         if (lista == nullptr) return;
         DString error;
         if (!datos->Renombra_Fichero(*lista, texto, error)) {
-            datos->MessageBox(error.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloError, 0);
+            if (!error.IsEmpty())
+                datos->MessageBox(error.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloError, 0);
             return;
         }
         Notifica_Datos_Modificados(lista, 0);

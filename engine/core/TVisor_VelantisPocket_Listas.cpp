@@ -29,8 +29,6 @@ enum : int { kListaMapas = 0, kListaTracks = 1, kListaBalizas = 2, kListaRutas =
 
 // The flag bit of a list entry that is loaded (checked in the list).
 constexpr uint32_t kFlagCargado = 0x40;
-// The open mode of a map opened from the maps list.
-constexpr int kModoAbrirLista = 2;
 // The zoom hot zone of the view's context menu, in pixels at scale 1: above this many from the
 // top, between these many from the right edge (all bounds exclusive).
 constexpr int kZonaZoomAlto = 16;
@@ -218,7 +216,7 @@ void TVisor_VelantisPocket::Load_Unload_Element(int tipo, TElementoGPS* e)
     if (mapa == nullptr || datos == nullptr) return;
     if ((mapa->Get_Flags() & kFlagCargado) == 0) {
         const TStringNomFitx fichero = mapa->Get_Nombre();
-        Abre_Archivo(fichero, kModoAbrirLista);
+        Abre_Archivo(fichero, true);
         if (Config) Config->Recent.Nuevo_Archivo(fichero.c_str());
     } else if (datos->Busca_Mapa(mapa) != nullptr) {
         datos->Charts().Quita_Mapa(mapa);

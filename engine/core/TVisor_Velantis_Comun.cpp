@@ -11,7 +11,10 @@
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMatriz.h"
+#include "base/RegistraComun.h"
 #include "base/TRegistra.h"
+#include "core/Elige_Fichero.h"
+#include "core/TCargador.h"
 #include "core/TControlFlota.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
@@ -398,13 +401,15 @@ void TVisor_Velantis_Comun::Dialogo_Guardar_Como(TElementoGPS* elemento, bool ce
         Cancela_Pila();
         return;
     }
+    // The types of the element's save kind; the dialog's text is the filter, which gives the
+    // extension of a name chosen without one.
     TOpenFileNameOrvex peticion;
+    Rellena_Peticion(peticion, TCargador::Tipo_Dialogo_Guardar(*elemento), elemento->Get_Nom_Guardar_Como().c_str(),
+                     TOpenFileNameOrvex::kModoGuardar, nullptr, nullptr, -1);
     peticion.peticion_motor = 1;
-    peticion.modo = TOpenFileNameOrvex::kModoGuardar;
-    peticion.fichero = elemento->Get_Nom_Guardar_Como().c_str();
     tipo_dialogo = cerrar ? kPilaGuardarComoYCerrar : kPilaGuardar;
     elemento_dialogo = elemento;
-    texto_dialogo = peticion.fichero;
+    texto_dialogo = peticion.filtro;
     callback_abre_fichero(contexto_abre_fichero, peticion);
 }
 
@@ -464,19 +469,29 @@ void TVisor_Velantis_Comun::Ejecuta_Pila()
     case kPilaCerrarTodo:
         tipo_dialogo = kPilaNada;
         Vacia_Todo(false);
+        // What waited for the close (a file set to open) runs now.
+        Ejecuta_Pila();
+        break;
+    case kPilaAbrirFichero:
+        tipo_dialogo = kPilaNada;
+        texto_dialogo.Deletea();
+        Abre_Archivo(TStringNomFitx(entrada->texto.c_str()), true);
         break;
     default:
         break;
     }
 }
 
-// The workspace file of an exit is written once map sets can be saved; until then the flag
-// changes nothing.
-void TVisor_Velantis_Comun::Vacia_Todo(bool /*saliendo*/)
+void TVisor_Velantis_Comun::Vacia_Todo(bool saliendo)
 {
     if (datos == nullptr) return;
     datos->flota.Vacia();
     datos->vuelos.Elimina_Marcados();
+    if (saliendo && (Config == nullptr || Config->Windows.Cargar_Ultimos_Objetos)) {
+        // The program is ending: a workspace that cannot be written is told in the log.
+        DString error;
+        if (!Guarda_Conjunto(nombre_conjunto, error) && !error.IsEmpty()) RegistraComun(error.c_str(), true);
+    }
     dc->Libera_Proyeccion();
     {
         TRelojTierra reloj;

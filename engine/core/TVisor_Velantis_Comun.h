@@ -27,14 +27,17 @@ class TBalizas;
 class TDatosGPSActual;
 class TGeoCode;
 class TColorVariableParams;
+class TConjuntoFicheros;
 class TContenedor;
 class TCruzCursor;
 class TDatos_Velantis_Pocket;
 class TElementoGPS;
+class TMapa;
 class TOpenFileNameOrvex;
 class TMonitorProc;
 class TParamsColorv;
 class TProyeccion;
+class TRelieve;
 class TRuta;
 class TVolGPS;
 struct TRouteRequest;
@@ -241,11 +244,84 @@ public:
     // The attachments of container c: j < 0 plays its sound and shows its pictures (kind 6: the
     // sound only); j >= 0 plays or shows file j.
     void Abre_Adjuntos(TContenedor* c, int tipo, int j, bool flag, const char* nombre);
+    // Who asks for a file to be opened: only the user's own choice (the file dialog, the command
+    // line, the recent files) may start a program or call a library named as a file.
+    enum TOrigenApertura : int32_t {
+        kAperturaOtros = 0,    // another program's request, an attachment, the map change, a set
+        kAperturaUsuario = 1,  // the user chose the file
+    };
+    // The pending dialog kinds of the file-open dialog: open the chosen file, then (28 to 30)
+    // show the list of waypoints, routes or tracks.
+    static constexpr int32_t kDialogoAbrir = 9;
+    static constexpr int32_t kDialogoAbrirBalizas = 28;
+    static constexpr int32_t kDialogoAbrirRutas = 29;
+    static constexpr int32_t kDialogoAbrirTracks = 30;
+    // The file dialog kinds of the open commands: maps, waypoints, tracks, routes; and of the
+    // synchronous chooser and command 554: any file.
+    static constexpr int32_t kClaseMapas = 2;
+    static constexpr int32_t kClaseBalizas = 4;
+    static constexpr int32_t kClaseTracks = 0;
+    static constexpr int32_t kClaseRutas = 5;
+    static constexpr int32_t kClaseCualquierFichero = 43;
     // Opens a file into the view by its type, after splitting parameters off the name
     // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
-    // (DLL) has its function called (Llama_Libreria); both answer false. No reader of another
-    // type is reached from here yet (false).
-    virtual bool Abre_Archivo(const TStringNomFitx& fichero, int modo);
+    // (DLL) has its function called (Llama_Libreria), both only for kAperturaUsuario (else one
+    // log line) and both answering false; a map opens through Abre_Mapa (reemplaza: mode 2, else
+    // 1; asked about errors when pista is -1), a track through Abre_Track, a route through the
+    // document, a waypoint file through Abre_Balizas, an elevation model through Abre_Relieve, a
+    // file set through Abre_Conjunto (false); any other type is false.
+    virtual bool Abre_Archivo(const TStringNomFitx& fichero, bool reemplaza, int pista = -1,
+                              const char* texto = nullptr, TOrigenApertura origen = kAperturaOtros);
+    // Opens a map file (modo 1 added to the maps, 2 replacing; pregunta shows a loader error; pista
+    // the loader hint; opciones "/nothread" reads on this thread): an open map of that file only
+    // comes to the end of the map list; the first map of an empty document fits the view, a
+    // further one keeps it. The map, or null with nothing left of it.
+    TMapa* Abre_Mapa(const TStringNomFitx& fichero, int modo, bool pregunta, int pista = -1,
+                     const char* opciones = nullptr);
+    // Opens a GPX, KML or KMZ file (each element offered to the document) or a workspace
+    // (informa: errors shown; anyade: maps added; cierra_antes: the document is closed first, and
+    // while that asks the set opens after the answers, through a continuation entry 32).
+    bool Abre_Conjunto(const TStringNomFitx& fichero, bool informa, bool anyade, bool cierra_antes);
+    // Opens the files of a workspace in order: maps (the first failure ends it, false), tracks,
+    // waypoint files, elevation models, routes (names with an extension); then the saved view.
+    bool Abre_Contenido_Conjunto(const TConjuntoFicheros& conjunto, bool anyade);
+    // Reads a track file into the document (pista: the loader hint, -1 by extension); null, no
+    // track left, on failure or when a track of that name is open.
+    TVolGPS* Abre_Track(const TStringNomFitx& fichero, int pista = -1);
+    // Appends the track unless one of that name is open (false: the caller keeps it).
+    bool Anyade_Track(TVolGPS* track);
+    // Opens a waypoint file (see the source for the single-list mode); null when not opened now.
+    TBalizas* Abre_Balizas(const TStringNomFitx& fichero);
+    // Opens an elevation model file through the document (texto: its read options); a read error
+    // is shown when informa. The model, or null.
+    TRelieve* Abre_Relieve(const TStringNomFitx& fichero, bool informa, const char* texto);
+    // The file dialog of kind clase (titulo null: "Open file") when nombre is empty, answered in
+    // Fin_Abrir_Archivo (false); else opens nombre (true). pendiente is the pending dialog kind.
+    bool Abre_Archivo_Dialogo(const char* nombre, int32_t clase, const char* titulo,
+                              int32_t pendiente = kDialogoAbrir);
+    // The file dialog's answer (1: chosen) with the chosen file and its 1-based type index.
+    void Fin_Abrir_Archivo(int respuesta, const char* fichero, int indice_tipo);
+    // Opens each file (replacing), with the loader hint.
+    void Abre_Archivos(const Vector<TStringNomFitx>& ficheros, int pista, TOrigenApertura origen = kAperturaOtros);
+    // Opens the map of a map element (mode 2, asking) and makes its file the newest recent file.
+    void Abre_Mapa_Elemento(TMapa* mapa);
+    // Takes the map out of the map set, keeping the view.
+    void Quita_Mapa(TMapa* mapa);
+    // Makes the map the one shown last, keeping the view.
+    void Mapa_Al_Final(TMapa* mapa);
+    // The document's map for elemento, else the map under the last focus point, is taken out.
+    void Quita_Mapa_En_Punto(TElementoGPS* elemento);
+    // The view after the map list changed: the last map's projection, the saved view restored
+    // when restaura, else fitted to the data.
+    void Tras_Abrir_Mapa(bool restaura, const TEstadoVista& estado);
+    // Fits the view to the shown data, north up, as a move by hand.
+    void Ajusta_A_Datos();
+    // Opens a document with the program the system gives its type; never a program or a library
+    // (false).
+    static bool Abre_Con_Shell(const TStringNomFitx& fichero);
+    // The type-list callback of the viewer's file requests (contexto: the request): drops every
+    // type whose description begins with "*".
+    static void Filtra_Tipos_Peticion(void* contexto);
     // The function of a library's parameter text is the text before its first blank when that
     // blank lies past position 0, its argument the text after the blank; otherwise the whole
     // text is the function and the argument is empty.
@@ -492,11 +568,13 @@ public:
     void Fin_Pregunta_Guardar(int respuesta, uintptr_t parametro);
     // Empties the document: the fleet, the tracks not kept, the map set, the user waypoint lists,
     // routes, tracks and reliefs; then sets the view up again and repaints. saliendo: the engine
-    // is closing (the workspace is not written yet).
+    // is closing, and with Windows/Cargar_Ultimos_Objetos on the workspace is first written to
+    // nombre_conjunto (a failure's text goes to the log).
     void Vacia_Todo(bool saliendo);
     // Runs the top entry of the continuation stack.
     void Ejecuta_Pila();
-    // Opens entry n (1 to 10) of the recent files; nothing for an empty entry or another n.
+    // Opens entry n (1 to 10) of the recent files as the user's choice and moves it to the top;
+    // nothing for an empty entry or another n.
     void Abre_Reciente(int n);
     // The 3D view switch: the perspective view goes onto the terrain when it can, else the
     // transition to or from the perspective view starts or turns back.
@@ -577,6 +655,8 @@ public:
     VectorP<TElemPilaDlgStats> pila;       // continuation stack, owning (room 10, growth 10)
 
 protected:
+    // A new map over the map set, not loaded yet.
+    virtual TMapa* Nuevo_Mapa();
     // Whether routes may be received now; always here.
     virtual bool Puede_Recibir_Rutas();
     // The transfers of Transfiere_GPS.
@@ -594,8 +674,9 @@ protected:
     void Pregunta_Guardar(TElementoGPS* elemento);
     // Saves the element, or asks for a name; closes it afterwards when cerrar.
     void Paso_Guardar(TElementoGPS* elemento, bool cerrar);
-    // Asks for a file name through the file dialog and saves the element there; closes it
-    // afterwards when cerrar. Without a dialog the chain ends as on cancel.
+    // Asks for a file name through the file dialog (the types of the element's save kind, its
+    // suggested name; the pending text the request's filter) and saves the element there;
+    // closes it afterwards when cerrar. Without a dialog the chain ends as on cancel.
     void Dialogo_Guardar_Como(TElementoGPS* elemento, bool cerrar);
     // The close step over the children of grupo, all but salvo (null: none).
     void Cierra_Hijos(TElementoGPS& grupo, const TElementoGPS* salvo);

@@ -9,6 +9,9 @@
 #include "base/RegistraComun.h"
 #include "base/TConfig.h"
 #include "base/TThreadOLM.h"
+#include "base/LineasIdioma.h"
+#include "base/TIdiomaDefGPS.h"
+#include "core/TCargador.h"
 #include "core/TControlFlota.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatosMovilMovingMap.h"
@@ -19,6 +22,7 @@
 #include "data/TThreadBlockElem.h"
 #include "graphics/IDC_Velantis.h"
 #include "maps/TCjtoCharts.h"
+#include "maps/TMapa.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
@@ -109,6 +113,10 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda(int comanda, int /*parametro*/, const
     if (Comanda_Ajuste(comanda, texto)) return 1;
     if (Comanda_Vista(comanda, flags)) return 1;
     if (Comanda_Movil(comanda)) return 1;
+    if (comanda == Command_Archivo_554) {
+        Abre_Archivo_Dialogo(texto, kClaseCualquierFichero, nullptr);
+        return 1;
+    }
     if (Comanda_Operacion(comanda)) return 1;
     return 0;
 }
@@ -296,6 +304,16 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
     case Command_GPS_Poner_Hora:
     case Command_GPS_Enviar_Tracks: return Transfiere_GPS(comanda, nullptr);
     case Command_Archivo_502: Guarda_Modificados(); return true;
+    case Command_Vistas_Zoom_Center:
+        Ajusta_A_Datos();
+        Actualiza_Checks(0, 0);
+        return true;
+    case Command_Mapas_301: Abre_Archivo_Dialogo(nullptr, kClaseMapas, Texto_Idioma_GPS(kIdiComanda301)); return true;
+    case Command_Waypoints_402:
+        Abre_Archivo_Dialogo(nullptr, kClaseBalizas, Texto_Idioma_GPS(kIdiComanda402));
+        return true;
+    case Command_Vuelos_701: Abre_Archivo_Dialogo(nullptr, kClaseTracks, Texto_Idioma_GPS(kIdiComanda701)); return true;
+    case Command_Rutas_801: Abre_Archivo_Dialogo(nullptr, kClaseRutas, Texto_Idioma_GPS(kIdiComanda801)); return true;
     case Command_MovingMap_205: Marca_Posicion_GPS(); return true;
     case Command_Mapas_302: Cierra_Mapas(); return true;
     case Command_Rutas_806: Cierra_Rutas(); return true;
@@ -332,7 +350,8 @@ void TVisor_Velantis_Comun::Abre_Reciente(int n)
     if (Config == nullptr || n < 1 || n > Config->Recent.Count()) return;
     const DString fichero = Config->Recent.Get(n - 1);
     if (fichero.IsEmpty()) return;
-    Abre_Archivo(TStringNomFitx(fichero.c_str()), 0);
+    Config->Recent.Nuevo_Archivo(fichero.c_str());
+    Abre_Archivo(TStringNomFitx(fichero.c_str()), true, -1, nullptr, kAperturaUsuario);
 }
 
 void TVisor_Velantis_Comun::Conmuta_3D()
@@ -408,6 +427,14 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
     case Command_Popup_Vuelos_2208: Pide_Velocidad(elemento); return 1;
     case Command_Popup_Vuelos_2209: Limpia_Track(elemento); return 1;
     case Command_Mapas_357: Mapa_Elemento_Al_Final(elemento); return 1;
+    case Command_Mapas_353: Quita_Mapa_En_Punto(elemento); return 1;
+    case Command_Mapas_355:
+        if (datos != nullptr) Mapa_Al_Final(datos->Busca_Mapa(dynamic_cast<TMapa*>(elemento)));
+        return 1;
+    case Command_Mapas_361: Abre_Mapa_Elemento(dynamic_cast<TMapa*>(elemento)); return 1;
+    case Command_Archivo_580:
+        if (elemento->Modificado()) Cargador_Activo().Guarda(*elemento);
+        return 1;
     case Command_Mapas_358: Mapa_Elemento_Al_Principio(elemento); return 1;
     case Command_Waypoints_452: Cierra_Elemento_Seleccion(elemento); return 1;
     case Command_Vistas_123: Ajusta_A_Elemento(elemento, 0); return 1;

@@ -443,7 +443,8 @@ bool TVisor_Velantis_Comun::Cambia_Mapa_Auto(const TPuntoCoord& P, int modo_aper
     }
     TRelojTierra reloj(true);
     if (nombre) *nombre = fichero;
-    if (Abre_Archivo(fichero, modo_apertura)) return true;
+    // A catalogued name is no choice of the user's: a program or library there is refused.
+    if (Abre_Archivo(fichero, modo_apertura != 1, -1, nullptr, kAperturaOtros)) return true;
     indice.Quita(k);
     return false;
 }

@@ -81,6 +81,16 @@ double TRelieves::Altura(const TPuntoCoord& position, double default_value) cons
     return default_value;
 }
 
+void TRelieves::Anyade_Relieve(TRelieve* relief)
+{
+    if (!relief) return;
+    int i = 0;
+    while (i < propios.Num() && propios[i].Paso_Metros() <= relief->Paso_Metros()) ++i;
+    relief->SetPadre(this);
+    propios.Inserta_En(relief, i);
+    Recalcula();
+}
+
 bool TRelieves::Quita_Relieve(TRelieve* relief)
 {
     const int i = relief ? propios.Busca(relief) : -1;

@@ -39,6 +39,9 @@ public:
     double Altura(const TPuntoCoord& position, double default_value) const;
     // Rebuilds the list of all reliefs: the own ones, then those from maps.
     void Recalcula();
+    // Takes relief (owned) into the own reliefs before the first with a coarser grid step and
+    // rebuilds the list of all.
+    void Anyade_Relieve(TRelieve* relief);
     // Takes an own relief out of the set without deleting it (the caller then owns it) and
     // rebuilds the list of all; false, nothing changed, when the set does not own it.
     bool Quita_Relieve(TRelieve* relief);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/clock/FileTime.h"
@@ -225,21 +227,114 @@ void Fill(const Table& table, const std::string& path, const struct stat& st, Ho
     entry.lastWrite = FileTimeOf(st.st_mtim);
 }
 
-// The first entry of a host folder equal to name ignoring ASCII case, in listing order (names
-// equal but for ASCII case sort by their bytes).
-bool ScanFolder(const std::string& folder, const std::string& name, std::string& match)
+// The ASCII-case-folded form of a host name, as StrCmpI compares names.
+std::string FoldAscii(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
+
+// A listing of a host folder by folded name: each folded name's first entry in listing order
+// (names equal but for ASCII case sort by their bytes), and the folder as it was when listed.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified = {0, 0};  // the folder's modification time when listed
+    bool trusted = false;               // a later change of the folder is bound to move that time
+    std::unordered_map<std::string, std::string> byFolded;
+};
+
+// Listings are kept for this many folders at most (all are dropped when one more comes), and
+// only for folders of at most this many entries.
+constexpr size_t kMaxListings = 64;
+constexpr size_t kMaxListedNames = 65536;
+
+// Guards the listings; a scan runs under it.
+std::mutex g_listingsMutex;
+// The listings by host folder, made on first use and never freed (see g_table).
+std::unordered_map<std::string, FolderListing>* g_listings = nullptr;
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The step of a file system's time stamps as far as one time shows it: the largest power of ten
+// of nanoseconds that divides it, below a second; a whole second may be any step up to FAT's 2 s.
+int64_t TimeStep(const struct timespec& t)
+{
+    if (t.tv_nsec == 0) return 2 * 1000000000LL;
+    int64_t step = 1;
+    while (step < 100000000 && t.tv_nsec % (step * 10) == 0) step *= 10;
+    return step;
+}
+
+// Whether every change made from `since` on stamps the folder with a time after `modified`: the
+// first stamp a change can take from then on lies a whole step past it.
+bool ChangesShowAfter(const struct timespec& modified, const struct timespec& since)
+{
+    const int64_t ns = 1000000000LL;
+    const int64_t m = int64_t(modified.tv_sec) * ns + modified.tv_nsec;
+    const int64_t s = int64_t(since.tv_sec) * ns + since.tv_nsec;
+    return s >= m + TimeStep(modified);
+}
+
+// Reads a host folder into a listing; false when it does not open.
+bool ListHostFolder(const std::string& folder, FolderListing& listing)
 {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return false;
-    bool found = false;
+    size_t names = 0;
     while (const dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        if (StrCmpI(e->d_name, name.c_str()) != 0) continue;
-        if (!found || std::strcmp(e->d_name, match.c_str()) < 0) match = e->d_name;
-        found = true;
+        ++names;
+        auto inserted = listing.byFolded.emplace(FoldAscii(e->d_name), e->d_name);
+        if (!inserted.second && std::strcmp(e->d_name, inserted.first->second.c_str()) < 0)
+            inserted.first->second = e->d_name;
     }
     closedir(dir);
-    return found;
+    listing.trusted = listing.trusted && names <= kMaxListedNames;
+    return true;
+}
+
+// The first entry of a host folder equal to name ignoring ASCII case, in listing order (names
+// equal but for ASCII case sort by their bytes). A folder's listing is kept and answers again
+// while the folder keeps the device, inode and modification time it had, as long as it was read
+// at least one time step after that modification (a change made since cannot carry the same
+// time); otherwise the folder is read again.
+// st is the folder's status, taken by the caller; since, taken before it, is the coarse real
+// time the kernel stamps files with.
+bool ScanFolder(const std::string& folder, const struct stat& st, const struct timespec& since,
+                const std::string& name, std::string& match)
+{
+    if (!S_ISDIR(st.st_mode)) return false;
+    std::lock_guard<std::mutex> lock(g_listingsMutex);
+    if (!g_listings) g_listings = new std::unordered_map<std::string, FolderListing>();
+    auto it = g_listings->find(folder);
+    if (it == g_listings->end() || !it->second.trusted || it->second.device != st.st_dev ||
+        it->second.inode != st.st_ino || !SameTime(it->second.modified, st.st_mtim)) {
+        FolderListing listing;
+        listing.device = st.st_dev;
+        listing.inode = st.st_ino;
+        listing.modified = st.st_mtim;
+        listing.trusted = ChangesShowAfter(st.st_mtim, since);
+        if (!ListHostFolder(folder, listing)) {
+            if (it != g_listings->end()) g_listings->erase(it);
+            return false;
+        }
+        if (it == g_listings->end()) {
+            if (g_listings->size() >= kMaxListings) g_listings->clear();
+            it = g_listings->emplace(folder, std::move(listing)).first;
+        } else {
+            it->second = std::move(listing);
+        }
+    }
+    const auto found = it->second.byFolded.find(FoldAscii(name.c_str()));
+    if (found == it->second.byFolded.end()) return false;
+    match = found->second;
+    return true;
 }
 
 // Maps the parts below a mount onto one host folder of it; true when the result exists.
@@ -258,17 +353,26 @@ bool ResolveIn(const Table& table, const std::string& base, const std::vector<st
     entry.path = exact;
     if (rest.empty()) return false;
     // Walk part by part: the name as given, else the folder's entry of that name in another case.
+    // st holds the status of the folder reached so far.
+    struct timespec since;
+    clock_gettime(CLOCK_REALTIME_COARSE, &since);
     std::string current = base;
     bool asGiven = true;
+    bool known = false;  // st is the status of current
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string given = Join(current, rest[i]);
         const bool last = i + 1 == rest.size();
-        if (!(last && asGiven) && stat(given.c_str(), &st) == 0) {
+        struct stat next;
+        if (!(last && asGiven) && stat(given.c_str(), &next) == 0) {
             current = given;
+            st = next;
+            known = true;
             continue;
         }
+        if (!known) known = stat(current.c_str(), &st) == 0;
         std::string match;
-        if (!ScanFolder(current, rest[i], match) || stat(Join(current, match).c_str(), &st) != 0) {
+        if (!known || !ScanFolder(current, st, since, rest[i], match) ||
+            stat(Join(current, match).c_str(), &st) != 0) {
             for (size_t k = i; k < rest.size(); ++k) current = Join(current, rest[k]);
             entry.path = current;
             return false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TThreadPitidos.h"
+#include "data/TBalizas.h"
 #include "data/TCampos.h"
 #include "data/TGeoCode.h"
 #include "geodesy/TProyeccion.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/IDC_Velantis.h"
 #include "platform/clock/ClockFake.h"
+#include "platform/files/Mounts.h"
 #include "platform/power/DisplayPowerFake.h"
 #include "platform/shell/ShellOpenerFake.h"
 #include "platform/sound/Sound.h"
@@ -191,6 +194,20 @@ void Caso_TheFacadesEdgeCases()
              const double y = dc.objetivo.y;
              a.motor.CursorFlechas_KeyUp(38);
              return acerca && vuelve && dc.objetivo.y > y;
+         }},
+        {"files open through the facade", [](Arranque& a) {
+             plat::HostEntry h;
+             if (!plat::ResolvePath(u"\\My Documents\\f.wpt", plat::Access::Write, h)) return false;
+             std::ofstream(h.path, std::ios::binary)
+                 << "G  WGS 84\r\nU  1\r\nW  P1 A 41.5000000000\xBAN 2.2500000000\xBA"
+                    "E 01-JAN-2020 10:00:00 12.000000 c\r\n";
+             TStringNomFitx f("\\My Documents\\f.wpt");
+             TPointIG punto{0, 0};
+             const bool abre = a.motor.Abre_Archivo(f, &punto, true);
+             const VectorP<TBalizas>& listas = a.motor.datos->balizas.elementos;
+             bool leida = false;
+             for (int i = 0; i < listas.Num(); ++i) leida = leida || (listas[i].Get_Nombre() == f && listas[i].Num_Balizas() == 1);
+             return abre && leida;
          }},
         {"empty field setting", [](Arranque& a) {
              bool ok = true;

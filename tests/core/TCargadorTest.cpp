@@ -15,6 +15,7 @@
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TElementoGPS.h"
+#include "tracks/TVolGPS.h"
 #include "platform/ui/MessageBoxFake.h"
 #include "platform/ui/UiHooks.h"
 #include "support/ConfigPropia.h"
@@ -305,6 +306,16 @@ TEST_F(CargadorTest, SaveAsFailureKeepsTheOldName)
     auto boxes = ui.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Utf8(boxes[0].text), "disk full");
+
+    // A track whose file cannot be made keeps its own name.
+    TVolGPS track(nullptr);
+    track.Set_Nombre("\\My Documents\\old.trk");
+    selector.fichero = "\\no-such-folder-of-orvex\\new.trk";
+    ui.Clear();
+    EXPECT_FALSE(cargador.Guarda_Como(track, -1));
+    EXPECT_STREQ(track.Get_Nombre().c_str(), "\\My Documents\\old.trk");
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+    selector.fichero = "/tmp/chosen.gpx";
 
     // A name the element refuses after saving goes back too; nothing chosen saves nothing.
     ElementoPrueba n;

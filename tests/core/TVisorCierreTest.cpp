@@ -158,6 +158,11 @@ TEST_F(TVisorCierre, AnElementWithoutAFileNameGoesToTheSaveDialog)
     visor->Fin_Pregunta_Guardar(Pila::kRespuestaSi, 0);
     ASSERT_EQ(modos.size(), 1u);
     EXPECT_EQ(modos[0], TOpenFileNameOrvex::kModoGuardar);
+    // The request offers the track save kind's types; its filter is the dialog's text, from which
+    // a name chosen without an extension takes one.
+    ASSERT_EQ(filtros.size(), 1u);
+    EXPECT_NE(filtros[0].find("*.TRK"), std::string::npos) << filtros[0];
+    EXPECT_STREQ(visor->texto_dialogo.c_str(), filtros[0].c_str());
     EXPECT_EQ(visor->tipo_dialogo, Pila::kPilaGuardarComoYCerrar);
     EXPECT_EQ(visor->elemento_dialogo, a);
     EXPECT_EQ(guardados["a.trk"], 0);

@@ -35,12 +35,6 @@ namespace {
 // The rows of the command tables whose receivers later work brings. They answer 0 until then;
 // each later piece takes its rows off this list.
 const std::set<int> kFilasPendientes = {
-    // Opening files into the view: the file chooser of each kind, the fit to the data, the
-    // lists' file dialogs of an empty document (pending kinds 28 to 30), the map at a point and
-    // the maps of an element.
-    Command_Vistas_Zoom_Center, Command_Mapas_301, Command_Waypoints_402, Command_Vuelos_701, Command_Rutas_801,
-    Command_Archivo_554, Command_MovingMap_Waypoint, Command_MovingMap_228, Command_MovingMap_2513,
-    Command_Mapas_353, Command_Mapas_355, Command_Mapas_361, Command_Archivo_580,
     // View and element operations of the viewer base: the new geocode, the map for the view,
     // saving a waypoint list under a name, the view as a workspace, the list check, attachments,
     // the track tools, the reliefs, the map shift.
@@ -99,7 +93,7 @@ public:
         if (lanza) throw std::runtime_error("moving map");
         ++arranques;
     }
-    bool Abre_Archivo(const TStringNomFitx& f, int) override
+    bool Abre_Archivo(const TStringNomFitx& f, bool, int, const char*, TOrigenApertura) override
     {
         abiertos.push_back(f.c_str());
         return false;
@@ -379,10 +373,13 @@ TEST_F(TVisorComandas, TheThreeDSwitchTurnsARunningTransitionBack)
 TEST_F(TVisorComandas, RecentCommandsOpenTheirEntryOfTheRecentList)
 {
     for (int i = 0; i < 10; ++i) Config->Recent.Set(i, i == 4 ? "" : ("f" + std::to_string(i) + ".wpt").c_str());
+    EXPECT_EQ(Comanda(Command_Archivo_Recent_4), 1);
     EXPECT_EQ(Comanda(Command_Archivo_Recent_0), 1);
     EXPECT_EQ(Comanda(Command_Archivo_Recent_9), 1);
-    EXPECT_EQ(Comanda(Command_Archivo_Recent_4), 1);
     EXPECT_EQ(visor->abiertos, (std::vector<std::string>{"f0.wpt", "f9.wpt"}));
+    // The entry opened moves to the top of the list.
+    EXPECT_STREQ(Config->Recent.Get(0).c_str(), "f9.wpt");
+    EXPECT_STREQ(Config->Recent.Get(1).c_str(), "f0.wpt");
 }
 
 TEST_F(TVisorComandas, DeletingAWaypointFileAsksWithItsNameAndDeletesOnYes)

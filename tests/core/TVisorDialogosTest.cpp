@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/TCargador.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/Baliza.h"
@@ -42,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        Cargador_Activo().Pon_Callback_MessageBox(nullptr, nullptr);
         doc.reset();
         visor.reset();
         DatosDatumsFixture::TearDown();
@@ -173,6 +175,7 @@ protected:
         visor->Set_Documento(doc.get());
         doc->visor = visor.get();
         doc->Pon_Callback_MessageBox(Caja, this);
+        Cargador_Activo().Pon_Callback_MessageBox(Caja, this);
         visor->Set_Callback_Propiedades(Propiedades, this);
         visor->Set_Callback_Listas(Listas, this);
         visor->Set_Callback_Pide_Texto(Texto, this);

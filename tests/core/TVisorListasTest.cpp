@@ -25,10 +25,10 @@ namespace {
 // The viewer with its file opening and check states counted.
 class VisorListas : public TVisor_VelantisPocket {
 public:
-    bool Abre_Archivo(const TStringNomFitx& f, int modo) override
+    bool Abre_Archivo(const TStringNomFitx& f, bool reemplaza, int, const char*, TOrigenApertura) override
     {
         abiertos.push_back(f.c_str());
-        modos.push_back(modo);
+        modos.push_back(reemplaza ? 2 : 1);
         return false;
     }
     void Actualiza_Checks(uintptr_t, uintptr_t) override { ++checks; }

@@ -132,6 +132,7 @@ protected:
         auto* f = static_cast<VisorFixture*>(ctx);
         f->ficheros.push_back(r.fichero.c_str());
         f->modos.push_back(r.modo);
+        f->filtros.push_back(r.filtro.c_str());
         return 0;
     }
 
@@ -143,6 +144,7 @@ protected:
     std::vector<std::string> preguntas;
     std::vector<int> estilos;
     std::vector<std::string> ficheros;
+    std::vector<std::string> filtros;
     std::vector<int> modos;
     int salidas = 0;
     std::map<std::string, int> guardados;  // saves by track name

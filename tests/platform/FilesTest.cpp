@@ -145,6 +145,41 @@ TEST_F(FilesTest, AnotherCaseTakesTheFirstNameInListingOrder)
     EXPECT_EQ(Attr("\\\xc3\x89T\xc3\xa9"), plat::kAttrInvalid);
 }
 
+TEST_F(FilesTest, AnotherCaseSeesEveryChangeOfAFolderListedBefore)
+{
+    MakeDir("root/cams");
+    Write("root/cams/a.wpt");
+    // A folder last changed long ago: its listing is kept after the first look-up.
+    const time_t antes = 1000000000;
+    SetTime("root/cams", antes);
+    EXPECT_EQ(Attr("\\cams\\X.WAV"), plat::kAttrInvalid);
+    EXPECT_EQ(Attr("\\cams\\A.WPT"), plat::kAttrFile);
+    // A file made or removed since moves the folder's time.
+    Write("root/cams/x.wav");
+    EXPECT_EQ(Attr("\\cams\\X.WAV"), plat::kAttrFile);
+    std::filesystem::remove(Host("root/cams/x.wav"));
+    EXPECT_EQ(Attr("\\cams\\X.WAV"), plat::kAttrInvalid);
+
+    // A folder whose time is not before the listing (a change may still carry that same time) is
+    // read again: here a file appears and the folder keeps its time.
+    const time_t despues = time(nullptr) + 3600;
+    SetTime("root/cams", despues);
+    EXPECT_EQ(Attr("\\cams\\Y.WAV"), plat::kAttrInvalid);
+    Write("root/cams/y.wav");
+    SetTime("root/cams", despues);
+    EXPECT_EQ(Attr("\\cams\\Y.WAV"), plat::kAttrFile);
+
+    // Another folder put in its place with the same time is another folder.
+    SetTime("root/cams", antes);
+    EXPECT_EQ(Attr("\\cams\\B.TXT"), plat::kAttrInvalid);
+    std::filesystem::rename(Host("root/cams"), Host("root/old"));
+    MakeDir("root/cams");
+    Write("root/cams/b.txt");
+    SetTime("root/cams", antes);
+    EXPECT_EQ(Attr("\\cams\\B.TXT"), plat::kAttrFile);
+    EXPECT_EQ(Attr("\\cams\\A.WPT"), plat::kAttrInvalid);
+}
+
 TEST_F(FilesTest, LongPathsFailWithoutOverflow)
 {
     const std::string name(200, 'n');
