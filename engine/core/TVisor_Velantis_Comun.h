@@ -89,6 +89,9 @@ public:
 
     // The message-box style of the save question: yes/no/cancel, question icon, system-modal.
     static constexpr uint32_t kEstiloPregunta = 4131;
+    // Message-box styles: yes/no; the information icon.
+    static constexpr int kEstiloSiNo = 4;
+    static constexpr int kEstiloInformacion = 64;
     // Message-box answers.
     static constexpr int kRespuestaSi = 6;
     static constexpr int kRespuestaNo = 7;
@@ -516,6 +519,10 @@ public:
     void Recorta_Puntos_Suelo(TElementoGPS* elemento);
     // Deletes the points of the document's track for elemento that a receiver got wrong.
     void Limpia_Track(TElementoGPS* elemento);
+    // A new track of the document, "Track from " and the route's file name without extension
+    // with ".trk", filled from the route, modified and unsaved; nothing when the document holds
+    // a track of that name.
+    void Track_Desde_Ruta(TRuta* ruta);
     // The answer to a track tool's text input (kinds 10, 11, 34): answer 1 runs the tool on the
     // pending track when the document still holds it; the pending dialog is cleared. Another
     // pending kind is left alone.
@@ -544,9 +551,17 @@ public:
     // for those commands, whatever the transfer gave; false for any other, nothing done.
     bool Transfiere_GPS(int comanda, TElementoGPS* elemento);
     // Takes the tracks of a device download into the document's track list (appended, unsaved):
-    // those with fewer than 2 points are dropped, and every one unless guarda; the view is set
-    // up again when any was taken. The vector is left empty.
+    // every one is dropped unless guarda, and those without points; a message when some have
+    // invalid times; after a yes those that span days are cut per local day; each is named
+    // after its first date (Nombra_Por_Fecha); after anything but a no their ground points are
+    // trimmed; those left with fewer than 2 points are dropped. The view is set up again when
+    // any was taken. The vector is left empty.
     void Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda);
+    // Names each timed track "YYYY-MM-DD.trk" after its first local date in the folder
+    // Directorios/Vuelos, with "-1", "-2"... after the date when the track before has the same
+    // date, the counter growing while the document has a track or the folder a file of that
+    // name, up to 99.
+    void Nombra_Por_Fecha(VectorP<TVolGPS>& tracks);
     // Starts the moving map when the fleet is not active (slot 21), then the own or selected
     // mobile follows element from its first point, its off-route flag cleared.
     void Sigue_Elemento(TElementoGPS* elemento);

@@ -404,6 +404,10 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         Paso_Guardar(elemento, false);
         return 1;
     case Command_Rutas_860: Paso_Guardar(elemento, false); return 1;
+    case Command_Rutas_861:
+        if (datos != nullptr && elemento->Tipo_Obj() == TOG_RUTA)
+            if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento))) Track_Desde_Ruta(ruta);
+        return 1;
     case Command_Archivo_582:
         Reservado34();
         Guarda_Como(elemento);

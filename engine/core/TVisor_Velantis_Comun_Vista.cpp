@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <strings.h>
 
 #include "base/LineasIdioma.h"
@@ -56,11 +57,8 @@ constexpr int kAperturaCentro = 2;
 constexpr int kTipoSinTramos = 17;
 // The attachment kind of a waypoint's attachments opened on request.
 constexpr int kAdjuntosElemento = 5;
-// The message-box style of the segment question: yes/no with the question icon; yes/no; the
-// information icon.
+// The message-box style of the segment question: yes/no with the question icon.
 constexpr int kEstiloSiNoPregunta = 36;
-constexpr int kEstiloSiNo = 4;
-constexpr int kEstiloInformacion = 64;
 // A subtrack holds at least this many points.
 constexpr int kMinimoSubtrack = 2;
 // A track lasting longer than this (s) has times worth asking about before they are replaced.
@@ -556,4 +554,15 @@ void TVisor_Velantis_Comun::Limpia_Track(TElementoGPS* elemento)
         track->Delete_Error_Points();
     }
     Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Track_Desde_Ruta(TRuta* ruta)
+{
+    if (datos == nullptr || ruta == nullptr) return;
+    std::unique_ptr<TVolGPS> track(new TVolGPS(&datos->vuelos));
+    track->Set_Nombre(TStringNomFitx((DString("Track from ") + ruta->Get_Nombre().nom_fitx_sinext() + ".trk").c_str()));
+    datos->Ruta_A_Track(*track, *ruta);
+    track->TeModifique();
+    track->Marca_No_Guardado();
+    if (Anyade_Track(track.get())) track.release();
 }

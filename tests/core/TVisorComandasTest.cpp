@@ -40,7 +40,7 @@ const std::set<int> kFilasPendientes = {
     // the track tools, the reliefs, the map shift.
     Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_407,
     Command_General_902, Command_Waypoints_412,
-    Command_Rutas_861, Command_Popup_Vuelos_2202,
+    Command_Popup_Vuelos_2202,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
     // Replay and demonstrations.

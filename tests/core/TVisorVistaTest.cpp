@@ -22,6 +22,7 @@
 #include "geodesy/TRectCoord.h"
 #include "graphics/AyudasVelantis.h"
 #include "platform/clock/ClockFake.h"
+#include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
@@ -445,7 +446,8 @@ TEST_F(VisorVista, TheSubtrackOfASegmentIsOfferedToTheSaveChooser)
     EXPECT_EQ(sub.Num_Points(), 4);
     EXPECT_STREQ(sub.Get_Nombre().c_str(), "\\My Documents\\vuelo_subtrack.TRK");
     EXPECT_DOUBLE_EQ(sub.puntos[0].posicion.longitud, t->puntos[4].posicion.longitud);
-    EXPECT_EQ(r.ficheros, std::vector<std::string>{"\\My Documents\\vuelo_subtrack.TRK"});
+    // The chooser proposes the name without its folder and extension.
+    EXPECT_EQ(r.ficheros, std::vector<std::string>{"vuelo_subtrack"});
     EXPECT_EQ(t->Num_Points(), 8);
     // A segment of one point gives none.
     t->puntos[7].continua_tramo = 0;
@@ -453,4 +455,80 @@ TEST_F(VisorVista, TheSubtrackOfASegmentIsOfferedToTheSaveChooser)
     ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[7].posicion, visor->punto_tap));
     visor->Extrae_Subtrack(t);
     EXPECT_EQ(doc->vuelos.elementos.Num(), 2);
+}
+
+TEST_F(VisorVista, ATrackFromARouteJoinsTheDocumentOncePerName)
+{
+    auto* ruta = new TRuta(&doc->rutas);
+    ruta->Set_Nombre(TStringNomFitx("\\My Documents\\paseo.rte"));
+    for (int i = 0; i < 3; ++i) ruta->Anyade_Punto(Posicion(2.1 + 0.01 * i, 41.4), "p");
+    doc->rutas.Anyade(ruta);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_861, ruta, 0), 1);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 1);
+    const TVolGPS& t = doc->vuelos.elementos[0];
+    EXPECT_STREQ(t.Get_Nombre().c_str(), "Track from paseo.trk");
+    EXPECT_GE(t.Num_Points(), 3);
+    EXPECT_TRUE(t.Modificado());
+    EXPECT_NE(t.Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
+    // The same name again: nothing more joins.
+    visor->Track_Desde_Ruta(ruta);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+    // A route the document does not hold gives none.
+    TRuta suelta(nullptr);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_861, &suelta, 0), 1);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+}
+
+TEST_F(VisorVista, ReceivedTracksAreCutPerDayAndNamedAfterTheirDate)
+{
+    const TDifTemps bias = TimeZone_Bias;
+    TimeZone_Bias = TDifTemps(0);
+    // A track from 23:00 to 01:00 UTC, a track without points, one of a single point.
+    auto recibido = [&](int n, int hora) {
+        auto* t = new TVolGPS(nullptr);
+        for (int i = 0; i < n; ++i) {
+            TPuntVol& p = t->puntos.Anyade();
+            p.posicion = Posicion(2.1 + i * 0.0001, 41.4);
+            p.tiempo = TTempsUTC(2024, 3, 10, hora, 0, 0) + TDifTemps(1800.0 * i);
+        }
+        t->Recalculate(1, false);
+        return t;
+    };
+    VectorP<TVolGPS> tracks(1, 1, true);
+    tracks.Inserta_En(recibido(5, 23));
+    tracks.Inserta_En(recibido(0, 10));
+    tracks.Inserta_En(recibido(1, 10));
+    respuesta = TVisor_Velantis_Comun::kRespuestaSi;
+    visor->Anyadir_Vuelo_GPS(tracks, true);
+    EXPECT_EQ(tracks.Num(), 0);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("one track per day"), std::string::npos) << preguntas[0];
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 2);
+    const std::string a = doc->vuelos.elementos[0].Get_Nombre().c_str();
+    const std::string b = doc->vuelos.elementos[1].Get_Nombre().c_str();
+    EXPECT_EQ(a.substr(a.size() - 14), "2024-03-10.trk") << a;
+    EXPECT_EQ(b.substr(b.size() - 14), "2024-03-11.trk") << b;
+    EXPECT_EQ(doc->vuelos.elementos[0].Num_Points(), 2);
+    EXPECT_EQ(doc->vuelos.elementos[1].Num_Points(), 3);
+    EXPECT_NE(doc->vuelos.elementos[0].Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
+
+    // A track of a date the document has already: the counter after the date. A no keeps the
+    // days together.
+    tracks.Inserta_En(recibido(3, 22));
+    tracks.Inserta_En(recibido(2, 1));
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    visor->Anyadir_Vuelo_GPS(tracks, true);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 4);
+    const std::string c = doc->vuelos.elementos[2].Get_Nombre().c_str();
+    const std::string d = doc->vuelos.elementos[3].Get_Nombre().c_str();
+    EXPECT_EQ(c.substr(c.size() - 16), "2024-03-10-1.trk") << c;
+    EXPECT_EQ(d.substr(d.size() - 16), "2024-03-10-2.trk") << d;
+    EXPECT_EQ(doc->vuelos.elementos[2].Num_Points(), 3);
+
+    // Not to be kept: nothing joins.
+    tracks.Inserta_En(recibido(3, 12));
+    visor->Anyadir_Vuelo_GPS(tracks, false);
+    EXPECT_EQ(tracks.Num(), 0);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 4);
+    TimeZone_Bias = bias;
 }
