@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <exception>
 
+#include "base/RegistraComun.h"
 #include "base/TConfig.h"
 #include "base/TLine2D.h"
 #include "base/TPointIG.h"
@@ -218,6 +219,14 @@ TVolGPS* TDatos_Velantis::Busca_o_Crea_Track(const TStringNomFitx& name)
     auto* track = new TVolGPS(&vuelos);
     track->ancho = Ajuste([](TConfig& c) { return int(c.TiempoReal.Espesor__Track_Movingmap); }, 3);
     track->Set_Nombre(name);
+    if (name.Verifica_Existencia_Archivo()) {
+        // The points recorded before; a file that does not read leaves the track empty, told in
+        // the log, and recording goes on.
+        DString error;
+        if (!track->Lee(name, error, nullptr))
+            RegistraComun((DString("Track ") + name.c_str() + ": " + error.c_str()).c_str(), true);
+        track->Set_Nombre(name);
+    }
     vuelos.Anyade(track);
     return track;
 }

@@ -54,6 +54,11 @@ constexpr int kMessageBoxNoMostrar = 1 << 30;
 constexpr int kTraceCoordsAGeocode = 11745;
 // The pick radius the pickers start with, pixels.
 constexpr int kRadioPickDefecto = 10;
+// The points of a route built from a track: by default (the route a receiver takes), and at
+// least; and the conversion's mode, which keeps straight legs between them.
+constexpr int kPuntosRutaDeTrack = 50;
+constexpr int kPuntosMinimosRuta = 3;
+constexpr int kModoRutaDeTrack = 5;
 
 // The document; used on the user-interface thread, except Busca_o_Crea_Track and Contiene_Track,
 // which the fleet may call from a real-time thread.
@@ -89,7 +94,9 @@ public:
     virtual void Notifica();
 
     // The track of that file name in the track list; else a new track with the moving-map track
-    // width, named so, added to the list. The document owns it. Safe from a real-time thread.
+    // width, named so, its points read from the file when it exists (a file that does not read
+    // leaves it empty, with a log line), added to the list. The document owns it. Safe from a
+    // real-time thread.
     virtual TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& name);
     // True while the track list holds that track. Safe from a real-time thread.
     virtual bool Contiene_Track(const TVolGPS* track) const;
@@ -244,6 +251,10 @@ public:
     // Applies a numbered change to the user waypoints: 12 add, 13 delete, 16 move, 18 a message;
     // words separated by ",". A change whose words do not read changes nothing.
     void Procesa_Comando_Balizas(int code, const DString& text);
+    // A new route built from track (straight legs between the points of its reduction to wanted
+    // points, at least kPuntosMinimosRuta and at most the track's), modified and appended to the
+    // routes; null, nothing added, for a track of fewer than 2 points.
+    TRuta* Track_A_Ruta(const TVolGPS& track, int wanted = kPuntosRutaDeTrack);
     // Fills track from route's points and the lines of its legs at speed (m/s, 10 when not above
     // 0) from now, no point within 0.9 m of the one before; an unnamed track takes the route's
     // name, made safe for a file name, with ".trk". Returns the number of points.

@@ -1,6 +1,7 @@
 // The document's services: the global data fields, the numbered requests of other programs and
 // the changes they make to the user waypoints, a route turned into a track, and a track's
 // altitudes from the reliefs.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/TMonitorProc.h"
 #include "base/TTemps.h"
 #include "core/PalabrasPeticion.h"
 #include "core/TDatosMovilMovingMap.h"
@@ -21,6 +23,7 @@
 #include "platform/memory/Memory.h"
 #include "tracks/TPolilineaCoords.h"
 #include "tracks/TPuntVol.h"
+#include "tracks/TReduccion.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
@@ -328,6 +331,18 @@ void TDatos_Velantis::Procesa_Comando_Balizas(int code, const DString& text)
     default:
         return;
     }
+}
+
+TRuta* TDatos_Velantis::Track_A_Ruta(const TVolGPS& track, int wanted)
+{
+    if (track.Num_Points() < 2) return nullptr;
+    const int puntos = std::max(kPuntosMinimosRuta, std::min(wanted, track.Num_Points()));
+    auto* ruta = new TRuta(&rutas);
+    TMonitorProc monitor;
+    Track_To_Route(track, *ruta, kModoRutaDeTrack, puntos, &monitor);
+    ruta->TeModifique();
+    rutas.Anyade(ruta);
+    return ruta;
 }
 
 int TDatos_Velantis::Ruta_A_Track(TVolGPS& track, const TRuta& route, double speed)

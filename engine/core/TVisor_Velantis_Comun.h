@@ -266,6 +266,8 @@ public:
     static constexpr int32_t kClaseTracks = 0;
     static constexpr int32_t kClaseRutas = 5;
     static constexpr int32_t kClaseCualquierFichero = 43;
+    // The file dialog kind of a workspace saved from the view.
+    static constexpr int32_t kClaseGuardarVista = 13;
     // Opens a file into the view by its type, after splitting parameters off the name
     // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
     // (DLL) has its function called (Llama_Libreria), both only for kAperturaUsuario (else one
@@ -474,6 +476,11 @@ public:
     void Guarda_Elemento(TElementoGPS* elemento);
     // The save-as dialog of the element, without closing it.
     void Guarda_Como(TElementoGPS* elemento);
+    // The save-as dialog of elemento's waypoint list, or of the current list.
+    void Guarda_Lista_Balizas_Como(TElementoGPS* elemento);
+    // When the view can be taken: the file chooser of workspaces in save mode, then the
+    // workspace written there (with the wait cursor); a failure's text is shown.
+    void Guarda_Vista_Como_Conjunto();
     // Moves the document's map for elemento to the end (drawn last, on top), resp. the
     // beginning, of the map set's drawing order.
     void Mapa_Elemento_Al_Final(TElementoGPS* elemento);

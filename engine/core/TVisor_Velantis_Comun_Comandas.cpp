@@ -323,6 +323,8 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
     case Command_Mapas_331: Mapa_Centro_Menos_Detalle(); return true;
     case Command_Waypoints_403: Cierra_Lista_Balizas(nullptr); return true;
     case Command_Waypoints_406: Guarda_Balizas(nullptr); return true;
+    case Command_Waypoints_407: Guarda_Lista_Balizas_Como(nullptr); return true;
+    case Command_General_902: Guarda_Vista_Como_Conjunto(); return true;
     case Command_Waypoints_413: Nueva_Lista_Balizas(); return true;
     case Command_MovingMap_235: Cancela_Navegacion(); return true;
     case Command_MovingMap_263: Fija_Home_Posicion_Actual(); return true;

@@ -16,10 +16,12 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
 #include "base/TUnidades.h"
+#include "core/Elige_Fichero.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
+#include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_Velantis_Comun.h"
 #include "data/Baliza.h"
 #include "data/Contenedor.h"
@@ -305,6 +307,30 @@ void TVisor_Velantis_Comun::Guarda_Elemento(TElementoGPS* elemento)
 void TVisor_Velantis_Comun::Guarda_Como(TElementoGPS* elemento)
 {
     if (elemento != nullptr) Dialogo_Guardar_Como(elemento, false);
+}
+
+void TVisor_Velantis_Comun::Guarda_Lista_Balizas_Como(TElementoGPS* elemento)
+{
+    if (datos == nullptr) return;
+    TBalizas* lista = Lista_Balizas_De(elemento);
+    Dialogo_Guardar_Como(lista != nullptr ? lista : datos->Get_Balizas_Usuario(), false);
+}
+
+void TVisor_Velantis_Comun::Guarda_Vista_Como_Conjunto()
+{
+    TEstadoVista estado;
+    if (datos == nullptr || !Estado_Vista(estado)) return;
+    TStringNomFitx fichero;
+    if (!Elige_Fichero(kClaseGuardarVista, fichero, TOpenFileNameOrvex::kModoGuardar,
+                       Texto_Idioma_GPS(kIdiComanda902), nullptr, nullptr))
+        return;
+    DString error;
+    bool escrito;
+    {
+        TRelojTierra reloj;
+        escrito = Guarda_Conjunto(fichero, error);
+    }
+    if (!escrito && !error.IsEmpty()) Muestra_Error(error);
 }
 
 void TVisor_Velantis_Comun::Pide_Filtro(TElementoGPS* elemento)

@@ -209,6 +209,18 @@ void Caso_TheFacadesEdgeCases()
              for (int i = 0; i < listas.Num(); ++i) leida = leida || (listas[i].Get_Nombre() == f && listas[i].Num_Balizas() == 1);
              return abre && leida;
          }},
+        {"the file dialog's answer opens the chosen file", [](Arranque& a) {
+             plat::HostEntry h;
+             if (!plat::ResolvePath(u"\\My Documents\\g.wpt", plat::Access::Write, h)) return false;
+             std::ofstream(h.path, std::ios::binary)
+                 << "U  1\r\nW  P2 A 41.5000000000\xBAN 2.2500000000\xBA" "E 01-JAN-2020 10:00:00 12.000000 c\r\n";
+             a.motor.visor->tipo_dialogo = TVisor_Velantis_Comun::kDialogoAbrir;
+             a.motor.EndFileOpen(1, "\\My Documents\\g.wpt", 1);
+             const VectorP<TBalizas>& listas = a.motor.datos->balizas.elementos;
+             bool leida = false;
+             for (int i = 0; i < listas.Num(); ++i) leida = leida || listas[i].Get_Nombre() == "\\My Documents\\g.wpt";
+             return leida && a.motor.visor->tipo_dialogo == TVisor_Velantis_Comun::kPilaNada;
+         }},
         {"empty field setting", [](Arranque& a) {
              bool ok = true;
              for (int disposicion : {1, 2}) {

@@ -22,6 +22,7 @@
 #include "data/TComandasVelantis.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TMapa.h"
+#include "maps/TRelieves.h"
 #include "platform/shell/ShellOpenerFake.h"
 #include "platform/library/Library.h"
 #include "platform/library/LibrarySwitchFake.h"
@@ -416,6 +417,8 @@ TEST_F(VisorAbrirFicheros, FilesOpenByTheirType)
     Write("docs/a.wpt", kWpt);
     Write("docs/x.txt", "text");
     Write("docs/t.trk", "not read yet");
+    Write("docs/h.3dr", "not read yet");
+    Write("docs/r.rte", "not a route");
     struct Caso {
         const char* fichero;
         bool abierto;
@@ -425,6 +428,8 @@ TEST_F(VisorAbrirFicheros, FilesOpenByTheirType)
         {"\\My Documents\\f.jpg", false, 0, 0, 0},
         {"\\My Documents\\t.trk", false, 0, 0, 0},       // no track reader yet: nothing stays
         {"\\My Documents\\bad.imp", false, 0, 0, 0},     // the map's reader fails: nothing stays
+        {"\\My Documents\\h.3dr", false, 0, 0, 0},       // no elevation-model reader yet
+        {"\\My Documents\\r.rte", false, 0, 0, 0},       // a route that does not read
         {"\\My Documents\\a.wpt", true, 0, 1, 0},
         {"\\My Documents\\a.wpt", false, 0, 1, 0},       // open already: not again
         {"\\My Documents\\m.imp", true, 1, 1, 0},
@@ -435,13 +440,16 @@ TEST_F(VisorAbrirFicheros, FilesOpenByTheirType)
         EXPECT_EQ(Mapas(), c.mapas);
         EXPECT_EQ(doc->balizas.elementos.Num(), c.listas);
         EXPECT_EQ(Num_Tracks(), c.tracks);
+        EXPECT_EQ(doc->rutas.elementos.Num(), 0);
+        EXPECT_EQ(doc->Relieves().Num_Dems(), 0);
     }
-    // The map's loader error shows only when asked (no loader hint).
-    ASSERT_EQ(preguntas.size(), 1u);
+    // The map's loader error shows only when asked (no loader hint), the elevation model's always.
+    ASSERT_EQ(preguntas.size(), 2u);
     EXPECT_EQ(preguntas[0], "bad map");
+    EXPECT_EQ(preguntas[1], "Load: Command not implemented");
     EXPECT_EQ(estilos[0], 16);
     EXPECT_EQ(visor->Abre_Mapa(TStringNomFitx("\\My Documents\\bad2.imp"), 1, false), nullptr);
-    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas.size(), 2u);
 }
 
 TEST_F(VisorAbrirFicheros, ProgramsAndLibrariesStartOnlyWhenTheUserChoseThem)

@@ -36,10 +36,9 @@ namespace {
 // each later piece takes its rows off this list.
 const std::set<int> kFilasPendientes = {
     // View and element operations of the viewer base: the new geocode, the map for the view,
-    // saving a waypoint list under a name, the view as a workspace, the list check, attachments,
+    // the list check, attachments,
     // the track tools, the reliefs, the map shift.
-    Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_407,
-    Command_General_902, Command_Waypoints_412,
+    Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_412,
     Command_Popup_Vuelos_2202,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
