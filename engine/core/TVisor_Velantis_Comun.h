@@ -89,9 +89,10 @@ public:
 
     // The message-box style of the save question: yes/no/cancel, question icon, system-modal.
     static constexpr uint32_t kEstiloPregunta = 4131;
-    // Message-box styles: yes/no; the information icon.
+    // Message-box styles: yes/no; the information icon; the error icon.
     static constexpr int kEstiloSiNo = 4;
     static constexpr int kEstiloInformacion = 64;
+    static constexpr int kEstiloError = 16;
     // Message-box answers.
     static constexpr int kRespuestaSi = 6;
     static constexpr int kRespuestaNo = 7;
@@ -530,6 +531,9 @@ public:
     // with ".trk", filled from the route, modified and unsaved; nothing when the document holds
     // a track of that name.
     void Track_Desde_Ruta(TRuta* ruta);
+    // With the wait cursor the document builds a route from its track for elemento; the message
+    // names the new route, or tells why none was made.
+    void Ruta_Desde_Track(TElementoGPS* elemento);
     // The answer to a track tool's text input (kinds 10, 11, 34): answer 1 runs the tool on the
     // pending track when the document still holds it; the pending dialog is cleared. Another
     // pending kind is left alone.

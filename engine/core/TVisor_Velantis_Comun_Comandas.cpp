@@ -428,6 +428,7 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
     case Command_Vuelos_768: Divide_Track(elemento); return 1;
     case Command_Vuelos_769: Borra_Segmento(elemento, true); return 1;
     case Command_Vuelos_788: Extrae_Subtrack(elemento); return 1;
+    case Command_Popup_Vuelos_2202: Ruta_Desde_Track(elemento); return 1;
     case Command_Popup_Vuelos_2206: Recorta_Puntos_Suelo(elemento); return 1;
     case Command_Popup_Vuelos_2207: Pide_Reduccion(elemento); return 1;
     case Command_Popup_Vuelos_2208: Pide_Velocidad(elemento); return 1;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <strings.h>
 
+#include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
@@ -591,4 +592,22 @@ void TVisor_Velantis_Comun::Track_Desde_Ruta(TRuta* ruta)
     track->TeModifique();
     track->Marca_No_Guardado();
     if (Anyade_Track(track.get())) track.release();
+}
+
+void TVisor_Velantis_Comun::Ruta_Desde_Track(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Busca_Track(elemento) : nullptr;
+    if (track == nullptr) return;
+    TRuta* ruta = nullptr;
+    {
+        TRelojTierra reloj;
+        ruta = datos->Track_A_Ruta(*track);
+    }
+    Ajusta_Vista(false, track);
+    DString nombre;
+    if (ruta != nullptr) ruta->Nom__Elemento(nombre);
+    const DString texto = ruta != nullptr ? Formatea_Idioma(Texto_Idioma_GPS(kIdiRutaDeTrack), {nombre.c_str()})
+                                          : DString(Texto_Idioma_GPS(kIdiRutaDeTrackCorto));
+    datos->MessageBox(texto.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), ruta != nullptr ? kEstiloInformacion : kEstiloError,
+                      0);
 }

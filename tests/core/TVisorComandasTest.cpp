@@ -39,7 +39,6 @@ const std::set<int> kFilasPendientes = {
     // the list check, attachments,
     // the track tools, the reliefs, the map shift.
     Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_412,
-    Command_Popup_Vuelos_2202,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
     // Replay and demonstrations.

@@ -532,3 +532,20 @@ TEST_F(VisorVista, ReceivedTracksAreCutPerDayAndNamedAfterTheirDate)
     EXPECT_EQ(doc->vuelos.elementos.Num(), 4);
     TimeZone_Bias = bias;
 }
+
+TEST_F(VisorVista, ARouteFromATrackIsAddedAndSaidSo)
+{
+    TVolGPS* t = Track(20);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2202, t, 0), 1);
+    ASSERT_EQ(doc->rutas.elementos.Num(), 1);
+    EXPECT_GE(doc->rutas.elementos[0].Num_Balizas(), 3);
+    EXPECT_STREQ(doc->rutas.elementos[0][0].nombre_baliza.c_str(), "Start");
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].rfind("Route made from the track", 0), 0u) << preguntas[0];
+    // A track of one point makes none, and says why.
+    TVolGPS* uno = Track(1);
+    visor->Ruta_Desde_Track(uno);
+    EXPECT_EQ(doc->rutas.elementos.Num(), 1);
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_NE(preguntas[1].find("2 points"), std::string::npos) << preguntas[1];
+}
