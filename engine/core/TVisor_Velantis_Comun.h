@@ -89,6 +89,10 @@ public:
 
     // The message-box style of the save question: yes/no/cancel, question icon, system-modal.
     static constexpr uint32_t kEstiloPregunta = 4131;
+    // Message-box styles: yes/no; the information icon; the error icon.
+    static constexpr int kEstiloSiNo = 4;
+    static constexpr int kEstiloInformacion = 64;
+    static constexpr int kEstiloError = 16;
     // Message-box answers.
     static constexpr int kRespuestaSi = 6;
     static constexpr int kRespuestaNo = 7;
@@ -505,6 +509,31 @@ public:
     // Filters the track with the text as its parameter (at least kFiltroMinimo); a text that is
     // no number does nothing.
     void Filtra_Track(TVolGPS* track, const char* texto);
+    // Copies the segment of the track point nearest to the last tap point (at least 2 points)
+    // into a new track of the document, named after the track with "_subtrack.TRK", and offers
+    // it to the save chooser.
+    void Extrae_Subtrack(TElementoGPS* elemento);
+    // Asks the point count of a reduction of the document's track for elemento (pending kind 10),
+    // its point count offered.
+    void Pide_Reduccion(TElementoGPS* elemento);
+    // Asks the speed (the user's unit) at which the track gets new times (pending kind 34), after
+    // a yes to replacing the times of a track that has them.
+    void Pide_Velocidad(TElementoGPS* elemento);
+    // Reduces the track to the text's point count when it is a whole number below its count.
+    void Reduce_Track(TVolGPS* track, const char* texto);
+    // Gives the track times from now at the text's speed in the user's unit.
+    void Tiempos_A_Velocidad(TVolGPS* track, const char* texto);
+    // Trims the ground points of the document's track for elemento, then says so.
+    void Recorta_Puntos_Suelo(TElementoGPS* elemento);
+    // Deletes the points of the document's track for elemento that a receiver got wrong.
+    void Limpia_Track(TElementoGPS* elemento);
+    // A new track of the document, "Track from " and the route's file name without extension
+    // with ".trk", filled from the route, modified and unsaved; nothing when the document holds
+    // a track of that name.
+    void Track_Desde_Ruta(TRuta* ruta);
+    // With the wait cursor the document builds a route from its track for elemento; the message
+    // names the new route, or tells why none was made.
+    void Ruta_Desde_Track(TElementoGPS* elemento);
     // The answer to a track tool's text input (kinds 10, 11, 34): answer 1 runs the tool on the
     // pending track when the document still holds it; the pending dialog is cleared. Another
     // pending kind is left alone.
@@ -533,9 +562,17 @@ public:
     // for those commands, whatever the transfer gave; false for any other, nothing done.
     bool Transfiere_GPS(int comanda, TElementoGPS* elemento);
     // Takes the tracks of a device download into the document's track list (appended, unsaved):
-    // those with fewer than 2 points are dropped, and every one unless guarda; the view is set
-    // up again when any was taken. The vector is left empty.
+    // every one is dropped unless guarda, and those without points; a message when some have
+    // invalid times; after a yes those that span days are cut per local day; each is named
+    // after its first date (Nombra_Por_Fecha); after anything but a no their ground points are
+    // trimmed; those left with fewer than 2 points are dropped. The view is set up again when
+    // any was taken. The vector is left empty.
     void Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool guarda);
+    // Names each timed track "YYYY-MM-DD.trk" after its first local date in the folder
+    // Directorios/Vuelos, with "-1", "-2"... after the date when the track before has the same
+    // date, the counter growing while the document has a track or the folder a file of that
+    // name, up to 99.
+    void Nombra_Por_Fecha(VectorP<TVolGPS>& tracks);
     // Starts the moving map when the fleet is not active (slot 21), then the own or selected
     // mobile follows element from its first point, its off-route flag cleared.
     void Sigue_Elemento(TElementoGPS* elemento);

@@ -406,6 +406,10 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
         Paso_Guardar(elemento, false);
         return 1;
     case Command_Rutas_860: Paso_Guardar(elemento, false); return 1;
+    case Command_Rutas_861:
+        if (datos != nullptr && elemento->Tipo_Obj() == TOG_RUTA)
+            if (TRuta* ruta = datos->Busca_Ruta(dynamic_cast<TRuta*>(elemento))) Track_Desde_Ruta(ruta);
+        return 1;
     case Command_Archivo_582:
         Reservado34();
         Guarda_Como(elemento);
@@ -423,6 +427,12 @@ int TVisor_Velantis_Comun::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
     case Command_Vistas_150: Abre_Adjuntos_Elemento(""); return 1;
     case Command_Vuelos_768: Divide_Track(elemento); return 1;
     case Command_Vuelos_769: Borra_Segmento(elemento, true); return 1;
+    case Command_Vuelos_788: Extrae_Subtrack(elemento); return 1;
+    case Command_Popup_Vuelos_2202: Ruta_Desde_Track(elemento); return 1;
+    case Command_Popup_Vuelos_2206: Recorta_Puntos_Suelo(elemento); return 1;
+    case Command_Popup_Vuelos_2207: Pide_Reduccion(elemento); return 1;
+    case Command_Popup_Vuelos_2208: Pide_Velocidad(elemento); return 1;
+    case Command_Popup_Vuelos_2209: Limpia_Track(elemento); return 1;
     case Command_Mapas_357: Mapa_Elemento_Al_Final(elemento); return 1;
     case Command_Mapas_353: Quita_Mapa_En_Punto(elemento); return 1;
     case Command_Mapas_355:

@@ -2,7 +2,11 @@
 // taken into the document.
 #include "core/TVisor_Velantis_Comun.h"
 
+#include <algorithm>
+
 #include "base/LineasIdioma.h"
+#include "base/TConfig.h"
+#include "base/TStringNomFitx.h"
 #include "base/TIdiomaDefGPS.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TEventoGPS.h"
@@ -16,6 +20,11 @@ namespace {
 
 // The colour of the track a download fills, light red (0x00BBGGRR).
 constexpr int32_t kColorTrackRecibido = 0x8080FF;
+
+// The highest counter after the date in the name of a received track.
+constexpr int kMaxContadorNombre = 99;
+// The name of a received track without a date.
+constexpr char kNombreTrackRecibido[] = "Track_%d.trk";
 
 // The number of the next waypoint list received in this run.
 int siguiente_lista_recibida = 1;
@@ -110,18 +119,85 @@ void TVisor_Velantis_Comun::Anyadir_Vuelo_GPS(VectorP<TVolGPS>& tracks, bool gua
 {
     // Tracks without points are dropped, and every track when none is to be kept.
     for (int i = tracks.Num() - 1; i >= 0; --i)
-        if (!guarda || !tracks.Existe(i) || tracks[i].Num_Points() < 2) tracks.Elimina(i);
+        if (!guarda || !tracks.Existe(i) || tracks[i].Num_Points() == 0) tracks.Elimina(i);
+    if (tracks.Num() == 0 || datos == nullptr) {
+        tracks.Vacia(true);
+        Pide_Repintado(OpcionesVisor);
+        return;
+    }
+    bool invalidos = false, varios_dias = false;
+    for (int i = 0; i < tracks.Num(); ++i) {
+        TVolGPS& t = tracks[i];
+        invalidos |= t.Times_Invalid();
+        t.Marca_No_Guardado();
+        varios_dias |= t.Spans_Days();
+    }
+    const char* titulo = Texto_Idioma_GPS(kIdiNombreProducto);
+    if (invalidos) datos->MessageBox(Texto_Idioma_GPS(kIdiTiemposInvalidosRecibidos), titulo, kEstiloInformacion, 0);
+    if (varios_dias && datos->MessageBox(Texto_Idioma_GPS(kIdiDividirPorDias), titulo, kEstiloSiNo, 0) == kRespuestaSi) {
+        // Each track that spans days gives way to its days, in its place.
+        VectorP<TVolGPS> dias(0, 10, false);
+        for (int i = 0; i < tracks.Num(); ++i) {
+            VectorP<TVolGPS> piezas(0, 10, false);
+            if (!tracks[i].Split_By_Day(piezas)) {
+                dias.Inserta_En(&tracks[i]);
+                continue;
+            }
+            for (int k = 0; k < piezas.Num(); ++k) {
+                piezas[k].Marca_No_Guardado();
+                dias.Inserta_En(&piezas[k]);
+            }
+            delete &tracks[i];
+        }
+        tracks.Vacia(false);
+        for (int i = 0; i < dias.Num(); ++i) tracks.Inserta_En(&dias[i]);
+    }
+    Nombra_Por_Fecha(tracks);
+    bool recortables = false;
+    for (int i = 0; i < tracks.Num() && !recortables; ++i) recortables = tracks[i].Can_Trim_Ground();
+    if (recortables && datos->MessageBox(Texto_Idioma_GPS(kIdiRecortarSuelo), titulo, kEstiloSiNo, 0) != kRespuestaNo)
+        for (int i = 0; i < tracks.Num(); ++i) tracks[i].Trim_Ground_Points(false);
+    int tomados = 0;
     for (int i = 0; i < tracks.Num(); ++i) {
         TVolGPS* t = &tracks[i];
+        if (t->Num_Points() < 2) {
+            delete t;
+            continue;
+        }
+        if (t->Get_Nombre().IsEmpty()) t->SetNewNameAutoNumeric(TStringNomFitx(kNombreTrackRecibido));
         t->SetPadre(&datos->vuelos);
-        t->Marca_No_Guardado();
         datos->vuelos.elementos.Inserta_En(t);
+        ++tomados;
     }
-    const bool hay = tracks.Num() > 0;
+    const bool hay = tomados > 0;
     // The document owns them now.
     tracks.Vacia(false);
     if (hay) Ajusta_Vista(false, nullptr);
     Pide_Repintado(OpcionesVisor);
+}
+
+void TVisor_Velantis_Comun::Nombra_Por_Fecha(VectorP<TVolGPS>& tracks)
+{
+    const char* carpeta = Config ? Config->Directorios.Vuelos.c_str() : ".";
+    DString fecha_anterior;
+    int contador = 0;
+    for (int i = 0; i < tracks.Num(); ++i) {
+        TVolGPS& t = tracks[i];
+        DString fecha;
+        if (!t.Date_Name(0, fecha)) continue;
+        contador = fecha == fecha_anterior ? contador + 1 : 0;
+        fecha_anterior = fecha;
+        TStringNomFitx nombre;
+        for (; contador <= kMaxContadorNombre; ++contador) {
+            DString base;
+            t.Date_Name(contador, base);
+            nombre.Set_Path_y_Fitx(carpeta, (base + ".trk").c_str());
+            if (!datos->Hay_Track_Nombre(nombre) && !nombre.Verifica_Existencia_Archivo()) break;
+        }
+        // Past the last counter the name stays the last one tried.
+        contador = std::min(contador, kMaxContadorNombre);
+        t.Set_Nombre(nombre);
+    }
 }
 
 void TVisor_Velantis_Comun::Recibe_Balizas_GPS()

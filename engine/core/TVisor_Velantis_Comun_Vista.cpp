@@ -1,16 +1,22 @@
 // The viewer base's view and element operations: zoom and pan steps, the arrow keys and the
 // centre cross, choosing maps for the view, closing and saving groups of elements, marking the
-// GPS position, and the track tools that ask for a number.
+// GPS position, and the track tools: splitting, deleting and extracting segments, the reduction,
+// the filter and the times at a speed asked through the text input, trimming the ground points
+// and removing the points a receiver got wrong.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <strings.h>
 
+#include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/TConfig.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
+#include "base/TUnidades.h"
 #include "core/Elige_Fichero.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatosMovilMovingMap.h"
@@ -25,6 +31,7 @@
 #include "graphics/IDC_Velantis.h"
 #include "maps/TCjtoCharts.h"
 #include "maps/TMapa.h"
+#include "tracks/TReduccion.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
@@ -55,6 +62,10 @@ constexpr int kTipoSinTramos = 17;
 constexpr int kAdjuntosElemento = 5;
 // The message-box style of the segment question: yes/no with the question icon.
 constexpr int kEstiloSiNoPregunta = 36;
+// A subtrack holds at least this many points.
+constexpr int kMinimoSubtrack = 2;
+// A track lasting longer than this (s) has times worth asking about before they are replaced.
+constexpr double kDuracionConTiempos = 1.0;
 
 // The zoom factor of a held key: 1 - ms / (replay factor x 1000), at least 0.5; the factor as
 // given otherwise.
@@ -73,6 +84,19 @@ bool Lee_Numero(const char* texto, double& valor)
     valor = std::strtod(texto, &fin);
     while (*fin == ' ') ++fin;
     return fin != texto && *fin == '\0' && errno != ERANGE && std::isfinite(valor);
+}
+
+// The text as a whole number; false for an empty text, trailing rubbish or one out of range.
+bool Lee_Entero(const char* texto, int& valor)
+{
+    if (texto == nullptr || *texto == '\0') return false;
+    char* fin = nullptr;
+    errno = 0;
+    const long v = std::strtol(texto, &fin, 10);
+    while (*fin == ' ') ++fin;
+    if (fin == texto || *fin != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    valor = static_cast<int>(v);
+    return true;
 }
 
 }  // namespace
@@ -347,7 +371,9 @@ void TVisor_Velantis_Comun::Fin_Pedir_Texto(int respuesta, const char* texto)
     if (respuesta != 1 || e == nullptr || datos == nullptr) return;
     TVolGPS* track = datos->Busca_Track(e);
     if (track == nullptr) return;
+    if (tipo == kDialogoReduccion) Reduce_Track(track, texto);
     if (tipo == kDialogoFiltro) Filtra_Track(track, texto);
+    if (tipo == kDialogoVelocidad) Tiempos_A_Velocidad(track, texto);
 }
 
 void TVisor_Velantis_Comun::Mapa_Elemento_Al_Final(TElementoGPS* elemento)
@@ -457,4 +483,131 @@ void TVisor_Velantis_Comun::Abre_Adjuntos_Elemento(const char* fichero)
     for (int i = 0; fichero != nullptr && *fichero != '\0' && i < c->ficheros.Num() && j < 0; ++i)
         if (c->ficheros.Existe(i) && strcasecmp(c->ficheros[i].Get_Nombre().c_str(), fichero) == 0) j = i;
     Abre_Adjuntos(c, kAdjuntosElemento, j, false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Extrae_Subtrack(TElementoGPS* /*elemento*/)
+{
+    if (datos == nullptr) return;
+    int i = -1;
+    double d = 0;
+    TVolGPS* track = Punto_Track_Cercano(punto_tap, i, d);
+    if (track == nullptr || i < 0) return;
+    const int first = track->Segment_Start(i);
+    const int last = track->Segment_End(first);
+    if (last - first + 1 < kMinimoSubtrack) return;
+    auto* sub = new TVolGPS(&datos->vuelos);
+    sub->Copy_Range(*track, first, last);
+    TStringNomFitx nombre = track->Get_Nombre();
+    nombre.Set_nom_fitx_ext((track->Get_Nombre().nom_fitx_sinext() + "_subtrack.TRK").c_str());
+    sub->Set_Nombre(nombre);
+    sub->Marca_No_Guardado();
+    sub->TeModifique();
+    datos->vuelos.Anyade(sub);
+    Ajusta_Vista(false, nullptr);
+    Dialogo_Guardar_Como(sub, false);
+}
+
+void TVisor_Velantis_Comun::Pide_Reduccion(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Track_Modificable(elemento) : nullptr;
+    if (track == nullptr) return;
+    DString inicial;
+    inicial.Dsprintf("%d", track->Num_Points());
+    bool pendiente = false;
+    // The element goes first: an answer given at once arrives inside the callback.
+    elemento_dialogo = track;
+    if (!Pide_Texto(Texto_Idioma_GPS(kIdiPuntosReduccion), kDialogoReduccion, inicial.c_str(), pendiente))
+        elemento_dialogo = nullptr;
+}
+
+void TVisor_Velantis_Comun::Pide_Velocidad(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Track_Modificable(elemento) : nullptr;
+    if (track == nullptr) return;
+    if (!track->Times_Invalid() && track->Duration() > kDuracionConTiempos &&
+        datos->MessageBox(Texto_Idioma_GPS(kIdiReemplazarTiempos), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloSiNo,
+                          0) != kRespuestaSi)
+        return;
+    DString inicial;
+    inicial.Dsprintf("%d", track->Num_Points());
+    bool pendiente = false;
+    elemento_dialogo = track;
+    if (!Pide_Texto(Texto_Idioma_GPS(kIdiVelocidadTiempos), kDialogoVelocidad, inicial.c_str(), pendiente))
+        elemento_dialogo = nullptr;
+}
+
+void TVisor_Velantis_Comun::Reduce_Track(TVolGPS* track, const char* texto)
+{
+    int n = 0;
+    if (datos == nullptr || datos->Track_Modificable(track) == nullptr || !Lee_Entero(texto, n)) return;
+    if (n >= track->Num_Points()) return;
+    {
+        TRelojTierra reloj;
+        TReduccion(*track).Reduce(n);
+    }
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Tiempos_A_Velocidad(TVolGPS* track, const char* texto)
+{
+    double v = 0;
+    if (datos == nullptr || datos->Track_Modificable(track) == nullptr || !Lee_Numero(texto, v)) return;
+    if (Unidades != nullptr) v = Unidades->Convierte_a_Metrico(v, TM_VELOCIDAD, UNI_USUARIO);
+    TTempsUTC ahora;
+    ahora.Set_Ahora();
+    track->Set_Times_At_Speed(ahora, v);
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Recorta_Puntos_Suelo(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Track_Modificable(elemento) : nullptr;
+    if (track == nullptr) return;
+    {
+        TRelojTierra reloj;
+        track->Trim_Ground_Points(false);
+    }
+    Ajusta_Vista(false, nullptr);
+    datos->MessageBox(Texto_Idioma_GPS(kIdiPuntosSueloQuitados), Texto_Idioma_GPS(kIdiNombreProducto),
+                      kEstiloInformacion, 0);
+}
+
+void TVisor_Velantis_Comun::Limpia_Track(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Track_Modificable(elemento) : nullptr;
+    if (track == nullptr) return;
+    {
+        TRelojTierra reloj;
+        track->Delete_Error_Points();
+    }
+    Ajusta_Vista(false, nullptr);
+}
+
+void TVisor_Velantis_Comun::Track_Desde_Ruta(TRuta* ruta)
+{
+    if (datos == nullptr || ruta == nullptr) return;
+    std::unique_ptr<TVolGPS> track(new TVolGPS(&datos->vuelos));
+    track->Set_Nombre(TStringNomFitx((DString("Track from ") + ruta->Get_Nombre().nom_fitx_sinext() + ".trk").c_str()));
+    datos->Ruta_A_Track(*track, *ruta);
+    track->TeModifique();
+    track->Marca_No_Guardado();
+    if (Anyade_Track(track.get())) track.release();
+}
+
+void TVisor_Velantis_Comun::Ruta_Desde_Track(TElementoGPS* elemento)
+{
+    TVolGPS* track = datos != nullptr ? datos->Busca_Track(elemento) : nullptr;
+    if (track == nullptr) return;
+    TRuta* ruta = nullptr;
+    {
+        TRelojTierra reloj;
+        ruta = datos->Track_A_Ruta(*track);
+    }
+    Ajusta_Vista(false, track);
+    DString nombre;
+    if (ruta != nullptr) ruta->Nom__Elemento(nombre);
+    const DString texto = ruta != nullptr ? Formatea_Idioma(Texto_Idioma_GPS(kIdiRutaDeTrack), {nombre.c_str()})
+                                          : DString(Texto_Idioma_GPS(kIdiRutaDeTrackCorto));
+    datos->MessageBox(texto.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), ruta != nullptr ? kEstiloInformacion : kEstiloError,
+                      0);
 }

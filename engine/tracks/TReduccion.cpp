@@ -33,15 +33,10 @@ double Direccion(const vector2D& v)
     return std::fabs(v.x) > kSinDireccion || std::fabs(v.y) > kSinDireccion ? std::atan2(v.y, v.x) : 0.0;
 }
 
-// Times that a route can be built along: both ends timed and at least 2 s apart.
+// Times that a route can be built along: valid and lasting at least 2 s.
 bool Tiempos_Utiles(const TVolGPS& track)
 {
-    const int n = track.Num_Points();
-    if (n == 0 || !track.puntos.Existe(0) || !track.puntos.Existe(n - 1)) return false;
-    const TTempsUTC& a = track.puntos[0].tiempo;
-    const TTempsUTC& b = track.puntos[n - 1].tiempo;
-    if (a.is_NULL() || b.is_NULL() || !a.Is_Valid() || !b.Is_Valid()) return false;
-    return (b - a).seconds >= kDuracionMinima;
+    return !track.Times_Invalid() && track.Duration() >= kDuracionMinima;
 }
 
 }  // namespace

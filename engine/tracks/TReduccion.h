@@ -45,7 +45,7 @@ private:
     std::vector<TPuntReduce> candidatos;
 };
 
-// Fills route from track: with times missing or lasting under 2 s a copy timed at 100 m/s from
+// Fills route from track: with times invalid or lasting under 2 s a copy timed at 100 m/s from
 // now is used; with wanted at least 1 a copy reduced to wanted points chooses the points that
 // become the route points, named by their number ("Start" first, "End" last, a point with
 // attachments after their description and with copies of them). Each route point takes the

@@ -88,6 +88,25 @@ TTempsUTC TVolGPS::Start_Time() const
     return TTempsUTC();
 }
 
+double TVolGPS::Duration() const
+{
+    const int n = Num_Points();
+    if (n == 0 || !puntos.Existe(0) || !puntos.Existe(n - 1)) return 0;
+    const TTempsUTC& a = puntos[0].tiempo;
+    const TTempsUTC& b = puntos[n - 1].tiempo;
+    return a.is_NULL() || b.is_NULL() ? 0 : (b - a).seconds;
+}
+
+bool TVolGPS::Times_Invalid() const
+{
+    const TTempsUTC validez(1990, 1, 1, 0, 0, 0);
+    const int n = Num_Points();
+    int invalidos = 0;
+    for (int i = 0; i < n; ++i)
+        if (puntos.Existe(i) && puntos[i].tiempo < validez) ++invalidos;
+    return invalidos > n / 2;
+}
+
 // The statistics of this build: the joins of the segments, the segment data, the horizontal and
 // three-dimensional lengths and each point's distance from the start, the altitude extremes and
 // the bounds.

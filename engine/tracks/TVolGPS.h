@@ -55,6 +55,10 @@ public:
     // speed interpolated, the course that of the leg. A moment more than 1 s after the last point
     // sets despues_del_fin and gives the last point's values.
     bool State_At_Time(const TTempsUTC& time, TEstadoEnTiempo& estado) override;
+    // The last point's time minus the first's, seconds; 0 unless both are timed.
+    double Duration() const;
+    // More than half of the points have no time or one before 1990.
+    bool Times_Invalid() const;
     // Horizontal length along the joined legs, metres.
     double Distance_2D() const { return distancia_2d; }
     // Length along the joined legs with their altitude changes (the total distance), metres.

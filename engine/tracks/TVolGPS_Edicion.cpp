@@ -88,6 +88,8 @@ void TVolGPS::Copy_Range(const TVolGPS& source, int first, int last)
 {
     {
         TThreadBlockElem lock(this, true);
+        // A recording mobile may append to the source meanwhile.
+        TThreadBlockElem lectura(const_cast<TVolGPS*>(&source), false);
         puntos.Vacia();
         if (&source != this) {
             nombre = source.nombre;

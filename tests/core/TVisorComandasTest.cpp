@@ -39,9 +39,6 @@ const std::set<int> kFilasPendientes = {
     // the list check, attachments,
     // the track tools, the reliefs, the map shift.
     Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_412,
-    Command_Vuelos_788,
-    Command_Rutas_861, Command_Popup_Vuelos_2202, Command_Popup_Vuelos_2206, Command_Popup_Vuelos_2207,
-    Command_Popup_Vuelos_2208, Command_Popup_Vuelos_2209,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
     // The map index's developer entry and the map set's top layer.

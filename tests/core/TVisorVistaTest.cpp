@@ -1,6 +1,6 @@
 // The viewer base's view and element operations: held zoom keys, the arrow keys' page steps,
-// closing and saving groups of elements, the new waypoint list, and the track tools' text input
-// with its answers.
+// closing and saving groups of elements, the new waypoint list, and the track tools with their
+// text input and answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 
 #include "base/RecordingLog.h"
 #include "base/TConfig.h"
+#include "base/TUnidades.h"
+#include "core/TOpenFileNameOrvex.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
@@ -20,6 +22,7 @@
 #include "geodesy/TRectCoord.h"
 #include "graphics/AyudasVelantis.h"
 #include "platform/clock/ClockFake.h"
+#include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
@@ -323,4 +326,226 @@ TEST_F(VisorVista, TheSegmentToolsWorkAtTheTrackPointNearestTheTap)
     EXPECT_TRUE(preguntas.empty());
     EXPECT_EQ(visor->Punto_Track_Cercano(p, i, d), nullptr);
     EXPECT_EQ(i, -1);
+}
+
+TEST_F(VisorVista, TheReductionAnswerReducesBelowThePointCountOnly)
+{
+    TVolGPS* t = Track(50);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2207, t, 0), 1);
+    EXPECT_EQ(iniciales, std::vector<std::string>{"50"});
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kDialogoReduccion);
+    EXPECT_EQ(visor->elemento_dialogo, t);
+    // More points than the track has, and texts that are no whole number, do nothing.
+    for (const char* texto : {"60", "50", "abc", "", "-5x", "\xe2\x88\x92" "5", "1e9", "2.5", "99999999999"}) {
+        SCOPED_TRACE(texto);
+        visor->Fin_Pedir_Texto(1, texto);
+        EXPECT_EQ(t->Num_Points(), 50);
+        visor->tipo_dialogo = TVisor_Velantis_Comun::kDialogoReduccion;
+        visor->elemento_dialogo = t;
+    }
+    visor->EndInputText(1, "10");
+    EXPECT_EQ(t->Num_Points(), 10);
+    EXPECT_TRUE(t->Modificado());
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+    // A live track is not offered.
+    t->vivo = 1;
+    visor->Pide_Reduccion(t);
+    EXPECT_EQ(iniciales.size(), 1u);
+    EXPECT_EQ(visor->tipo_dialogo, 0);
+}
+
+TEST_F(VisorVista, TimesAtASpeedAskBeforeReplacingTimes)
+{
+    TUnidades unidades;
+    TUnidades* antes = Unidades;
+    Unidades = &unidades;
+    reloj.SetUnixMilliseconds(1700000000000LL);  // November 2023
+    TVolGPS* t = Track(4);
+    // No times: no question; the speed in the user's unit (km/h by default).
+    texto_inmediato = "36";
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2208, t, 0), 1);
+    EXPECT_TRUE(preguntas.empty());
+    EXPECT_EQ(iniciales, std::vector<std::string>{"4"});
+    const double d = t->puntos[1].posicion.Distancia(t->puntos[0].posicion, 1);
+    EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, d / 10.0, 0.002);
+    EXPECT_GT(t->Duration(), 1.0);
+    // Timed now: a no to the question keeps the times and asks no speed.
+    const TTempsUTC primero = t->puntos[0].tiempo;
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    texto_inmediato = "72";
+    visor->Pide_Velocidad(t);
+    EXPECT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(iniciales.size(), 1u);
+    EXPECT_TRUE(t->puntos[0].tiempo == primero);
+    respuesta = TVisor_Velantis_Comun::kRespuestaSi;
+    visor->Pide_Velocidad(t);
+    EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, d / 20.0, 0.002);
+    // A speed that is no number, or none, leaves the times.
+    for (const char* texto : {"fast", "0", "-3"}) {
+        const double antes_paso = (t->puntos[1].tiempo - t->puntos[0].tiempo).seconds;
+        texto_inmediato = texto;
+        visor->Pide_Velocidad(t);
+        EXPECT_NEAR((t->puntos[1].tiempo - t->puntos[0].tiempo).seconds, antes_paso, 1e-6) << texto;
+    }
+    Unidades = antes;
+}
+
+TEST_F(VisorVista, GroundPointsAndWrongPointsGoFromTheTrack)
+{
+    // Standing points, a climb away, standing points again.
+    TVolGPS* t = Track(0);
+    double s = 0;
+    auto punto = [&](double metros, float altitud) {
+        TPuntVol& p = t->puntos.Anyade();
+        p.posicion = Posicion(2.1, 41.4 + metros / 111194.92664455874);
+        p.Set_Altitudes(altitud);
+        p.tiempo = TTempsUTC(2010, 6, 1, 10, 0, 0) + TDifTemps(s++);
+    };
+    for (int i = 0; i < 10; ++i) punto((i % 3) * 0.5, 100);
+    for (int i = 1; i <= 30; ++i) punto(20.0 * i, 100.0f + 3 * i);
+    for (int i = 0; i < 10; ++i) punto(600.0 + (i % 2) * 0.5, 190);
+    t->TeModifique();
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2206, t, 0), 1);
+    EXPECT_EQ(t->Num_Points(), 32);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("ground"), std::string::npos) << preguntas[0];
+    // A point 600 km off the line is wrong; the cleaning removes it.
+    t->puntos[15].posicion.latitud += 6.0;
+    t->TeModifique();
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2209, t, 0), 1);
+    EXPECT_EQ(t->Num_Points(), 31);
+    // A live track is left alone.
+    t->vivo = 1;
+    visor->Recorta_Puntos_Suelo(t);
+    visor->Limpia_Track(t);
+    EXPECT_EQ(preguntas.size(), 1u);
+    t->vivo = 0;
+}
+
+TEST_F(VisorVista, TheSubtrackOfASegmentIsOfferedToTheSaveChooser)
+{
+    struct Peticion {
+        std::vector<std::string> ficheros;
+    } r;
+    visor->Set_Callback_Abre_Fichero(
+        [](void* c, TOpenFileNameOrvex& p) {
+            static_cast<Peticion*>(c)->ficheros.push_back(p.fichero.c_str());
+            return 0;
+        },
+        &r);
+    TVolGPS* t = Track(8);
+    t->Set_Nombre(TStringNomFitx("\\My Documents\\vuelo.gpx"));
+    t->puntos[4].continua_tramo = 0;
+    t->puntos[4].tramo = new TDatosTramoTrack(0xFF);
+    TPointIG p{0, 0};
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[5].posicion, p));
+    visor->punto_tap = p;
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Vuelos_788, t, 0), 1);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 2);
+    const TVolGPS& sub = doc->vuelos.elementos[1];
+    EXPECT_EQ(sub.Num_Points(), 4);
+    EXPECT_STREQ(sub.Get_Nombre().c_str(), "\\My Documents\\vuelo_subtrack.TRK");
+    EXPECT_DOUBLE_EQ(sub.puntos[0].posicion.longitud, t->puntos[4].posicion.longitud);
+    // The chooser proposes the name without its folder and extension.
+    EXPECT_EQ(r.ficheros, std::vector<std::string>{"vuelo_subtrack"});
+    EXPECT_EQ(t->Num_Points(), 8);
+    // A segment of one point gives none.
+    t->puntos[7].continua_tramo = 0;
+    t->puntos[7].tramo = new TDatosTramoTrack(0xFF00);
+    ASSERT_TRUE(visor->dc_vista.cvar_Punto(t->puntos[7].posicion, visor->punto_tap));
+    visor->Extrae_Subtrack(t);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 2);
+}
+
+TEST_F(VisorVista, ATrackFromARouteJoinsTheDocumentOncePerName)
+{
+    auto* ruta = new TRuta(&doc->rutas);
+    ruta->Set_Nombre(TStringNomFitx("\\My Documents\\paseo.rte"));
+    for (int i = 0; i < 3; ++i) ruta->Anyade_Punto(Posicion(2.1 + 0.01 * i, 41.4), "p");
+    doc->rutas.Anyade(ruta);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_861, ruta, 0), 1);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 1);
+    const TVolGPS& t = doc->vuelos.elementos[0];
+    EXPECT_STREQ(t.Get_Nombre().c_str(), "Track from paseo.trk");
+    EXPECT_GE(t.Num_Points(), 3);
+    EXPECT_TRUE(t.Modificado());
+    EXPECT_NE(t.Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
+    // The same name again: nothing more joins.
+    visor->Track_Desde_Ruta(ruta);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+    // A route the document does not hold gives none.
+    TRuta suelta(nullptr);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Rutas_861, &suelta, 0), 1);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+}
+
+TEST_F(VisorVista, ReceivedTracksAreCutPerDayAndNamedAfterTheirDate)
+{
+    const TDifTemps bias = TimeZone_Bias;
+    TimeZone_Bias = TDifTemps(0);
+    // A track from 23:00 to 01:00 UTC, a track without points, one of a single point.
+    auto recibido = [&](int n, int hora) {
+        auto* t = new TVolGPS(nullptr);
+        for (int i = 0; i < n; ++i) {
+            TPuntVol& p = t->puntos.Anyade();
+            p.posicion = Posicion(2.1 + i * 0.0001, 41.4);
+            p.tiempo = TTempsUTC(2024, 3, 10, hora, 0, 0) + TDifTemps(1800.0 * i);
+        }
+        t->Recalculate(1, false);
+        return t;
+    };
+    VectorP<TVolGPS> tracks(1, 1, true);
+    tracks.Inserta_En(recibido(5, 23));
+    tracks.Inserta_En(recibido(0, 10));
+    tracks.Inserta_En(recibido(1, 10));
+    respuesta = TVisor_Velantis_Comun::kRespuestaSi;
+    visor->Anyadir_Vuelo_GPS(tracks, true);
+    EXPECT_EQ(tracks.Num(), 0);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_NE(preguntas[0].find("one track per day"), std::string::npos) << preguntas[0];
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 2);
+    const std::string a = doc->vuelos.elementos[0].Get_Nombre().c_str();
+    const std::string b = doc->vuelos.elementos[1].Get_Nombre().c_str();
+    EXPECT_EQ(a.substr(a.size() - 14), "2024-03-10.trk") << a;
+    EXPECT_EQ(b.substr(b.size() - 14), "2024-03-11.trk") << b;
+    EXPECT_EQ(doc->vuelos.elementos[0].Num_Points(), 2);
+    EXPECT_EQ(doc->vuelos.elementos[1].Num_Points(), 3);
+    EXPECT_NE(doc->vuelos.elementos[0].Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
+
+    // A track of a date the document has already: the counter after the date. A no keeps the
+    // days together.
+    tracks.Inserta_En(recibido(3, 22));
+    tracks.Inserta_En(recibido(2, 1));
+    respuesta = TVisor_Velantis_Comun::kRespuestaNo;
+    visor->Anyadir_Vuelo_GPS(tracks, true);
+    ASSERT_EQ(doc->vuelos.elementos.Num(), 4);
+    const std::string c = doc->vuelos.elementos[2].Get_Nombre().c_str();
+    const std::string d = doc->vuelos.elementos[3].Get_Nombre().c_str();
+    EXPECT_EQ(c.substr(c.size() - 16), "2024-03-10-1.trk") << c;
+    EXPECT_EQ(d.substr(d.size() - 16), "2024-03-10-2.trk") << d;
+    EXPECT_EQ(doc->vuelos.elementos[2].Num_Points(), 3);
+
+    // Not to be kept: nothing joins.
+    tracks.Inserta_En(recibido(3, 12));
+    visor->Anyadir_Vuelo_GPS(tracks, false);
+    EXPECT_EQ(tracks.Num(), 0);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 4);
+    TimeZone_Bias = bias;
+}
+
+TEST_F(VisorVista, ARouteFromATrackIsAddedAndSaidSo)
+{
+    TVolGPS* t = Track(20);
+    EXPECT_EQ(visor->Ejecuta_Comanda_Elemento(Command_Popup_Vuelos_2202, t, 0), 1);
+    ASSERT_EQ(doc->rutas.elementos.Num(), 1);
+    EXPECT_GE(doc->rutas.elementos[0].Num_Balizas(), 3);
+    EXPECT_STREQ(doc->rutas.elementos[0][0].nombre_baliza.c_str(), "Start");
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0].rfind("Route made from the track", 0), 0u) << preguntas[0];
+    // A track of one point makes none, and says why.
+    TVolGPS* uno = Track(1);
+    visor->Ruta_Desde_Track(uno);
+    EXPECT_EQ(doc->rutas.elementos.Num(), 1);
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_NE(preguntas[1].find("2 points"), std::string::npos) << preguntas[1];
 }

@@ -245,3 +245,21 @@ TEST_F(VolEdicionTest, SplitByLocalDayAndDateNames)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VolEdicionTest, TimesAreInvalidWhenMostPointsPrecede1990)
+{
+    TVolGPS t(nullptr);
+    for (int i = 0; i < 5; ++i) Punto(t, 10.0 * i, 0, i);
+    EXPECT_FALSE(t.Times_Invalid());
+    EXPECT_NEAR(t.Duration(), 4.0, 1e-6);
+    t.puntos[0].tiempo = TTempsUTC(1980, 1, 1, 0, 0, 0);
+    t.puntos[1].tiempo = TTempsUTC();
+    EXPECT_FALSE(t.Times_Invalid());  // 2 of 5
+    t.puntos[2].tiempo = TTempsUTC(1989, 12, 31, 23, 59, 59);
+    EXPECT_TRUE(t.Times_Invalid());  // 3 of 5
+    EXPECT_EQ(TVolGPS(nullptr).Duration(), 0.0);
+}
+
+}  // namespace
