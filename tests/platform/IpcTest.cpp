@@ -140,7 +140,8 @@ TEST(PlatIpc, ObjectsAndPeersOfAnotherUserAreRefused)
         std::strcpy(a.sun_path, avisos.Path().c_str());
         if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
         const unsigned char r[8] = {15, 0, 0, 0, 3, 0, 0, 0};
-        (void)!write(s, r, sizeof r);
+        // The listener may have closed already: no SIGPIPE for that.
+        (void)!send(s, r, sizeof r, MSG_NOSIGNAL);
         char b;
         // Closed by the listener: the read sees the end (or a reset).
         _exit(read(s, &b, 1) <= 0 ? 0 : 4);
