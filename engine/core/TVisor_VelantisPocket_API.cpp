@@ -28,8 +28,6 @@ constexpr char kRechazo[] = "B|";
 constexpr char kRespuesta[] = "G|";
 // The title of the message box of a reply file that cannot be made.
 constexpr char kTituloFallo[] = "Falla abriendo...";
-// The message-box style of an error.
-constexpr int kEstiloError = 16;
 
 // A log line of the text followed by a number.
 void Registra(const char* texto, uint32_t numero)

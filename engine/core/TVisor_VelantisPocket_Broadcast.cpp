@@ -23,8 +23,6 @@ constexpr char kProtocoloBroadcast[] = "Orvex-Broadcast";
 // The private entry of the channel list (developer mode).
 constexpr char kCanalPrivado[] = "Private Channels";
 constexpr char kPromptCanal[] = "Seleccione Canal:";
-// Message-box style of a failed list.
-constexpr int kEstiloError = 16;
 
 }  // namespace
 

@@ -29,8 +29,6 @@ namespace {
 
 // The fleet's live service that command 242 switches.
 constexpr int kServicioVivo = 1;
-// The yes/no style of the question before a waypoint file is deleted.
-constexpr int kEstiloSiNo = 4;
 
 // The log line of an exception that leaves a command: the prefix, then the command's number.
 void Registra_Excepcion(const char* prefijo, int comanda)

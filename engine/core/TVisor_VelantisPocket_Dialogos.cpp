@@ -52,8 +52,6 @@ constexpr int kEstiloLista = 3;
 // The properties modes: as the element says, a new element, an options page.
 constexpr int kModoNuevo = 1;
 constexpr int kModoOpciones = 2;
-// Message-box style of a refused name.
-constexpr int kEstiloError = 16;
 // The prompt of the rename and the titles of the address search.
 constexpr char kPromptRenombrar[] = "Type the new name";
 constexpr char kTituloBuscaLugar[] = "Select Place to Zoom";

@@ -33,8 +33,6 @@
 
 namespace {
 
-// The message-box style of an error: the error icon.
-constexpr int kEstiloError = 16;
 // The map set's add modes: added to the maps shown, or replacing them.
 constexpr int kModoAnyade = 1;
 constexpr int kModoReemplaza = 2;

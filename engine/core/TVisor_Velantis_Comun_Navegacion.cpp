@@ -31,9 +31,8 @@
 
 namespace {
 
-// Message-box styles: plain, error (stop icon), routing failure (stop icon, system-modal).
+// Message-box styles: plain, routing failure (stop icon, system-modal).
 constexpr int kEstiloPlano = 0;
-constexpr int kEstiloError = 16;
 constexpr int kEstiloFalloRuta = 4112;
 // Below this speed (m/s) a route is planned without a start course.
 constexpr double kVelocidadRumbo = 1.0;

@@ -36,8 +36,6 @@ constexpr uint32_t kAvisoDatos = 4;
 constexpr uint32_t kAvisoError = 1;
 // The GPS status sound of a failed source.
 constexpr int kSonidoErrorGps = 5;
-// Message-box style of the error texts.
-constexpr int kEstiloError = 16;
 // A stopped own mobile on battery is disconnected after this many seconds.
 constexpr double kSegundosParado = 180.0;
 // The paint-time factor of the throttle (1.5 times the last paint, in milliseconds).

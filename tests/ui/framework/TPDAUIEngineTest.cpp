@@ -119,7 +119,8 @@ TEST(TPDAUIEngine, EveryTagMakesItsClass)
     for (const auto& c : clases) {
         std::unique_ptr<TPDAUIEngineElement> hecho(e.CreateElement(c.first));
         ASSERT_NE(hecho, nullptr) << c.first;
-        EXPECT_EQ(std::type_index(typeid(*hecho)), c.second) << c.first;
+        const TPDAUIEngineElement& objeto = *hecho;
+        EXPECT_EQ(std::type_index(typeid(objeto)), c.second) << c.first;
         EXPECT_EQ(Txt(hecho->tag), c.first);
         EXPECT_EQ(Txt(hecho->id), std::string(c.first) + std::to_string(++n));
     }
