@@ -30,6 +30,8 @@
 #include "data/TThreadBlockElem.h"
 #include "graphics/IDC_Velantis.h"
 #include "maps/TCjtoCharts.h"
+#include "maps/TIndiceMapas.h"
+#include "maps/TRelieves.h"
 #include "maps/TMapa.h"
 #include "tracks/TReduccion.h"
 #include "tracks/TRuta.h"
@@ -56,6 +58,8 @@ constexpr int kCambioMasDetalle = 3;
 constexpr int kCambioMenosDetalle = 4;
 constexpr int kCambioEnPunto = 1;
 constexpr int kAperturaCentro = 2;
+// The chooser's open mode of the elevation models.
+constexpr int32_t kModoAbrirRelieves = 1;
 // The element type whose command deletes no track segment.
 constexpr int kTipoSinTramos = 17;
 // The attachment kind of a waypoint's attachments opened on request.
@@ -197,6 +201,39 @@ void TVisor_Velantis_Comun::Mapa_Centro_Menos_Detalle()
 {
     TPuntoCoord p;
     if (Posicion_Centro(p)) Cambia_Mapa_Auto(p, kAperturaCentro, 0, nullptr, kCambioMenosDetalle);
+}
+
+void TVisor_Velantis_Comun::Mapa_Para_Vista(int modo)
+{
+    if (datos == nullptr || dc->Proyeccion() == nullptr) return;
+    const TRectIG r = dc->GetClientRect();
+    TPuntoCoord arriba_izquierda, abajo_derecha;
+    if (!dc->cvar_inv_Punto(TPointIG{r.left, r.top}, arriba_izquierda) ||
+        !dc->cvar_inv_Punto(TPointIG{r.right, r.bottom}, abajo_derecha))
+        return;
+    TIndiceMapas& indice = datos->Indice_Mapas();
+    const int k = indice.Busca_Mejor_Mapa_Dos_Puntos(arriba_izquierda, abajo_derecha, false);
+    if (k < 0) {
+        Cambia_Mapa_Auto(arriba_izquierda, modo, 1, nullptr, kCambioEnPunto);
+        return;
+    }
+    const TStringNomFitx fichero = indice.Nombre_Fichero(k);
+    const TMapa* ultimo = datos->Charts().Get_Last_Map();
+    if (ultimo != nullptr && ultimo->Get_Nombre() == fichero) return;
+    TRelojTierra reloj;
+    Abre_Mapa(fichero, modo, true);
+}
+
+bool TVisor_Velantis_Comun::Abre_Relieves()
+{
+    if (datos == nullptr) return false;
+    TStringNomFitx fichero;
+    if (!Elige_Fichero(kClaseRelieves, fichero, kModoAbrirRelieves, Texto_Idioma_GPS(kIdiComanda601), nullptr,
+                       nullptr))
+        return false;
+    datos->Relieves().Vacia();
+    // The chooser answers one file: the list of chosen files holds it alone.
+    return Abre_Relieve(fichero, true, nullptr) != nullptr;
 }
 
 void TVisor_Velantis_Comun::Mapa_En_Punto(const TPointIG& punto, int modo)

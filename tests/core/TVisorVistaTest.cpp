@@ -1,6 +1,6 @@
 // The viewer base's view and element operations: held zoom keys, the arrow keys' page steps,
-// closing and saving groups of elements, the new waypoint list, and the track tools with their
-// text input and answers.
+// closing and saving groups of elements, the new waypoint list, the track tools with their
+// text input and answers, the elevation models chosen and the map for the view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,8 @@
 #include "data/TComandasVelantis.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/AyudasVelantis.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TRelieves.h"
 #include "platform/clock/ClockFake.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
@@ -549,3 +551,53 @@ TEST_F(VisorVista, ARouteFromATrackIsAddedAndSaidSo)
     ASSERT_EQ(preguntas.size(), 2u);
     EXPECT_NE(preguntas[1].find("2 points"), std::string::npos) << preguntas[1];
 }
+
+// The elevation-model command replaces the loaded models with the chosen ones; cancelled, it
+// leaves them. A model that does not read ends it with false and its error shown.
+TEST_F(VisorVista, ChosenElevationModelsReplaceTheLoadedOnes)
+{
+    struct Chooser {
+        const char* fichero = nullptr;
+        std::vector<std::string> titulos;
+        std::vector<int> modos;
+    } r;
+    const TGanchoSelectorFicheros anterior = Gancho_Selector_Ficheros;
+    Gancho_Selector_Ficheros.contexto = &r;
+    Gancho_Selector_Ficheros.callback = [](void* c, TOpenFileNameOrvex& p) {
+            auto* r = static_cast<Chooser*>(c);
+            r->titulos.push_back(p.titulo.c_str());
+            r->modos.push_back(p.modo);
+            if (r->fichero == nullptr) return 1;
+            p.fichero = r->fichero;
+            p.aceptado = 1;
+            return 1;
+        };
+    auto* propio = new TRelieve(&doc->Relieves());
+    propio->Set_Nombre(TStringNomFitx("\\My Documents\\a.rdem"));
+    doc->Relieves().Anyade_Relieve(propio);
+
+    EXPECT_FALSE(visor->Abre_Relieves());
+    EXPECT_EQ(doc->Relieves().Num_Dems(), 1);
+    EXPECT_TRUE(preguntas.empty());
+
+    Write("docs/h.3dr", "not read yet");
+    r.fichero = "\\My Documents\\h.3dr";
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapa3D_601, 0, "", 0), 1);
+    EXPECT_EQ(doc->Relieves().Num_Dems(), 0);
+    EXPECT_EQ(preguntas, std::vector<std::string>{"Load: Command not implemented"});
+    EXPECT_EQ(r.titulos, (std::vector<std::string>{"Open elevation models", "Open elevation models"}));
+    EXPECT_EQ(r.modos, (std::vector<int>{1, 1}));
+    Gancho_Selector_Ficheros = anterior;
+}
+
+// Without a catalogued map for the view nothing opens and the maps shown stay.
+TEST_F(VisorVista, TheMapForTheViewOpensNothingWithoutACataloguedOne)
+{
+    const TMapa* antes = doc->Charts().Get_Last_Map();
+    const int num = doc->Charts().Mapas().Num();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_323, 0, "", 0), 1);
+    EXPECT_EQ(doc->Charts().Get_Last_Map(), antes);
+    EXPECT_EQ(doc->Charts().Mapas().Num(), num);
+    EXPECT_TRUE(preguntas.empty());
+}
+
