@@ -460,6 +460,10 @@ public:
     // Asks for elevation models and, unless cancelled, replaces the loaded ones with the chosen
     // ones in order; false when cancelled or at the first one that fails (those before it stay).
     bool Abre_Relieves();
+    // After the calibration of mapa changed: the map's place under the view centre stays there
+    // and the scale follows the new calibration; the map is marked modified. Nothing when the
+    // calibration does not prepare.
+    void Recalibra_Vista_Mapa(TMapa& mapa);
     // Opens the catalogued map under the screen point (opening mode modo); an opened map's file
     // joins the recent files.
     void Mapa_En_Punto(const TPointIG& punto, int modo);
