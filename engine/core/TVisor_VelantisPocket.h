@@ -443,6 +443,9 @@ private:
     void Escribe_Respuesta_Nivel(uint32_t nivel, const DString& respuesta);
     // The families of the handheld's command table; each answers whether it handled the command.
     bool Comanda_Vista_Pocket(int comanda);
+    // The map shift: the selected map (or the only one) gets the offset typed in the offset
+    // dialog, becomes unsaved under its calibration file's name, and the view stays on it.
+    void Desplaza_Mapa();
     bool Comanda_Moving_Map_Pocket(int comanda);
     bool Comanda_Ficheros_Pocket(int comanda);
     // The handheld's element table; false for a command it does not hold or a null element.

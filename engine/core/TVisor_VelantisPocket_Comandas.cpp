@@ -18,7 +18,9 @@
 #include "core/TVisor_VelantisPocket.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "gps/DialogosDispositivo.h"
 #include "maps/TCjtoCharts.h"
+#include "maps/TMapa.h"
 #include "maps/TRelieves.h"
 #include "platform/window/Window.h"
 #include "tracks/TPuntVol.h"
@@ -29,6 +31,9 @@ namespace {
 
 // The fleet's live service that command 242 switches.
 constexpr int kServicioVivo = 1;
+// The map shift's dialog title, and the extension the shifted map's file name takes.
+constexpr const char* kTituloDesplazarMapa = "Desplazar Mapa";
+constexpr const char* kExtensionCalibracion = "imp";
 
 // The log line of an exception that leaves a command: the prefix, then the command's number.
 void Registra_Excepcion(const char* prefijo, int comanda)
@@ -97,6 +102,7 @@ bool TVisor_VelantisPocket::Comanda_Vista_Pocket(int comanda)
     case Command_Vistas_Giro2D_MouseX:
     case Command_Vistas_Giro3D_Mouse: Modo_Gesto(TZoomScrolls::kModoGiraInclina); return true;
     case Command_Vistas_141: Energia_Pantalla.Apaga_Pantalla(); return true;
+    case Command_Mapas_365: Desplaza_Mapa(); return true;
     case Command_Vistas_143:
         toque_unico = 1;
         Actualiza_Checks(0, 0);
@@ -125,6 +131,30 @@ bool TVisor_VelantisPocket::Comanda_Vista_Pocket(int comanda)
         return true;
     default: return false;
     }
+}
+
+void TVisor_VelantisPocket::Desplaza_Mapa()
+{
+    if (datos == nullptr) return;
+    // The selected map when it is one of the map set, else the only map.
+    const VectorP<TMapa>& mapas = datos->Charts().Mapas();
+    TMapa* mapa = nullptr;
+    for (int i = 0; i < mapas.Num(); ++i)
+        if (mapas.Existe(i) && static_cast<TElementoGPS*>(&mapas[i]) == elemento_select) mapa = &mapas[i];
+    if (mapa == nullptr && mapas.Num() == 1 && mapas.Existe(0)) mapa = &mapas[0];
+    if (mapa == nullptr) return;
+    TDosValores valores;
+    valores.titulo = kTituloDesplazarMapa;
+    valores.valor1 = mapa->Get_Offset().x;
+    valores.valor2 = mapa->Get_Offset().y;
+    if (!Dialogo_Dos_Valores(valores)) return;
+    mapa->Set_Offset(vector2D(valores.valor1, valores.valor2));
+    // The shifted map saves as a calibration file of its own; nothing is saved now.
+    mapa->Marca_No_Guardado();
+    TStringNomFitx nombre = mapa->Get_Nombre();
+    nombre.Cambia_Ext(kExtensionCalibracion);
+    mapa->Set_Nombre(nombre);
+    Recalibra_Vista_Mapa(*mapa);
 }
 
 bool TVisor_VelantisPocket::Comanda_Moving_Map_Pocket(int comanda)

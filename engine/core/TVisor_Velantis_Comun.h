@@ -269,6 +269,8 @@ public:
     static constexpr int32_t kClaseCualquierFichero = 43;
     // The file dialog kind of a workspace saved from the view.
     static constexpr int32_t kClaseGuardarVista = 13;
+    // The file dialog kind of the elevation models.
+    static constexpr int32_t kClaseRelieves = 14;
     // Opens a file into the view by its type, after splitting parameters off the name
     // (Separa_Parametros): a program (EXE) is started with the parameter text and a library
     // (DLL) has its function called (Llama_Libreria), both only for kAperturaUsuario (else one
@@ -452,6 +454,16 @@ public:
     // Opens the catalogued map with more, resp. less, detail under the view centre.
     void Mapa_Centro_Mas_Detalle();
     void Mapa_Centro_Menos_Detalle();
+    // Opens the catalogued map that best covers the view (opening mode modo) unless it is the map
+    // shown last; without one, the catalogued map at the top-left corner.
+    void Mapa_Para_Vista(int modo);
+    // Asks for elevation models and, unless cancelled, replaces the loaded ones with the chosen
+    // ones in order; false when cancelled or at the first one that fails (those before it stay).
+    bool Abre_Relieves();
+    // After the calibration of mapa changed: the map's place under the view centre stays there
+    // and the scale follows the new calibration; the map is marked modified. Nothing when the
+    // calibration does not prepare.
+    void Recalibra_Vista_Mapa(TMapa& mapa);
     // Opens the catalogued map under the screen point (opening mode modo); an opened map's file
     // joins the recent files.
     void Mapa_En_Punto(const TPointIG& punto, int modo);

@@ -34,6 +34,9 @@ constexpr double kZoom100 = 1.0;
 constexpr double kZoom75 = 0.75;
 constexpr double kZoom50 = 0.5;
 constexpr double kZoom25 = 0.25;
+// The opening mode of the map chosen for the view: it replaces the maps shown, as the map
+// commands at the view centre do.
+constexpr int kAperturaVista = 2;
 // One turn step of the view, radians (15 degrees).
 constexpr float kPasoGiro = 0.2617994f;
 // The rotation a track-up view leaves behind when it is switched off, radians.
@@ -321,6 +324,8 @@ bool TVisor_Velantis_Comun::Comanda_Operacion(int comanda)
     case Command_Vuelos_709: Cierra_Tracks(); return true;
     case Command_Mapas_330: Mapa_Centro_Mas_Detalle(); return true;
     case Command_Mapas_331: Mapa_Centro_Menos_Detalle(); return true;
+    case Command_Mapas_323: Mapa_Para_Vista(kAperturaVista); return true;
+    case Command_Mapa3D_601: Abre_Relieves(); return true;
     case Command_Waypoints_403: Cierra_Lista_Balizas(nullptr); return true;
     case Command_Waypoints_406: Guarda_Balizas(nullptr); return true;
     case Command_Waypoints_407: Guarda_Lista_Balizas_Como(nullptr); return true;

@@ -17,6 +17,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
 #include "base/TUnidades.h"
+#include "base/vector2D.h"
 #include "core/Elige_Fichero.h"
 #include "core/TCruzCursor.h"
 #include "core/TDatosMovilMovingMap.h"
@@ -30,6 +31,8 @@
 #include "data/TThreadBlockElem.h"
 #include "graphics/IDC_Velantis.h"
 #include "maps/TCjtoCharts.h"
+#include "maps/TIndiceMapas.h"
+#include "maps/TRelieves.h"
 #include "maps/TMapa.h"
 #include "tracks/TReduccion.h"
 #include "tracks/TRuta.h"
@@ -56,6 +59,12 @@ constexpr int kCambioMasDetalle = 3;
 constexpr int kCambioMenosDetalle = 4;
 constexpr int kCambioEnPunto = 1;
 constexpr int kAperturaCentro = 2;
+// The distance mode of the recalibrated view (great circle), and the shortest distance, metres,
+// between the screen origin and the centre that still gives a scale.
+constexpr int kDistanciaCirculoMaximo = 1;
+constexpr double kDistanciaMinimaEscala = 1.0;
+// The chooser's open mode of the elevation models.
+constexpr int32_t kModoAbrirRelieves = 1;
 // The element type whose command deletes no track segment.
 constexpr int kTipoSinTramos = 17;
 // The attachment kind of a waypoint's attachments opened on request.
@@ -197,6 +206,70 @@ void TVisor_Velantis_Comun::Mapa_Centro_Menos_Detalle()
 {
     TPuntoCoord p;
     if (Posicion_Centro(p)) Cambia_Mapa_Auto(p, kAperturaCentro, 0, nullptr, kCambioMenosDetalle);
+}
+
+void TVisor_Velantis_Comun::Mapa_Para_Vista(int modo)
+{
+    if (datos == nullptr || dc->Proyeccion() == nullptr) return;
+    const TRectIG r = dc->GetClientRect();
+    TPuntoCoord arriba_izquierda, abajo_derecha;
+    if (!dc->cvar_inv_Punto(TPointIG{r.left, r.top}, arriba_izquierda) ||
+        !dc->cvar_inv_Punto(TPointIG{r.right, r.bottom}, abajo_derecha))
+        return;
+    TIndiceMapas& indice = datos->Indice_Mapas();
+    const int k = indice.Busca_Mejor_Mapa_Dos_Puntos(arriba_izquierda, abajo_derecha, false);
+    if (k < 0) {
+        Cambia_Mapa_Auto(arriba_izquierda, modo, 1, nullptr, kCambioEnPunto);
+        return;
+    }
+    const TStringNomFitx fichero = indice.Nombre_Fichero(k);
+    const TMapa* ultimo = datos->Charts().Get_Last_Map();
+    if (ultimo != nullptr && ultimo->Get_Nombre() == fichero) return;
+    TRelojTierra reloj;
+    Abre_Mapa(fichero, modo, true);
+}
+
+bool TVisor_Velantis_Comun::Abre_Relieves()
+{
+    if (datos == nullptr) return false;
+    TStringNomFitx fichero;
+    if (!Elige_Fichero(kClaseRelieves, fichero, kModoAbrirRelieves, Texto_Idioma_GPS(kIdiComanda601), nullptr,
+                       nullptr))
+        return false;
+    datos->Relieves().Vacia();
+    // The chooser answers one file: the list of chosen files holds it alone.
+    return Abre_Relieve(fichero, true, nullptr) != nullptr;
+}
+
+void TVisor_Velantis_Comun::Recalibra_Vista_Mapa(TMapa& mapa)
+{
+    DString error;
+    if (!mapa.Prepara_Calibracion(error)) return;
+    const TRectIG r = dc->GetClientRect();
+    const TPointIG centro{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // The bitmap pixel under the centre, still through the old transformation; the place under
+    // the screen origin is the view's, which the new transformation does not move.
+    TPuntoCoord en_centro, p0;
+    vector2D pixel_centro;
+    if (dc->Proyeccion() == nullptr || !dc->cvar_inv_Punto(centro, en_centro) ||
+        !mapa.Coords_a_Pixel(en_centro, pixel_centro) || !dc->cvar_inv_Punto(TPointIG{0, 0}, p0))
+        return;
+    mapa.Prepara_Calibracion(error);
+    mapa.Calcula_Matriz();
+    Proyeccion_Ultimo_Mapa();
+    TPuntoCoord p1;
+    if (!mapa.Pixel_a_Coords(pixel_centro, p1)) return;
+    const double d = p0.Distancia(p1, kDistanciaCirculoMaximo);
+    const double s = std::hypot(static_cast<double>(centro.x), static_cast<double>(centro.y));
+    const double escala = d > kDistanciaMinimaEscala ? s / d : 1.0;
+    mapa.Calcula_Matriz();
+    Proyeccion_Ultimo_Mapa();
+    dc->Recentra();
+    dc->Calcula_Vista3D();
+    Ajusta_Vista(false, nullptr);
+    dc->Centra(p1, escala);
+    Pide_Repintado(OpcionesVisor);
+    mapa.TeModifique();
 }
 
 void TVisor_Velantis_Comun::Mapa_En_Punto(const TPointIG& punto, int modo)

@@ -99,6 +99,22 @@ int TIndiceMapas::Busca_Mejor_Mapa(const TPuntoCoord& position, int mode, int ki
     return mejor;
 }
 
+int TIndiceMapas::Busca_Mejor_Mapa_Dos_Puntos(const TPuntoCoord& a, const TPuntoCoord& b, bool) const
+{
+    int mejor = -1;
+    double mejor_escala = 0.0;
+    for (int i = 0; i < mapas.Num(); ++i) {
+        TMapa& m = mapas[i];
+        if (m.Get_Tipo_Origen() != 0 || !m.Contains(a) || !m.Contains(b)) continue;
+        const double s = m.Get_Pixeles_Metro();
+        if (mejor < 0 || s > mejor_escala) {
+            mejor = i;
+            mejor_escala = s;
+        }
+    }
+    return mejor;
+}
+
 void TIndiceMapas::Lista_Mapas_Punto(const TPuntoCoord& position, VectorP<TMapa>& list, bool, bool any_position) const
 {
     for (int i = 0; i < mapas.Num(); ++i)

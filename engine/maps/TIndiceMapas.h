@@ -31,6 +31,8 @@ public:
     // The best map for a position (wanted kind, scale hint, mode, kind mask): the index of the
     // entry, or -1 when none covers the position.
     int Busca_Mejor_Mapa(const TPuntoCoord& position, int mode, int kind_mask, bool skip, double scale) const;
+    // The entry of the largest scale that covers both positions, or -1 when none does.
+    int Busca_Mejor_Mapa_Dos_Puntos(const TPuntoCoord& a, const TPuntoCoord& b, bool skip) const;
     // Appends the entries covering the position (all when any_position) to list (not owned).
     void Lista_Mapas_Punto(const TPuntoCoord& position, VectorP<TMapa>& list, bool include_remote, bool any_position) const;
     // The entry of exactly that file name, or null.

@@ -54,6 +54,7 @@ public:
     void Set_Nombre_Imagen(const TStringNomFitx& name) { nombre_imagen = name; }
     // The shift added to the projected calibration points before the fit (projection units).
     void Set_Offset(const vector2D& offset) { this->offset = offset; }
+    const vector2D& Get_Offset() const { return offset; }
     // The marked flag that the map set asks about.
     bool Marcado() const { return marcado; }
     void Set_Marcado(bool marked) { marcado = marked; }

@@ -35,10 +35,8 @@ namespace {
 // The rows of the command tables whose receivers later work brings. They answer 0 until then;
 // each later piece takes its rows off this list.
 const std::set<int> kFilasPendientes = {
-    // View and element operations of the viewer base: the new geocode, the map for the view,
-    // the list check, attachments,
-    // the track tools, the reliefs, the map shift.
-    Command_Vistas_140, Command_Mapas_365, Command_Mapa3D_601, Command_Mapas_323, Command_Waypoints_412,
+    // View and element operations of the viewer base: the new geocode, the list check.
+    Command_Vistas_140, Command_Waypoints_412,
     // Navigation: following a route or track, the fleet's target.
     Command_Rutas_853, Command_MovingMap_286,
     // The map index's developer entry and the map set's top layer.

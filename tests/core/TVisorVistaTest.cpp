@@ -1,6 +1,6 @@
 // The viewer base's view and element operations: held zoom keys, the arrow keys' page steps,
-// closing and saving groups of elements, the new waypoint list, and the track tools with their
-// text input and answers.
+// closing and saving groups of elements, the new waypoint list, the track tools with their
+// text input and answers, the elevation models chosen, the map for the view and the map shift.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +20,11 @@
 #include "data/TBalizas.h"
 #include "data/TComandasVelantis.h"
 #include "geodesy/TRectCoord.h"
+#include "gps/DialogosDispositivo.h"
 #include "graphics/AyudasVelantis.h"
+#include "maps/TCjtoCharts.h"
+#include "maps/TMapa.h"
+#include "maps/TRelieves.h"
 #include "platform/clock/ClockFake.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
@@ -548,4 +552,118 @@ TEST_F(VisorVista, ARouteFromATrackIsAddedAndSaidSo)
     EXPECT_EQ(doc->rutas.elementos.Num(), 1);
     ASSERT_EQ(preguntas.size(), 2u);
     EXPECT_NE(preguntas[1].find("2 points"), std::string::npos) << preguntas[1];
+}
+
+// The elevation-model command replaces the loaded models with the chosen ones; cancelled, it
+// leaves them. A model that does not read ends it with false and its error shown.
+TEST_F(VisorVista, ChosenElevationModelsReplaceTheLoadedOnes)
+{
+    struct Chooser {
+        const char* fichero = nullptr;
+        std::vector<std::string> titulos;
+        std::vector<int> modos;
+    } r;
+    const TGanchoSelectorFicheros anterior = Gancho_Selector_Ficheros;
+    Gancho_Selector_Ficheros.contexto = &r;
+    Gancho_Selector_Ficheros.callback = [](void* c, TOpenFileNameOrvex& p) {
+            auto* r = static_cast<Chooser*>(c);
+            r->titulos.push_back(p.titulo.c_str());
+            r->modos.push_back(p.modo);
+            if (r->fichero == nullptr) return 1;
+            p.fichero = r->fichero;
+            p.aceptado = 1;
+            return 1;
+        };
+    auto* propio = new TRelieve(&doc->Relieves());
+    propio->Set_Nombre(TStringNomFitx("\\My Documents\\a.rdem"));
+    doc->Relieves().Anyade_Relieve(propio);
+
+    EXPECT_FALSE(visor->Abre_Relieves());
+    EXPECT_EQ(doc->Relieves().Num_Dems(), 1);
+    EXPECT_TRUE(preguntas.empty());
+
+    Write("docs/h.3dr", "not read yet");
+    r.fichero = "\\My Documents\\h.3dr";
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapa3D_601, 0, "", 0), 1);
+    EXPECT_EQ(doc->Relieves().Num_Dems(), 0);
+    EXPECT_EQ(preguntas, std::vector<std::string>{"Load: Command not implemented"});
+    EXPECT_EQ(r.titulos, (std::vector<std::string>{"Open elevation models", "Open elevation models"}));
+    EXPECT_EQ(r.modos, (std::vector<int>{1, 1}));
+    Gancho_Selector_Ficheros = anterior;
+}
+
+// Without a catalogued map for the view nothing opens and the maps shown stay.
+TEST_F(VisorVista, TheMapForTheViewOpensNothingWithoutACataloguedOne)
+{
+    // A view whose corners have positions, so the index is asked.
+    visor->dc_vista.Centra(Posicion(2.15, 41.4), 0.01);
+    const TMapa* antes = doc->Charts().Get_Last_Map();
+    const int num = doc->Charts().Mapas().Num();
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_323, 0, "", 0), 1);
+    EXPECT_EQ(doc->Charts().Get_Last_Map(), antes);
+    EXPECT_EQ(doc->Charts().Mapas().Num(), num);
+    EXPECT_TRUE(preguntas.empty());
+}
+
+
+namespace {
+// The offset dialog's stand-in: the title and values it was shown, and the answer it gives.
+struct DialogoDesplazar {
+    static inline std::vector<std::string> titulos;
+    static inline std::vector<double> mostrados;
+    static inline bool acepta = false;
+    static bool Responde(TDosValores& v)
+    {
+        titulos.push_back(v.titulo.c_str());
+        mostrados.push_back(v.valor1);
+        mostrados.push_back(v.valor2);
+        if (!acepta) return false;
+        v.valor1 = 1000;
+        v.valor2 = 0;
+        return true;
+    }
+};
+}  // namespace
+
+// The map shift moves the map by the typed offset, keeps its pixel under the view centre there,
+// and leaves it unsaved under its calibration file's name; cancelled, nothing changes.
+TEST_F(VisorVista, AShiftedMapStaysUnderTheViewCentre)
+{
+    DialogoDesplazar::titulos.clear();
+    DialogoDesplazar::mostrados.clear();
+    Pon_Dialogos_Dispositivo(DialogoDesplazar::Responde, nullptr);
+    TMapa* mapa = doc->Charts().Get_Last_Map();
+    ASSERT_NE(mapa, nullptr);
+    mapa->Set_Nombre(TStringNomFitx("\\My Documents\\plano.bmp"));
+    mapa->TeGuarde();
+    visor->dc_vista.Centra(Posicion(2.15, 41.4), 0.01);
+    const TPointIG centro{200, 150};
+    TPuntoCoord antes;
+    ASSERT_TRUE(visor->dc_vista.cvar_inv_Punto(centro, antes));
+    vector2D pixel;
+    ASSERT_TRUE(mapa->Coords_a_Pixel(antes, pixel));
+
+    DialogoDesplazar::acepta = false;
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_365, 0, "", 0), 1);
+    EXPECT_STREQ(mapa->Get_Nombre().c_str(), "\\My Documents\\plano.bmp");
+    EXPECT_FALSE(mapa->Modificado());
+
+    DialogoDesplazar::acepta = true;
+    EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_365, 0, "", 0), 1);
+    EXPECT_EQ(DialogoDesplazar::titulos, (std::vector<std::string>{"Desplazar Mapa", "Desplazar Mapa"}));
+    EXPECT_EQ(DialogoDesplazar::mostrados, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_STREQ(mapa->Get_Nombre().c_str(), "\\My Documents\\plano.imp");
+    EXPECT_NE(mapa->Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
+    EXPECT_TRUE(mapa->Modificado());
+    TPuntoCoord despues;
+    ASSERT_TRUE(visor->dc_vista.cvar_inv_Punto(centro, despues));
+    vector2D pixel_despues;
+    ASSERT_TRUE(mapa->Coords_a_Pixel(despues, pixel_despues));
+    EXPECT_NEAR(pixel_despues.x, pixel.x, 1.0);
+    EXPECT_NEAR(pixel_despues.y, pixel.y, 1.0);
+    // The map, and so the view on it, moved 1000 Mercator units east: 1000 x cos(41.4 degrees)
+    // metres on the ground.
+    EXPECT_NEAR(antes.Distancia(despues, 1), 1000.0 * std::cos(41.4 * M_PI / 180.0), 5.0);
+    EXPECT_GT(despues.longitud, antes.longitud);
+    Pon_Dialogos_Dispositivo(nullptr, nullptr);
 }
