@@ -30,8 +30,6 @@ namespace {
 // The caption of the loader's boxes and progress pages.
 const char* Titulo() { return Texto_Idioma_GPS(kIdiNombreProducto); }
 
-bool Modo_Desarrollador() { return Config != nullptr && int(Config->General.Modo_Proto) == kModoDesarrollador; }
-
 // One read as the slow-process runner runs it.
 struct TLectura {
     TElementoGPS* elemento;

@@ -420,10 +420,6 @@ int Contador_Campo(TEnumCampo field)
     return field == 65 ? 0 : field == 64 ? 1 : field == 335 ? 2 : -1;
 }
 
-bool Desarrollador()
-{
-    return Config != nullptr && int(Config->General.Modo_Proto) == kModoDesarrollador;
-}
 
 }  // namespace
 
@@ -476,13 +472,13 @@ void TDatosMovilMovingMap::Obten_Campos_Props(TCampos& fields)
     for (TEnumCampo f : lista) fields.Anyade(f);
     if (!nombre.IsEmpty()) fields.Anyade(607);
     for (TEnumCampo f : {84, 85, 83, 110, 111, 608, 609, 170, 87}) fields.Anyade(f);
-    if (Desarrollador()) fields.Anyade(611);
+    if (Modo_Desarrollador()) fields.Anyade(611);
 }
 
 bool TDatosMovilMovingMap::Campo_Global_Editable(TEnumCampo field) const
 {
     if (field == 170) return true;
-    if (Desarrollador() && (field == 87 || field == 611 || field == 612 || field == 903 || field == 904 || field == 906))
+    if (Modo_Desarrollador() && (field == 87 || field == 611 || field == 612 || field == 903 || field == 904 || field == 906))
         return true;
     return nombre.IsEmpty() && (field == 612 || (field >= 903 && field <= 907));
 }

@@ -15,6 +15,11 @@
 #include "maps/TIndiceMapas.h"
 #include "maps/TMapa.h"
 
+bool Modo_Desarrollador()
+{
+    return Config != nullptr && int(Config->General.Modo_Proto) == kModoDesarrollador;
+}
+
 namespace {
 
 // Posted to the main window after the check-states callback.

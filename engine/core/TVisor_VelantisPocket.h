@@ -35,6 +35,8 @@ struct TRectIG;
 inline constexpr char kFicheroConjuntoDefecto[] = "default.cjt";
 // The value of the setting General/Modo_Proto that switches the developer extras on.
 inline constexpr int kModoDesarrollador = 7;
+// Whether that setting is on (false without settings).
+bool Modo_Desarrollador();
 
 // The viewer's interaction state: what a pen stroke on the map does.
 enum EEstadoVisor2D : int32_t {

@@ -65,7 +65,7 @@ void TVisor_VelantisPocket::Lista_Canales_Broadcast()
         datos->MessageBox(error.c_str(), Texto_Idioma_GPS(kIdiNombreProducto), kEstiloError, 0);
         return;
     }
-    if (int(Config->General.Modo_Proto) == kModoDesarrollador) {
+    if (Modo_Desarrollador()) {
         lista.ids.Insert(DString(kIdCanalPrivado));
         lista.nombres.Insert(DString(kCanalPrivado));
     }

@@ -171,7 +171,7 @@ void TVisor_VelantisPocket::Get_Context_Menu_List(int tipo, TElementoGPS* e, TVe
         auto* mapa = dynamic_cast<TMapa*>(e);
         const bool cargado = mapa != nullptr && datos != nullptr && datos->Busca_Mapa(mapa) != nullptr;
         if (!cargado) {
-            if (Config && int(Config->General.Modo_Proto) == kModoDesarrollador)
+            if (Modo_Desarrollador())
                 menu.Anyade_Comanda(Command_Mapas_343, false);
             return;
         }

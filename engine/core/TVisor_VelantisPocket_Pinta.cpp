@@ -46,8 +46,6 @@ constexpr uint32_t kModuloTick = 100000;
 constexpr int kFondoTransparente = 1;
 constexpr int kFondoOpaco = 2;
 
-bool Modo_Desarrollador() { return Config != nullptr && int(Config->General.Modo_Proto) == kModoDesarrollador; }
-
 bool Vision_Nocturna() { return Config != nullptr && bool(Config->Windows.Vision_Nocturna); }
 
 }  // namespace
