@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
@@ -23,6 +24,8 @@ constexpr char kErrorDolar[] = "Wrong NMEA message. ($ symbol not found)";
 constexpr char kErrorChecksum[] = "Error in NMEA message in checksum section";
 // Digits of a minute fraction that are read; more lie below a double's precision.
 constexpr int kMaxCifrasFraccion = 15;
+// The altitude of a position without one.
+constexpr float kSinAltitud = -9999;
 
 // The number of a field; 0 for an empty or unreadable one, and for one that reads as no finite
 // number.
@@ -30,6 +33,12 @@ double Numero(const char* campo)
 {
     const double v = CDString(campo).atof(false);
     return std::isfinite(v) ? v : 0.0;
+}
+
+// A value for a field the record keeps as a float: sin_valor when a float cannot hold it.
+float Real(double v, float sin_valor = 0.0f)
+{
+    return std::fabs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v) : sin_valor;
 }
 
 int Entero(const char* campo)
@@ -86,7 +95,7 @@ float Angulo_Viento(const char* angulo, const char* lado)
     double a = Numero(angulo) * kGradoRad;
     if (lado[0] == 'L') a = -a;
     if (a < 0) a += 2 * M_PI;
-    return static_cast<float>(a);
+    return Real(a);
 }
 
 }  // namespace
@@ -235,7 +244,7 @@ bool TMensajeNMEA::Lee_Hora(TTempsUTC& hora, const char* campo_hora, const char*
     }
     nueva.hour = h;
     nueva.minute = mi;
-    nueva.seconds = static_cast<float>(s);
+    nueva.seconds = Real(s);
     hora = nueva;
     return true;
 }
@@ -248,8 +257,8 @@ void TMensajeNMEA::Texto_Hora(const TTempsUTC& hora, DString& out)
 
 double Altitud_Presion(double hpa)
 {
-    const float t = static_cast<float>((hpa - 260) / 791);
-    const double primero = static_cast<float>(3746 * t);
+    const float t = Real((hpa - 260) / 791);
+    const double primero = Real(3746 * t);
     const double h = (((((primero - 15261) * t + 26848) * t - 28086) * t + 21997) * t - 19661) * t + 10107;
     if (!(h <= 9999)) return 9999;
     if (h < -300) return -300;
@@ -272,9 +281,9 @@ bool TMensajeNMEA::Lee_GGA(TDatosGPSActual& record, const TConfigPuerto* puerto)
         return true;
     }
     if (!Lee_Posicion(Campo(2), Campo(3), Campo(4), Campo(5), record.Posicion, Datum_Receptor(puerto))) return false;
-    record.Posicion.altitud = -9999;
+    record.Posicion.altitud = kSinAltitud;
     if (n > 10) {
-        record.HDOP = static_cast<float>(Numero(Campo(8)));
+        record.HDOP = Real(Numero(Campo(8)));
         double a = Numero(Campo(9));
         if (std::fabs(a) >= 0.001) {
             double g = Numero(Campo(11));
@@ -288,7 +297,7 @@ bool TMensajeNMEA::Lee_GGA(TDatosGPSActual& record, const TConfigPuerto* puerto)
                 if (std::fabs(g) < 0.001) g = Altura_Geoide(record.Posicion);
                 altitud -= g;
             }
-            record.Posicion.altitud = static_cast<float>(altitud);
+            record.Posicion.altitud = Real(altitud, kSinAltitud);
         }
     }
     record.Fix = true;
@@ -310,17 +319,17 @@ bool TMensajeNMEA::Lee_RMC(TDatosGPSActual& record, const TConfigPuerto* puerto)
     if (record.Fix && std::strlen(Campo(3)) > 2) {
         if (!Lee_Posicion(Campo(3), Campo(4), Campo(5), Campo(6), record.Posicion, Datum_Receptor(puerto)))
             return false;
-        record.Posicion.altitud = -9999;
+        record.Posicion.altitud = kSinAltitud;
         record.Fix = true;
     } else {
         record.Fix = false;
     }
-    if (n > 7) record.Velocidad = static_cast<float>(Numero(Campo(7)) * kNudoMs);
-    if (n > 8) record.Rumbo = static_cast<float>(Numero(Campo(8)) * kGradoRad);
+    if (n > 7) record.Velocidad = Real(Numero(Campo(7)) * kNudoMs);
+    if (n > 8) record.Rumbo = Real(Numero(Campo(8)) * kGradoRad);
     if (n > 11) {
         double v = Numero(Campo(10));
         if (Empieza_Por(Campo(11), 'W')) v = -v;
-        record.Rumbo_Corregido = static_cast<float>(v * kGradoRad + record.Rumbo);
+        record.Rumbo_Corregido = Real(v * kGradoRad + record.Rumbo);
     } else {
         record.Rumbo_Corregido = -1;
     }
@@ -337,7 +346,7 @@ bool TMensajeNMEA::Lee_GLL(TDatosGPSActual& record, const TConfigPuerto* puerto)
         if (!Lee_Posicion(Campo(1), Campo(2), Campo(3), Campo(4), record.Posicion, Datum_Receptor(puerto)))
             return false;
         record.Fix = true;
-        record.Posicion.altitud = -9999;
+        record.Posicion.altitud = kSinAltitud;
     } else {
         record.Fix = false;
     }
@@ -375,18 +384,18 @@ bool TMensajeNMEA::Lee_GGAM(TDatosGPSActual& record, const TConfigPuerto* puerto
         return true;
     }
     if (!Lee_Posicion(Campo(2), Campo(3), Campo(4), Campo(5), record.Posicion, Datum_Receptor(puerto))) return false;
-    record.HDOP = static_cast<float>(Numero(Campo(8)));
-    record.Posicion.altitud = static_cast<float>(Altitud_GGAM());
+    record.HDOP = Real(Numero(Campo(8)));
+    record.Posicion.altitud = Real(Altitud_GGAM(), kSinAltitud);
     record.Fix = true;
     // Speed (knots) and course (degrees) are converted as they are read, so that a record
     // keeping the values of an earlier sentence is not converted twice.
     if (n > 15 && *Campo(15)) {
         const double v = Numero(Campo(15));
-        record.Velocidad = static_cast<float>(v >= -0.5 ? v * kNudoMs : v);
+        record.Velocidad = Real(v >= -0.5 ? v * kNudoMs : v);
     }
     if (n > 16 && *Campo(16)) {
         const double r = Numero(Campo(16));
-        record.Rumbo = static_cast<float>(r >= -0.5 ? r * kGradoRad : r);
+        record.Rumbo = Real(r >= -0.5 ? r * kGradoRad : r);
     }
     if (n > 17 && *Campo(17)) record.Nombre_Movil = Campo(17);
     if (n > 18 && *Campo(18)) record.Texto_Extra1 = Campo(18);
@@ -414,15 +423,15 @@ bool TMensajeNMEA::Lee_WPL_Dato(TDatosGPSActual& record, const TConfigPuerto* pu
 bool TMensajeNMEA::Lee_VTG(TDatosGPSActual& record)
 {
     if (Num_Campos() < 7) return false;
-    record.Velocidad = static_cast<float>(Numero(Campo(5)) * kNudoMs);
-    record.Rumbo = static_cast<float>(Numero(Campo(1)) * kGradoRad);
+    record.Velocidad = Real(Numero(Campo(5)) * kNudoMs);
+    record.Rumbo = Real(Numero(Campo(1)) * kGradoRad);
     return true;
 }
 
 bool TMensajeNMEA::Lee_HDT(TDatosGPSActual& record)
 {
     record.Hay_Rumbo_Verdadero = Num_Campos() >= 3;
-    if (record.Hay_Rumbo_Verdadero) record.Rumbo_Verdadero = static_cast<float>(Numero(Campo(1)) * kGradoRad);
+    if (record.Hay_Rumbo_Verdadero) record.Rumbo_Verdadero = Real(Numero(Campo(1)) * kGradoRad);
     return record.Hay_Rumbo_Verdadero;
 }
 
@@ -430,7 +439,7 @@ bool TMensajeNMEA::Lee_Viento(TDatosGPSActual& record)
 {
     const bool leido = Num_Campos() >= 5;
     const float angulo = leido ? Angulo_Viento(Campo(1), Campo(2)) : 0;
-    const float velocidad = static_cast<float>(Numero(Campo(3)) * kNudoMs);
+    const float velocidad = Real(Numero(Campo(3)) * kNudoMs);
     if (Tipo == "VWT") {
         record.Hay_Viento = leido;
         if (!leido) return false;
@@ -448,14 +457,14 @@ bool TMensajeNMEA::Lee_Viento(TDatosGPSActual& record)
 bool TMensajeNMEA::Lee_MTW(TDatosGPSActual& record)
 {
     record.Hay_Temperatura_Agua = Num_Campos() >= 3;
-    if (record.Hay_Temperatura_Agua) record.Temperatura_Agua = static_cast<float>(Numero(Campo(1)) + kCeroCelsius);
+    if (record.Hay_Temperatura_Agua) record.Temperatura_Agua = Real(Numero(Campo(1)) + kCeroCelsius);
     return record.Hay_Temperatura_Agua;
 }
 
 bool TMensajeNMEA::Lee_VHW(TDatosGPSActual& record)
 {
     record.Hay_Velocidad_Agua = Num_Campos() >= 7;
-    if (record.Hay_Velocidad_Agua) record.Velocidad_Agua = static_cast<float>(Numero(Campo(5)) * kNudoMs);
+    if (record.Hay_Velocidad_Agua) record.Velocidad_Agua = Real(Numero(Campo(5)) * kNudoMs);
     return record.Hay_Velocidad_Agua;
 }
 
@@ -473,20 +482,20 @@ bool TMensajeNMEA::Lee_D(TDatosGPSActual& record)
     // Field i read into value when it is given; the result is whether it was.
     const auto lee = [this](int i, float& valor, double factor, double suma) {
         if (!*Campo(i)) return false;
-        valor = static_cast<float>(Numero(Campo(i)) * factor + suma);
+        valor = Real(Numero(Campo(i)) * factor + suma);
         return true;
     };
     record.Hay_Vario = lee(1, record.Vario, 0.1, 0);
     record.Hay_Altitud_Baro = *Campo(2) != 0;
-    if (record.Hay_Altitud_Baro) record.Altitud_Baro = static_cast<float>(Altitud_Presion(Numero(Campo(2)) * 0.01));
-    record.Valor_Instrumento1 = static_cast<float>(Numero(Campo(3)));
+    if (record.Hay_Altitud_Baro) record.Altitud_Baro = Real(Altitud_Presion(Numero(Campo(2)) * 0.01));
+    record.Valor_Instrumento1 = Real(Numero(Campo(3)));
     record.Hay_Velocidad_Aire = lee(4, record.Velocidad_Aire, 1, 0);
     record.Hay_Temperatura = lee(5, record.Temperatura, 1, kCeroCelsius);
-    record.Valor_Instrumento2 = static_cast<float>(Numero(Campo(6)));
-    record.Valor_Instrumento3 = static_cast<float>(Numero(Campo(7)) / 3.6);
-    record.Valor_Instrumento4 = static_cast<float>(Numero(Campo(8)));
+    record.Valor_Instrumento2 = Real(Numero(Campo(6)));
+    record.Valor_Instrumento3 = Real(Numero(Campo(7)) / 3.6);
+    record.Valor_Instrumento4 = Real(Numero(Campo(8)));
     record.Hay_Viento = lee(9, record.Viento_Velocidad, 1 / 3.6, 0);
-    if (record.Hay_Viento) record.Viento_Direccion = static_cast<float>(Numero(Campo(10)));
+    if (record.Hay_Viento) record.Viento_Direccion = Real(Numero(Campo(10)));
     record.Hay_Instrumento6 = lee(12, record.Valor_Instrumento6, 1 / 3.6, 0);
     return true;
 }
@@ -495,7 +504,7 @@ bool TMensajeNMEA::Lee_D_Vario(TDatosGPSActual& record)
 {
     if (Num_Campos() < 2) return false;
     record.Hay_Vario = *Campo(1) != 0;
-    if (record.Hay_Vario) record.Vario = static_cast<float>(Numero(Campo(1)) * 0.1);
+    if (record.Hay_Vario) record.Vario = Real(Numero(Campo(1)) * 0.1);
     return record.Hay_Vario;
 }
 
@@ -503,13 +512,13 @@ bool TMensajeNMEA::Lee_VABD(TDatosGPSActual& record)
 {
     const int n = Num_Campos();
     if (n < 13) return false;
-    record.Posicion.altitud = static_cast<float>(Numero(Campo(1)));
-    record.Altitud_Baro = static_cast<float>(Numero(Campo(3)));
-    record.Vario = static_cast<float>(Numero(Campo(5)));
-    record.Velocidad_Aire = static_cast<float>(Numero(Campo(9)));
-    record.Temperatura = static_cast<float>(Numero(Campo(11)) + kCeroCelsius);
+    record.Posicion.altitud = Real(Numero(Campo(1)));
+    record.Altitud_Baro = Real(Numero(Campo(3)));
+    record.Vario = Real(Numero(Campo(5)));
+    record.Velocidad_Aire = Real(Numero(Campo(9)));
+    record.Temperatura = Real(Numero(Campo(11)) + kCeroCelsius);
     if (n > 13) {
-        record.Valor_Instrumento5 = static_cast<float>(Numero(Campo(13)));
+        record.Valor_Instrumento5 = Real(Numero(Campo(13)));
         record.Hay_Instrumento5 = true;
     }
     record.Hay_Vario = record.Hay_Altitud_Baro = record.Hay_Velocidad_Aire = record.Hay_Temperatura = true;

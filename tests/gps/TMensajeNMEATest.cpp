@@ -122,6 +122,32 @@ TEST_F(TMensajeNMEATest, GgaGivesThePositionAltitudeAndQuality)
     EXPECT_FALSE(otro.Fix);
 }
 
+// Values past a float's range: a GGA or GGAM altitude gives no altitude, other fields 0, never
+// an infinity.
+TEST_F(TMensajeNMEATest, ValuesPastAFloatsRangeStayFinite)
+{
+    const std::string enorme = "8" + std::string(69, '8');
+    const std::string cuerpos[] = {
+        "GPGGA,123519,4807.038,N,01131.000,E,1,08," + enorme + "," + enorme + ",M,46.9,M,,",
+        "GPGGAM,101010,4807.038,N,01131.000,E,1,08," + enorme + "," + enorme + ",M,0,M,0,0,10,90,n",
+    };
+    for (const std::string& cuerpo : cuerpos) {
+        SCOPED_TRACE(cuerpo.substr(0, 8));
+        char suma[4];
+        std::snprintf(suma, sizeof suma, "%02X",
+                      static_cast<unsigned>(TMensajeNMEA::Checksum(cuerpo.c_str(), -1)));
+        const std::string linea = "$" + cuerpo + "*" + suma;
+        TMensajeNMEA m;
+        TErrorPr error;
+        ASSERT_TRUE(m.Lee(linea.c_str(), error));
+        TDatosGPSActual r;
+        ASSERT_TRUE(m.Trata_Sentencia(r, &puerto, ""));
+        EXPECT_TRUE(r.Fix);
+        EXPECT_EQ(r.Posicion.altitud, -9999);
+        EXPECT_EQ(r.HDOP, 0.0f);
+    }
+}
+
 TEST_F(TMensajeNMEATest, RmcGivesDateSpeedAndCourse)
 {
     TMensajeNMEA m;
