@@ -260,6 +260,19 @@ bool Recibe_Cuerpo(TSocketTCP& s, const std::string& cabecera, const std::string
     return true;
 }
 
+// Closes the file of a download (null in text mode), deleting it when the download failed or the
+// close did; the download's outcome.
+bool Termina_Descarga(bool ok, TFicheroOLM* fichero, const TStringNomFitx* local, DString& error)
+{
+    if (fichero == nullptr) return ok;
+    if (!fichero->Cierra() && ok) {
+        error = "Error writing the downloaded file";
+        ok = false;
+    }
+    if (!ok) local->Borrate();
+    return ok;
+}
+
 // Removes the cancel callback a request installed.
 void Quita_Cancel(TMonitorProc* monitor)
 {
@@ -364,13 +377,7 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
         ok = false;
     }
     Quita_Cancel(monitor);
-    if (local) {
-        if (!fichero.Cierra() && ok) {
-            error = "Error writing the downloaded file";
-            ok = false;
-        }
-        if (!ok) local->Borrate();
-    }
+    ok = Termina_Descarga(ok, local ? &fichero : nullptr, local, error);
     if (ok && cuerpo) *cuerpo = texto.c_str();
     if (ok && nombre_sugerido) *nombre_sugerido = Nombre_Sugerido(cabeceras.c_str());
     if (ok && tipo_contenido) {
@@ -415,13 +422,7 @@ bool TClienteHTTP::Get_Socket(const char* url, DString* cuerpo, const TStringNom
     TDestinoSocket destino(cuerpo ? &texto : nullptr, local ? &fichero : nullptr, limite_bytes);
     bool ok = Recibe_Cuerpo(s, cabecera, primeros, destino, error);
     s.Cierra();
-    if (local) {
-        if (!fichero.Cierra() && ok) {
-            error = "Error writing the downloaded file";
-            ok = false;
-        }
-        if (!ok) local->Borrate();
-    }
+    ok = Termina_Descarga(ok, local ? &fichero : nullptr, local, error);
     if (ok && cuerpo) *cuerpo = texto.c_str();
     return ok;
 }
