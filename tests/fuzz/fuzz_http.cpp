@@ -4,6 +4,7 @@
 // a name holds no separator, control character, "." or ".." alone. The body goes through the
 // chunk decoder whole and in pieces, which agree on validity, end and bytes, never giving more
 // bytes than came in.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
