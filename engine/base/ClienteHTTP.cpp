@@ -37,7 +37,6 @@ struct TDescarga {
     TMonitorProc* monitor;
     const std::atomic<uint32_t>* internet;  // the client's Internet handle
     uint32_t sesion;                        // the handle the transfer runs on
-    std::string* cabeceras;                 // the last answer's header lines, when asked for
     bool cerrada = false;                   // the handle was closed under the transfer
 };
 
@@ -311,14 +310,15 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
     const bool seguro = url && std::strncmp(url, "https", 5) == 0;
     // An https address never goes by the socket path, which would send it in the clear.
     if (modo_socket && !seguro) return Get_Socket(url, cuerpo, local, error);
-    if (internet.load() == 0) {
+    uint32_t sesion = internet.load();
+    if (sesion == 0) {
         if (!tiene_conexion) {
             if (Conexion_Datos && !Conexion_Datos->Abre(error)) return false;
             tiene_conexion = Conexion_Datos != nullptr;
         }
-        internet.store(++Ultima_Sesion);
+        sesion = ++Ultima_Sesion;
+        internet.store(sesion);
     }
-    const uint32_t sesion = internet.load();
     if (monitor && monitor->VersionFuncCancel() > 0) {
         monitor->Set_NumPasos(1);
         monitor->SetNpasos(0);
@@ -334,8 +334,7 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
     std::string texto, cabeceras;
     if (cuerpo) cuerpo->Deletea();
     const bool quiere_cabeceras = nombre_sugerido || tipo_contenido;
-    TDescarga d{local ? &fichero : nullptr, cuerpo ? &texto : nullptr, monitor, &internet, sesion,
-                quiere_cabeceras ? &cabeceras : nullptr};
+    TDescarga d{local ? &fichero : nullptr, cuerpo ? &texto : nullptr, monitor, &internet, sesion};
     plat::HttpLimits limites;
     limites.maxBytes = limite_bytes;
     limites.maxHeaderBytes = kMaxCabeceras;
