@@ -13,12 +13,12 @@
 #include "base/TMonitorProc.h"
 #include "base/TThreadOLM.h"
 #include "base/Vector.h"
+#include "gps/TProtocolo.h"
 #include "gps/TPuertoCom.h"
 
 class TBalizas;
 class TErrorPr;
 class TEventoGPS;
-class TProtocolo;
 class TVolGPS;
 
 // The operation codes of the thread.
@@ -108,6 +108,7 @@ public:
     TEventoGPS* const Evento;             // the dialog's event poster, not owned
     DString Texto_Satelites;              // the satellite texts posted while a fix is awaited
     std::atomic<int> Respuesta_Track{kEleccionTrackPendiente};  // the track choice, polled
+    TVectorTracksDisp Tracks_Disp;        // the device's track list offered with the choice
 
 private:
     // Step 3 of Run: the operation through protocolo; resultado takes the result text. Failures
@@ -120,9 +121,8 @@ private:
     bool Pon_Hora(TProtocolo& protocolo, DString& resultado);
     // Sets the source device of track from the protocol and the identification texts.
     void Marca_Origen(TProtocolo& protocolo, TVolGPS& track, const DString textos[4]);
-    // Posts kMensajeTextoEspera with texto kept in Texto_Espera until the next one.
-    void Envia_Texto_Espera(const char* texto);
-
-    DString Texto_Espera;  // the text of the last kMensajeTextoEspera
-    DString Texto_Estado;  // the text of the last kMensajeTextoEstado
+    // Posts mensaje with a new copy of texto in wParam (the receiver's) and lParam.
+    void Envia_Texto(uint32_t mensaje, const char* texto, intptr_t lParam = 0);
+    // Posts mensaje with wParam and texto in lParam, deleting texto when the post fails.
+    void Envia_Propio(uint32_t mensaje, uintptr_t wParam, DString* texto);
 };
