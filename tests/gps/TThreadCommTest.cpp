@@ -1,0 +1,618 @@
+// The communications thread through a recording poster: operations run to their end message over
+// a scripted NMEA receiver on a pseudo-terminal or over a scripted protocol, the texts of each
+// failure, the track choice, the clock setting, the wait for one fix and its stop, the titles,
+// and the object deleted as soon as its end message arrives.
+#include "gps/TThreadComm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/DString.h"
+#include "base/FormatoIdioma.h"
+#include "base/LineasIdioma.h"
+#include "base/TConfig.h"
+#include "base/TConfigPuertos.h"
+#include "base/TIdiomaDefGPS.h"
+#include "core/TEventoGPS.h"
+#include "data/TBalizas.h"
+#include "gps/TErrorPr.h"
+#include "gps/TProtocolo.h"
+#include "gps/TPuertoCom.h"
+#include "platform/MountFixture.h"
+#include "platform/clock/Clock.h"
+#include "platform/threads/SleepFake.h"
+#include "platform/ui/MessageBoxFake.h"
+#include "support/ConfigPropia.h"
+#include "support/Hablador.h"
+#include "support/ProtocoloGuion.h"
+#include "support/PseudoTerminal.h"
+#include "tracks/TVolGPS.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A poster over the transfer dialog's window that records what the thread posts, taking over the
+// texts handed to it as the dialog does.
+class PosterGrabador : public TEventoGPShWin {
+public:
+    struct Mensaje {
+        uint32_t numero;
+        uintptr_t wParam;
+        intptr_t lParam;
+        std::string texto;  // the DString the message carried, empty when none
+    };
+
+    PosterGrabador() : TEventoGPShWin(nullptr) {}
+
+    int Envia_Mensaje(uint32_t numero, uintptr_t wParam, intptr_t lParam) override
+    {
+        Mensaje m{numero, wParam, lParam, ""};
+        DString* texto = nullptr;
+        switch (numero) {
+        case kMensajeConectado:
+        case kMensajeFalloConexion:
+        case kMensajeTextoEspera:
+        case kMensajeTextoEstado:
+        case kMensajeSatelites: texto = reinterpret_cast<DString*>(wParam); break;
+        case kMensajeFin: texto = reinterpret_cast<DString*>(lParam); break;
+        default: break;
+        }
+        if (texto) {
+            m.texto = texto->c_str();
+            delete texto;
+        }
+        std::function<void(const Mensaje&)> a;
+        {
+            std::lock_guard<std::mutex> g(mutex);
+            mensajes.push_back(m);
+            a = accion;
+        }
+        if (a) a(m);
+        cambio.notify_all();
+        return 1;
+    }
+    int Envia_Mensaje_Unico(uint32_t numero, uintptr_t wParam, intptr_t lParam) override
+    {
+        return Envia_Mensaje(numero, wParam, lParam);
+    }
+
+    // Runs on the posting thread after each message is recorded.
+    void Pon_Accion(std::function<void(const Mensaje&)> a)
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        accion = std::move(a);
+    }
+    // Waits at most ms until cuantos messages of that number came; whether they did.
+    bool Espera(uint32_t numero, size_t cuantos, int ms)
+    {
+        std::unique_lock<std::mutex> g(mutex);
+        return cambio.wait_for(g, milliseconds(ms), [&] { return Cuenta_Sin_Lock(numero) >= cuantos; });
+    }
+    // Waits at most ms for the end message (kMensajeFin or kMensajeFalloConexion).
+    bool Espera_Fin(int ms)
+    {
+        std::unique_lock<std::mutex> g(mutex);
+        return cambio.wait_for(g, milliseconds(ms), [&] {
+            return Cuenta_Sin_Lock(kMensajeFin) + Cuenta_Sin_Lock(kMensajeFalloConexion) > 0;
+        });
+    }
+    std::vector<Mensaje> Mensajes() const
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        return mensajes;
+    }
+    size_t Cuenta(uint32_t numero) const
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        return Cuenta_Sin_Lock(numero);
+    }
+    // The first message of that number; numero 0 when none came.
+    Mensaje Primero(uint32_t numero) const
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        for (const Mensaje& m : mensajes)
+            if (m.numero == numero) return m;
+        return Mensaje{0, 0, 0, ""};
+    }
+
+private:
+    size_t Cuenta_Sin_Lock(uint32_t numero) const
+    {
+        size_t n = 0;
+        for (const Mensaje& m : mensajes) n += m.numero == numero;
+        return n;
+    }
+
+    mutable std::mutex mutex;
+    std::condition_variable cambio;
+    std::vector<Mensaje> mensajes;
+    std::function<void(const Mensaje&)> accion;
+};
+
+// A scripted protocol without a port that throws what the test gives while connecting and from
+// operation 11, and offers the device track list the test gives.
+class ProtocoloLanza : public ProtocoloGuion {
+public:
+    static constexpr char kNombre[] = "Throwing test protocol";
+
+    ProtocoloLanza() : ProtocoloGuion(false) { Nombre_Protocolo = kNombre; }
+
+    bool ConectaP(TEventoGPS* poster, TPuertoCom& puerto, DString& producto, const std::atomic<bool>* parar,
+                  int operacion, bool insistir, TErrorPr& error) override
+    {
+        if (al_conectar) al_conectar();
+        return ProtocoloGuion::ConectaP(poster, puerto, producto, parar, operacion, insistir, error);
+    }
+    void Borra_Tracks(TPuertoCom&) override
+    {
+        if (al_borrar) al_borrar();
+    }
+    void Lista_Tracks(TPuertoCom&, TVectorTracksDisp& lista) override
+    {
+        lista.Vacia(true);
+        for (const char* t : tracks_disp) lista.Inserta_En(new TTracksDisp(t, 7));
+    }
+    void Recibe_Tracks(TEventoGPS*, VectorP<TVolGPS>&, TPuertoCom&, const std::atomic<bool>*, bool,
+                       int indice) override
+    {
+        indice_recibido = indice;
+    }
+
+    std::function<void()> al_conectar;
+    std::function<void()> al_borrar;
+    std::vector<const char*> tracks_disp;
+    std::atomic<int> indice_recibido{-100};
+};
+
+// The line of the loaded tables; a line missing there fails the test.
+std::string Linea(const TLineaIdioma& l)
+{
+    const std::string texto = Texto_Idioma_GPS(l);
+    EXPECT_NE(texto, kLineaInexistente) << l.seccion << l.linea;
+    EXPECT_FALSE(texto.empty()) << l.seccion << l.linea;
+    return texto;
+}
+
+// A GGA with a fix, one without, an RMC with a fix and its date, and a satellite sentence.
+const std::string kGGAFix = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+const std::string kGGASinFix = "$GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,*52\r\n";
+const std::string kRMCFix = "$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62\r\n";
+const std::string kGSV = "$GPGSV,1,1,02,01,40,083,46,02,17,308,41*7D\r\n";
+
+std::string Repite(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Settings of their own with the engine's protocol list and the throwing protocol, and the
+// shipped language tables: port record 0 is the pseudo-terminal with the NMEA receiver, port
+// record 1 the throwing protocol.
+class TThreadCommTest : public MountFixture {
+protected:
+    void SetUp() override
+    {
+        MountFixture::SetUp();
+        config.Pon();
+        std::filesystem::copy_file(std::string(ORVEX_SHIPPED_DATA_DIR) + "/idioma.def", Host("shipped/idioma.def"));
+        DString error;
+        ASSERT_TRUE(idioma.Init2(0, error, -1)) << error.c_str();
+        idioma_motor = Idioma_GPS;
+        Idioma_GPS = &idioma;
+        lista_motor = Lista_Protocolos;
+        lista = std::make_unique<VectorP<TProtocolo>>(5, 5, true);
+        Crea_Lista_Protocolos(*lista);
+        lanza = new ProtocoloLanza();
+        lista->Inserta_En(lanza);
+        Lista_Protocolos = lista.get();
+        ASSERT_TRUE(pty.Abierto());
+        Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
+        Config->Com.Comm_NNEA_Timeout = 300;
+        TConfigPuerto& nmea = Config->Puertos.Get_Puerto(0);
+        nmea.Puerto = 400;
+        nmea.Nombre_Protocolo = "NMEA";
+        nmea.Datum = -1;
+        nmea.Activo = false;
+        TConfigPuerto& guion = Config->Puertos.Get_Puerto(1);
+        guion.Puerto = 3;
+        guion.Nombre_Protocolo = ProtocoloLanza::kNombre;
+    }
+    void TearDown() override
+    {
+        Lista_Protocolos = lista_motor;
+        lista.reset();
+        Idioma_GPS = idioma_motor;
+        config.Quita();
+        MountFixture::TearDown();
+    }
+
+    // Runs the operation on port record puerto to its end message (at most 20 s) and deletes the
+    // thread.
+    void Corre(int operacion, void* argumento, int puerto = 0)
+    {
+        auto hilo = std::make_unique<TThreadComm>(&poster, operacion, argumento, puerto);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(poster.Espera_Fin(20000)) << "operation " << operacion << " never ended";
+        puerto_abierto = hilo->Puerto.Abierto();
+    }
+    // The outcome and text of the end message kMensajeFin.
+    void Espera_Resultado(uintptr_t exito, const std::string& texto)
+    {
+        const PosterGrabador::Mensaje fin = poster.Primero(kMensajeFin);
+        ASSERT_EQ(fin.numero, kMensajeFin);
+        EXPECT_EQ(fin.wParam, exito);
+        EXPECT_EQ(fin.texto, texto);
+        EXPECT_EQ(poster.Mensajes().back().numero, kMensajeFin) << "the end message is the last";
+        EXPECT_FALSE(puerto_abierto);
+    }
+
+    ConfigPropia config;
+    TIdiomaDefGPS idioma;
+    TIdiomaDefGPS* idioma_motor = nullptr;
+    std::unique_ptr<VectorP<TProtocolo>> lista;
+    VectorP<TProtocolo>* lista_motor = nullptr;
+    ProtocoloLanza* lanza = nullptr;
+    PseudoTerminal pty;
+    PosterGrabador poster;
+    bool puerto_abierto = true;
+};
+
+// One fix: the connection, the waiting text, and success; a receiver that sends no fix keeps the
+// thread waiting, posting its satellites, until the user stops.
+TEST_F(TThreadCommTest, OperationFourteenEndsOnTheFirstFix)
+{
+    Hablador h(pty, 38400);
+    h.Envia(Repite(kGSV + kGGAFix, 20));
+    h.Empieza();
+    Corre(kOpLeePosicion, nullptr);
+    EXPECT_EQ(poster.Primero(kMensajeConectado).texto, "NMEA");
+    EXPECT_EQ(poster.Primero(kMensajeTextoEspera).texto, Linea(kIdiEsperandoPosicion));
+    Espera_Resultado(1, "");
+}
+
+TEST_F(TThreadCommTest, OperationFourteenWithoutAFixWaitsUntilStopped)
+{
+    Hablador h(pty, 38400);
+    h.Envia(Repite(kGSV + kGGASinFix, 400));
+    h.Empieza();
+    auto hilo = std::make_unique<TThreadComm>(&poster, kOpLeePosicion, nullptr, 0);
+    ASSERT_TRUE(hilo->Start());
+    ASSERT_TRUE(poster.Espera(kMensajeTextoEspera, 3, 20000));
+    EXPECT_EQ(poster.Cuenta(kMensajeFin), 0u) << "no fix: the thread goes on waiting";
+    hilo->Para();
+    ASSERT_TRUE(poster.Espera_Fin(10000));
+    puerto_abierto = hilo->Puerto.Abierto();
+    Espera_Resultado(0, Linea(kIdiConexionCancelada));
+    const PosterGrabador::Mensaje sat = poster.Primero(kMensajeSatelites);
+    ASSERT_EQ(sat.numero, kMensajeSatelites);
+    EXPECT_EQ(sat.texto.rfind("$GPGSV,1,1,02", 0), 0u) << sat.texto;
+    EXPECT_EQ(sat.lParam, 0) << "the fix flag";
+}
+
+// The clock is set from a fix, moving the engine's clock only (a GGA gives the time of day on the
+// engine's date); without a fix it is not set and the operation fails.
+TEST_F(TThreadCommTest, OperationNineSetsTheEngineClockFromAFix)
+{
+    struct Caso {
+        const char* nombre;
+        std::string envia;
+        bool puesta;
+        int anyo, mes, dia, hora, minuto;  // the engine clock's after (anyo 0: today's date)
+    };
+    const Caso casos[] = {
+        {"no fix", Repite(kGGASinFix, 5), false, 0, 0, 0, -1, -1},
+        // "130998": the years are 2000 + n.
+        {"an RMC fix with its date", Repite(kRMCFix, 5), true, 2098, 9, 13, 8, 18},
+        {"a GGA fix", Repite(kGGAFix, 5), true, 0, 0, 0, 12, 35},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PosterGrabador nuevo;
+        // A receiver of its own, so that no bytes of the case before are left to read.
+        PseudoTerminal receptor;
+        ASSERT_TRUE(receptor.Abierto());
+        Config->Puertos.Serial_Devices_Extra = receptor.Ruta().c_str();
+        Hablador h(receptor);
+        h.Envia(c.envia);
+        h.Empieza();
+        const std::time_t antes = std::time(nullptr);
+        {
+            auto hilo = std::make_unique<TThreadComm>(&nuevo, kOpPonHora, nullptr, 0);
+            ASSERT_TRUE(hilo->Start());
+            ASSERT_TRUE(nuevo.Espera_Fin(20000));
+        }
+        const PosterGrabador::Mensaje fin = nuevo.Primero(kMensajeFin);
+        EXPECT_EQ(fin.wParam, c.puesta ? 1u : 0u);
+        EXPECT_EQ(fin.texto, Linea(c.puesta ? kIdiHoraPuesta : kIdiHoraSinFix));
+        const plat::CalendarTime ahora = plat::CurrentClock().UtcNow();
+        std::tm utc{};
+        gmtime_r(&antes, &utc);
+        if (c.anyo) {
+            EXPECT_EQ(ahora.year, c.anyo);
+            EXPECT_EQ(ahora.month, c.mes);
+            EXPECT_EQ(ahora.day, c.dia);
+        } else {
+            EXPECT_EQ(ahora.year, utc.tm_year + 1900);
+        }
+        if (c.hora >= 0) {
+            EXPECT_EQ(ahora.hour, c.hora);
+            EXPECT_EQ(ahora.minute, c.minuto);
+        }
+        // The host's clock never moved: put the engine's back on it.
+        plat::CalendarTime host{};
+        host.year = static_cast<uint16_t>(utc.tm_year + 1900);
+        host.month = static_cast<uint16_t>(utc.tm_mon + 1);
+        host.day = static_cast<uint16_t>(utc.tm_mday);
+        host.hour = static_cast<uint16_t>(utc.tm_hour);
+        host.minute = static_cast<uint16_t>(utc.tm_min);
+        host.second = static_cast<uint16_t>(utc.tm_sec);
+        ASSERT_TRUE(plat::CurrentClock().SetUtc(host));
+        EXPECT_LE(std::abs(std::time(nullptr) - antes), 60) << "the host clock is untouched";
+    }
+}
+
+// Identification: the product text of the connection and the three further texts, copied into
+// the caller's in order.
+TEST_F(TThreadCommTest, OperationFourCopiesTheIdentificationTexts)
+{
+    DString textos[4] = {"old", "old", "old", "old"};
+    TPeticionIdentifica peticion{{&textos[0], &textos[1], &textos[2], &textos[3]}};
+    Corre(kOpIdentifica, &peticion);
+    EXPECT_EQ(poster.Primero(kMensajeConectado).texto, "NMEA");
+    Espera_Resultado(1, "");
+    EXPECT_STREQ(textos[0].c_str(), "NMEA");
+    for (int i = 1; i < 4; ++i) EXPECT_STREQ(textos[i].c_str(), "") << i;
+}
+
+// A receiver that takes no track download: a new track named after the protocol and the product,
+// and the protocol's "NOP" as the failure text.
+TEST_F(TThreadCommTest, OperationTwoOnANopProtocolDownloadsIntoANewTrack)
+{
+    VectorP<TVolGPS> tracks(2, 2, true);
+    TPeticionTracks peticion{&tracks, false};
+    Corre(kOpRecibeTracks, &peticion);
+    Espera_Resultado(0, "TThreadComm::Run () (2),=NOP");
+    EXPECT_EQ(poster.Primero(kMensajeTextoEstado).texto, Linea(kIdiLeyendoListaTracks));
+    ASSERT_EQ(tracks.Num(), 1);
+    const TVolGPS& t = tracks[tracks.First_Index()];
+    EXPECT_STREQ(t.dispositivo.c_str(), "NMEA  NMEA");
+    EXPECT_STREQ(t.dispositivo_extra.c_str(), "NMEA");
+}
+
+// What the connection throws is reported through kMensajeFalloConexion, the thread's last
+// message; the protocol is disconnected and the port closed.
+TEST_F(TThreadCommTest, ConnectionFailuresEndWithTheirTexts)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> lanza;
+        std::string texto;
+    };
+    // The port layer turns a serial error into the failure of the connection with its text.
+    DString serie;
+    TXErrorRScom(TXErrorRScom::kRecepcion, "", 5).Texto_Error(serie);
+    const Caso casos[] = {
+        {"protocol error", [] { Lanza_ErrorPr(1, "No answer", "detail"); }, "No answer"},
+        {"serial error", [] { throw TXErrorRScom(TXErrorRScom::kRecepcion, "", 5); }, serie.c_str()},
+        {"container error", [] { throw static_cast<const char*>("VDGerr:15--1,-1"); },
+         "Error vectores_dg 1, in TThreadComm::Run ()  id=15--1,-1"},
+        {"thrown text", [] { throw static_cast<const char*>("boom"); }, "TThreadComm::Run () (1),=boom"},
+        {"anything else", [] { throw 7; }, "Undefined Error 1 (...) in TThreadComm::Run () "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PosterGrabador p;
+        lanza->al_conectar = c.lanza;
+        const int desconexiones = lanza->desconexiones.load();
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpBorraTracks, nullptr, 1);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        const auto mensajes = p.Mensajes();
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0].numero, kMensajeFalloConexion);
+        EXPECT_EQ(mensajes[0].texto, c.texto);
+        EXPECT_GT(lanza->desconexiones.load(), desconexiones);
+    }
+    // A port that does not open.
+    lanza->al_conectar = nullptr;
+    Config->Puertos.Get_Puerto(0).Puerto = 399;
+    Corre(kOpLeePosicion, nullptr);
+    EXPECT_EQ(poster.Cuenta(kMensajeFin), 0u);
+    const PosterGrabador::Mensaje fallo = poster.Primero(kMensajeFalloConexion);
+    EXPECT_EQ(fallo.texto, Formatea_Idioma(Linea(kIdiPuertoNoAbre).c_str(), {400}).c_str());
+    EXPECT_FALSE(puerto_abierto);
+}
+
+// What an operation throws becomes the text of a failed end message.
+TEST_F(TThreadCommTest, OperationFailuresEndWithTheirTexts)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> lanza;
+        std::string texto;
+    };
+    DString serie;
+    TXErrorRScom(TXErrorRScom::kTransmision, "", 0).Texto_Error(serie);
+    const Caso casos[] = {
+        {"protocol error", [] { Lanza_ErrorPr(0, "Refused", ""); }, "Refused"},
+        {"serial error", [] { throw TXErrorRScom(TXErrorRScom::kTransmision, "", 0); },
+         std::string("TXErrorRScom error:") + serie.c_str()},
+        {"container error", [] { throw static_cast<const char*>("VDGerr:3-x-2,9"); }, "Error vectores_dg, id=3-x-2,9"},
+        {"NOP", [] { throw "NOP"; }, "TThreadComm::Run () (2),=NOP"},
+        {"anything else", [] { throw 7; }, "Error indeterminado 2 (...) "},
+        {"success", nullptr, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PosterGrabador p;
+        lanza->al_borrar = c.lanza;
+        const int desconexiones = lanza->desconexiones.load();
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpBorraTracks, nullptr, 1);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        const auto mensajes = p.Mensajes();
+        ASSERT_EQ(mensajes.size(), 2u);
+        EXPECT_EQ(mensajes[0].numero, kMensajeConectado);
+        EXPECT_EQ(mensajes[0].texto, "Scripted");
+        EXPECT_EQ(mensajes[1].numero, kMensajeFin);
+        EXPECT_EQ(mensajes[1].wParam, c.lanza ? 0u : 1u);
+        EXPECT_EQ(mensajes[1].texto, c.texto);
+        EXPECT_EQ(lanza->desconexiones.load(), desconexiones + 1);
+    }
+}
+
+// Operations the thread does not handle show "mensaje no tratado" and end normally; a missing
+// argument fails the operation instead of reaching the protocol.
+TEST_F(TThreadCommTest, UnhandledOperationsAndMissingArguments)
+{
+    plat::MessageBoxFake ui;
+    for (int op : {16, 17, 18, 99}) {
+        SCOPED_TRACE(op);
+        PosterGrabador p;
+        auto hilo = std::make_unique<TThreadComm>(&p, op, nullptr, 1);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        EXPECT_EQ(p.Primero(kMensajeFin).wParam, 1u);
+    }
+    const auto cajas = ui.Boxes();
+    ASSERT_EQ(cajas.size(), 4u);
+    EXPECT_EQ(cajas[0].text, u"mensaje no tratado");
+    EXPECT_EQ(cajas[0].caption, u"Run");
+    for (int op : {kOpEnviaBalizas, kOpRecibeTracks, kOpIdentifica, kOpRecibeBalizasTrack, kOpEnviaBaliza}) {
+        SCOPED_TRACE(op);
+        PosterGrabador p;
+        auto hilo = std::make_unique<TThreadComm>(&p, op, nullptr, 1);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        EXPECT_EQ(p.Primero(kMensajeFin).wParam, 0u);
+        EXPECT_EQ(p.Primero(kMensajeFin).texto, "TThreadComm: the operation has no argument");
+    }
+}
+
+// The device's track list: the user's choice reaches the download; a cancelled choice or a stop
+// ends it with the cancel text; the answer is polled every 100 ms through the sleeper.
+TEST_F(TThreadCommTest, TheTrackChoiceIsPolledUntilAnswered)
+{
+    lanza->tracks_disp = {"Monday", "Tuesday"};
+    struct Caso {
+        const char* nombre;
+        int respuesta;  // what the dialog answers at the third poll; kEleccionTrackPendiente: a stop
+        uintptr_t exito;
+        int indice;
+    };
+    const Caso casos[] = {
+        {"the second track", 1, 1, 1},
+        {"a cancelled choice", kEleccionTrackCancelada, 0, -100},
+        {"a stop", kEleccionTrackPendiente, 0, -100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        lanza->indice_recibido = -100;
+        PosterGrabador p;
+        VectorP<TVolGPS> tracks(2, 2, true);
+        TPeticionTracks peticion{&tracks, true};
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpRecibeTracks, &peticion, 1);
+        TThreadComm* h = hilo.get();
+        std::atomic<int> sondeos{0};
+        plat::SleepFake sueno([&](int, uint32_t ms) {
+            if (ms != 100) return;
+            if (++sondeos == 3) {
+                if (c.respuesta == kEleccionTrackPendiente)
+                    h->Para();
+                else
+                    h->Elige_Track(c.respuesta);
+            }
+        });
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        EXPECT_EQ(sondeos.load(), 3);
+        const PosterGrabador::Mensaje eleccion = p.Primero(kMensajeEleccionTrack);
+        ASSERT_EQ(eleccion.numero, kMensajeEleccionTrack);
+        EXPECT_EQ(p.Primero(kMensajeFin).wParam, c.exito);
+        EXPECT_EQ(p.Primero(kMensajeFin).texto, c.exito ? "" : Linea(kIdiConexionCancelada));
+        EXPECT_EQ(lanza->indice_recibido.load(), c.indice);
+    }
+}
+
+TEST_F(TThreadCommTest, TitlesOfTheOperations)
+{
+    VectorP<TVolGPS> tracks(2, 2, true);
+    auto* t = new TVolGPS(nullptr);
+    t->Set_Nombre("Morning");
+    tracks.Inserta_En(t);
+    TPeticionTracks peticion{&tracks, false};
+    TBalizas balizas(nullptr);
+    balizas.Set_Nombre("Summits");
+    struct Caso {
+        int operacion;
+        void* argumento;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {kOpEnviaBalizas, nullptr, Linea(kIdiComanda1005)},
+        {kOpNada, nullptr, Linea(kIdiComanda1005)},
+        {kOpRecibeTracks, &peticion, std::string(Linea(kIdiComanda1001)) + ": Morning"},
+        {kOpRecibeTracks2, nullptr, Linea(kIdiComanda1001)},
+        {kOpEnviaTracks, nullptr, Linea(kIdiComanda756)},
+        {kOpIdentifica, nullptr, Linea(kIdiComanda1010)},
+        {kOpRecibeBalizas, &balizas, std::string(Linea(kIdiComanda1002)) + ": Summits"},
+        {kOpEnviaRutas, nullptr, Linea(kIdiComanda855)},
+        {kOpRecibeRutas, nullptr, Linea(kIdiComanda1003)},
+        {kOpRecibeBalizasTrack, nullptr, Linea(kIdiTituloBalizasTrack)},
+        {kOpPonHora, nullptr, Linea(kIdiComanda1012)},
+        {kOpEnviaIdentificador, nullptr, Linea(kIdiComanda1018)},
+        {kOpBorraTracks, nullptr, Linea(kIdiComanda1015)},
+        {kOpApagaGPS, nullptr, Linea(kIdiComanda1011)},
+        {kOpConecta, nullptr, Linea(kIdiTituloConecta)},
+        {kOpLeePosicion, nullptr, Linea(kIdiTituloLeePosicion)},
+        {kOpBorraBalizas, nullptr, Linea(kIdiComanda1016)},
+        {kOpBorraRutas, nullptr, Linea(kIdiComanda1017)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.operacion);
+        TThreadComm hilo(&poster, c.operacion, c.argumento, 0);
+        DString texto;
+        EXPECT_TRUE(hilo.Titulo_Operacion(texto));
+        EXPECT_EQ(texto.c_str(), c.texto);
+        EXPECT_FALSE(c.texto.empty());
+        EXPECT_EQ(std::string(texto.c_str()).find('&'), std::string::npos);
+    }
+    for (int op : {kOpEnviaBaliza, kOpConecta2, kOpAutoDetecta, 16, 0}) {
+        TThreadComm hilo(&poster, op, nullptr, 0);
+        DString texto("x");
+        EXPECT_FALSE(hilo.Titulo_Operacion(texto)) << op;
+        EXPECT_STREQ(texto.c_str(), "");
+    }
+}
+
+// The dialog deletes the thread object as soon as the end message arrives: the object waits for
+// its thread, which touches nothing after that message.
+TEST_F(TThreadCommTest, TheThreadIsDeletedRightAfterItsEndMessage)
+{
+    for (int i = 0; i < 20; ++i) {
+        PosterGrabador p;
+        auto* hilo = new TThreadComm(&p, i % 2 ? kOpConecta : kOpBorraTracks, nullptr, 1);
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera(kMensajeFin, 1, 10000));
+        delete hilo;
+        EXPECT_EQ(p.Mensajes().back().numero, kMensajeFin);
+    }
+}
+
+}  // namespace
