@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdio>
 #include <ctime>
-#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/DString.h"
@@ -22,122 +25,27 @@
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
 #include "base/TIdiomaDefGPS.h"
-#include "core/TEventoGPS.h"
+#include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "gps/TErrorPr.h"
+#include "gps/TMensajeNMEA.h"
 #include "gps/TProtocolo.h"
 #include "gps/TPuertoCom.h"
-#include "platform/MountFixture.h"
 #include "platform/clock/Clock.h"
 #include "platform/threads/SleepFake.h"
 #include "platform/ui/MessageBoxFake.h"
-#include "support/ConfigPropia.h"
+#include "support/Gpsbabel.h"
 #include "support/Hablador.h"
+#include "support/PosterGrabador.h"
 #include "support/ProtocoloGuion.h"
 #include "support/PseudoTerminal.h"
+#include "support/RunTool.h"
+#include "tracks/TPuntVol.h"
 #include "tracks/TVolGPS.h"
 
+#include "PuertoNMEAFixture.h"
+
 namespace {
-
-using std::chrono::milliseconds;
-
-// A poster over the transfer dialog's window that records what the thread posts, taking over the
-// texts handed to it as the dialog does.
-class PosterGrabador : public TEventoGPShWin {
-public:
-    struct Mensaje {
-        uint32_t numero;
-        uintptr_t wParam;
-        intptr_t lParam;
-        std::string texto;  // the DString the message carried, empty when none
-    };
-
-    PosterGrabador() : TEventoGPShWin(nullptr) {}
-
-    int Envia_Mensaje(uint32_t numero, uintptr_t wParam, intptr_t lParam) override
-    {
-        Mensaje m{numero, wParam, lParam, ""};
-        DString* texto = nullptr;
-        switch (numero) {
-        case kMensajeConectado:
-        case kMensajeFalloConexion:
-        case kMensajeTextoEspera:
-        case kMensajeTextoEstado:
-        case kMensajeSatelites: texto = reinterpret_cast<DString*>(wParam); break;
-        case kMensajeFin: texto = reinterpret_cast<DString*>(lParam); break;
-        default: break;
-        }
-        if (texto) {
-            m.texto = texto->c_str();
-            delete texto;
-        }
-        std::function<void(const Mensaje&)> a;
-        {
-            std::lock_guard<std::mutex> g(mutex);
-            mensajes.push_back(m);
-            a = accion;
-        }
-        if (a) a(m);
-        cambio.notify_all();
-        return 1;
-    }
-    int Envia_Mensaje_Unico(uint32_t numero, uintptr_t wParam, intptr_t lParam) override
-    {
-        return Envia_Mensaje(numero, wParam, lParam);
-    }
-
-    // Runs on the posting thread after each message is recorded.
-    void Pon_Accion(std::function<void(const Mensaje&)> a)
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        accion = std::move(a);
-    }
-    // Waits at most ms until cuantos messages of that number came; whether they did.
-    bool Espera(uint32_t numero, size_t cuantos, int ms)
-    {
-        std::unique_lock<std::mutex> g(mutex);
-        return cambio.wait_for(g, milliseconds(ms), [&] { return Cuenta_Sin_Lock(numero) >= cuantos; });
-    }
-    // Waits at most ms for the end message (kMensajeFin or kMensajeFalloConexion).
-    bool Espera_Fin(int ms)
-    {
-        std::unique_lock<std::mutex> g(mutex);
-        return cambio.wait_for(g, milliseconds(ms), [&] {
-            return Cuenta_Sin_Lock(kMensajeFin) + Cuenta_Sin_Lock(kMensajeFalloConexion) > 0;
-        });
-    }
-    std::vector<Mensaje> Mensajes() const
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        return mensajes;
-    }
-    size_t Cuenta(uint32_t numero) const
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        return Cuenta_Sin_Lock(numero);
-    }
-    // The first message of that number; numero 0 when none came.
-    Mensaje Primero(uint32_t numero) const
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        for (const Mensaje& m : mensajes)
-            if (m.numero == numero) return m;
-        return Mensaje{0, 0, 0, ""};
-    }
-
-private:
-    size_t Cuenta_Sin_Lock(uint32_t numero) const
-    {
-        size_t n = 0;
-        for (const Mensaje& m : mensajes) n += m.numero == numero;
-        return n;
-    }
-
-    mutable std::mutex mutex;
-    std::condition_variable cambio;
-    std::vector<Mensaje> mensajes;
-    std::function<void(const Mensaje&)> accion;
-};
 
 // A scripted protocol without a port that throws what the test gives while connecting and from
 // operation 11, and offers the device track list the test gives.
@@ -174,15 +82,6 @@ public:
     std::atomic<int> indice_recibido{-100};
 };
 
-// The line of the loaded tables; a line missing there fails the test.
-std::string Linea(const TLineaIdioma& l)
-{
-    const std::string texto = Texto_Idioma_GPS(l);
-    EXPECT_NE(texto, kLineaInexistente) << l.seccion << l.linea;
-    EXPECT_FALSE(texto.empty()) << l.seccion << l.linea;
-    return texto;
-}
-
 // A GGA with a fix, one without, an RMC with a fix and its date, and a satellite sentence.
 const std::string kGGAFix = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
 const std::string kGGASinFix = "$GPGGA,123519,4807.038,N,01131.000,E,0,00,,,M,,M,,*52\r\n";
@@ -196,45 +95,17 @@ std::string Repite(const std::string& s, int n)
     return out;
 }
 
-// Settings of their own with the engine's protocol list and the throwing protocol, and the
-// shipped language tables: port record 0 is the pseudo-terminal with the NMEA receiver, port
-// record 1 the throwing protocol.
-class TThreadCommTest : public MountFixture {
+// The shared fixture with the throwing protocol as port record 1.
+class TThreadCommTest : public PuertoNMEAFixture {
 protected:
     void SetUp() override
     {
-        MountFixture::SetUp();
-        config.Pon();
-        std::filesystem::copy_file(std::string(ORVEX_SHIPPED_DATA_DIR) + "/idioma.def", Host("shipped/idioma.def"));
-        DString error;
-        ASSERT_TRUE(idioma.Init2(0, error, -1)) << error.c_str();
-        idioma_motor = Idioma_GPS;
-        Idioma_GPS = &idioma;
-        lista_motor = Lista_Protocolos;
-        lista = std::make_unique<VectorP<TProtocolo>>(5, 5, true);
-        Crea_Lista_Protocolos(*lista);
+        PuertoNMEAFixture::SetUp();
         lanza = new ProtocoloLanza();
         lista->Inserta_En(lanza);
-        Lista_Protocolos = lista.get();
-        ASSERT_TRUE(pty.Abierto());
-        Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
-        Config->Com.Comm_NNEA_Timeout = 300;
-        TConfigPuerto& nmea = Config->Puertos.Get_Puerto(0);
-        nmea.Puerto = 400;
-        nmea.Nombre_Protocolo = "NMEA";
-        nmea.Datum = -1;
-        nmea.Activo = false;
         TConfigPuerto& guion = Config->Puertos.Get_Puerto(1);
         guion.Puerto = 3;
         guion.Nombre_Protocolo = ProtocoloLanza::kNombre;
-    }
-    void TearDown() override
-    {
-        Lista_Protocolos = lista_motor;
-        lista.reset();
-        Idioma_GPS = idioma_motor;
-        config.Quita();
-        MountFixture::TearDown();
     }
 
     // Runs the operation on port record puerto to its end message (at most 20 s) and deletes the
@@ -257,13 +128,7 @@ protected:
         EXPECT_FALSE(puerto_abierto);
     }
 
-    ConfigPropia config;
-    TIdiomaDefGPS idioma;
-    TIdiomaDefGPS* idioma_motor = nullptr;
-    std::unique_ptr<VectorP<TProtocolo>> lista;
-    VectorP<TProtocolo>* lista_motor = nullptr;
     ProtocoloLanza* lanza = nullptr;
-    PseudoTerminal pty;
     PosterGrabador poster;
     bool puerto_abierto = true;
 };
@@ -598,6 +463,165 @@ TEST_F(TThreadCommTest, TitlesOfTheOperations)
         DString texto("x");
         EXPECT_FALSE(hilo.Titulo_Operacion(texto)) << op;
         EXPECT_STREQ(texto.c_str(), "");
+    }
+}
+
+// The n lines the talker heard (waiting at most 2 s for them), each framed with a valid checksum.
+std::vector<std::string> Sentencias(const Hablador& h, size_t n)
+{
+    for (int i = 0; i < 200; ++i) {
+        const std::string oido = h.Oido();
+        if (static_cast<size_t>(std::count(oido.begin(), oido.end(), '\n')) >= n) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<std::string> out;
+    std::istringstream in(h.Oido());
+    for (std::string l; std::getline(in, l);) {
+        EXPECT_FALSE(l.empty() || l.back() != '\r') << l;
+        TMensajeNMEA m;
+        TErrorPr error;
+        EXPECT_TRUE(m.Lee(l.c_str(), error)) << l;
+        EXPECT_TRUE(m.Checksum_Valido) << l;
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Waypoints go up as GPWPL sentences 500 ms apart, which GPSBabel reads back to the same names
+// and positions; a stop ends the upload after the waypoint being sent.
+TEST_F(TThreadCommTest, WaypointsUploadAsGpwplThatGpsbabelReads)
+{
+    struct Punto {
+        const char* nombre;
+        const char* enviado;
+        double lat, lon;
+    };
+    const Punto puntos[] = {{"Alfa", "ALFA", 41.3851, 2.1734},
+                            {"bravo 2", "BRAVO 2", -33.8688, 151.2093},
+                            {"Charlie", "CHARLIE", 64.1466, -21.9426}};
+    TBalizas balizas(nullptr);
+    for (const Punto& p : puntos) {
+        auto* b = new TBaliza(&balizas);
+        b->nombre_baliza = p.nombre;
+        b->posicion.latitud = p.lat;
+        b->posicion.longitud = p.lon;
+        balizas.Balizas().Inserta_En(b);
+    }
+    for (bool parar : {false, true}) {
+        SCOPED_TRACE(parar ? "stopped" : "whole");
+        PosterGrabador p;
+        PseudoTerminal receptor;
+        ASSERT_TRUE(receptor.Abierto());
+        Config->Puertos.Serial_Devices_Extra = receptor.Ruta().c_str();
+        Hablador h(receptor);
+        h.Empieza();
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpEnviaBalizas, &balizas, 0);
+        TThreadComm* t = hilo.get();
+        std::atomic<int> pausas{0};
+        {
+            // A short real pause stands for each: the port drops what is unsent when it closes.
+            plat::SleepFake sueno([&](int, uint32_t ms) {
+                if (ms != 500) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (++pausas == 1 && parar) t->Para();
+            });
+            ASSERT_TRUE(hilo->Start());
+            ASSERT_TRUE(p.Espera_Fin(20000));
+            hilo.reset();
+        }
+        const PosterGrabador::Mensaje fin = p.Primero(kMensajeFin);
+        EXPECT_EQ(fin.wParam, parar ? 0u : 1u);
+        EXPECT_EQ(fin.texto, parar ? Linea(kIdiConexionCancelada) : "");
+        EXPECT_EQ(p.Primero(kMensajeInicioProgreso).wParam, 3u);
+        const size_t enviadas = parar ? 1 : 3;
+        EXPECT_EQ(pausas.load(), static_cast<int>(enviadas));
+        EXPECT_EQ(p.Cuenta(kMensajePasoProgreso), enviadas);
+        EXPECT_EQ(p.Primero(kMensajePasoProgreso).lParam, -1);
+        const std::vector<std::string> lineas = Sentencias(h, enviadas);
+        h.Para();
+        ASSERT_EQ(lineas.size(), enviadas);
+        for (const std::string& l : lineas) EXPECT_EQ(l.rfind("$GPWPL,", 0), 0u) << l;
+        if (parar) continue;
+        if (!ToolExists("gpsbabel")) GTEST_SKIP() << "gpsbabel not found: install the Debian package gpsbabel";
+        const std::string fichero = Host("subida.nmea");
+        std::ofstream(fichero, std::ios::binary) << h.Oido();
+        const auto filas = Filas_Gpsbabel("", fichero);
+        ASSERT_EQ(filas.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(std::stod(filas[i][1]), puntos[i].lat, 0.0005 / 60 + 1e-9);
+            EXPECT_NEAR(std::stod(filas[i][2]), puntos[i].lon, 0.0005 / 60 + 1e-9);
+            EXPECT_EQ(filas[i][3], puntos[i].enviado);
+        }
+    }
+}
+
+// A track replays as GGA sentences with a fix, 2,000 ms apart, which GPSBabel reads back to the
+// same positions and times; a stop ends the replay quietly after the pause.
+TEST_F(TThreadCommTest, TracksReplayAsGgaThatGpsbabelReads)
+{
+    VectorP<TVolGPS> tracks(2, 2, true);
+    auto* track = new TVolGPS(nullptr);
+    tracks.Inserta_En(track);
+    const double lat[] = {41.3851, 41.3861, 41.3875}, lon[] = {2.1734, 2.1701, 2.1688};
+    for (int i = 0; i < 3; ++i) {
+        TPuntVol& p = track->puntos.Anyade();
+        p.posicion.latitud = lat[i];
+        p.posicion.longitud = lon[i];
+        p.posicion.altitud = 120.0f + 10 * i;
+        p.tiempo = TTempsUTC(2024, 5, 1, 10, 2, static_cast<float>(3 + 2 * i));
+    }
+    for (bool parar : {false, true}) {
+        SCOPED_TRACE(parar ? "stopped" : "whole");
+        PosterGrabador p;
+        PseudoTerminal receptor;
+        ASSERT_TRUE(receptor.Abierto());
+        Config->Puertos.Serial_Devices_Extra = receptor.Ruta().c_str();
+        Hablador h(receptor);
+        h.Empieza();
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpEnviaTracks, &tracks, 0);
+        TThreadComm* t = hilo.get();
+        std::atomic<int> pausas{0};
+        {
+            plat::SleepFake sueno([&](int, uint32_t ms) {
+                if (ms != 2000) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (++pausas == 1 && parar) t->Para();
+            });
+            ASSERT_TRUE(hilo->Start());
+            ASSERT_TRUE(p.Espera_Fin(20000));
+            hilo.reset();
+        }
+        EXPECT_EQ(p.Primero(kMensajeFin).wParam, 1u) << "a stop ends the replay quietly";
+        EXPECT_EQ(p.Primero(kMensajeInicioProgreso).wParam, 3u);
+        const size_t enviados = parar ? 1 : 3;
+        EXPECT_EQ(pausas.load(), static_cast<int>(enviados));
+        std::vector<intptr_t> pasos;
+        for (const auto& m : p.Mensajes())
+            if (m.numero == kMensajePasoProgreso) pasos.push_back(m.lParam);
+        EXPECT_EQ(pasos, (parar ? std::vector<intptr_t>{0} : std::vector<intptr_t>{0, 1, 2}));
+        const std::vector<std::string> lineas = Sentencias(h, enviados);
+        h.Para();
+        ASSERT_EQ(lineas.size(), enviados);
+        for (const std::string& l : lineas) EXPECT_EQ(l.rfind("$GPGGA,", 0), 0u) << l;
+        if (parar) continue;
+        if (!ToolExists("gpsbabel")) GTEST_SKIP() << "gpsbabel not found: install the Debian package gpsbabel";
+        const std::string fichero = Host("repeticion.nmea");
+        std::ofstream(fichero, std::ios::binary) << h.Oido();
+        // GGA carries no date, which GPSBabel is given.
+        const auto filas = Filas_Gpsbabel("-t", fichero, "nmea,date=20240501");
+        ASSERT_EQ(filas.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_GE(filas[i].size(), 6u);
+            EXPECT_NEAR(std::stod(filas[i][1]), lat[i], 0.0005 / 60 + 1e-9);
+            EXPECT_NEAR(std::stod(filas[i][2]), lon[i], 0.0005 / 60 + 1e-9);
+            EXPECT_NEAR(std::stod(filas[i][3]), 120.0 + 10 * i, 0.05);
+            // The last two columns are the date and the time.
+            EXPECT_EQ(filas[i][filas[i].size() - 2], "2024/05/01");
+            char hora[16];
+            std::snprintf(hora, sizeof hora, "10:02:%02d", 3 + 2 * static_cast<int>(i));
+            EXPECT_EQ(filas[i].back(), hora);
+        }
     }
 }
 
