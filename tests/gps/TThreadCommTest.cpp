@@ -27,11 +27,13 @@
 #include "base/TIdiomaDefGPS.h"
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
+#include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
 #include "gps/TMensajeNMEA.h"
 #include "gps/TProtocolo.h"
 #include "gps/TPuertoCom.h"
 #include "platform/clock/Clock.h"
+#include "platform/power/IdleTimer.h"
 #include "platform/threads/SleepFake.h"
 #include "platform/ui/MessageBoxFake.h"
 #include "support/Gpsbabel.h"
@@ -366,6 +368,71 @@ TEST_F(TThreadCommTest, UnhandledOperationsAndMissingArguments)
         hilo.reset();
         EXPECT_EQ(p.Primero(kMensajeFin).wParam, 0u);
         EXPECT_EQ(p.Primero(kMensajeFin).texto, "TThreadComm: the operation has no argument");
+    }
+}
+
+// The wait for one fix over a scripted source: a failed request's message is the next waiting
+// text, a record without a fix posts its satellites cut at 2,010 characters, and every request
+// keeps the device awake.
+TEST_F(TThreadCommTest, TheFixWaitPostsFailuresAndSatellites)
+{
+    lanza->Pon_Lectura([](VectorP<TDatosGPSActual>& lote, TErrorPr& error, int llamada) {
+        TDatosGPSActual& r = lote.Ultimo();
+        if (llamada == 1) {
+            error = TErrorPr(1, "Receiver silent", "");
+            return false;
+        }
+        r.Fix = llamada >= 3;
+        r.Texto_Satelites = std::string(2500, 'S').c_str();
+        r.Texto_GSA = "$GPGSA";
+        return true;
+    });
+    const uint64_t despertares = plat::SystemIdleTimerResetCount();
+    Corre(kOpLeePosicion, nullptr, 1);
+    Espera_Resultado(1, "");
+    std::vector<std::string> esperas;
+    for (const auto& m : poster.Mensajes())
+        if (m.numero == kMensajeTextoEspera) esperas.push_back(m.texto);
+    const std::string espera = Linea(kIdiEsperandoPosicion);
+    EXPECT_EQ(esperas, (std::vector<std::string>{espera, "Receiver silent", espera}));
+    ASSERT_EQ(poster.Cuenta(kMensajeSatelites), 1u);
+    const PosterGrabador::Mensaje sat = poster.Primero(kMensajeSatelites);
+    EXPECT_EQ(sat.texto.size(), static_cast<size_t>(kMaxTextoSatelites));
+    EXPECT_EQ(sat.texto, std::string(kMaxTextoSatelites, 'S'));
+    EXPECT_GE(plat::SystemIdleTimerResetCount() - despertares, 3u);
+    EXPECT_EQ(lanza->desconexiones.load(), 2) << "the wait disconnects, then the end of the run";
+}
+
+// Waypoints and track: without the protocol's waypoints the next phase is announced and the
+// given track downloaded, named after the source; a stop between the two ends it cancelled.
+TEST_F(TThreadCommTest, OperationEightDownloadsIntoTheGivenTrack)
+{
+    for (bool parar : {false, true}) {
+        SCOPED_TRACE(parar ? "stopped" : "whole");
+        lanza->indice_recibido = -100;
+        PosterGrabador p;
+        TVolGPS track(nullptr);
+        TBalizas balizas(nullptr);
+        TPeticionBalizasTrack peticion{&track, &balizas};
+        auto hilo = std::make_unique<TThreadComm>(&p, kOpRecibeBalizasTrack, &peticion, 1);
+        if (parar) {
+            TThreadComm* h = hilo.get();
+            p.Pon_Accion([h](const PosterGrabador::Mensaje& m) {
+                if (m.numero == kMensajeTextoEstado) h->Para();
+            });
+        }
+        ASSERT_TRUE(hilo->Start());
+        ASSERT_TRUE(p.Espera_Fin(10000));
+        hilo.reset();
+        EXPECT_EQ(p.Primero(kMensajeFin).wParam, parar ? 0u : 1u);
+        EXPECT_EQ(p.Cuenta(kMensajeSiguienteFase), parar ? 0u : 1u);
+        EXPECT_EQ(lanza->indice_recibido.load(), parar ? -100 : -1) << "the device offers no list";
+        if (parar) {
+            EXPECT_EQ(p.Primero(kMensajeFin).texto, Linea(kIdiConexionCancelada));
+            continue;
+        }
+        EXPECT_EQ(std::string(track.dispositivo.c_str()), std::string(ProtocoloLanza::kNombre) + "  Scripted");
+        EXPECT_STREQ(track.dispositivo_extra.c_str(), "TST");
     }
 }
 
