@@ -304,6 +304,8 @@ bool TThreadComm::Lee_Posicion(TProtocolo& protocolo, TPuertoCom& puerto, TMonit
             }
         }
         plat::SystemIdleTimerReset();
+        // The dialog's stop flag stops the monitor too.
+        if (Parar.load() && !monitor.HayStop()) monitor.Cancelar();
     } while (!fix && !monitor.HayStop());
     protocolo.Desconecta(puerto);
     if (monitor.HayStop() && !fix) {

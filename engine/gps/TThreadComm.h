@@ -87,7 +87,8 @@ public:
     // offers no list; throws TErrorPr (code 0) when the choice is cancelled or the thread stopped.
     int Lista_Tracks(TProtocolo& protocolo);
     // Waits for one fix of protocolo on puerto, posting the waiting texts; false with error filled
-    // when the monitor stopped before a fix came. Throws what the protocol throws.
+    // when the monitor (or the stop flag, which stops it) stopped before a fix came. Throws what
+    // the protocol throws.
     bool Lee_Posicion(TProtocolo& protocolo, TPuertoCom& puerto, TMonitorProc& monitor, TErrorPr& error);
     // The operation's title for the dialog, ampersands removed; false (texto empty) when the
     // operation has none.

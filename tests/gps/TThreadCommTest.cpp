@@ -157,7 +157,8 @@ TEST_F(TThreadCommTest, OperationFourteenWithoutAFixWaitsUntilStopped)
     ASSERT_TRUE(hilo->Start());
     ASSERT_TRUE(poster.Espera(kMensajeTextoEspera, 3, 20000));
     EXPECT_EQ(poster.Cuenta(kMensajeFin), 0u) << "no fix: the thread goes on waiting";
-    hilo->Para();
+    // The dialog's Cancel sets the stop flag alone.
+    hilo->Parar = true;
     ASSERT_TRUE(poster.Espera_Fin(10000));
     puerto_abierto = hilo->Puerto.Abierto();
     Espera_Resultado(0, Linea(kIdiConexionCancelada));
