@@ -18,6 +18,8 @@
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TPuertoCom.h"
 #include "support/Hablador.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 #include "PuertoNMEAFixture.h"
 
