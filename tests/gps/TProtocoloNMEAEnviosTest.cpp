@@ -31,9 +31,11 @@ const std::string kRMC = "$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,13099
 
 class TProtocoloNMEAEnvios : public PuertoNMEAFixture {
 protected:
-    // Opens port record 0 for the NMEA receiver; the protocol through out.
-    bool Abre(TPuertoCom& puerto, TProtocolo*& protocolo)
+    // Opens port record 0 for the NMEA receiver on receptor, whose first bytes (a bare "$" line)
+    // the connection waits for; the protocol through out.
+    bool Abre(TPuertoCom& puerto, TProtocolo*& protocolo, PseudoTerminal& receptor)
     {
+        EXPECT_TRUE(receptor.Escribe("$\r\n"));
         protocolo = Protocolo_Puerto(0);
         DString producto;
         TErrorPr error;
@@ -49,7 +51,7 @@ TEST_F(TProtocoloNMEAEnvios, APositionIsWrittenAsGgaOrGgam)
 {
     TPuertoCom puerto;
     TProtocolo* protocolo = nullptr;
-    ASSERT_TRUE(Abre(puerto, protocolo));
+    ASSERT_TRUE(Abre(puerto, protocolo, pty));
     struct Caso {
         const char* nombre;
         const char* direccion;
@@ -115,8 +117,9 @@ TEST_F(TProtocoloNMEAEnvios, DetectionOfNmea)
         Config->Puertos.Serial_Devices_Extra = receptor.Ruta().c_str();
         TPuertoCom puerto;
         TProtocolo* protocolo = nullptr;
-        ASSERT_TRUE(Abre(puerto, protocolo));
-        // The detection purges the port first: the receiver talks after that.
+        ASSERT_TRUE(Abre(puerto, protocolo, receptor));
+        // The detection purges the port and drops what the connection kept: the receiver talks
+        // after that.
         Hablador h(receptor);
         h.Silencio(100).Envia(c.envia);
         h.Empieza();

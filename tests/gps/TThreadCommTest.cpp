@@ -143,7 +143,9 @@ TEST_F(TThreadCommTest, OperationFourteenEndsOnTheFirstFix)
     h.Envia(Repite(kGSV + kGGAFix, 20));
     h.Empieza();
     Corre(kOpLeePosicion, nullptr);
-    EXPECT_EQ(poster.Primero(kMensajeConectado).texto, "NMEA");
+    const PosterGrabador::Mensaje conectado = poster.Primero(kMensajeConectado);
+    EXPECT_EQ(conectado.numero, kMensajeConectado);
+    EXPECT_EQ(conectado.texto, "") << "the connection waits for bytes and identifies nothing";
     EXPECT_EQ(poster.Primero(kMensajeTextoEspera).texto, Linea(kIdiEsperandoPosicion));
     Espera_Resultado(1, "");
 }
@@ -230,23 +232,31 @@ TEST_F(TThreadCommTest, OperationNineSetsTheEngineClockFromAFix)
     }
 }
 
-// Identification: the product text of the connection and the three further texts, copied into
-// the caller's in order.
+// Identification: the connection of a line receiver gives no product text, so the receiver is
+// detected; the product and the three further texts are copied into the caller's in order.
 TEST_F(TThreadCommTest, OperationFourCopiesTheIdentificationTexts)
 {
+    // The connection takes the first bytes (its read lasts 300 ms); the detection, which purges,
+    // the sentences after.
+    Config->Com.Comm_NNEA_Timeout = 1500;
+    Hablador h(pty);
+    h.Envia("$\r\n").Silencio(600).Envia(kGSV);
+    h.Empieza();
     DString textos[4] = {"old", "old", "old", "old"};
     TPeticionIdentifica peticion{{&textos[0], &textos[1], &textos[2], &textos[3]}};
     Corre(kOpIdentifica, &peticion);
-    EXPECT_EQ(poster.Primero(kMensajeConectado).texto, "NMEA");
+    EXPECT_EQ(poster.Primero(kMensajeConectado).texto, "");
     Espera_Resultado(1, "");
     EXPECT_STREQ(textos[0].c_str(), "NMEA");
     for (int i = 1; i < 4; ++i) EXPECT_STREQ(textos[i].c_str(), "") << i;
 }
 
-// A receiver that takes no track download: a new track named after the protocol and the product,
-// and the protocol's "NOP" as the failure text.
+// A receiver that takes no track download: a new track named after the protocol and the product
+// (none: the connection of a line receiver identifies nothing), and the protocol's "NOP" as the
+// failure text.
 TEST_F(TThreadCommTest, OperationTwoOnANopProtocolDownloadsIntoANewTrack)
 {
+    ASSERT_TRUE(pty.Escribe("$\r\n"));
     VectorP<TVolGPS> tracks(2, 2, true);
     TPeticionTracks peticion{&tracks, false};
     Corre(kOpRecibeTracks, &peticion);
@@ -254,7 +264,7 @@ TEST_F(TThreadCommTest, OperationTwoOnANopProtocolDownloadsIntoANewTrack)
     EXPECT_EQ(poster.Primero(kMensajeTextoEstado).texto, Linea(kIdiLeyendoListaTracks));
     ASSERT_EQ(tracks.Num(), 1);
     const TVolGPS& t = tracks[tracks.First_Index()];
-    EXPECT_STREQ(t.dispositivo.c_str(), "NMEA  NMEA");
+    EXPECT_STREQ(t.dispositivo.c_str(), "NMEA  ") << "the protocol and its empty product text";
     EXPECT_STREQ(t.dispositivo_extra.c_str(), "NMEA");
 }
 
