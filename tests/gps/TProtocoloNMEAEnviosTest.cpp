@@ -152,8 +152,10 @@ TEST_F(TProtocoloNMEAEnvios, WhatTheReceiversOffer)
         SCOPED_TRACE(c.nombre);
         ASSERT_TRUE(lista->Existe(c.posicion));
         TProtocolo& p = (*lista)[c.posicion];
-        ASSERT_NE(dynamic_cast<TProtocoloNMEA*>(&p), nullptr);
+        auto* nmea = dynamic_cast<TProtocoloNMEA*>(&p);
+        ASSERT_NE(nmea, nullptr);
         EXPECT_EQ(dynamic_cast<TProtocolo_Kenwood_Nmea*>(&p) != nullptr, c.posicion == 18);
+        EXPECT_EQ(nmea->Acepta_WPL, c.posicion == 18) << "WPL sentences of other stations";
         EXPECT_STREQ(p.Nombre_Protocolo.c_str(), c.nombre);
         EXPECT_STREQ(p.Id_Protocolo.c_str(), "NMEA");
         bool f1 = false, f2 = !c.flag2;
