@@ -171,6 +171,7 @@ int TThreadTiempoReal::Run()
     } catch (...) {
         Notifica_Error("Undefined error 2 in TThreadTiempoReal::Run");
     }
+    puerto->Estado_Registro = nullptr;
     try {
         lote.Vacia();
     } catch (...) {
@@ -204,6 +205,11 @@ bool TThreadTiempoReal::Ejecuta()
         return false;
     }
 
+    // The current record exists from the connection on: the port may mark it while the receiver
+    // is silent.
+    if (lote.Num() == 0) lote.Inserta_En(Verifica_Ptr(new (std::nothrow) TDatosGPSActual()));
+    TDatosGPSActual& actual = lote[lote.First_Index()];
+    puerto->Estado_Registro = &actual.Estado;
     DString producto;
     TErrorPr error;
     if (!Abre_Puerto_Protocolo(protocolo, evento, producto, &parar, kOperacionTiempoReal, fuente, *puerto, error)) {
@@ -212,8 +218,6 @@ bool TThreadTiempoReal::Ejecuta()
         return false;
     }
     conectado = true;
-    if (lote.Num() == 0) lote.Inserta_En(Verifica_Ptr(new (std::nothrow) TDatosGPSActual()));
-    TDatosGPSActual& actual = lote[lote.First_Index()];
     actual.Id_Origen = protocolo->Id_Datos();
     actual.Satelites = -1;
     actual.HDOP = -1;
@@ -258,6 +262,7 @@ bool TThreadTiempoReal::Lee_Datos()
             if (lote.Num() == 0) lote.Inserta_En(Verifica_Ptr(new (std::nothrow) TDatosGPSActual()));
             // The current record is the first one, which every cycle keeps.
             TDatosGPSActual& actual = lote[lote.First_Index()];
+            puerto->Estado_Registro = &actual.Estado;
             if (leido) {
                 actual.Estado = 1;
                 return true;

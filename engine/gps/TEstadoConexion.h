@@ -9,7 +9,23 @@
 // and a comment naming the protocol that uses it.
 #pragma once
 
+#include <cstdint>
+
 struct TEstadoConexion {
     // Puts every field back to its start value.
     void Reinicia() { *this = TEstadoConexion(); }
+
+    // ---- The line protocols (TProtocolo_Terminal) ----
+    // GLL may complete a position record: cleared when GGA, RMC or GGAM completed one, set again
+    // when a position request gives up.
+    bool GLL_Permitido = true;
+    // The last DBT depth in metres, -1 none; while it is 0 or more and recent (see
+    // Hora_Profundidad) it replaces the altitude of the positions read.
+    double Profundidad_Actual = -1;
+    // The engine's monotonic clock (ms) when the DBT that gave Profundidad_Actual was read.
+    int64_t Hora_Profundidad = 0;
+    // Line reads that had to read the port.
+    int32_t Lecturas = 0;
+    // Those of them that ended with the end character.
+    int32_t Lineas_Completas = 0;
 };

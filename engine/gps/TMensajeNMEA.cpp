@@ -74,14 +74,6 @@ bool Empieza_Por(const char* campo, char mayuscula)
     return campo[0] == mayuscula || campo[0] == std::tolower(static_cast<unsigned char>(mayuscula));
 }
 
-// The position-sentence setting: empty accepts GGA and RMC, else only the one it names.
-bool Sentencia_Permitida(const char* tipo)
-{
-    if (!Config) return true;
-    const DString elegida = Config->TiempoReal.Comanda_NMEA_MovingMap;
-    return elegida.IsEmpty() || elegida == tipo;
-}
-
 // The receiver datum of the port record; -1 (no shift) without a record.
 int Datum_Receptor(const TConfigPuerto* puerto)
 {
@@ -523,6 +515,13 @@ bool TMensajeNMEA::Lee_VABD(TDatosGPSActual& record)
     }
     record.Hay_Vario = record.Hay_Altitud_Baro = record.Hay_Velocidad_Aire = record.Hay_Temperatura = true;
     return true;
+}
+
+bool TMensajeNMEA::Sentencia_Permitida(const char* tipo)
+{
+    if (!Config) return true;
+    const DString elegida = Config->TiempoReal.Comanda_NMEA_MovingMap;
+    return elegida.IsEmpty() || elegida == tipo;
 }
 
 bool TMensajeNMEA::Trata_Sentencia(TDatosGPSActual& record, const TConfigPuerto* puerto, const char* anterior)

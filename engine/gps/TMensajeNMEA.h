@@ -38,6 +38,9 @@ public:
     // position. puerto gives the receiver datum, the altitude correction and the geoid flag;
     // null reads on the current datum, without either.
     bool Trata_Sentencia(TDatosGPSActual& record, const TConfigPuerto* puerto, const char* anterior);
+    // Whether the position-sentence setting TiempoReal/Comanda_NMEA_MovingMap lets the type
+    // complete a position: an empty setting lets every one, else only the one it names.
+    static bool Sentencia_Permitida(const char* tipo);
 
     // ---- Readers into a position record; false when the sentence has too few fields or its
     // position is rejected (what was written before that step stays) ----

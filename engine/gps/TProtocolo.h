@@ -38,9 +38,9 @@ constexpr uint32_t kMensajeTextoEspera = 5689;      // wParam: DString waiting t
 constexpr uint32_t kMensajeSiguienteFase = 5696;    // no payload
 constexpr uint32_t kMensajeTextoEstado = 5697;      // wParam: DString status text
 constexpr uint32_t kMensajeSinAccion1 = 5698;       // no payload; the dialog takes no action
-constexpr uint32_t kMensajeEleccionTrack = 5699;    // wParam: int* answer; lParam: TVectorTracksDisp*
+constexpr uint32_t kMensajeEleccionTrack = 5699;    // wParam: std::atomic<int>* answer; lParam: TVectorTracksDisp*
 constexpr uint32_t kMensajeSinAccion2 = 5700;       // no payload; the dialog takes no action
-constexpr uint32_t kMensajeSatelites = 5701;        // wParam: text pointer; lParam: the fix flag
+constexpr uint32_t kMensajeSatelites = 5701;        // wParam: DString satellite text; lParam: the fix flag
 constexpr uint32_t kMensajePregunta = 5702;         // wParam: TPreguntaUsuario*
 // Flag of kMensajePasoProgreso: refresh with a time estimate.
 constexpr uintptr_t kPasoProgresoEstimacion = 2;

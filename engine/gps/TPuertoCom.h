@@ -155,6 +155,9 @@ public:
     TEstadoConexion Conexion;        // the protocol's state of this connection, fresh at each Abre
     std::unique_ptr<TRscombase> Auxiliar_Entrada;  // a second input, null when none
     std::unique_ptr<TRscombase> Auxiliar_Salida;   // an output repeating the input, null when none
+    // The state field (Estado) of the record its reader holds as current, lent by the real-time
+    // thread so that a receiver can mark a silent source; null when none. Abre keeps it.
+    int32_t* Estado_Registro = nullptr;
 };
 
 // Opens the port for a connection or a scan (TPuertoCom::Abre): false with error (code 1) "COM"

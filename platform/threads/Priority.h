@@ -8,6 +8,8 @@ namespace plat {
 // The handheld's priority values the engine uses (higher runs first).
 constexpr int kThreadPriorityNormal = 0;
 constexpr int kThreadPriorityAboveNormal = 2;
+// Highest, the level just below time-critical: the communications thread of a transfer.
+constexpr int kThreadPriorityHighest = 3;
 // Below normal: the host's nice value raised by one, which needs no permission.
 constexpr int kThreadPriorityBelowNormal = -1;
 

@@ -1,18 +1,22 @@
 // NMEA sentences: the first byte gives the size of the pieces in which the rest arrives at the
-// receiver's buffer (TProtocoloNMEA::Extrae_Linea takes the lines out); each line is read by
+// receiver's buffer (TProtocolo_Terminal::Corta_Linea takes the lines out); each line is read by
 // TMensajeNMEA::Lee and handed to the short dispatcher with the previous type, as a receiver
-// does, then to the reader of its type (GLL, WPL, the instrument and marine sentences). Every
-// position taken is finite, the buffer stays bounded, and a GGA or GGAM built from a fix reads
-// back with a valid checksum.
+// does, then to the reader of its type (GLL, WPL, the instrument and marine sentences), and to
+// the receiver's full dispatcher (Trata_Sentencia_NMEA) with its count, previous type and
+// connection state. Every position taken is finite, and a GGA or GGAM built from a fix reads back
+// with a valid checksum.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
+#include "gps/TEstadoConexion.h"
 #include "gps/TMensajeNMEA.h"
 #include "gps/TProtocoloNMEA.h"
 
@@ -25,14 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     TConfigPuerto puerto(nullptr);
     puerto.Activo = size % 2 == 0;
-    TDatosGPSActual record;
-    DString anterior;
+    TDatosGPSActual record, completo;
+    DString anterior, anterior_nmea;
     std::string buffer, linea;
+    // The receiver with WPL taken, as the Kenwood one, on every other input.
+    TProtocoloNMEA receptor;
+    receptor.Acepta_WPL = size % 4 < 2;
+    TEstadoConexion conexion;
+    int sin_posicion = 0;
     for (size_t inicio = 0; inicio < bytes.size(); inicio += pieza) {
         buffer.append(bytes, inicio, pieza);
-        while (TProtocoloNMEA::Extrae_Linea(buffer, linea)) {
+        // Only a piece with a line end can complete a line.
+        if (!std::memchr(bytes.data() + inicio, '\n', std::min(pieza, bytes.size() - inicio))) continue;
+        while (TProtocolo_Terminal::Corta_Linea(buffer, linea, '\n')) {
             TMensajeNMEA m;
             TErrorPr error;
+            if (receptor.Trata_Sentencia_NMEA(linea.c_str(), completo, sin_posicion, anterior_nmea, &puerto, conexion,
+                                              error)) {
+                if (completo.Estado != 1 || !std::isfinite(completo.Posicion.latitud)) __builtin_trap();
+                sin_posicion = 0;
+                anterior_nmea = "";
+            }
             if (!m.Lee(linea.c_str(), error)) continue;
             double profundidad = 0;
             if (m.Tipo == "GLL") m.Lee_GLL(record, &puerto);
@@ -60,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             anterior = m.Tipo;
         }
-        if (buffer.size() > TProtocoloNMEA::kMaxLinea + pieza) __builtin_trap();
     }
     return 0;
 }

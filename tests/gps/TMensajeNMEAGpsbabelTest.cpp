@@ -18,30 +18,10 @@
 #include "platform/MountFixture.h"
 #include "support/ConfigPropia.h"
 #include "support/DatosPrueba.h"
+#include "support/Gpsbabel.h"
 #include "support/RunTool.h"
 
 namespace {
-
-// The comma-separated rows of GPSBabel's unicsv output after its header.
-std::vector<std::vector<std::string>> Filas(const std::string& opciones, const std::string& fichero,
-                                            const char* formato = "nmea")
-{
-    std::istringstream in(RunCommand("gpsbabel " + opciones + " -i " + formato + " -f '" + fichero + "' -o unicsv -F -"));
-    std::vector<std::vector<std::string>> out;
-    std::string l;
-    std::getline(in, l);
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        std::vector<std::string> campos;
-        std::stringstream ss(l);
-        for (std::string c; std::getline(ss, c, ',');) {
-            if (c.size() >= 2 && c.front() == '"') c = c.substr(1, c.size() - 2);
-            campos.push_back(c);
-        }
-        out.push_back(campos);
-    }
-    return out;
-}
 
 std::vector<std::string> Lineas(const std::string& fichero)
 {
@@ -74,7 +54,7 @@ TEST_F(TMensajeNMEAGpsbabelTest, WaypointLinesReadAlike)
 {
     SALTA_SIN_DATOS_PRUEBA("gpsbabel");
     const std::string fichero = ORVEX_TESTDATA_DIR "/gpsbabel/waypoints.nmea";
-    const auto filas = Filas("", fichero);
+    const auto filas = Filas_Gpsbabel("", fichero);
     size_t i = 0;
     for (const std::string& l : Lineas(fichero)) {
         TMensajeNMEA m;
@@ -98,7 +78,7 @@ TEST_F(TMensajeNMEAGpsbabelTest, FlightInstrumentPositionsReadAlike)
 {
     SALTA_SIN_DATOS_PRUEBA("xcsoar");
     const std::string fichero = ORVEX_TESTDATA_DIR "/xcsoar/pflaf01.nmea";
-    const auto filas = Filas("-t", fichero);
+    const auto filas = Filas_Gpsbabel("-t", fichero);
     ASSERT_GT(filas.size(), 20u);
     size_t comparadas = 0;
     for (const std::string& l : Lineas(fichero)) {
@@ -146,7 +126,7 @@ TEST_F(TMensajeNMEAGpsbabelTest, OurWaypointAndGgaLinesReadBack)
             out << t.c_str();
         }
     }
-    const auto balizas = Filas("", fichero);
+    const auto balizas = Filas_Gpsbabel("", fichero);
     ASSERT_EQ(balizas.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(std::stod(balizas[i][1]), puntos[i].lat, 0.0005 / 60 + 1e-6);
@@ -171,7 +151,7 @@ TEST_F(TMensajeNMEAGpsbabelTest, OurWaypointAndGgaLinesReadBack)
             out << t.c_str();
         }
     }
-    const auto track = Filas("-t", fichero, "nmea,date=20240501");
+    const auto track = Filas_Gpsbabel("-t", fichero, "nmea,date=20240501");
     ASSERT_EQ(track.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

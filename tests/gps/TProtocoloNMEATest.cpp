@@ -60,9 +60,11 @@ protected:
         MountFixture::TearDown();
     }
 
-    // Opens port record 0 for its protocol; the protocol through out.
+    // Opens port record 0 for its protocol; the protocol through out. The receiver's first bytes
+    // (a bare "$" line, which completes nothing) are waiting, for the connection looks for them.
     bool Abre(TPuertoCom& puerto, TProtocolo*& protocolo, DString& producto)
     {
+        EXPECT_TRUE(pty.Escribe("$\r\n"));
         protocolo = Protocolo_Puerto(0);
         TErrorPr error;
         const bool ok = Abre_Puerto_Protocolo(protocolo, nullptr, producto, nullptr, 14, 0, puerto, error);
@@ -88,15 +90,15 @@ TEST(TProtocoloNMEALineas, LinesComeOutOfTheReceiveBuffer)
     const Caso casos[] = {
         {"$A*00\r\n$B", true, "$A*00\r\n", "$B"},
         {"$GPGGA,1,2", false, "", "$GPGGA,1,2"},
-        {largo, false, "", ""},                           // no sentence is this long
-        {largo + "$GPRMC,1", false, "", "$GPRMC,1"},      // only what may start the next one stays
-        {largo + "\n$B\n", true, "", "$B\n"},             // an over-long line reads as an empty one
-        {"\n", true, "\n", ""},
+        {largo, false, "", largo},                         // bytes wait for their line end
+        {largo + "\n$B\n", true, largo + "\n", "$B\n"},    // a long line comes out whole
+        {"\n", false, "", "\n"},                            // an end at the start ends no line
+        {"\n$B\n", true, "\n$B\n", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.buffer.substr(0, 20));
         std::string buffer = c.buffer, linea;
-        EXPECT_EQ(TProtocoloNMEA::Extrae_Linea(buffer, linea), c.linea);
+        EXPECT_EQ(TProtocolo_Terminal::Corta_Linea(buffer, linea, '\n'), c.linea);
         EXPECT_EQ(linea, c.sacada);
         EXPECT_EQ(buffer, c.queda);
     }
@@ -109,8 +111,10 @@ TEST_F(TProtocoloNMEATest, TheRecordChosenPortConnectsTheNMEAReceiver)
     DString producto;
     ASSERT_TRUE(Abre(puerto, protocolo, producto));
     EXPECT_STREQ(protocolo->Nombre_Protocolo.c_str(), "NMEA");
-    EXPECT_STREQ(producto.c_str(), "NMEA");
-    EXPECT_STREQ(puerto.Identificacion.c_str(), "NMEA");
+    // The connection waits for the receiver's bytes and identifies nothing.
+    EXPECT_STREQ(producto.c_str(), "");
+    EXPECT_STREQ(puerto.Identificacion.c_str(), "");
+    EXPECT_EQ(puerto.Recibido, "$\r\n") << "the first bytes wait for the first read";
     EXPECT_TRUE(puerto.Abierto());
     EXPECT_EQ(puerto.Velocidad, 4800) << "neither the protocol nor the record names a speed";
     puerto.Cierra();
@@ -147,6 +151,9 @@ TEST_F(TProtocoloNMEATest, PortRecordsChooseTheirProtocol)
 
 TEST_F(TProtocoloNMEATest, BadInputIsRefusedAndReadingGoesOn)
 {
+    // Past 100 bytes without a line end, the reads of 1000 bytes each count towards the limit:
+    // the 10,000-byte line needs the default limit.
+    Config->Com.Comm_NNEA_Timeout = 2000;
     TPuertoCom puerto;
     TProtocolo* protocolo = nullptr;
     DString producto;
