@@ -473,6 +473,22 @@ TEST_F(TerminalPty, SentencesAreAwaitedAndJoinedAcrossReads)
     }
 }
 
+// The waited time of a sentence counts 10,000 for every read call beyond the first of a poll: a
+// short read interval makes a poll of bytes already there take two calls.
+TEST_F(TerminalPty, EveryExtraReadCallAddsTenThousandToTheWait)
+{
+    Abre();
+    puerto.SetIntervalo(10);
+    ASSERT_TRUE(pty->Escribe(kGGA));
+    std::string linea;
+    int32_t esperado = 0;
+    TErrorPr error;
+    ASSERT_GE(nmea.Lee_Sentencia(puerto, linea, true, esperado, error), 0);
+    ASSERT_GE(puerto.Num_Lecturas, 2);
+    EXPECT_GE(esperado, 10000 * (puerto.Num_Lecturas - 1));
+    EXPECT_LT(esperado, 10000 * (puerto.Num_Lecturas - 1) + 1000);
+}
+
 TEST_F(TerminalPty, LinesAreReadUpToTheirEnd)
 {
     struct Caso {
