@@ -379,7 +379,8 @@ TEST_F(TThreadTiempoRealTest, ASilentNMEAReceiverTellsTheMapWhileItIsAwaited)
     registro.Datum = -1;
     TThreadTiempoReal hilo(0, nullptr);
     ASSERT_TRUE(hilo.Inicia(&poster));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    // Six passes of 300 ms make the three notices; later silence makes no more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_EQ(poster.Cuenta(kTiempoReal_Datos), 4);
     EXPECT_EQ(log.Cuenta("Thread Connected"), 0);
     ASSERT_TRUE(pty.Escribe("$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n"));

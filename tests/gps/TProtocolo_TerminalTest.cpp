@@ -374,8 +374,9 @@ TEST_F(TerminalPty, TheConnectionWaitsForTheDevicesFirstBytes)
     }
 }
 
-// A receiver silent for two seconds: at 1,200, 1,500 and 1,800 ms of silence the lent record is
-// marked without data and the map is told; the first bytes then connect.
+// A receiver silent for 2.6 seconds: at 1,200, 1,500 and 1,800 ms of silence (counted in passes
+// of 300 ms) the lent record is marked without data and the map is told; the first bytes then
+// connect.
 TEST_F(TerminalPty, ASilentReceiverMarksTheRecordAndTellsTheMap)
 {
     Abre();
@@ -383,14 +384,14 @@ TEST_F(TerminalPty, ASilentReceiverMarksTheRecordAndTellsTheMap)
     puerto.Estado_Registro = &estado;
     puerto.Conexion.Profundidad_Actual = 5;
     Hablador h(*pty);
-    h.Silencio(2200).Envia(kGGA);
+    h.Silencio(2600).Envia(kGGA);
     h.Empieza();
     PosterRegistro poster;
     DString producto;
     TErrorPr error;
     const Reloj::time_point t = Reloj::now();
     ASSERT_TRUE(nmea.ConectaP(&poster, puerto, producto, nullptr, 14, true, error));
-    EXPECT_GE(Ms_Desde(t), 2000);
+    EXPECT_GE(Ms_Desde(t), 2400);
     EXPECT_EQ(estado, 0);
     EXPECT_EQ(poster.Cuenta(kTiempoReal_Datos), 3);
     EXPECT_EQ(poster.Avisos().size(), 3u);
