@@ -1,7 +1,7 @@
 // NMEA sentences per second: the plain-NMEA gpsd captures of the shared test data (every line past
 // the "#" header begins with "$" and is printable) joined and repeated to about 50 MB, read from
-// bytes in memory into position records by TMensajeNMEA (framing and checksum, then the short
-// dispatcher, with GLL completing records until a GGA or RMC did, as a receiver does), on the
+// bytes in memory into position records by the NMEA receiver's dispatcher
+// (TProtocolo_Terminal::Trata_Sentencia_NMEA: framing and checksum, then each type's rule), on the
 // receiver's own datum and with a datum shift; beside it gpsd's decoder, gpsdecode, as a process
 // over the same bytes in a file. The counters give sentences per second of each and our speed over
 // gpsdecode's.
@@ -22,7 +22,8 @@
 #include "bench/geodesy/DatumsEnviados.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
-#include "gps/TMensajeNMEA.h"
+#include "gps/TEstadoConexion.h"
+#include "gps/TProtocoloNMEA.h"
 
 namespace {
 
@@ -75,12 +76,15 @@ size_t Num_Sentencias(const std::string& bytes)
     return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// Reads every line of bytes into one record; the number of records completed.
+// Reads every line of bytes into one record through the receiver's dispatcher, each record
+// completed starting a new request's count; the number of records completed.
 size_t Lee_Todo(const std::string& bytes, const TConfigPuerto& puerto)
 {
+    static const TProtocoloNMEA receptor;
     TDatosGPSActual record;
+    TEstadoConexion conexion;
     DString anterior;
-    bool gll = true;
+    int sin_posicion = 0;
     size_t completos = 0;
     std::string linea;
     for (size_t i = 0; i < bytes.size();) {
@@ -88,18 +92,12 @@ size_t Lee_Todo(const std::string& bytes, const TConfigPuerto& puerto)
         if (fin == std::string::npos) fin = bytes.size();
         linea.assign(bytes, i, fin - i + 1);
         i = fin + 1;
-        TMensajeNMEA m;
         TErrorPr error;
-        if (!m.Lee(linea.c_str(), error) || !m.Checksum_Valido) continue;
-        bool completa;
-        if (m.Tipo == "GLL") {
-            completa = gll && m.Lee_GLL(record, &puerto);
-        } else {
-            completa = m.Trata_Sentencia(record, &puerto, anterior.c_str());
-            if (completa) gll = false;
+        if (receptor.Trata_Sentencia_NMEA(linea.c_str(), record, sin_posicion, anterior, &puerto, conexion, error)) {
+            ++completos;
+            sin_posicion = 0;
+            anterior = "";
         }
-        completos += completa;
-        anterior = m.Tipo;
     }
     return completos;
 }

@@ -57,16 +57,18 @@ public:
     int32_t Puerto_Encontrado;
     // Line speed in bit/s when the protocol imposes none; -1 none.
     int32_t Velocidad;
-    // Stored and read back only.
+    // The auxiliary input port, whose sentences a receiver merges into its records (-2 none).
     int32_t Campo4;
+    // The auxiliary output port, which repeats a receiver's sentences (-2 none).
     int32_t Campo5;
     // Index in the datum table of the data the device sends.
     int32_t Datum;
-    // Stored and read back only.
+    // The altitude correction: metres added to the altitudes of received GGA sentences.
     double Campo7;
     // The protocol, by name.
     DString Nombre_Protocolo;
-    // A switch of the record edited by the option pages.
+    // The geoid flag, edited by the option pages: the GGA reader takes the geoid separation (the
+    // sentence's, else the undulation at the position) off received altitudes.
     bool Activo;
 };
 

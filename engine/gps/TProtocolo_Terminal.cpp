@@ -340,8 +340,10 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista,
         }
         ++lineas;
         record.Espera = esperado;
+        // A line that does not read leaves its error in the log; the request goes on.
+        TErrorPr no_leida;
         bool completa = Trata_Sentencia_NMEA(linea.c_str(), record, sin_posicion, anterior, &puerto.Config_Puerto,
-                                             puerto.Conexion, error);
+                                             puerto.Conexion, no_leida);
         if (puerto.Auxiliar_Entrada) {
             std::string otra;
             int32_t esperado_aux = 0;

@@ -335,8 +335,9 @@ TEST_F(TThreadTiempoRealTest, AnNMEAReceiverOnAPseudoTerminalGoesOnThroughBadInp
     PseudoTerminal pty;
     ASSERT_TRUE(pty.Abierto());
     lista->Inserta_En(new TProtocoloNMEA());
+    // The default wait for a sentence: the 10,000-byte line below takes ten reads, which must
+    // come within it.
     Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
-    Config->Com.Comm_NNEA_Timeout = 300;
     TConfigPuerto& registro = Config->Puertos.Get_Puerto(0);
     registro.Nombre_Protocolo = "NMEA";
     registro.Puerto = 400;
@@ -360,6 +361,36 @@ TEST_F(TThreadTiempoRealTest, AnNMEAReceiverOnAPseudoTerminalGoesOnThroughBadInp
     const auto antes = std::chrono::steady_clock::now();
     hilo.Parate();
     EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(1500));
+    EXPECT_EQ(poster.Cuenta(kTiempoReal_Error), 0);
+}
+
+// An NMEA receiver silent at the start: while the connection awaits its bytes, the thread's
+// current record lent to the port is marked without data and the map is told three times, beside
+// the thread's own notice at its start; the first sentence then connects.
+TEST_F(TThreadTiempoRealTest, ASilentNMEAReceiverTellsTheMapWhileItIsAwaited)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.Abierto());
+    lista->Inserta_En(new TProtocoloNMEA());
+    Config->Puertos.Serial_Devices_Extra = pty.Ruta().c_str();
+    TConfigPuerto& registro = Config->Puertos.Get_Puerto(0);
+    registro.Nombre_Protocolo = "NMEA";
+    registro.Puerto = 400;
+    registro.Datum = -1;
+    TThreadTiempoReal hilo(0, nullptr);
+    ASSERT_TRUE(hilo.Inicia(&poster));
+    // Six passes of 300 ms make the three notices; later silence makes no more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_EQ(poster.Cuenta(kTiempoReal_Datos), 4);
+    EXPECT_EQ(log.Cuenta("Thread Connected"), 0);
+    ASSERT_TRUE(pty.Escribe("$GPRMC,225446,A,4916.45,N,12311.12,W,000.5,054.7,191194,020.3,E*68\r\n"));
+    TDatosGPSActual r;
+    ASSERT_TRUE(Llega([&] {
+        hilo.Registro_Actual(r);
+        return r.Fix;
+    }));
+    EXPECT_EQ(r.Estado, 1);
+    hilo.Parate();
     EXPECT_EQ(poster.Cuenta(kTiempoReal_Error), 0);
 }
 

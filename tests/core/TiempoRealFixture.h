@@ -25,41 +25,8 @@
 #include "platform/MountFixture.h"
 #include "platform/log/PlatformLog.h"
 #include "support/ConfigPropia.h"
+#include "support/PosterRegistro.h"
 #include "support/ProtocoloGuion.h"
-
-// The notices posted, in order.
-class PosterRegistro : public TEventoGPS {
-public:
-    int Envia_Mensaje(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override
-    {
-        std::lock_guard<std::mutex> g(m);
-        if (mensaje == WM_POSTIEMPOREAL) avisos.emplace_back(wParam, lParam);
-        return 1;
-    }
-    int Envia_Mensaje_Unico(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override
-    {
-        return Envia_Mensaje(mensaje, wParam, lParam);
-    }
-    int Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override
-    {
-        return Envia_Mensaje(mensaje, wParam, lParam);
-    }
-    std::vector<std::pair<uintptr_t, intptr_t>> Avisos() const
-    {
-        std::lock_guard<std::mutex> g(m);
-        return avisos;
-    }
-    // The notices of kind wParam so far.
-    int Cuenta(uintptr_t wParam) const
-    {
-        std::lock_guard<std::mutex> g(m);
-        return static_cast<int>(std::count_if(avisos.begin(), avisos.end(), [&](const auto& a) { return a.first == wParam; }));
-    }
-
-private:
-    mutable std::mutex m;
-    std::vector<std::pair<uintptr_t, intptr_t>> avisos;
-};
 
 // The engine log's entries, from any thread.
 class LogHilos : public TRegistraBase {
