@@ -85,6 +85,11 @@ bool TSkyrelAppWinCE::Init()
         return false;
     }
     instanceHeld = true;
+    // The handheld's system tells a new window its size; the host's window layer does not, so the
+    // interface engine takes the screen's size from the window here.
+    plat::RECT r{};
+    plat::GetClientRect(mainWindow, &r);
+    plat::SendMessageW(mainWindow, plat::WM_SIZE, 0, plat::MakePointLParam(r.right - r.left, r.bottom - r.top));
     engine.Inicializa2_hWnd(mainWindow, instance, mainWindow);
     // 8.
     if (compila_skins) {
