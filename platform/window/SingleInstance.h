@@ -23,7 +23,8 @@ void ReleaseWindowClass(const char16_t* className);
 // The stand-in handle of another process's window of the class; null when no other process
 // holds the class. Not a window of this process: only SetForegroundWindow takes it.
 HWND FindForeignWindow(const char16_t* className);
-// Brings the window forward, its lowest bit (its owned windows too) ignored: a window of this
+// Brings the window forward, with its lowest bit set or not (the handheld's way of naming its
+// owned windows too): a window of this
 // process is shown restored; a stand-in of another process's window gets the raise record. False
 // for a dead window or when the record cannot be sent.
 bool SetForegroundWindow(HWND window);

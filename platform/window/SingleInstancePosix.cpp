@@ -149,9 +149,16 @@ HWND FindForeignWindow(const char16_t* className)
 
 bool SetForegroundWindow(HWND window)
 {
-    window = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~uintptr_t(1));
+    // The handles of this layer are not aligned: one that is a window as it stands is taken so,
+    // else without its lowest bit.
+    if (!IsWindow(window) && Es_Foranea(window) == nullptr)
+        window = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~uintptr_t(1));
     const Foreign* f = Es_Foranea(window);
-    if (f == nullptr) return IsWindow(window) && (ShowWindow(window, SW_RESTORE), true);
+    if (f == nullptr) {
+        if (!IsWindow(window)) return false;
+        ShowWindow(window, SW_RESTORE);
+        return true;
+    }
     const std::string path = NoticeSocketPath((f->name + ".sock").c_str());
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path) return false;
