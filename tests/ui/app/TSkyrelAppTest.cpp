@@ -5,16 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include "base/TThreadOLM.h"
 #include "base/TPantallaEnergia.h"
+#include "core/TDatosMovilMovingMap.h"
+#include "core/TDatos_Velantis.h"
 #include "core/FachadaFixture.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "graphics/TOpcionesRepintado.h"
+#include "tracks/TVolGPS.h"
+#include "platform/clock/ClockFake.h"
 #include "platform/messages/Messages.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
@@ -270,5 +278,50 @@ TEST(TSkyrelAppTest, TheCallbacksActOnThePagesAsTheEngineAsks)
         EXIGE(carga != nullptr);
         EXIGE(!p.app->ShowProgress(monitor, "t", "x", no_responde, PL_Cierra));
         EXIGE(carga->closing == 1 && carga->resultCode == 1);
+    });
+}
+
+// The demonstration in process: the settings of data/demo, its track on the command line, the
+// replay through ExecuteCommand; after ten ticks of the replay (a second each, on the fake clock)
+// the own mobile stands at the track's point of the replay clock, to the GGA's precision.
+TEST(TSkyrelAppTest, TheDemonstrationsReplayMovesTheOwnMobileAlongTheTrack)
+{
+    EN_HIJO({
+        static const std::u16string linea = u"\\OrvexSkyrel\\demo.gpx";
+        std::ifstream in(ORVEX_SOURCE_DIR "/data/demo/gps.ini", std::ios::binary);
+        const std::string ajustes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Programa p(ajustes, linea.c_str());
+        fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/demo.gpx");
+        EXIGE(p.app->Init());
+        TDatos_Velantis_Pocket* doc = p.app->engine.datos;
+        TVisor_VelantisPocket* v = p.app->engine.visor;
+        EXIGE(doc->vuelos.elementos.Num() == 1);
+        TVolGPS& track = doc->vuelos.elementos[0];
+        EXIGE(track.Num_Points() == 600);
+        plat::ClockFake reloj;
+        p.Pon_Pagina_Principal();
+        p.app->ExecuteCommand(Command_Vuelos_706, nullptr);
+        EXIGE(v->Estado_Moving_Map() == 1);
+        for (int i = 0; i < 10; ++i) {
+            reloj.Advance(1000);
+            v->Msg_Timer_Play();
+        }
+        EXIGE(std::fabs(v->reloj_replay.Get_Seconds() - track.Start_Time().Get_Seconds() - 10) < 1e-6);
+        const TPuntoCoord esperado = track.puntos[10].posicion;
+        // The real-time thread reads the replay port and posts its notices to the main page.
+        bool llegado = false;
+        for (int i = 0; i < 500 && !llegado; ++i) {
+            plat::MSG m;
+            while (plat::PeekMessageW(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&m);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            TLock l(&doc->flota.Lock_Flota(), true);
+            if (doc->flota.Num_Moviles() > 0 && doc->flota.Movil(0)->Ultimo_Punto()) {
+                const TPuntoCoord q = doc->flota.Movil(0)->Ultimo_Punto()->posicion;
+                llegado = std::fabs(q.latitud - esperado.latitud) < 1e-7 && std::fabs(q.longitud - esperado.longitud) < 1e-7;
+            }
+        }
+        EXIGE(llegado);
+        doc->flota.Para_Servicio(-1);
+        p.app->ExecuteCommand(Command_Vuelos_708, nullptr);
     });
 }
