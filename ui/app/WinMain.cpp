@@ -1,12 +1,9 @@
 #include "ui/app/WinMain.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "platform/png/PngWrite.h"
 #include "platform/signals/QuitSignals.h"
@@ -17,9 +14,6 @@
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
-
-// The longest headless run, in seconds.
-constexpr int kSegundosMax = 86400;
 
 // What the options' timers reach: the running application and the options of the run.
 struct Ejecucion {
@@ -54,78 +48,7 @@ void Empieza_Replay(uint32_t id)
     if (En_Curso.app) En_Curso.app->ExecuteCommand(Command_Vuelos_706, nullptr);
 }
 
-// A whole number from 0 to max; false for anything else.
-bool Entero(const char* texto, int max, int& out)
-{
-    if (texto == nullptr || *texto < '0' || *texto > '9') return false;
-    char* fin = nullptr;
-    errno = 0;
-    const long v = std::strtol(texto, &fin, 10);
-    if (errno != 0 || *fin != 0 || v < 0 || v > max) return false;
-    out = int(v);
-    return true;
-}
-
 }  // namespace
-
-bool Lee_Opciones_Arranque(int argc, const char* const* argv, TOpcionesArranque& out, std::string& error)
-{
-    out = TOpcionesArranque();
-    bool seconds = false, png = false, solo_ficheros = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i] ? argv[i] : "";
-        if (solo_ficheros || a.empty() || a[0] != '-' || a == "-") {
-            out.files.push_back(a);
-        } else if (a == "--") {
-            solo_ficheros = true;
-        } else if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--replay") {
-            out.replay = true;
-        } else if (a == "--seconds" || a == "--png") {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            const char* valor = argv[++i];
-            if (a == "--png") {
-                if (valor == nullptr || *valor == 0) {
-                    error = "--png needs a file name";
-                    return false;
-                }
-                out.png = valor;
-                png = true;
-            } else {
-                if (!Entero(valor, kSegundosMax, out.seconds)) {
-                    error = "--seconds takes a whole number of seconds from 0 to " + std::to_string(kSegundosMax);
-                    return false;
-                }
-                seconds = true;
-            }
-        } else {
-            error = "unknown option " + a.substr(0, 64);
-            return false;
-        }
-    }
-    if ((seconds || png) && !out.headless) {
-        error = std::string(png ? "--png" : "--seconds") + " needs --headless";
-        return false;
-    }
-    if (out.png.empty()) out.png = "main-page.png";
-    return true;
-}
-
-std::u16string Linea_Comandos(const std::vector<std::string>& files)
-{
-    std::u16string linea;
-    for (const std::string& f : files) {
-        const std::u16string a = TVisor_VelantisPocket::Argumento_Linea_Comandos(f.c_str());
-        if (a.empty()) continue;
-        if (!linea.empty()) linea += u' ';
-        linea += a;
-    }
-    return linea;
-}
 
 int WinMain(void* instance, void*, const char16_t* commandLine, int)
 {
