@@ -107,7 +107,15 @@ bool TSkyrelApp::Init()
 
     Log_UI("Initializing pageSplash ...");
     splashPage = new TPageSplash(this);
-    return uiEngine->ShowModalPage(splashPage) != 0;
+    return Muestra_Modal(splashPage) != 0;
+}
+
+int TSkyrelApp::Muestra_Modal(TPDAUIEngineElementPage* page)
+{
+    const int code = uiEngine->ShowModalPage(page);
+    VectorP<TPDAUIEngineElementPage>& pila = uiEngine->pageStack;
+    if (pila.Num() > 0 && &pila[pila.Num() - 1] == page) uiEngine->ClosePage(page, false);
+    return code;
 }
 
 bool TSkyrelApp::InitEngine()

@@ -20,6 +20,7 @@ class TOpenFileNameOrvex;
 class TPageMain;
 class TPageSplash;
 class TPDAUIEngineCommand;
+class TPDAUIEngineElementPage;
 class TPDAUIEngineWinCE;
 
 class TSkyrelApp {
@@ -116,6 +117,9 @@ protected:
     void Log_UI(const char* text);
     // Answers the source command: its result byte set, handed back to its sender's OnCommand.
     static void Responde(TPDAUIEngineCommand* source, int result);
+    // Shows the page in a modal loop and takes it off the stack when the loop left it there (a
+    // quit ends every loop without closing its page); its result code. The caller deletes it.
+    int Muestra_Modal(TPDAUIEngineElementPage* page);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

@@ -138,7 +138,7 @@ int TSkyrelApp::ShowMessageBox(const char* text, const char* title, int flags, i
     const bool modal = (flags & kMensajeSinEspera) == 0;
     page->kind = TPageMessageBox::Tipo_De_Flags(uint32_t(flags));
     if (modal) {
-        uiEngine->ShowModalPage(page);
+        Muestra_Modal(page);
         const int result = page->result;
         delete page;
         return result;
@@ -167,7 +167,7 @@ bool TSkyrelApp::ShowProgress(TMonitorProc& monitor, const char* title, const ch
     case PL_Modal: {
         auto* page = new TPageLoading(this, true);
         page->Pon_Proceso(&monitor, title, text);
-        const int code = uiEngine->ShowModalPage(page);
+        const int code = Muestra_Modal(page);
         delete page;
         return code != 0;
     }

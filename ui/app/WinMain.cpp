@@ -53,14 +53,17 @@ void Empieza_Replay(uint32_t id)
 int WinMain(void* instance, void*, const char16_t* commandLine, int)
 {
     auto* app = new TSkyrelAppWinCE(instance, commandLine);
+    En_Curso.app = app;
+    // A headless run lasts its seconds from the start, so that a question of the start-up that no
+    // one can answer ends with it too.
+    uint32_t fin = 0;
+    if (En_Curso.opciones && En_Curso.opciones->headless)
+        fin = plat::SetTimer(uint32_t(En_Curso.opciones->seconds) * 1000u, &Fin_Sin_Ventana);
     int estado = 0;
     if (app->Init()) {
-        En_Curso.app = app;
         if (!plat::StartQuitSignals(app->mainWindow, TPageMain::kMsgSenyalSalida))
             std::fprintf(stderr, "SIGINT and SIGTERM keep their default effect\n");
         if (En_Curso.opciones && En_Curso.opciones->replay) plat::SetTimer(0, &Empieza_Replay);
-        if (En_Curso.opciones && En_Curso.opciones->headless)
-            plat::SetTimer(uint32_t(En_Curso.opciones->seconds) * 1000u, &Fin_Sin_Ventana);
         estado = app->Run() != 0 ? 1 : 0;
         plat::StopQuitSignals();
         En_Curso.app = nullptr;
@@ -71,6 +74,8 @@ int WinMain(void* instance, void*, const char16_t* commandLine, int)
         std::fprintf(stderr, "start-up failed: %s\n", texto);
         estado = 1;
     }
+    if (fin) plat::KillTimer(fin);
+    En_Curso.app = nullptr;
     delete app;
     return estado;
 }

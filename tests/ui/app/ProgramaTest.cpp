@@ -157,7 +157,7 @@ TEST(ProgramaArranque, FailedStartUpsExitNonZeroWithTheirReasonOnStandardError)
 
 // The demonstration headless: its picture of the main page, 800 x 480, and status 0; a missing
 // file and a 100,000-character name on the command line leave the start-up going.
-TEST(ProgramaArranque, AHeadlessRunWritesThePictureOfTheMainPageAndEndsWithZero)
+TEST(ProgramaArranque, AHeadlessRunWritesItsPictureAndEndsWithZero)
 {
     if (!Hay_PlugIn_PNG()) GTEST_SKIP() << "no PNG reader plug-in beside the engine (" ORVEX_ENGINE_DIR ")";
     const std::string largo = "/tmp/" + std::string(100000, 'n') + ".gpx";
