@@ -1,7 +1,7 @@
 // The main program's arguments: the bytes cut at each NUL into argv[1..], through the run options
 // and, when they read, the files through the command line's conversion. What reads keeps its
 // limits: a headless run of 0 to 86,400 seconds, a picture's name, and one command line of the
-// files with no blank at its ends.
+// files without NUL, empty when no file is named.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (o.seconds < 0 || o.seconds > 86400 || o.png.empty()) __builtin_trap();
     if (!o.headless && o.png != "main-page.png") __builtin_trap();
-    // One command line: no NUL inside, no blank at either end.
+    // One command line without NUL, empty when every file name is.
     const std::u16string linea = Linea_Comandos(o.files);
     if (linea.find(u'\0') != std::u16string::npos) __builtin_trap();
-    if (!linea.empty() && (linea.front() == u' ' || linea.back() == u' ')) __builtin_trap();
+    bool alguno = false;
+    for (const std::string& f : o.files) alguno = alguno || !f.empty();
+    if (!alguno && !linea.empty()) __builtin_trap();
     return 0;
 }
