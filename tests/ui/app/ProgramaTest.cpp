@@ -143,7 +143,7 @@ TEST(ProgramaArranque, FailedStartUpsExitNonZeroWithTheirReasonOnStandardError)
     // Without a PNG reader the engine refuses to start (its plug-in comes with the engine's
     // library folder once built).
     if (!Hay_PlugIn_PNG())
-        casos.push_back({{"--headless", "--seconds", "0"}, {}, 1, "start-up failed: Error Inicializa2\n"});
+        casos.push_back({{"--headless", "--seconds", "60"}, {}, 1, "start-up failed: Error Inicializa2\n"});
     for (const Caso& c : casos) {
         std::vector<std::string> argv{ORVEX_PROGRAM};
         argv.insert(argv.end(), c.args.begin(), c.args.end());

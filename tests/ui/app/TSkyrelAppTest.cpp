@@ -325,3 +325,36 @@ TEST(TSkyrelAppTest, TheDemonstrationsReplayMovesTheOwnMobileAlongTheTrack)
         p.app->ExecuteCommand(Command_Vuelos_708, nullptr);
     });
 }
+
+// The splash picture of the screen's shape, from symbols\internal of the program folder, only when
+// that file exists.
+struct CasoSplash {
+    int ancho, alto;
+    bool apaisado;
+    const char* fichero;  // the one looked for
+};
+const CasoSplash kSplash[] = {{240, 240, false, "pageSplashNormalSquare.rbmp"},
+                              {480, 480, true, "pageSplashNormalSquare.rbmp"},
+                              {320, 240, true, "pageSplashNormalLandscape.rbmp"},
+                              {240, 320, false, "pageSplashNormal.rbmp"}};
+
+TEST(TSkyrelAppTest, TheSplashPictureFollowsTheScreensShapeWhenItExists)
+{
+    EN_HIJO({
+        Programa p;
+        EXIGE(p.app->Init());
+        const std::string carpeta = p.entorno.top + "/data/symbols/internal";
+        fs::create_directories(carpeta);
+        for (const CasoSplash& c : kSplash) {
+            p.app->uiEngine->screenWidth = c.ancho;
+            p.app->uiEngine->screenHeight = c.alto;
+            p.app->uiEngine->landscape = c.apaisado;
+            DString ruta("x");
+            EXIGE(p.app->FindSplashImage(ruta).IsEmpty() && ruta.IsEmpty());
+            std::ofstream(carpeta + "/" + c.fichero) << "x";
+            EXIGE(std::string(p.app->FindSplashImage(ruta).c_str()) ==
+                  std::string("\\OrvexSkyrel\\symbols\\internal\\") + c.fichero);
+            fs::remove(carpeta + "/" + c.fichero);
+        }
+    });
+}
