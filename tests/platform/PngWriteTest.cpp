@@ -81,7 +81,9 @@ TEST(PngWriteTest, AWindowsClientSurfaceIsWrittenAndFailuresLeaveNoFile)
     std::string error;
     const std::string ruta = carpeta.ruta + "/w.png";
     ASSERT_TRUE(plat::WriteWindowPng(w, ruta, &error)) << error;
-    if (fs::exists("/usr/lib/python3/dist-packages/png.py")) EXPECT_EQ(Lee_Con_Pypng(ruta).substr(0, 12), "800 480 8 3\n");
+    if (fs::exists("/usr/lib/python3/dist-packages/png.py")) {
+        EXPECT_EQ(Lee_Con_Pypng(ruta).substr(0, 12), "800 480 8 3\n");
+    }
     // A folder that does not exist, an empty surface, a dead window.
     const std::string sin_carpeta = carpeta.ruta + "/missing/w.png";
     EXPECT_FALSE(plat::WriteWindowPng(w, sin_carpeta, &error));
