@@ -139,7 +139,11 @@ public:
         case SW_MINIMIZE: SDL_MinimizeWindow(s->window); break;
         case SW_MAXIMIZE: SDL_ShowWindow(s->window); SDL_MaximizeWindow(s->window); break;
         case SW_SHOWNORMAL:
-        case SW_RESTORE: SDL_ShowWindow(s->window); SDL_RestoreWindow(s->window); break;
+        case SW_RESTORE:
+            SDL_ShowWindow(s->window);
+            SDL_RestoreWindow(s->window);
+            SDL_RaiseWindow(s->window);
+            break;
         default: SDL_ShowWindow(s->window); break;
         }
     }

@@ -21,14 +21,18 @@ public:
     static constexpr uint32_t kMsgVelantisAPI = 17698;       // "WM_VELANTIS_API"
     static constexpr uint32_t kMsgClose = 16;                // "WM_CLOSE"
     static constexpr int32_t kTimerAnimacion = 1;            // "VISOR2D_ANIMACION"
+    // Posted by the quit signals (SIGINT, SIGTERM): "quitSignal", the program ends.
+    static constexpr uint32_t kMsgSenyalSalida = 0x8001;
 
     // The page of the application's interface engine.
     explicit TPageMain(TSkyrelApp* app);
 
-    // Slot 1: opens "pageMain" and binds the window messages and the animation timer.
+    // Slot 1: opens "pageMain" and binds the window messages and the animation timer (and the
+    // program's own two: the progress refresh and the quit signal), each once.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
-    // The commands of the bound messages and "load".
+    // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
+    // table says; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
     // Unbinds the messages and the timer, then the page's own Detach.
     void Detach() override;

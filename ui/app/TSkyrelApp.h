@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include "base/DString.h"
 #include "base/ProcesosLentos.h"
@@ -95,10 +96,29 @@ public:
     bool dataPanelsChanged = false;           // set by the data-field selector pages
     void* instance;                           // the program instance
     plat::HWND mainWindow = nullptr;          // the interface engine's window
+    // Beyond the handheld's fields: the last text a failed start-up showed (for the exit status
+    // line of the entry point), and the thread of the interface.
+    DString startupFailure;
+    std::thread::id interfaceThread;
+
+    // Notes the text of a message the start-up shows (the interface engine's boxes).
+    void Anota_Mensaje(const char* text) { startupFailure = text; }
+    // Mode 2 of the progress display on the interface thread: the loading page on top reads its
+    // monitor again, then the screen is repainted. Posted from other threads (kMsgProgreso).
+    void Refresca_Progreso();
+
+    // Posted to the main window by a progress refresh off the interface thread; the main page
+    // binds it to Refresca_Progreso.
+    static constexpr uint32_t kMsgProgreso = 0x8002;
 
 protected:
     // The log operation of the interface engine with the text (nothing before it exists).
     void Log_UI(const char* text);
     // Answers the source command: its result byte set, handed back to its sender's OnCommand.
     static void Responde(TPDAUIEngineCommand* source, int result);
+    // Installs the slow-process display, and the fourteen callbacks of the facade in their order
+    // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
+    // quit, data modified, close page, check states, photo views), each with this object.
+    void Instala_Callback_Procesos_Lentos();
+    void Instala_Callbacks();
 };

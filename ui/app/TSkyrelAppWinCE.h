@@ -9,6 +9,8 @@ class TSkyrelAppWinCE : public TSkyrelApp {
 public:
     // The base object with the instance and the command line (not owned).
     TSkyrelAppWinCE(void* instance, const char16_t* commandLine);
+    // Gives the window class up for other starts, then the base's shutdown.
+    ~TSkyrelAppWinCE() override;
 
     // Another instance's window brought forward (false, nothing started); else the switch
     // "/compileskins", Inicializa0, the window settings, the interface engine and its window,
@@ -19,4 +21,6 @@ public:
 
     // True once Init found another instance running and brought it forward.
     bool otherInstance = false;
+    // True while this process holds the window class against other starts.
+    bool instanceHeld = false;
 };
