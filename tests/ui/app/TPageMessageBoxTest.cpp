@@ -287,3 +287,28 @@ TEST_F(MessageBoxPage, TheExitQuestionQuitsOnlyWhenNothingIsLeftUnsaved)
 }
 
 }  // namespace
+
+namespace {
+
+// Painted on the headless window, an error box shows its red icon and its framed page over the
+// page below, centred on the screen.
+TEST_F(MessageBoxPage, AnErrorBoxPaintsItsIconOnTheScreen)
+{
+    TPageMessageBox& p = Caja(2);
+    motor->Repaint(1);
+    TRectIG r;
+    p.imgIcon->GetAbsoluteRect(r);
+    const int x = r.left, y = r.top;  // the page's own place included
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GE(w, 24);
+    ASSERT_GE(h, 24);
+    // The icon's left half, inside the round sign and off its cross.
+    const int cx = x + w / 2 - 6, cy = y + h / 2;
+    EXPECT_EQ(Pixel(motor->mainWindow, cx, cy), Palabra(0xC0, 0x20, 0x20));
+    // The page's frame, and the page below it outside.
+    EXPECT_EQ(Pixel(motor->mainWindow, p.left, p.top + p.height / 2), Palabra(0x40, 0x40, 0x40));
+    EXPECT_EQ(p.left, (240 - 220) / 2);
+    EXPECT_EQ(p.top, (320 - 140) / 2);
+}
+
+}  // namespace
