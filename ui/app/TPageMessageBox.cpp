@@ -90,6 +90,9 @@ void TPageMessageBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
 
 void TPageMessageBox::Ajusta_Al_Texto()
 {
+    // Shown without a loop the page hears "load" before its first layout: the text is measured
+    // at the width the layout gives it.
+    Relayout();
     const int64_t exceso = int64_t(lblText->GetPreferredHeight(lblText->width)) - boxMessage->height;
     if (exceso <= 0 || engine == nullptr) return;
     const int64_t pantalla = engine->screenHeight;
