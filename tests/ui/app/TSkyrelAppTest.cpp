@@ -26,6 +26,7 @@
 #include "platform/messages/Messages.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
+#include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMain.h"
 #include "ui/app/TPageMessageBox.h"
@@ -356,5 +357,37 @@ TEST(TSkyrelAppTest, TheSplashPictureFollowsTheScreensShapeWhenItExists)
                   std::string("\\OrvexSkyrel\\symbols\\internal\\") + c.fichero);
             fs::remove(carpeta + "/" + c.fichero);
         }
+    });
+}
+
+// The engine's text and option questions open the input boxes with the caption as the title and
+// the prompt as the message (the engine passes the prompt first); an end command given by a page
+// is kept by the box.
+TEST(TSkyrelAppTest, TheQuestionsOfTheEngineOpenTheInputBoxesWithTheirTexts)
+{
+    EN_HIJO({
+        Programa p;
+        EXIGE(p.app->Init());
+        p.Pon_Pagina_Principal();
+        TVisor_VelantisPocket* v = p.app->engine.visor;
+        EXIGE(v->callback_pide_texto(v->contexto_pide_texto, "prompt", "caption", "initial") == 0);
+        auto* texto = dynamic_cast<TPageInputBox*>(p.Arriba());
+        EXIGE(texto && texto->title == "caption" && texto->message == "prompt" && texto->value == "initial");
+        EXIGE(texto->endCommand.name.IsEmpty());
+        EXIGE(p.app->uiEngine->ClosePage(texto, true));
+
+        Vector<DString> opciones(4, 4);
+        opciones.Insert(DString("one"));
+        opciones.Insert(DString("two"));
+        EXIGE(v->cb_ask_radio.funcion(v->cb_ask_radio.contexto, "prompt", "caption", opciones, 1) == 0);
+        auto* radio = dynamic_cast<TPageInputOptionsBox*>(p.Arriba());
+        EXIGE(radio && radio->title == "caption" && radio->message == "prompt" && radio->initial == 1);
+        EXIGE(radio->options.Num() == 2 && radio->options[1] == "two");
+        EXIGE(p.app->uiEngine->ClosePage(radio, true));
+
+        TPDAUIEngineCommand fin(p.app->mainPage, "askNameEnd");
+        EXIGE(p.app->ShowInputBoxWithValue("t", "m", "v", &fin) == 0);
+        auto* propia = dynamic_cast<TPageInputBox*>(p.Arriba());
+        EXIGE(propia && propia->endCommand.name == "askNameEnd" && propia->endCommand.sender == p.app->mainPage);
     });
 }
