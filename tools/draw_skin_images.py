@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the common images of the default skin (check marks, check boxes, radio buttons and the
 pieces of the vertical scroll bar) and the pictures of its sample pages (an icon, a strip of
-animation frames, a track bar's thumb and a progress bar's fill) with their night forms, as 24-bit
-BMP files.
+animation frames, a track bar's thumb and a progress bar's fill) and the icons of the program's
+message box, with their night forms, as 24-bit BMP files.
 
     draw_skin_images.py OUTPUT_FOLDER
 
@@ -208,12 +208,58 @@ SAMPLE_IMAGES = [
 ]
 
 
+# The message box's icons: 24 x 24 signs on the skin's transparent colour.
+ICON_COLOURS = {
+    "info": (0x2060C0, 0x4070B0),
+    "warning": (0xE0B000, 0xB08000),
+    "error": (0xC02020, 0xA03020),
+}
+# Where each symbol's strokes lie, as (x0, y0, x1, y1) cells of the 24 x 24 grid.
+ICON_STROKES = {
+    "i": [(11, 5, 12, 6), (11, 9, 12, 18)],
+    "!": [(11, 5, 12, 14), (11, 17, 12, 18)],
+    "x": [],
+    "?": [(8, 5, 15, 6), (14, 7, 15, 10), (11, 11, 14, 12), (11, 13, 12, 14), (11, 17, 12, 18)],
+}
+
+
+def icon(p, shape, colour, symbol):
+    """A round or triangular sign of the colour holding the symbol in the face colour."""
+    fill = ICON_COLOURS[colour][0 if p is DAY else 1]
+
+    def inside(x, y):
+        if shape == "circle":
+            return (x - 11.5) ** 2 + (y - 11.5) ** 2 <= 11.5 ** 2
+        # a triangle standing on the bottom row, its tip at the top centre
+        return y >= 1 and abs(x - 11.5) <= (y - 1) * 0.55 + 0.5
+
+    def on_symbol(x, y):
+        if symbol == "x":
+            return 6 <= x <= 17 and 6 <= y <= 17 and (abs(x - y) <= 1 or abs(x + y - 23) <= 1)
+        return any(x0 <= x <= x1 and y0 <= y <= y1 for (x0, y0, x1, y1) in ICON_STROKES[symbol])
+
+    def pixel(x, y):
+        if not inside(x, y):
+            return TRANSPARENT
+        return p["face"] if on_symbol(x, y) else fill
+    return 24, 24, pixel
+
+
+# The pictures of the program's pages.
+PAGE_IMAGES = [
+    ("commonInformation", lambda p: icon(p, "circle", "info", "i")),
+    ("commonWarning", lambda p: icon(p, "triangle", "warning", "!")),
+    ("commonError", lambda p: icon(p, "circle", "error", "x")),
+    ("commonQuestion", lambda p: icon(p, "circle", "info", "?")),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, draw in IMAGES + SAMPLE_IMAGES:
+    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -49,15 +49,16 @@ def utm(lat, lon, zone):
     return 500000.0 + K0 * a_ * x, K0 * a_ * y
 
 
-def points():
-    """The track's points: (latitude, longitude, altitude, seconds from the start)."""
+def points(count=POINTS, step=STEP_S):
+    """The track's points: (latitude, longitude, altitude, seconds from the start), count of them
+    step seconds apart around the loop."""
     out = []
-    for i in range(POINTS):
-        a = 2 * math.pi * i / POINTS
+    for i in range(count):
+        a = 2 * math.pi * i / count
         lat = CENTRE_LAT + HALF_LAT * math.sin(a)
         lon = CENTRE_LON + HALF_LON * math.cos(a) * (1 + 0.15 * math.sin(3 * a))
         alt = ALT_LOW + (ALT_HIGH - ALT_LOW) * (0.5 + 0.5 * math.sin(a - 1.0))
-        out.append((lat, lon, alt, i * STEP_S))
+        out.append((lat, lon, alt, i * step))
     return out
 
 
@@ -67,10 +68,10 @@ def iso(seconds):
     return "%04d-%02d-%02dT%02d:%02d:%02dZ" % (y, mo, d, total // 3600, total // 60 % 60, total % 60)
 
 
-def gpx(pts):
+def gpx(pts, name="prof", desc="Demonstration walk", creator="Orvex Skyrel demonstration set"):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<gpx version="1.1" creator="Orvex Skyrel demonstration set" xmlns="http://www.topografix.com/GPX/1/1">',
-             "  <trk>", "    <name>prof</name>", "    <desc>Demonstration walk</desc>", "    <trkseg>"]
+             '<gpx version="1.1" creator="%s" xmlns="http://www.topografix.com/GPX/1/1">' % creator,
+             "  <trk>", "    <name>%s</name>" % name, "    <desc>%s</desc>" % desc, "    <trkseg>"]
     for lat, lon, alt, s in pts:
         lines.append('      <trkpt lat="%.7f" lon="%.7f"><ele>%.1f</ele><time>%s</time></trkpt>'
                      % (lat, lon, alt, iso(s)))

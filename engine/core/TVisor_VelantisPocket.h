@@ -354,6 +354,10 @@ public:
     void Pregunta_Demostracion(bool carretera);
     // The options answer: what changed since the options opened (the props_ fields) is applied.
     void Aplica_Opciones();
+    // Asked before the program ends: true when no element of the document is modified and
+    // unsaved; otherwise the save questions start (one per such element, the first on top),
+    // after which everything is closed, and the program quits when saliendo; false.
+    bool Pide_Salir(bool saliendo);
 
     // The document shows the element: a map of its map set, or an element it holds.
     bool Documento_Muestra(TElementoGPS* e) const;

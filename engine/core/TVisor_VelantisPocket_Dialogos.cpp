@@ -321,6 +321,20 @@ void TVisor_VelantisPocket::Pregunta_Demostracion(bool carretera)
 
 // ---- Answers ----
 
+bool TVisor_VelantisPocket::Pide_Salir(bool saliendo)
+{
+    VectorP<TElementoGPS> lista;
+    Elementos_Documento(lista);
+    for (int i = lista.Num() - 1; i >= 0; --i)
+        if (!lista[i].Modificado()) lista.RemoveAt(i);
+    if (lista.Num() == 0) return true;
+    // The close waits below the questions, asked in the list's order.
+    Apila(saliendo ? kPilaCerrarTodoYSalir : kPilaCerrarTodo, nullptr);
+    for (int i = lista.Num() - 1; i >= 0; --i) Apila(kPilaPreguntarGuardar, &lista[i]);
+    Ejecuta_Pila();
+    return false;
+}
+
 void TVisor_VelantisPocket::EndMessageBox(int respuesta)
 {
     if (tipo_dialogo == kDialogoDemoCarretera || tipo_dialogo == kDialogoDemoCampo) {

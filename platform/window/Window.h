@@ -94,7 +94,9 @@ bool UnregisterClassW(const char16_t* name);
 // menu, instance and param are kept by nobody.
 HWND CreateWindowExW(uint32_t exStyle, const char16_t* className, const char16_t* title, uint32_t style, int x,
                      int y, int width, int height, HWND parent, void* menu, void* instance, void* param);
-// The first window of that class and title (null for either: any); null when none.
+// The first window of that class and title (null for either: any); with none here, another
+// process's window of the class by its single-instance claim (window/SingleInstance.h); null
+// when none.
 HWND FindWindowW(const char16_t* className, const char16_t* title);
 // True for a window of CreateWindowExW that still exists.
 bool IsWindow(HWND window);

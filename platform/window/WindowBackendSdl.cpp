@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -139,7 +140,11 @@ public:
         case SW_MINIMIZE: SDL_MinimizeWindow(s->window); break;
         case SW_MAXIMIZE: SDL_ShowWindow(s->window); SDL_MaximizeWindow(s->window); break;
         case SW_SHOWNORMAL:
-        case SW_RESTORE: SDL_ShowWindow(s->window); SDL_RestoreWindow(s->window); break;
+        case SW_RESTORE:
+            SDL_ShowWindow(s->window);
+            SDL_RestoreWindow(s->window);
+            SDL_RaiseWindow(s->window);
+            break;
         default: SDL_ShowWindow(s->window); break;
         }
     }
@@ -438,6 +443,16 @@ bool StartSdlWindowBackend()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogLine((std::string("SDL video is not available, windows stay headless: ") + SDL_GetError()).c_str());
+        return false;
+    }
+    // With no display SDL falls back to drivers that show nothing ("offscreen", "dummy"); only a
+    // driver asked for by name through SDL_VIDEODRIVER is taken then.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        LogLine((std::string("No display (SDL found only its ") + driver + " driver), windows stay headless").c_str());
         return false;
     }
     auto* b = new SdlBackend(CurrentThreadId());

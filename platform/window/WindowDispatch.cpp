@@ -2,6 +2,7 @@
 // key-downs into characters and the key state they leave.
 #include "platform/gdi/Gdi.h"
 #include "platform/timers/Timers.h"
+#include "platform/window/SingleInstance.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowRecords.h"
 
@@ -70,6 +71,7 @@ intptr_t DefWindowProcW(HWND window, uint32_t message, uintptr_t, intptr_t)
     }
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_RAISE_PEER: ShowWindow(window, SW_RESTORE); return 0;
     default: return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/threads/Thread.h"
 #include "platform/timers/Timers.h"
+#include "platform/window/SingleInstance.h"
 #include "platform/window/WindowQueue.h"
 #include "platform/window/WindowRecords.h"
 
@@ -253,7 +254,8 @@ HWND FindWindowW(const char16_t* className, const char16_t* title)
         if (title != nullptr && r.title != title) continue;
         if (Alive(handle)) return handle;
     }
-    return nullptr;
+    // None here: another process's window of the class, by the class's single-instance lock.
+    return className != nullptr ? FindForeignWindow(className) : nullptr;
 }
 
 bool IsWindow(HWND window)

@@ -116,6 +116,37 @@ TEST_F(TVisorDialogos, AnAnswerOfTheWrongKindOnlyClearsThePendingDialog)
     }
 }
 
+// The question before the program ends: with nothing modified it answers true and asks
+// nothing; with two modified tracks the save questions start, the first on top, and once both
+// are answered "no" everything is closed and the quit callback runs.
+TEST_F(TVisorDialogos, TheQuestionBeforeQuittingAsksForEachModifiedElement)
+{
+    int salidas = 0;
+    visor->Set_Callback_Salir([](void* n) { ++*static_cast<int*>(n); }, &salidas);
+    doc->vuelos.elementos.Inserta_En(new TrackPrueba(&doc->vuelos, "saved", false, guardados));
+    EXPECT_TRUE(visor->Pide_Salir(true));
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(visor->pila.Num(), 0);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 1);
+
+    for (const char* nombre : {"t1", "t2"}) {
+        auto* t = new TrackPrueba(&doc->vuelos, nombre, false, guardados);
+        t->Modifica();
+        doc->vuelos.elementos.Inserta_En(t);
+    }
+    EXPECT_FALSE(visor->Pide_Salir(true));
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(visor->tipo_dialogo, TVisor_Velantis_Comun::kPilaPreguntarGuardar);
+    EXPECT_EQ(std::string(visor->elemento_dialogo->Get_Nombre().c_str()), "t1");
+    visor->EndMessageBox(TVisor_Velantis_Comun::kRespuestaNo);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(salidas, 0);
+    visor->EndMessageBox(TVisor_Velantis_Comun::kRespuestaNo);
+    EXPECT_EQ(salidas, 1);
+    EXPECT_EQ(doc->vuelos.elementos.Num(), 0);
+    EXPECT_TRUE(guardados.empty() || (guardados["t1"] == 0 && guardados["t2"] == 0));
+}
+
 // A list question keeps waiting while the choice is not of its kind; the demonstration
 // questions are cleared by the message-box answer.
 TEST_F(TVisorDialogos, AListQuestionWaitsForAUsableChoice)

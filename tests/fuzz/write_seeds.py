@@ -408,6 +408,18 @@ def element_seeds(out, data_dir):
     write(os.path.join(out, 'elemento', 'record-short'), b'\x80' + record[:60])
 
 
+def app_pages(out, data_dir):
+    """The program's pages: each shipped page file after its page's byte (with a box kind or an
+    option count above it) and a screen of 320 rows, and a page lacking every element."""
+    names = ['pageSplash', 'pageVolume', 'pageMessageBox', 'pageInputBox', 'pageInputOptionsBox', 'pageLoading']
+    for i, name in enumerate(names):
+        with open(os.path.join(data_dir, 'symbols', 'skins', 'default', name + '.xml'), 'rb') as f:
+            page = f.read()
+        for extra in (0, 4):
+            write(os.path.join(out, 'paginas_app', '%s-%d' % (name, extra)), bytes([i + 6 * extra, 39]) + page)
+        write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + 6, 39]) + b'<page id="x" />')
+
+
 def sdl_input(out):
     """SDL events for the input translation: the type choice (twice the index in its list), then
     the event's own bytes as SDL lays them out."""
@@ -614,6 +626,7 @@ def main():
     loader_bmps(a.out)
     sdl_input(a.out)
     element_seeds(a.out, a.data)
+    app_pages(a.out, a.data)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])

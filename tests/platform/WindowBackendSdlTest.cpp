@@ -353,3 +353,13 @@ TEST_F(SdlBackendTest, XvfbWindowShowsThePaintedSurface)
 }
 
 }  // namespace
+
+// With no display SDL offers its offscreen driver, which shows nothing: the back end refuses it
+// unless it is asked for by name.
+TEST(SdlBackendStart, WithoutADisplayTheBackEndDoesNotStart)
+{
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    EXPECT_FALSE(StartSdlWindowBackend());
+}

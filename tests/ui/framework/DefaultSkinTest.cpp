@@ -31,6 +31,8 @@ const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
 // The pictures of the sample pages, beside the common images.
 const char* const kSampleImages[] = {"sampleIcon", "sampleStrip",
                                      "sampleThumb", "sampleProgress"};
+// The icons of the program's message box.
+const char* const kPageImages[] = {"commonInformation", "commonWarning", "commonError", "commonQuestion"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -144,10 +146,12 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
         expected.insert(std::string(name) + ".bmp");
         expected.insert(std::string(name) + "Night.bmp");
     }
-    for (const char* name : kSampleImages) {
-        expected.insert(std::string(name) + ".bmp");
-        expected.insert(std::string(name) + "Night.bmp");
-    }
+    for (const auto& names : {std::vector<const char*>(std::begin(kSampleImages), std::end(kSampleImages)),
+                              std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages))})
+        for (const char* name : names) {
+            expected.insert(std::string(name) + ".bmp");
+            expected.insert(std::string(name) + "Night.bmp");
+        }
     EXPECT_EQ(drawn, expected);
 }
 
@@ -168,7 +172,7 @@ protected:
 TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
 {
     const std::vector<fs::path> bmp = Files(".bmp");
-    ASSERT_EQ(bmp.size(), 2u * (kNumCommonImages + std::size(kSampleImages)));
+    ASSERT_EQ(bmp.size(), 2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -192,6 +196,11 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
         if (rel.find("sampleIcon") != std::string::npos) {
             EXPECT_TRUE(w == 40 && h == 20) << rel;
         }
+        // The message box's icons: 24 x 24.
+        for (const char* name : kPageImages)
+            if (rel.find(name) != std::string::npos) {
+                EXPECT_TRUE(w == 24 && h == 24) << rel;
+            }
     }
 }
 

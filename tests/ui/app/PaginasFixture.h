@@ -1,0 +1,168 @@
+// What the tests of the program's pages share: one application object for the whole test
+// program (its facade may exist once in a process), an interface engine on a headless window
+// over the shipped default skin that records its message boxes, timers and quit and keeps the
+// sound volume, and a viewer that says whether an answer reached the engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TVisor_VelantisPocket.h"
+#include "platform/MountFixture.h"
+#include "platform/clock/ClockFake.h"
+#include "ui/app/TSkyrelApp.h"
+#include "ui/framework/MotorVentanaPrueba.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
+
+// The application of the tests: its engine start-up and splash picture are the test's.
+class AppPrueba : public TSkyrelApp {
+public:
+    AppPrueba() : TSkyrelApp(nullptr, u"") {}
+    void OnQuit() override {}
+    bool InitEngine() override
+    {
+        ++inicios;
+        return arranca;
+    }
+    DString& FindSplashImage(DString& out) override
+    {
+        ++busquedas;
+        out = splash;
+        return out;
+    }
+
+    bool arranca = true;   // what InitEngine answers
+    int inicios = 0;       // InitEngine calls
+    DString splash;        // what FindSplashImage gives
+    int busquedas = 0;     // FindSplashImage calls
+};
+
+// The one application of the test program, never destroyed.
+inline AppPrueba& App()
+{
+    static AppPrueba* app = new AppPrueba();
+    return *app;
+}
+
+// The window engine with its message boxes ("caption: text"), timers ("set <id> <ms>", "kill
+// <id>") and quits recorded, and a volume and mute of its own.
+class MotorPaginas : public MotorVentanaPrueba {
+public:
+    using MotorVentanaPrueba::MotorVentanaPrueba;
+    bool MessageBox(DString text, DString caption) override
+    {
+        cajas.push_back(std::string(caption.c_str()) + ": " + text.c_str());
+        return true;
+    }
+    void SetTimer(TPDAUIEngineElement* e, int32_t ms) override
+    {
+        timers.push_back("set " + std::string(e->id.c_str()) + " " + std::to_string(ms));
+        TPDAUIEngineWinCE::SetTimer(e, ms);
+    }
+    void KillTimer(TPDAUIEngineElement* e) override
+    {
+        timers.push_back("kill " + std::string(e->id.c_str()));
+        TPDAUIEngineWinCE::KillTimer(e);
+    }
+    void Quit() override { ++salidas; }
+    int32_t GetSoundVolume() override { return volumen; }
+    void SetSoundVolume(int32_t v) override { volumen = v; }
+    bool GetSoundMute() override { return mudo; }
+    void SetSoundMute(bool m) override { mudo = m; }
+
+    std::vector<std::string> cajas;
+    std::vector<std::string> timers;
+    int salidas = 0;
+    int32_t volumen = 50;
+    bool mudo = false;
+};
+
+// A page at the bottom of the stack, so that the pages under test are shown over it without a
+// loop of their own.
+class PaginaFondo : public TPDAUIEngineElementPage {
+public:
+    explicit PaginaFondo(TPDAUIEngine* e) : TPDAUIEngineElementPage(e) { id = "fondo"; }
+    void Load(TPDAUIEngine*, TPDAUIEngineElementPage*, TPDAUIEngineElement*, TPDAUIEngineXml*,
+              TFicheroOLM*) override
+    {
+    }
+    void OnCommand(TPDAUIEngineCommand& c) override { comandos.push_back(c.name.c_str()); }
+    std::vector<std::string> comandos;
+};
+
+class PaginasFixture : public MountFixture {
+protected:
+    void SetUp() override
+    {
+        MountFixture::SetUp();
+        std::filesystem::create_directories(Host("root/skins"));
+        std::filesystem::copy(ORVEX_SOURCE_DIR "/data/symbols/skins/default", Host("root/skins/default"));
+        motor = std::make_unique<MotorPaginas>(1, 0, 240, 320);
+        motor->skinsFolder = "\\skins";
+        DString nombre("default");
+        ASSERT_TRUE(motor->SetSkin(nombre, 0));
+        App().uiEngine = motor.get();
+        fondo = std::make_unique<PaginaFondo>(motor.get());
+        motor->pageStack.Inserta_En(fondo.get());
+        visor = std::make_unique<TVisor_VelantisPocket>();
+        App().engine.visor = visor.get();
+    }
+    void TearDown() override
+    {
+        App().engine.visor = nullptr;
+        App().uiEngine = nullptr;
+        motor->pageStack.Vacia(false);
+        fondo.reset();
+        visor.reset();
+        motor.reset();
+        MountFixture::TearDown();
+    }
+
+    // Shows the page over the bottom page: loaded, "load" delivered, laid out and painted.
+    template <class P>
+    P& Muestra(P& page)
+    {
+        motor->ShowPage(&page);
+        return page;
+    }
+    // A skin "prueba" holding the page file given, which the engine takes from then on; its
+    // other files come from the default skin.
+    void Skin_Con(const std::string& page, const std::string& xml)
+    {
+        std::filesystem::create_directories(Host("root/skins/prueba"));
+        std::filesystem::copy_file(Host("root/skins/default/skin.xml"), Host("root/skins/prueba/skin.xml"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(Host("root/skins/prueba/" + page + ".xml")) << xml;
+        DString nombre("prueba");
+        ASSERT_TRUE(motor->SetSkin(nombre, 0));
+    }
+    // A pending dialog that any answer of the facade clears: the viewer's state tells whether
+    // an answer reached the engine.
+    // (Kind 26, the on-road demonstration's notice, which needs no document.)
+    void Pendiente() { visor->tipo_dialogo = 26; }
+    bool Respondido() const { return visor->tipo_dialogo == TVisor_Velantis_Comun::kPilaNada; }
+    // The element of the page with that id.
+    template <class T>
+    T* Elemento(TPDAUIEngineElementPage& page, const char* id)
+    {
+        return dynamic_cast<T*>(page.FindElement(id));
+    }
+    // The time passes by ms and the timers due are delivered.
+    void Pasa(uint32_t ms)
+    {
+        reloj.Advance(ms);
+        plat::MSG m;
+        while (plat::PeekMessageW(&m, nullptr, plat::WM_TIMER, plat::WM_TIMER, plat::PM_REMOVE))
+            plat::DispatchMessageW(&m);
+    }
+
+    plat::ClockFake reloj;
+    std::unique_ptr<MotorPaginas> motor;
+    std::unique_ptr<PaginaFondo> fondo;
+    std::unique_ptr<TVisor_VelantisPocket> visor;
+};
