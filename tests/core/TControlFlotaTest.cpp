@@ -16,7 +16,7 @@
 #include "data/TValCampo.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TRectCoord.h"
-#include "gps/TThreadEnvioPuntosMLP.h"
+#include "support/EmisorPrueba.h"
 #include "graphics/IDCPrueba.h"
 #include "support/RunTool.h"
 
@@ -531,7 +531,7 @@ TEST_F(TControlFlotaTest, StatusBoxOfTheLiveSender)
         return c == p.img.fondo ? 0u : c;
     };
     EXPECT_EQ(pinta(*flota), 0u);  // no sender
-    TThreadEnvioPuntosMLP emisor;
+    EmisorPrueba emisor;
     emisor.estado = "Ok";
     g_ThreadEnvioPuntosMLP = &emisor;
     Config->GPRS.GPRS_Sending_Enabled = true;
