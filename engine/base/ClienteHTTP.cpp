@@ -85,7 +85,7 @@ bool Descarga(const char* url, TDescarga& descarga, DString& error)
 
 }  // namespace
 
-TClienteHTTP::TClienteHTTP(const char* /*texto1*/, const char* /*texto2*/, void* /*datos_usuario*/) : agente("Velantis") {}
+TClienteHTTP::TClienteHTTP(HWND ventana_propietaria) : agente("Velantis"), ventana(ventana_propietaria) {}
 
 TClienteHTTP::~TClienteHTTP() = default;
 

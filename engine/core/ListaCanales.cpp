@@ -50,7 +50,7 @@ struct TTareaCanales {
 bool Tarea_Descarga(void* contexto, DString& error, TMonitorProc* monitor)
 {
     TTareaCanales& t = *static_cast<TTareaCanales*>(contexto);
-    TClienteHTTP cliente(nullptr, nullptr, nullptr);
+    TClienteHTTP cliente(nullptr);
     return cliente.Get(t.url, t.cuerpo, error, monitor);
 }
 

@@ -151,7 +151,7 @@ bool TDibIGformat::Lee(const TStringNomFitx& nombre_pedido, DString& error, TMon
         error = "Error opening the local file for HTTP download:  \"\"";
         return false;
     }
-    TClienteHTTP cliente("", "", nullptr);
+    TClienteHTTP cliente(nullptr);
     if (!cliente.Get_Fichero(nombre.c_str(), local.nombre, error, monitor, nullptr, nullptr)) return false;
     return Lee_Local(local.nombre, error, monitor, opciones);
 }

@@ -60,7 +60,7 @@ protected:
     }
     std::string carpeta;
     std::unique_ptr<ServidorHTTP> servidor;
-    TClienteHTTP cliente{"", "", nullptr};
+    TClienteHTTP cliente{nullptr};
 };
 
 // File mode writes the served bytes exactly (cmp agrees), and the result texts end at once.
