@@ -85,7 +85,7 @@ bool Descarga(const char* url, TDescarga& descarga, DString& error)
 
 }  // namespace
 
-TClienteHTTP::TClienteHTTP(HWND ventana_propietaria) : agente("Velantis"), ventana(ventana_propietaria) {}
+TClienteHTTP::TClienteHTTP(plat::HWND ventana_propietaria) : agente("Velantis"), ventana(ventana_propietaria) {}
 
 TClienteHTTP::~TClienteHTTP() = default;
 

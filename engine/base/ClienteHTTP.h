@@ -24,7 +24,7 @@ public:
 
     // A client of owner window (may be null): not in socket mode, agent "Velantis", no Internet
     // handle, no reference on the data connection.
-    explicit TClienteHTTP(HWND ventana_propietaria);
+    explicit TClienteHTTP(plat::HWND ventana_propietaria);
     TClienteHTTP(const TClienteHTTP&) = delete;
     TClienteHTTP& operator=(const TClienteHTTP&) = delete;
     // Closes the Internet handle and gives back the reference on the data connection.
@@ -50,7 +50,7 @@ public:
 
     bool modo_socket = false;           // every request goes by the socket path
     DString agente;                     // the user-agent name of the Internet path: "Velantis"
-    HWND ventana = nullptr;             // owner window of the log-in dialog (none is shown here)
+    plat::HWND ventana = nullptr;             // owner window of the log-in dialog (none is shown here)
     uint64_t limite_bytes = kLimiteBytes;  // the most body bytes either path takes
 
 private:

@@ -145,3 +145,15 @@ bool Clave_Valor(const char* palabra, DString& clave, DString& valor)
     valor = DString().strncpy(igual + 1, int(p + n - igual - 1));
     return true;
 }
+
+DString Texto_Remoto(const char* texto, int max)
+{
+    DString out;
+    int n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto ? texto : ""); *p && n < max; ++p) {
+        if (*p < 0x20 || *p == 0x7F) continue;
+        out << char(*p);
+        ++n;
+    }
+    return out;
+}

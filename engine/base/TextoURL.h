@@ -27,3 +27,6 @@ void Corta_Palabras(const char* texto, const char* separadores, Vector<DString>&
 // A word's key and value: blanks, tabs, CR and LF removed at both ends, then split at the first
 // "="; false, both emptied, when there is no "=".
 bool Clave_Valor(const char* palabra, DString& clave, DString& valor);
+// A text a remote service sent, as the engine keeps it: control characters removed, at most max
+// bytes.
+DString Texto_Remoto(const char* texto, int max);

@@ -7,6 +7,7 @@
 #include "base/ClienteHTTP.h"
 #include "base/RegistraComun.h"
 #include "base/TConfig.h"
+#include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "base/TMonitorProc.h"
 #include "base/TRegistra.h"
@@ -134,19 +135,6 @@ bool Lee_Hex(const char* p, int n, int max, uint32_t& v)
     return true;
 }
 
-// A text of the service as the records keep it: control characters removed, at most max bytes.
-DString Texto_Remoto(const char* texto, int max)
-{
-    DString out;
-    int n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p && n < max; ++p) {
-        if (*p < 0x20 || *p == 0x7F) continue;
-        out << char(*p);
-        ++n;
-    }
-    return out;
-}
-
 // A plain file name: no separators, no "..", no control characters, not empty.
 bool Es_Nombre_Simple(const char* nombre)
 {
@@ -215,7 +203,7 @@ DString TProtocolo_ZPL_Broadcast::Parametros_Login() const
 TClienteHTTP& TProtocolo_ZPL::Cliente()
 {
     if (!cliente) {
-        cliente = std::make_unique<TClienteHTTP>(nullptr, nullptr, nullptr);
+        cliente = std::make_unique<TClienteHTTP>(nullptr);
         cliente->limite_bytes = kMaxRespuestaZPL;
     }
     return *cliente;

@@ -7,7 +7,7 @@
 
 #include "base/RegistraComun.h"
 #include "base/TConfig.h"
-#include "base/TPalabrasStr.h"
+#include "base/TMonitorProc.h"
 #include "base/TSocketTCP.h"
 #include "base/TextoURL.h"
 #include "platform/device/DeviceId.h"
@@ -20,6 +20,8 @@ namespace {
 constexpr char kSinPuntos[] = "Information without localization data";
 constexpr char kTramaGrande[] = "Maximum paquet size overflow.";
 constexpr char kLoginIlegible[] = "Error parsing Velantis login.";
+// The most bytes of a server's error text kept.
+constexpr int kMaxTextoError = 255;
 // Bytes of a frame around its points, and of one point.
 constexpr int kCabeceraTrama = 10;
 constexpr int kBytesPunto = 14;
@@ -128,16 +130,14 @@ bool Lee_Login_MLP(const char* respuesta, uint32_t& id_emisor, DString& error)
     id_emisor = 0;
     bool aceptada = false;
     DString texto_error;
-    TPalabrasStr palabras(respuesta ? respuesta : "", "&\r\n");
+    Vector<DString> palabras;
+    Corta_Palabras(respuesta, "&\r\n", palabras);
     for (int i = 0; i < palabras.Num(); ++i) {
-        DString palabra(palabras[i]);
-        palabra.Trim();
-        const int igual = palabra.strchr('=');
-        if (igual < 0) continue;
-        const DString clave = DString().strncpy(palabra.c_str(), igual);
-        const char* valor = palabra.c_str() + igual + 1;
+        DString clave, valor_texto;
+        if (!Clave_Valor(palabras[i].c_str(), clave, valor_texto)) continue;
+        const char* valor = valor_texto.c_str();
         if (clave == "ERROR") {
-            texto_error = valor;
+            texto_error = Texto_Remoto(valor, kMaxTextoError);
             aceptada = false;
         } else if (clave == "imei") {
             uint32_t id = 0;
@@ -149,12 +149,13 @@ bool Lee_Login_MLP(const char* respuesta, uint32_t& id_emisor, DString& error)
         }
     }
     if (aceptada) return true;
+    id_emisor = 0;
     error = texto_error.IsEmpty() ? DString(kLoginIlegible) : texto_error;
     return false;
 }
 
 TThreadEnvioPuntosMLP::TThreadEnvioPuntosMLP()
-    : TThreadOLM("TThreadEnvioPuntosMLP"), estado("Off"), cliente(nullptr, nullptr, nullptr)
+    : TThreadOLM("TThreadEnvioPuntosMLP"), estado("Off"), cliente(nullptr)
 {
 }
 
@@ -244,7 +245,7 @@ void TThreadEnvioPuntosMLP::Para(bool espera)
         parar = true;
         if (socket_activo) socket_activo->Interrumpe();
     }
-    cliente.Cierra_Sesion_Internet();
+    monitor_http.Cancelar();
     despierta.Set();
     if (!espera || plat::CurrentThreadId() == thread_id) return;
     plat::ThreadHandle h = nullptr;
@@ -355,7 +356,7 @@ void TThreadEnvioPuntosMLP::Login()
     Codifica_URL(id.c_str(), url);
     DString respuesta;
     cliente.limite_bytes = kMaxRespuestaMLP;
-    if (!cliente.Get(url.c_str(), respuesta, fallo, nullptr)) {
+    if (!cliente.Get(url.c_str(), respuesta, fallo, &monitor_http)) {
         Error_Envio(fallo.c_str());
         return;
     }
@@ -407,7 +408,7 @@ bool TThreadEnvioPuntosMLP::Envia_Lote(const TPuntoMLP* puntos, int n, DString& 
         cliente.modo_socket = std::strncmp(url.c_str(), "http://", 7) == 0;
         cliente.limite_bytes = kMaxRespuestaMLP;
         DString respuesta;
-        return cliente.Get(url.c_str(), respuesta, causa, nullptr);
+        return cliente.Get(url.c_str(), respuesta, causa, &monitor_http);
     }
     std::vector<uint8_t> trama;
     try {

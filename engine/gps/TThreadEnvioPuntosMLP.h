@@ -12,6 +12,7 @@
 
 #include "base/ClienteHTTP.h"
 #include "base/DString.h"
+#include "base/TMonitorProc.h"
 #include "base/TTemps.h"
 #include "base/TThreadOLM.h"
 
@@ -119,6 +120,7 @@ protected:
     std::unique_ptr<TSocketTCP> socket;   // made on the first TCP send
     TSocketTCP* socket_activo = nullptr;  // the socket of a frame under way, under the lock
     TClienteHTTP cliente;                 // the login and the web-mode sends
+    TMonitorProc monitor_http;            // cancels a request of the client when the thread must stop
 };
 
 // The process's one sender, null while none exists.
