@@ -42,7 +42,8 @@ constexpr int kErrPeticion = 1004;
 // The shortest B word, and the characters of it that are read.
 constexpr int kMinPosicion = 41;
 constexpr int kMaxPosicion = 43;
-constexpr int kMinAlarma = 7;
+// A D word holds its letter, two digits of code and at least three of value.
+constexpr int kMinAlarma = 6;
 constexpr int kMaxHexAlarma = 8;
 constexpr int kIntentos = 3;
 // A session younger than this needs no new login (s).
