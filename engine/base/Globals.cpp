@@ -20,6 +20,7 @@
 #include "base/TRegistra.h"
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
+#include "base/TConexionDatos.h"
 #include "core/TCargador.h"
 #include "core/TColasAPI.h"
 #include "core/TThreadPitidos.h"
@@ -216,6 +217,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Texto<TStringNomFitx::Path_Exe>(51),                             // program folder
     Texto<TStringNomFitx::Path_AppData>(52),                         // data folder
     Texto<TStringNomFitx::Path_Docs>(53),                            // documents folder
+    Con_Salida<TConexionDatos, Conexion_Datos>(54),                  // data connection, released at unload
 };
 
 const int Num_Pasos_Globales = sizeof(Tabla_Globales) / sizeof(Tabla_Globales[0]);

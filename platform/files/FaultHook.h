@@ -2,7 +2,8 @@
 // device, a system without room for a thread or a queue handle gone bad can be shown without
 // one. The file implementations ask it before each write, sync, creation and rename, the threads
 // before each creation, the message queues before each read, the serial ports before each open,
-// time-out setting, read, write and purge; in the program it stays empty, and the fault switch
+// time-out setting, read, write and purge, the TCP connections before each resolve, connect, send
+// and receive; in the program it stays empty, and the fault switch
 // of the test library (FaultSwitchFake.h) installs itself into it.
 #pragma once
 
@@ -23,9 +24,13 @@ enum class Fault {
     SerialRead,    // a read of a serial port
     SerialWrite,   // a write to a serial port
     SerialPurge,   // a purge of a serial port's queue
+    NetResolve,    // the resolving of a host name (the error is ignored: the host is not found)
+    NetConnect,    // a TCP connect
+    NetSend,       // a TCP send
+    NetReceive,    // a TCP receive
 };
 // The number of kinds.
-constexpr int kFaultKinds = static_cast<int>(Fault::SerialPurge) + 1;
+constexpr int kFaultKinds = static_cast<int>(Fault::NetReceive) + 1;
 
 // True, with errno set, when the operation of that kind is to fail.
 using FaultHook = bool (*)(Fault kind);

@@ -33,7 +33,9 @@ struct Transfer {
     void* sinkContext;
     HttpProgress progress;
     void* progressContext;
+    const HttpOptions* options;
     uint64_t bytes = 0;
+    uint64_t headerBytes = 0;
     int error = 0;  // set by the callbacks
 };
 
@@ -50,6 +52,22 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     t.bytes += n;
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user)
+{
+    Transfer& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t.headerBytes += n;
+    if (t.headerBytes > t.limits->maxHeaderBytes) {
+        t.error = kHttpErrorTooLarge;
+        return 0;
+    }
+    if (t.options->header && !t.options->header(t.options->headerContext, data, n)) {
+        t.error = kHttpErrorSink;
+        return 0;
+    }
     return n;
 }
 
@@ -119,9 +137,10 @@ void SetHttpsTrustFile(const char* pemFile)
 }
 
 HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext, HttpProgress progress,
-                   void* progressContext)
+                   void* progressContext, const HttpOptions& options)
 {
-    if (const HttpTransport t = Transport.load()) return t(url, limits, sink, sinkContext, progress, progressContext);
+    if (const HttpTransport t = Transport.load())
+        return t(url, limits, sink, sinkContext, progress, progressContext, options);
     HttpResult r;
     // The scheme is told case-sensitively, as the handheld's client tells it.
     const bool seguro = url && std::strncmp(url, "https://", 8) == 0;
@@ -135,7 +154,7 @@ HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, voi
         r.error = kHttpErrorConnectionAborted;
         return r;
     }
-    Transfer t{&limits, sink, sinkContext, progress, progressContext};
+    Transfer t{&limits, sink, sinkContext, progress, progressContext, &options};
     curl_easy_setopt(curl, CURLOPT_URL, url);
     // An https address stays secure through its redirects; an http one may become secure.
     const char* const esquemas = seguro ? "https" : "http,https";
@@ -146,6 +165,9 @@ HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, voi
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    // Direct: no proxy, whatever the environment names.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    if (options.userAgent && *options.userAgent) curl_easy_setopt(curl, CURLOPT_USERAGENT, options.userAgent);
     {
         const std::lock_guard<std::mutex> lock(TrustLock);
         if (!TrustFile.empty()) {
@@ -163,6 +185,8 @@ HttpResult HttpGet(const char* url, const HttpLimits& limits, HttpSink sink, voi
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

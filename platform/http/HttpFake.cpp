@@ -29,7 +29,7 @@ void HttpFake::Fail(const std::string& url, int error, const std::string& body, 
 }
 
 HttpResult HttpFake::Transport(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext,
-                               HttpProgress progress, void* progressContext)
+                               HttpProgress progress, void* progressContext, const HttpOptions& /*options*/)
 {
     HttpResult r;
     ++Current->requests;

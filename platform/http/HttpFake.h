@@ -33,7 +33,7 @@ private:
         size_t sent = 0;
     };
     static HttpResult Transport(const char* url, const HttpLimits& limits, HttpSink sink, void* sinkContext,
-                                HttpProgress progress, void* progressContext);
+                                HttpProgress progress, void* progressContext, const HttpOptions& options);
     std::map<std::string, Answer> answers;
     int requests = 0;
     HttpTransport previous;

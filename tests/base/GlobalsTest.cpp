@@ -127,7 +127,7 @@ TEST(GlobalsTest, EachPresentRowHasItsEnd)
         {21, kSalida},  {22, kSalida},  {23, kSalida},  {26, kSalida},  {29, kFachada}, {32, kFachada},
         {33, kFachada}, {34, kFachada}, {35, kFachada},
         {37, kFachada}, {38, kNunca},   {39, kAmbos},   {43, kNunca},   {44, kNunca},   {45, kFachada},
-        {47, kSalida},  {48, kFachada}, {51, kAmbos},   {52, kAmbos},   {53, kAmbos},
+        {47, kSalida},  {48, kFachada}, {51, kAmbos},   {52, kAmbos},   {53, kAmbos},   {54, kSalida},
         {5, kFachada},  {25, kFachada}, {28, kFachada},
     };
     for (const auto& [paso, fin] : esperados) {
@@ -197,7 +197,7 @@ TEST(GlobalsTest, ExitHandlersRunLatestFirstAndTheMonitorsLockLast)
         if (Tabla_Globales[i].salida && Tabla_Globales[i].paso != 47) esperado.push_back(Tabla_Globales[i].paso);
     esperado.push_back(47);
     EXPECT_EQ(orden, esperado);
-    EXPECT_EQ(orden.front(), 53);
+    EXPECT_EQ(orden.front(), 54);  // the data connection, released first
 }
 
 // A task that blocks until it is cancelled.

@@ -12,6 +12,9 @@
 
 class ServidorHTTP {
 public:
+    // Asks for https with a certificate of the server's own (made by openssl req).
+    struct TLSPropio {};
+
     // Serves the host folder, over https with the PEM certificate and key when both are given;
     // Puerto() is 0 when the server did not start.
     explicit ServidorHTTP(const std::string& carpeta, const std::string& certificado = "",
@@ -33,10 +36,24 @@ public:
                       static_cast<char*>(nullptr));
             _exit(127);
         }
-        close(tubo[1]);
-        FILE* f = fdopen(tubo[0], "r");
-        if (f == nullptr || std::fscanf(f, "%d", &puerto) != 1) puerto = 0;
-        if (f) std::fclose(f);
+        Lee_Salida(tubo, false);
+    }
+    // Serves the host folder over https with a certificate the server makes for 127.0.0.1;
+    // Certificado() is the PEM file to trust, and Puerto() 0 when the server did not start.
+    ServidorHTTP(const std::string& carpeta, TLSPropio) : esquema("https")
+    {
+        int tubo[2];
+        if (pipe(tubo) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(tubo[1], 1);
+            close(tubo[0]);
+            close(tubo[1]);
+            execl("/usr/bin/python3", "python3", ORVEX_SOURCE_DIR "/tests/support/http_fixture.py", carpeta.c_str(),
+                  "--tls", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        Lee_Salida(tubo, true);
     }
     ~ServidorHTTP()
     {
@@ -49,6 +66,8 @@ public:
     ServidorHTTP& operator=(const ServidorHTTP&) = delete;
 
     int Puerto() const { return puerto; }
+    // The certificate of a server with its own; empty otherwise.
+    const std::string& Certificado() const { return certificado_propio; }
     // "http://127.0.0.1:port" (https for an https server) followed by path.
     std::string Url(const std::string& path) const
     {
@@ -56,7 +75,21 @@ public:
     }
 
 private:
+    // Reads the port (and the certificate's path) the server prints.
+    void Lee_Salida(int tubo[2], bool con_certificado)
+    {
+        close(tubo[1]);
+        FILE* f = fdopen(tubo[0], "r");
+        char ruta[4096];
+        if (f == nullptr || std::fscanf(f, "%d", &puerto) != 1) puerto = 0;
+        else if (con_certificado && std::fscanf(f, "%4095s", ruta) == 1) certificado_propio = ruta;
+        else if (con_certificado) puerto = 0;
+        if (f) std::fclose(f);
+        else close(tubo[0]);
+    }
+
     std::string esquema;
+    std::string certificado_propio;
     pid_t pid = -1;
     int puerto = 0;
 };
