@@ -303,6 +303,8 @@ bool TProtocolo_ZPL::Login(DString& error, TMonitorProc* monitor)
     if (!Cliente().Get(url.c_str(), respuesta, fallo, monitor)) {
         Linea_Error(kErrLoginFallo, url, respuesta, fallo.c_str());
         error = Texto_Idioma_GPS(kIdiErrorLoginSeguimiento);
+        // Without language tables the client's own text says what failed.
+        if (error.IsEmpty()) error = fallo;
         return false;
     }
     bool rechazo = false;

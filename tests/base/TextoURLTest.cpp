@@ -45,7 +45,7 @@ TEST(TextoURLTest, PythonParseQsGivesTheLoginNameBackByteForByte)
         "print(d['login'][0].encode('latin-1').hex(), d['channel'][0].encode('latin-1').hex())\" '" +
         std::string(q.c_str()) + "'");
     // "a&b=c d#" and 0xE9; "X611=" and "12 &x".
-    EXPECT_EQ(salida, "6126623d63206423e9 583631313d31322026780a");
+    EXPECT_EQ(salida, "6126623d63206423e9 583631313d3132202678\n");
 }
 
 TEST(TextoURLTest, HexadecimalCopyIsTwoCapitalDigitsPerByte)
@@ -78,7 +78,9 @@ TEST(TextoURLTest, ConfiguredHostsGiveTheirBaseAddressAndName)
         EXPECT_STREQ(base.c_str(), c.base) << c.host;
         EXPECT_EQ(Nombre_Host(c.host, nombre, error), c.ok) << c.host;
         EXPECT_STREQ(nombre.c_str(), c.nombre) << c.host;
-        if (!c.ok) EXPECT_STREQ(error.c_str(), "No host configured");
+        if (!c.ok) {
+            EXPECT_STREQ(error.c_str(), "No host configured");
+        }
     }
     DString base, error;
     EXPECT_FALSE(Url_Host(nullptr, base, error));

@@ -533,6 +533,8 @@ TEST_F(TControlFlotaTest, StatusBoxOfTheLiveSender)
     EXPECT_EQ(pinta(*flota), 0u);  // no sender
     EmisorPrueba emisor;
     emisor.estado = "Ok";
+    // Started and busy as far as the mobiles can tell: they hand it nothing, so no thread runs.
+    emisor.en_marcha = true;
     g_ThreadEnvioPuntosMLP = &emisor;
     Config->GPRS.GPRS_Sending_Enabled = true;
     EXPECT_EQ(pinta(*flota), 0u);  // the fleet is not active

@@ -42,12 +42,6 @@ std::string Palabra_B(uint32_t t, int lat, int lon, int alt)
     return w;
 }
 
-Vector<DString> Palabras(const std::vector<std::string>& v)
-{
-    Vector<DString> p;
-    for (const std::string& s : v) p.Insert(DString(s.c_str()));
-    return p;
-}
 
 class TProtocolo_ZPLTest : public MountFixture {
 protected:
@@ -58,7 +52,6 @@ protected:
         Config->Servidor_Broadcast2 = kHost;
         reloj.SetUnixMilliseconds(kAhora * 1000);
         TProtocolo_ZPL::contador_polls = 0;
-        lista.Inserta_En(new TDatosGPSActual());
     }
     void TearDown() override
     {
@@ -68,7 +61,12 @@ protected:
     }
 
     // Reads words into the friends' client's list.
-    bool Lee(const std::vector<std::string>& v, DString& error) { return amigos.Lee_Respuesta_Datos(Palabras(v), lista, error); }
+    bool Lee(const std::vector<std::string>& v, DString& error)
+    {
+        Vector<DString> palabras;
+        for (const std::string& s : v) palabras.Insert(DString(s.c_str()));
+        return amigos.Lee_Respuesta_Datos(palabras, lista, error);
+    }
 
     // Logs the client in with the session "sess12345678".
     void Conecta(TProtocolo_ZPL& p, const std::string& login = "/login.php?login=&version=272")
@@ -95,6 +93,7 @@ protected:
     RecordingLog log;
     TPuertoCom puerto;
     TProtocolo_ZPL amigos;
+    // Made holding one record, as the real-time thread hands it over.
     VectorDatosGPSActual lista;
 };
 
@@ -183,7 +182,9 @@ TEST_F(TProtocolo_ZPLTest, ServerTimeIntervalAndUWords)
         amigos.valor_U = 0;
         DString error;
         EXPECT_EQ(Lee(c.palabras, error), c.ok) << c.palabras[1];
-        if (!c.ok) EXPECT_STREQ(error.c_str(), "Error: Mensaje incompleto. Falta F.");
+        if (!c.ok) {
+            EXPECT_STREQ(error.c_str(), "Error: Mensaje incompleto. Falta F.");
+        }
         EXPECT_EQ(amigos.hora_servidor, c.hora) << c.palabras[1];
         EXPECT_EQ(amigos.intervalo, c.intervalo) << c.palabras[1];
         EXPECT_EQ(amigos.valor_U, c.u) << c.palabras[1];
@@ -268,7 +269,9 @@ TEST_F(TProtocolo_ZPLTest, LoginAnswers)
         amigos.hora_servidor = 5;
         EXPECT_EQ(amigos.Lee_Respuesta_Login(c.respuesta, error), c.ok) << c.respuesta;
         EXPECT_STREQ((c.ok ? amigos.sesion : error).c_str(), c.sesion_o_error) << c.respuesta;
-        if (!c.ok) EXPECT_TRUE(amigos.sesion.IsEmpty());
+        if (!c.ok) {
+            EXPECT_TRUE(amigos.sesion.IsEmpty());
+        }
         EXPECT_EQ(amigos.hora_servidor, 0u);
     }
 }
