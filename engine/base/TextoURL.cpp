@@ -157,3 +157,16 @@ DString Texto_Remoto(const char* texto, int max)
     }
     return out;
 }
+
+bool Lee_Natural32(const char* texto, uint32_t& v)
+{
+    if (texto == nullptr || *texto == 0) return false;
+    uint64_t n = 0;
+    for (const char* p = texto; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + uint64_t(*p - '0');
+        if (n > 0xFFFFFFFFull) return false;
+    }
+    v = uint32_t(n);
+    return true;
+}

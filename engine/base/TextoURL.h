@@ -3,6 +3,8 @@
 // session ids in every text written to a log.
 #pragma once
 
+#include <cstdint>
+
 #include "base/DString.h"
 #include "base/Vector.h"
 
@@ -27,6 +29,8 @@ void Corta_Palabras(const char* texto, const char* separadores, Vector<DString>&
 // A word's key and value: blanks, tabs, CR and LF removed at both ends, then split at the first
 // "="; false, both emptied, when there is no "=".
 bool Clave_Valor(const char* palabra, DString& clave, DString& valor);
+// A whole unsigned 32-bit decimal: digits only, within range; false, v untouched, otherwise.
+bool Lee_Natural32(const char* texto, uint32_t& v);
 // A text a remote service sent, as the engine keeps it: control characters removed, at most max
 // bytes.
 DString Texto_Remoto(const char* texto, int max);

@@ -95,15 +95,6 @@ bool Lee_Digitos(const char* p, int n, uint64_t limite, uint64_t& v)
     return true;
 }
 
-// A whole unsigned 32-bit decimal.
-bool Lee_Natural(const char* texto, uint32_t& v)
-{
-    uint64_t n = 0;
-    if (!Lee_Digitos(texto, int(std::strlen(texto)), 0xFFFFFFFFull, n)) return false;
-    v = uint32_t(n);
-    return true;
-}
-
 // A whole signed 32-bit decimal.
 bool Lee_Entero(const char* texto, int32_t& v)
 {
@@ -235,7 +226,7 @@ DString TProtocolo_ZPL::Texto_Error_Servidor(const char* valor)
     };
     const char* v = valor ? valor : "";
     uint32_t codigo = 0;
-    if (Lee_Natural(v, codigo))
+    if (Lee_Natural32(v, codigo))
         for (const auto& m : kMensajes)
             if (uint32_t(m.codigo) == codigo) return DString(m.texto);
     DString texto("Unknown error: ");
@@ -501,14 +492,14 @@ bool TProtocolo_ZPL::Lee_Respuesta_Datos(const Vector<DString>& palabras, Vector
         }
         case 'F': {
             uint32_t f = 0;
-            if (!Lee_Natural(resto, f)) break;
+            if (!Lee_Natural32(resto, f)) break;
             hora_servidor = f;
             hay_f = true;
             break;
         }
         case 'G': {
             uint32_t g = 0;
-            if (!Lee_Natural(resto, g)) break;
+            if (!Lee_Natural32(resto, g)) break;
             intervalo = std::max(std::min(g, kMaxIntervaloPoll), intervalo_config);
             break;
         }

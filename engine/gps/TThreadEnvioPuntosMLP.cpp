@@ -41,20 +41,6 @@ void Pon(std::vector<uint8_t>& trama, T v)
     trama.insert(trama.end(), b, b + sizeof(T));
 }
 
-// A whole unsigned 32-bit decimal: digits only, within range.
-bool Lee_Entero32(const char* texto, uint32_t& v)
-{
-    if (texto == nullptr || *texto == 0) return false;
-    uint64_t n = 0;
-    for (const char* p = texto; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        n = n * 10 + uint64_t(*p - '0');
-        if (n > 0xFFFFFFFFull) return false;
-    }
-    v = uint32_t(n);
-    return true;
-}
-
 // The seconds since last until now (a null last: very long ago).
 double Segundos_Desde(const TTempsUTC& last)
 {
@@ -141,7 +127,7 @@ bool Lee_Login_MLP(const char* respuesta, uint32_t& id_emisor, DString& error)
             aceptada = false;
         } else if (clave == "imei") {
             uint32_t id = 0;
-            if (!Lee_Entero32(valor, id)) continue;
+            if (!Lee_Natural32(valor, id)) continue;
             id_emisor = id;
             aceptada = true;
         } else if (clave == "id" || clave == "login") {

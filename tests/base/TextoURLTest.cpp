@@ -133,4 +133,23 @@ TEST(TextoURLTest, RemoteTextsLoseControlCharactersAndAreCut)
     EXPECT_STREQ(Texto_Remoto(nullptr, 5).c_str(), "");
 }
 
+TEST(TextoURLTest, WholeUnsigned32BitDecimals)
+{
+    const struct {
+        const char* texto;
+        bool ok;
+        uint32_t v;
+    } casos[] = {
+        {"0", true, 0}, {"4294967295", true, 4294967295u}, {"4294967296", false, 7}, {"1099511627776", false, 7},
+        {"", false, 7}, {"-1", false, 7}, {"+1", false, 7}, {"12a", false, 7}, {" 1", false, 7},
+    };
+    for (const auto& c : casos) {
+        uint32_t v = 7;
+        EXPECT_EQ(Lee_Natural32(c.texto, v), c.ok) << c.texto;
+        EXPECT_EQ(v, c.v) << c.texto;
+    }
+    uint32_t v = 7;
+    EXPECT_FALSE(Lee_Natural32(nullptr, v));
+}
+
 }  // namespace

@@ -332,14 +332,19 @@ TEST_F(EnvioTest, StopWakesASendWaitingOnASilentServer)
     const std::vector<TPuntoMLP> p = Puntos(2);
     emisor.Envia(p.data(), 2);
     ASSERT_TRUE(Espera([&] { return servidor.Recibido(0).size() == 38u; }));
+    // Points handed over while the frame waits for its answer join the buffer behind it.
+    emisor.Envia(p.data(), 1);
+    DString estado;
+    emisor.Texto_Estado(estado);
+    EXPECT_STREQ(estado.c_str(), "Snd:2");
     const auto inicio = std::chrono::steady_clock::now();
     emisor.Para(true);
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
     EXPECT_TRUE(emisor.terminado.load());
-    EXPECT_EQ(emisor.Pendientes().size(), 2u);
+    EXPECT_EQ(emisor.Pendientes().size(), 3u);
     // A stopped sender takes points but starts nothing.
     emisor.Envia(p.data(), 1);
-    EXPECT_EQ(emisor.Pendientes().size(), 3u);
+    EXPECT_EQ(emisor.Pendientes().size(), 4u);
 }
 
 }  // namespace
