@@ -267,6 +267,8 @@ bool TProtocolo_ZPL::Lee_Respuesta_Login(const char* respuesta, DString& error, 
         if (!Clave_Valor(palabras[i].c_str(), clave, valor)) {
             // The reply's last end of line is no word.
             if (palabras[i].c_str()[std::strspn(palabras[i].c_str(), " \t\r\n")] == 0) continue;
+            // A session named before the fault is not one the client may use.
+            sesion = "";
             error = kErrorLoginMal;
             return false;
         }
@@ -276,7 +278,7 @@ bool TProtocolo_ZPL::Lee_Respuesta_Login(const char* respuesta, DString& error, 
             error = Texto_Error_Servidor(valor.c_str());
             return false;
         }
-        if (clave == "SESSION_ID") sesion = valor;
+        if (clave == "SESSION_ID") sesion = Texto_Remoto(valor.c_str(), kMaxTextoRemoto);
     }
     if (sesion.IsEmpty()) {
         error = kErrorSinSesion;
@@ -428,8 +430,9 @@ bool TProtocolo_ZPL::Lee_Posicion(const DString& palabra, TDatosGPSActual& regis
     const bool bajo = w[38] == '-';
     if (!Lee_Digitos(w + 38 + bajo, largo - 38 - bajo, 99999, alt)) return false;
     TPuntoGrados g;
-    g.y = double(lat) * 0.00001 * (w[21] == 'S' ? -1 : 1);
-    g.x = double(lon) * 0.00001 * (w[29] == 'W' ? -1 : 1);
+    // Divided rather than multiplied by 0.00001, so that 18000000 is 180 degrees exactly.
+    g.y = double(lat) / 100000.0 * (w[21] == 'S' ? -1 : 1);
+    g.x = double(lon) / 100000.0 * (w[29] == 'W' ? -1 : 1);
     DString fallo;
     if (!Transforma_Grados_Datum(g, 0, -1, fallo)) return false;
     g.altitud = bajo ? -double(alt) : double(alt);

@@ -27,8 +27,6 @@ constexpr int kCabeceraTrama = 10;
 constexpr int kBytesPunto = 14;
 // A frame stays below this size.
 constexpr int kMaxTrama = 1024;
-// Para's wait for the thread: steps of 10 ms.
-constexpr int kPasosEspera = 100;
 
 // Appends v to trama in the service's byte order (big-endian).
 template <typename T>

@@ -23,6 +23,7 @@
 #include "platform/threads/SleepFake.h"
 #include "support/ConfigPropia.h"
 #include "support/RunCommand.h"
+#include "support/ServidorHTTP.h"
 
 namespace {
 
@@ -260,6 +261,8 @@ TEST_F(TProtocolo_ZPLTest, LoginAnswers)
         {"ERROR=405", false, "405 EL CLIENTE NO ESTA EN LA BASE DE DATOS"},
         {"SESSION_ID=abc&ERROR=406", false, "406 LA AUTENTICACI\xD3N NO ES CORRECTA"},
         {"STATUS=OK&garbage", false, "Error parseando respuesta de login"},
+        {"SESSION_ID=abc\r\x80x&garbage", false, "Error parseando respuesta de login"},
+        {"SESSION_ID=ab\x01" "c", true, "abc"},
         {"STATUS=OK", false, "No se ha recibido session_id"},
         {"", false, "No se ha recibido session_id"},
         {"ERROR=", false, "Unknown error: "},
@@ -535,6 +538,57 @@ TEST_F(TProtocolo_ZPLTest, TheBroadcastDropsPositionsOlderThanAnHour)
     ASSERT_TRUE(difusion.Pregunta_Datos_Actual(lista, puerto, nullptr, false, error, nullptr)) << error.Mensaje.c_str();
     ASSERT_EQ(lista.Num(), 1);
     EXPECT_STREQ(lista[0].Nombre_Movil.c_str(), "Old");
+}
+
+// The client against the loopback web server's live-tracking scripts; Python reads what it sent.
+class TProtocolo_ZPLServidorTest : public MountFixture {
+protected:
+    void SetUp() override
+    {
+        MountFixture::SetUp();
+        config.Pon();
+        TProtocolo_ZPL::contador_polls = 0;
+    }
+    void TearDown() override
+    {
+        config.Quita();
+        MountFixture::TearDown();
+    }
+    ConfigPropia config;
+    plat::SleepFake dormir;
+};
+
+TEST_F(TProtocolo_ZPLServidorTest, PythonReadsTheLoginNameAndTheChannelAsSent)
+{
+    const std::string b = Palabra_B(345678901, 4138000, 218000, 5);
+    Write("root/respuestas.json", "{\"login.php\": [\"STATUS=OK&SESSION_ID=s/1+2=3\\r\\n\"],"
+                                  " \"getstatebroad.php\": [\"STATUS=OK&F345678900\"],"
+                                  " \"getbroad.php\": [\"STATUS=OK&AAna&" + b + "&F345678902\"]}");
+    ServidorHTTP servidor(Host("root"));
+    ASSERT_GT(servidor.Puerto(), 0);
+    Config->Servidor_Broadcast2 = ("127.0.0.1:" + std::to_string(servidor.Puerto())).c_str();
+    Config->GPRS.GPRS_User_Name = "a&b=c d#\xE9";
+    TProtocolo_ZPL cliente;
+    cliente.Set_X611("7 &x");
+    TPuertoCom puerto;
+    DString producto;
+    TErrorPr error;
+    ASSERT_TRUE(cliente.ConectaP(nullptr, puerto, producto, nullptr, 0, false, error)) << error.Mensaje.c_str();
+    VectorDatosGPSActual lista;
+    ASSERT_TRUE(cliente.Pregunta_Datos_Actual(lista, puerto, nullptr, false, error, nullptr)) << error.Mensaje.c_str();
+    ASSERT_EQ(lista.Num(), 1);
+    EXPECT_STREQ(lista[0].Nombre_Movil.c_str(), "Ana");
+    const std::string leido = RunCommand(
+        "/usr/bin/python3 -c \"import sys, urllib.parse as u\n"
+        "for l in open(sys.argv[1], encoding='latin-1'):\n"
+        "    p = u.urlsplit(l.strip()); q = u.parse_qs(p.query, keep_blank_values=True, encoding='latin-1')\n"
+        "    print(p.path, *(k + ':' + v[0].encode('latin-1').hex() for k, v in sorted(q.items())))\" '" +
+        Host("root/peticiones.log") + "'");
+    // "a&b=c d#" and 0xE9; the session "s/1+2=3"; "X611=" and "7 &x".
+    EXPECT_EQ(leido,
+              "/login.php login:6126623d63206423e9 version:323732\n"
+              "/getstatebroad.php channel:583631313d37202678 sid:732f312b323d33\n"
+              "/getbroad.php channel:583631313d37202678 fecha:333435363735333030 sid:732f312b323d33\n");
 }
 
 }  // namespace
