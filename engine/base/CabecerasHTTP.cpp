@@ -104,6 +104,18 @@ DString Nombre_Sugerido(const char* cabeceras)
     return nombre;
 }
 
+void TDecodificadorChunked::Fin_Tamanyo()
+{
+    estado = restantes ? kDatos : kTrailer;
+    linea = 0;
+}
+
+void TDecodificadorChunked::Siguiente_Chunk()
+{
+    estado = kTamanyo;
+    cifras = 0;
+}
+
 bool TDecodificadorChunked::Decodifica(const char* datos, size_t n, std::string& salida)
 {
     for (size_t i = 0; i < n && estado != kHecho && estado != kError; ++i) {
@@ -119,8 +131,7 @@ bool TDecodificadorChunked::Decodifica(const char* datos, size_t n, std::string&
             } else if (cifras > 0 && c == '\r') {
                 estado = kFinTamanyo;
             } else if (cifras > 0 && c == '\n') {
-                estado = restantes ? kDatos : kTrailer;
-                linea = 0;
+                Fin_Tamanyo();
             } else {
                 estado = kError;
             }
@@ -128,11 +139,11 @@ bool TDecodificadorChunked::Decodifica(const char* datos, size_t n, std::string&
         case kExtension:
             if (++linea > kMaxLinea) estado = kError;
             else if (c == '\r') estado = kFinTamanyo;
-            else if (c == '\n') estado = restantes ? kDatos : kTrailer, linea = 0;
+            else if (c == '\n') Fin_Tamanyo();
             break;
         case kFinTamanyo:
             if (c != '\n') estado = kError;
-            else estado = restantes ? kDatos : kTrailer, linea = 0;
+            else Fin_Tamanyo();
             break;
         case kDatos: {
             const size_t m = size_t(std::min<uint64_t>(restantes, n - i));
@@ -144,11 +155,11 @@ bool TDecodificadorChunked::Decodifica(const char* datos, size_t n, std::string&
         }
         case kFinDatosCR:
             if (c == '\r') estado = kFinDatosLF;
-            else if (c == '\n') estado = kTamanyo, cifras = 0;
+            else if (c == '\n') Siguiente_Chunk();
             else estado = kError;
             break;
         case kFinDatosLF:
-            if (c == '\n') estado = kTamanyo, cifras = 0;
+            if (c == '\n') Siguiente_Chunk();
             else estado = kError;
             break;
         case kTrailer:

@@ -50,6 +50,11 @@ public:
     bool Terminado() const { return estado == kHecho; }
 
 private:
+    // The size line has ended: its chunk's bytes come next, or the trailers after the last.
+    void Fin_Tamanyo();
+    // A chunk has ended: the next size line comes.
+    void Siguiente_Chunk();
+
     enum Estado { kTamanyo, kExtension, kFinTamanyo, kDatos, kFinDatosCR, kFinDatosLF, kTrailer, kHecho, kError };
     Estado estado = kTamanyo;
     uint64_t restantes = 0;  // bytes of the current chunk still to come

@@ -37,7 +37,6 @@ struct TDescarga {
     TMonitorProc* monitor;
     const std::atomic<uint32_t>* internet;  // the client's Internet handle
     uint32_t sesion;                        // the handle the transfer runs on
-    std::string* cabeceras;                 // the last answer's header lines, when asked for
     bool cerrada = false;                   // the handle was closed under the transfer
 };
 
@@ -260,6 +259,19 @@ bool Recibe_Cuerpo(TSocketTCP& s, const std::string& cabecera, const std::string
     return true;
 }
 
+// Closes the file of a download (null in text mode), deleting it when the download failed or the
+// close did; the download's outcome.
+bool Termina_Descarga(bool ok, TFicheroOLM* fichero, const TStringNomFitx* local, DString& error)
+{
+    if (fichero == nullptr) return ok;
+    if (!fichero->Cierra() && ok) {
+        error = "Error writing the downloaded file";
+        ok = false;
+    }
+    if (!ok) local->Borrate();
+    return ok;
+}
+
 // Removes the cancel callback a request installed.
 void Quita_Cancel(TMonitorProc* monitor)
 {
@@ -298,14 +310,15 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
     const bool seguro = url && std::strncmp(url, "https", 5) == 0;
     // An https address never goes by the socket path, which would send it in the clear.
     if (modo_socket && !seguro) return Get_Socket(url, cuerpo, local, error);
-    if (internet.load() == 0) {
+    uint32_t sesion = internet.load();
+    if (sesion == 0) {
         if (!tiene_conexion) {
             if (Conexion_Datos && !Conexion_Datos->Abre(error)) return false;
             tiene_conexion = Conexion_Datos != nullptr;
         }
-        internet.store(++Ultima_Sesion);
+        sesion = ++Ultima_Sesion;
+        internet.store(sesion);
     }
-    const uint32_t sesion = internet.load();
     if (monitor && monitor->VersionFuncCancel() > 0) {
         monitor->Set_NumPasos(1);
         monitor->SetNpasos(0);
@@ -321,8 +334,7 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
     std::string texto, cabeceras;
     if (cuerpo) cuerpo->Deletea();
     const bool quiere_cabeceras = nombre_sugerido || tipo_contenido;
-    TDescarga d{local ? &fichero : nullptr, cuerpo ? &texto : nullptr, monitor, &internet, sesion,
-                quiere_cabeceras ? &cabeceras : nullptr};
+    TDescarga d{local ? &fichero : nullptr, cuerpo ? &texto : nullptr, monitor, &internet, sesion};
     plat::HttpLimits limites;
     limites.maxBytes = limite_bytes;
     limites.maxHeaderBytes = kMaxCabeceras;
@@ -364,13 +376,7 @@ bool TClienteHTTP::Peticion(const char* url, DString* cuerpo, const TStringNomFi
         ok = false;
     }
     Quita_Cancel(monitor);
-    if (local) {
-        if (!fichero.Cierra() && ok) {
-            error = "Error writing the downloaded file";
-            ok = false;
-        }
-        if (!ok) local->Borrate();
-    }
+    ok = Termina_Descarga(ok, local ? &fichero : nullptr, local, error);
     if (ok && cuerpo) *cuerpo = texto.c_str();
     if (ok && nombre_sugerido) *nombre_sugerido = Nombre_Sugerido(cabeceras.c_str());
     if (ok && tipo_contenido) {
@@ -415,13 +421,7 @@ bool TClienteHTTP::Get_Socket(const char* url, DString* cuerpo, const TStringNom
     TDestinoSocket destino(cuerpo ? &texto : nullptr, local ? &fichero : nullptr, limite_bytes);
     bool ok = Recibe_Cuerpo(s, cabecera, primeros, destino, error);
     s.Cierra();
-    if (local) {
-        if (!fichero.Cierra() && ok) {
-            error = "Error writing the downloaded file";
-            ok = false;
-        }
-        if (!ok) local->Borrate();
-    }
+    ok = Termina_Descarga(ok, local ? &fichero : nullptr, local, error);
     if (ok && cuerpo) *cuerpo = texto.c_str();
     return ok;
 }

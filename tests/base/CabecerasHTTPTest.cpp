@@ -41,7 +41,9 @@ TEST(CabecerasHTTP, ContentLength)
     for (const Caso& c : casos) {
         uint64_t n = 99;
         EXPECT_EQ(Longitud_HTTP(c.cabeceras, n), c.tipo) << c.cabeceras;
-        if (c.tipo == TLongitudHTTP::Valida) EXPECT_EQ(n, c.longitud) << c.cabeceras;
+        if (c.tipo == TLongitudHTTP::Valida) {
+            EXPECT_EQ(n, c.longitud) << c.cabeceras;
+        }
     }
     EXPECT_TRUE(Es_Chunked("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n"));
     EXPECT_FALSE(Es_Chunked("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n"));

@@ -21,6 +21,7 @@
 #include "platform/log/PlatformLog.h"
 #include "platform/net/Net.h"
 #include "platform/threads/SleepFake.h"
+#include "support/PlazosTCP.h"
 #include "support/ServidorHTTP.h"
 #include "support/ServidorTCP.h"
 
@@ -52,14 +53,8 @@ protected:
         char plantilla[] = "/tmp/orvex-cliente-XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
         carpeta = plantilla;
-        antes = plat::GetTcpDeadlines();
-        plat::SetTcpDeadlines({500, 500, 500});
     }
-    void TearDown() override
-    {
-        plat::SetTcpDeadlines(antes);
-        std::filesystem::remove_all(carpeta);
-    }
+    void TearDown() override { std::filesystem::remove_all(carpeta); }
     // The engine name of a file of the folder.
     TStringNomFitx Local(const std::string& nombre) const
     {
@@ -78,7 +73,7 @@ protected:
     }
 
     std::string carpeta;
-    plat::TcpDeadlines antes;
+    PlazosTCP plazos{500, 500, 500};
     plat::SleepFake pausas;
 };
 
@@ -262,7 +257,12 @@ TEST_F(ClienteHTTPTest, FallbackToTheSocketPath)
     ASSERT_TRUE(c.Get("https://127.0.0.1/seguro2", cuerpo, error, nullptr)) << error.c_str();
     EXPECT_STREQ(cuerpo.c_str(), "secure");
     EXPECT_EQ(red.Requests(), 3);
-    EXPECT_EQ(servidor.Conexiones(), 2);
+    // A fallback in file mode writes the file the request opened anew.
+    TClienteHTTP otro(nullptr);
+    std::ofstream(carpeta + "/e.bin") << "much longer old content";
+    ASSERT_TRUE(otro.Get_Fichero(url.c_str(), Local("e.bin"), error, nullptr, nullptr, nullptr)) << error.c_str();
+    EXPECT_EQ(Lee("e.bin"), "por socket");
+    EXPECT_EQ(servidor.Conexiones(), 3);
 }
 
 // A fallback that fails too: the Internet path's text with the advice, the file of the request
@@ -367,6 +367,28 @@ TEST_F(ClienteHTTPWeb, StatusesLimitsAndProgress)
     ASSERT_TRUE(c.Get(servidor->Url("/mil.txt").c_str(), cuerpo, error, &monitor));
     EXPECT_STREQ(monitor.Texto_Proceso().c_str(), "1 Kb / 1 Kb transferred");
     EXPECT_EQ(monitor.Get_NumPasos(), 1234);
+}
+
+// The live-tracking services' scripts answer from the table the test writes, in order and the
+// last one again, at any folder depth; each request's target goes to the log.
+TEST_F(ClienteHTTPWeb, ScriptsAnswerFromTheTestsTable)
+{
+    std::ofstream(carpeta + "/respuestas.json")
+        << R"({"login.php": ["sid=abcd", {"status": 503, "body": "busy"}], "importtxt.php": ["OK"]})";
+    TClienteHTTP c(nullptr);
+    DString cuerpo, error;
+    ASSERT_TRUE(c.Get(servidor->Url("/login.php?login=a%26b").c_str(), cuerpo, error, nullptr)) << error.c_str();
+    EXPECT_STREQ(cuerpo.c_str(), "sid=abcd");
+    EXPECT_FALSE(c.Get(servidor->Url("/srv/login.php?login=b").c_str(), cuerpo, error, nullptr));
+    EXPECT_STREQ(error.c_str(), "Error reading HTTP : status 503");
+    EXPECT_FALSE(c.Get(servidor->Url("/login.php").c_str(), cuerpo, error, nullptr));
+    EXPECT_STREQ(error.c_str(), "Error reading HTTP : status 503");
+    ASSERT_TRUE(c.Get(servidor->Url("/importtxt.php?d=1").c_str(), cuerpo, error, nullptr)) << error.c_str();
+    EXPECT_STREQ(cuerpo.c_str(), "OK");
+    EXPECT_FALSE(c.Get(servidor->Url("/gete.php?sid=abcd").c_str(), cuerpo, error, nullptr));
+    EXPECT_STREQ(error.c_str(), "Error reading HTTP : status 404");
+    EXPECT_EQ(Lee("peticiones.log"),
+              "/login.php?login=a%26b\n/srv/login.php?login=b\n/login.php\n/importtxt.php?d=1\n/gete.php?sid=abcd\n");
 }
 
 // A monitor that shows its cancel callback's argument, the client's Internet handle.

@@ -10,6 +10,7 @@
 #include "platform/files/FaultSwitchFake.h"
 #include "platform/net/Net.h"
 #include "platform/threads/SleepFake.h"
+#include "support/PlazosTCP.h"
 #include "support/ServidorTCP.h"
 
 namespace {
@@ -19,23 +20,14 @@ using Reloj = std::chrono::steady_clock;
 // Deadlines of a few hundred ms and pauses that do not wait, the defaults back after the test.
 class TSocketTCPTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        antes = plat::GetTcpDeadlines();
-        plat::SetTcpDeadlines({300, 300, 300});
-    }
-    void TearDown() override
-    {
-        plat::ClearFaults();
-        plat::SetTcpDeadlines(antes);
-    }
+    void TearDown() override { plat::ClearFaults(); }
     // A socket to 127.0.0.1 on the server's port.
     static void Apunta(TSocketTCP& s, const ServidorTCP& servidor)
     {
         s.host = "127.0.0.1";
         s.puerto = servidor.Puerto();
     }
-    plat::TcpDeadlines antes;
+    PlazosTCP plazos{300, 300, 300};
     plat::SleepFake pausas;
 };
 
@@ -197,8 +189,7 @@ TEST_F(TSocketTCPTest, LongSendsAndTricklingReplies)
 // a Recibe blocked on a silent one, at once.
 TEST(TSocketTCPHilos, InterrumpeWakesASendAndAReceive)
 {
-    const plat::TcpDeadlines antes = plat::GetTcpDeadlines();
-    plat::SetTcpDeadlines({1000, 10000, 10000});
+    const PlazosTCP plazos(1000, 10000, 10000);
     ServidorTCP servidor({{ServidorTCP::No_Leer(10000)}, {ServidorTCP::Callar(10000)}}, true);
     ASSERT_NE(servidor.Puerto(), 0);
     const std::string mucho(32 << 20, 'x');
@@ -225,7 +216,6 @@ TEST(TSocketTCPHilos, InterrumpeWakesASendAndAReceive)
         otro.join();
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - t).count(), 3000);
     }
-    plat::SetTcpDeadlines(antes);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(DescargaPlugIn, FileModeWritesTheServedFile)
     p.progreso = &progreso;
     ASSERT_TRUE(Descarga_PlugIn(&cliente, &p)) << p.error;
     RunCommand("cmp '" + carpeta + "/tile.bin' '" + local + "'");
-    EXPECT_STREQ(p.resultado1, "");
-    EXPECT_STREQ(p.resultado2, "");
+    EXPECT_STREQ(p.resultado1, "");  // no suggested name
+    EXPECT_STREQ(p.resultado2, "application/octet-stream");  // the served content type
     EXPECT_STREQ(p.error, "");
     // A missing resource fails, leaves no file and says why within its field.
     const std::string falta = servidor->Url("/none.bin");

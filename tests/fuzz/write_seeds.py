@@ -177,6 +177,17 @@ def tracking(out):
     write(os.path.join(out, 'seguimiento', 'message'), b'\x03PRMLP:X903=car.bmp')
 
 
+def http_answers(out):
+    """HTTP answers behind the chunk decoder's piece size: chunks with a suggested name, a length,
+    and broken chunks."""
+    write(os.path.join(out, 'http', 'chunked'),
+          b'\x07HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Type:  image/png \r\n'
+          b'Content-Disposition: attachment; filename="../m.png"\r\n\r\n'
+          b'5\r\nhello\r\nA;x=y\r\n0123456789\r\n0\r\nX-T: 1\r\n\r\n')
+    write(os.path.join(out, 'http', 'length'), b'\x01HTTP/1.0 404 Not Found\r\nContent-Length: 1234\r\n\r\nbody')
+    write(os.path.join(out, 'http', 'broken'), b'\x03HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nzz\r\nab\r\n')
+
+
 def archives(out, tmp):
     run(os.path.join(TOP, 'tests', 'base', 'archive_fixtures.py'), tmp)
     for path in sorted(glob.glob(os.path.join(tmp, 'zip', '*.zip'))):
@@ -577,6 +588,7 @@ def main():
     api_requests(a.out)
     channel_lists(a.out)
     tracking(a.out)
+    http_answers(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
     for path in sorted(glob.glob(os.path.join(a.data, 'symbols', 'skins', '**', '*.xml'), recursive=True)):

@@ -18,9 +18,9 @@
 #include "platform/clock/ClockFake.h"
 #include "platform/device/DeviceId.h"
 #include "platform/http/HttpFake.h"
-#include "platform/net/Net.h"
 #include "support/ConfigPropia.h"
 #include "support/EmisorPrueba.h"
+#include "support/PlazosTCP.h"
 #include "support/RunCommand.h"
 #include "support/ServidorTCP.h"
 
@@ -200,11 +200,9 @@ protected:
         DString url("http://127.0.0.1:9/loginbroad.php?id=");
         Codifica_URL(id.c_str(), url);
         login = url.c_str();
-        plat::SetTcpDeadlines({500, 500, 500});
     }
     void TearDown() override
     {
-        plat::SetTcpDeadlines(plat::TcpDeadlines());
         config.Quita();
         MountFixture::TearDown();
     }
@@ -230,6 +228,8 @@ protected:
     }
 
     ConfigPropia config;
+    // Connections that fail do so within half a second.
+    PlazosTCP plazos{500, 500, 500};
     plat::HttpFake red;
     RecordingLog log;
     std::string id;
@@ -323,7 +323,7 @@ TEST_F(EnvioTest, ARefusedLoginStopsSendingForTheRun)
 
 TEST_F(EnvioTest, StopWakesASendWaitingOnASilentServer)
 {
-    plat::SetTcpDeadlines({5000, 5000, 20000});
+    PlazosTCP largos(5000, 5000, 20000);
     ServidorTCP servidor({{ServidorTCP::Callar(10000)}});
     ASSERT_GT(servidor.Puerto(), 0);
     red.Serve(login, "imei=1");

@@ -273,7 +273,7 @@ TEST_F(DibIGformat, DownloadsHttpAddresses)
     EXPECT_FALSE(Lee(d, servidor.Url("/redirect?to=https://127.0.0.1/x.gif&y=.gif"), error));
     EXPECT_EQ(Descargas_Restantes(), 0);
     EXPECT_FALSE(Lee(d, "http://127.0.0.1:1/x.gif", error));
-    EXPECT_STREQ(error.c_str(), "Error opening URL 12029");
+    EXPECT_STREQ(error.c_str(), "Error opening URL 12029 Verify your PC Internet connection.");
     EXPECT_EQ(Descargas_Restantes(), 0);
     // No last element, or no usable extension: nothing is downloaded.
     EXPECT_FALSE(Lee(d, servidor.Url(""), error));

@@ -12,6 +12,7 @@
 #include "platform/http/Http.h"
 #include "support/RunCommand.h"
 #include "support/RunTool.h"
+#include "support/ScopedEnv.h"
 #include "support/ServidorHTTP.h"
 
 namespace {
@@ -61,6 +62,31 @@ TEST_F(Http, GetsBodies)
     r = Get(servidor->Url("/none"));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.status, 404);
+}
+
+// A GET goes direct whatever proxy the environment names, and tells its header lines, the status
+// line first.
+TEST_F(Http, DirectWithHeaderLines)
+{
+    const ScopedEnv proxy("http_proxy", "http://127.0.0.1:1");
+    const ScopedEnv todos("ALL_PROXY", "http://127.0.0.1:1");
+    std::string lineas;
+    plat::HttpOptions opciones;
+    opciones.userAgent = "Prueba/1.0";
+    opciones.header = [](void* c, const char* linea, size_t n) {
+        static_cast<std::string*>(c)->append(linea, n);
+        return true;
+    };
+    opciones.headerContext = &lineas;
+    cuerpo.clear();
+    const plat::HttpResult r =
+        plat::HttpGet(servidor->Url("/big.bin").c_str(), plat::HttpLimits(), Guarda, &cuerpo, nullptr, nullptr, opciones);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(lineas.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << lineas;
+    EXPECT_NE(lineas.find("Content-Length: 5000\r\n"), std::string::npos);
+    plat::HttpLimits pocas;
+    pocas.maxHeaderBytes = 40;
+    EXPECT_EQ(Get(servidor->Url("/big.bin"), pocas).error, plat::kHttpErrorTooLarge);
 }
 
 // Refusals: another scheme, a redirect to one, too large a body, a refused connection, a server

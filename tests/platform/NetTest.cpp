@@ -8,6 +8,7 @@
 #include "platform/error/LastError.h"
 #include "platform/files/FaultSwitchFake.h"
 #include "platform/net/Net.h"
+#include "support/PlazosTCP.h"
 #include "support/ServidorTCP.h"
 
 namespace {
@@ -17,17 +18,8 @@ using Reloj = std::chrono::steady_clock;
 // Short deadlines for the test, the defaults back after it.
 class Net : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        antes = plat::GetTcpDeadlines();
-        plat::SetTcpDeadlines({300, 300, 300});
-    }
-    void TearDown() override
-    {
-        plat::ClearFaults();
-        plat::SetTcpDeadlines(antes);
-    }
-    plat::TcpDeadlines antes;
+    void TearDown() override { plat::ClearFaults(); }
+    PlazosTCP plazos{300, 300, 300};
 };
 
 long Milisegundos(Reloj::time_point desde)

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class ServidorHTTP {
 public:
@@ -21,40 +22,12 @@ public:
                           const std::string& clave = "")
         : esquema(certificado.empty() ? "http" : "https")
     {
-        int tubo[2];
-        if (pipe(tubo) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(tubo[1], 1);
-            close(tubo[0]);
-            close(tubo[1]);
-            const char* const guion = ORVEX_SOURCE_DIR "/tests/support/http_fixture.py";
-            if (certificado.empty())
-                execl("/usr/bin/python3", "python3", guion, carpeta.c_str(), static_cast<char*>(nullptr));
-            else
-                execl("/usr/bin/python3", "python3", guion, carpeta.c_str(), certificado.c_str(), clave.c_str(),
-                      static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        Lee_Salida(tubo, false);
+        if (certificado.empty()) Arranca({carpeta}, false);
+        else Arranca({carpeta, certificado, clave}, false);
     }
     // Serves the host folder over https with a certificate the server makes for 127.0.0.1;
     // Certificado() is the PEM file to trust, and Puerto() 0 when the server did not start.
-    ServidorHTTP(const std::string& carpeta, TLSPropio) : esquema("https")
-    {
-        int tubo[2];
-        if (pipe(tubo) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(tubo[1], 1);
-            close(tubo[0]);
-            close(tubo[1]);
-            execl("/usr/bin/python3", "python3", ORVEX_SOURCE_DIR "/tests/support/http_fixture.py", carpeta.c_str(),
-                  "--tls", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        Lee_Salida(tubo, true);
-    }
+    ServidorHTTP(const std::string& carpeta, TLSPropio) : esquema("https") { Arranca({carpeta, "--tls"}, true); }
     ~ServidorHTTP()
     {
         if (pid > 0) {
@@ -75,11 +48,27 @@ public:
     }
 
 private:
-    // Reads the port (and the certificate's path) the server prints.
-    void Lee_Salida(int tubo[2], bool con_certificado)
+    // Starts the fixture with the arguments and reads the port (and the certificate's path) it
+    // prints.
+    void Arranca(const std::vector<std::string>& argumentos, bool con_certificado)
     {
+        // Made before the fork: the child of a threaded program only calls exec.
+        std::vector<char*> argv = {const_cast<char*>("python3"),
+                                   const_cast<char*>(ORVEX_SOURCE_DIR "/tests/support/http_fixture.py")};
+        for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        int tubo[2];
+        if (pipe(tubo) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(tubo[1], 1);
+            close(tubo[0]);
+            close(tubo[1]);
+            execv("/usr/bin/python3", argv.data());
+            _exit(127);
+        }
         close(tubo[1]);
-        FILE* f = fdopen(tubo[0], "r");
+        FILE* f = pid > 0 ? fdopen(tubo[0], "r") : nullptr;
         char ruta[4096];
         if (f == nullptr || std::fscanf(f, "%d", &puerto) != 1) puerto = 0;
         else if (con_certificado && std::fscanf(f, "%4095s", ruta) == 1) certificado_propio = ruta;
