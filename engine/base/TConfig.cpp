@@ -4,6 +4,7 @@
 #include "base/TRegistra.h"
 #include "base/wrappers_ansi.h"
 #include "base/TColoresIG.h"
+#include "platform/crt/Crt.h"
 #include "platform/ui/UiHooks.h"
 
 namespace {
@@ -14,6 +15,13 @@ constexpr char kCarpetaDocumentos[] = "\\My Documents";
 constexpr char kSubcarpetaDatos[] = "\\orvex-data";
 // The maps folder's name in the documents folder.
 constexpr char kSubcarpetaMapas[] = "\\maps";
+
+// A service host from the environment variable, else kServidorBroadcast.
+const char* Host_Configurado(const char* variable)
+{
+    const char* host = plat::GetEnvironment(variable);
+    return host != nullptr ? host : kServidorBroadcast;
+}
 
 }  // namespace
 
@@ -30,8 +38,8 @@ TConfig::~TConfig() = default;
 void TConfig::Inicializa()
 {
     Init();
-    Servidor_Broadcast = kServidorBroadcast;
-    Servidor_Broadcast2 = kServidorBroadcast;
+    Servidor_Broadcast = Host_Configurado(kVariableServidorBroadcast);
+    Servidor_Broadcast2 = Host_Configurado(kVariableServidorSeguimiento);
     Mostrar_Todas_Balizas = false;
     Log_NMEA = false;
     Carpetas_Mapas.Lee();

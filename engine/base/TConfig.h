@@ -12,9 +12,14 @@
 #include "base/TConfiguracion.h"
 #include "base/tconfig_members.h"
 
-// Host name of the position-broadcast server. No server exists for it, so it is empty, and the
-// broadcast refuses to start on an empty host.
+// Host of the live-position and live-tracking services when none is configured. No server
+// exists for them, so it is empty, and their requests fail with "No host configured".
 inline constexpr char kServidorBroadcast[] = "";
+// The environment variables that name the hosts at start-up: the live position sender's
+// (Servidor_Broadcast) and the live-tracking clients' (Servidor_Broadcast2). "https://" is kept,
+// a bare host (":port" allowed) is reached by "http://".
+inline constexpr char kVariableServidorBroadcast[] = "ORVEX_BROADCAST_HOST";
+inline constexpr char kVariableServidorSeguimiento[] = "ORVEX_TRACKING_HOST";
 
 // How Carpeta_Defecto builds a default folder from a name.
 enum TModoCarpeta {
@@ -32,7 +37,8 @@ public:
     // The members in reverse order, then the store, which saves gps.ini.
     ~TConfig() override;
 
-    // The start-up step: loads gps.ini, sets the plain fields, reads the map folders and the
+    // The start-up step: loads gps.ini, sets the plain fields (the service hosts from the
+    // environment), reads the map folders and the
     // port records, sets the default colour cycle, starts the route algorithm and the UTM
     // precision afresh, and saves.
     void Inicializa();
@@ -50,9 +56,11 @@ public:
     std::atomic<bool> Mostrar_Todas_Balizas;
     // The NMEA reader logs every block it receives; false at start.
     std::atomic<bool> Log_NMEA;
-    // Host of the live-position server.
+    // Host of the live-position service (the sender's login, frames and web sends), from
+    // ORVEX_BROADCAST_HOST at start-up.
     DString Servidor_Broadcast;
-    // Host of the live-tracking service's server, for its error reports.
+    // Host of the live-tracking service (every request of the live-tracking clients), from
+    // ORVEX_TRACKING_HOST at start-up.
     DString Servidor_Broadcast2;
 
     // The serial-port records of section Com and the settings of the set.

@@ -8,6 +8,7 @@
 #include "base/ClienteHTTP.h"
 #include "base/ProcesosLentos.h"
 #include "base/TTemps.h"
+#include "base/TextoURL.h"
 
 namespace {
 
@@ -15,21 +16,6 @@ constexpr char kVersion[] = "channel_list_version=2";
 constexpr char kFecha[] = "fecha=";
 constexpr char kRuta[] = "/broadcast/channel_embedded.php?ver=2&pw=";
 constexpr char kTituloDescarga[] = "Descargando lista de Canales";
-
-// Percent-encoding of a query value: letters, digits and "-._~" stay, every other byte is "%XX".
-void Codifica(const char* texto, DString& out)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(texto); *p; ++p) {
-        const unsigned char c = *p;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out << char(c);
-        } else {
-            out << '%' << kHex[c >> 4] << kHex[c & 15];
-        }
-    }
-}
 
 // The seconds of a "fecha=" line: a whole decimal number, nothing after it.
 bool Lee_Fecha(const char* texto, double& segundos)
@@ -79,7 +65,7 @@ bool Url_Lista_Canales(const char* host, const char* password, DString& url, DSt
     }
     if (std::strncmp(host, "https://", 8) != 0 && std::strncmp(host, "http://", 7) != 0) url = "http://";
     url << host << kRuta;
-    Codifica(password ? password : "", url);
+    Codifica_URL(password, url);
     return true;
 }
 

@@ -795,10 +795,11 @@ void TControlFlota::Pinta_Estado(IDC& dc, const TRectIG& rect)
     TThreadEnvioPuntosMLP* emisor = g_ThreadEnvioPuntosMLP;
     if (emisor == nullptr || !EsActivo()) return;
     const bool enviando = Config && static_cast<bool>(Config->GPRS.GPRS_Sending_Enabled);
-    if (!enviando && emisor->error.IsEmpty()) return;
+    const DString error = emisor->Texto_Error();
+    if (!enviando && error.IsEmpty()) return;
     DString estado;
     emisor->Texto_Estado(estado);
-    IDC_ZedazuDEV::Pinta_Caja_Estado(dc, rect, estado.c_str(), emisor->error.c_str());
+    IDC_ZedazuDEV::Pinta_Caja_Estado(dc, rect, estado.c_str(), error.c_str());
 }
 
 bool TControlFlota::Incre_Extremos(TRectCoord& rect)

@@ -233,9 +233,10 @@ const TCampoMovil kCampos[] = {
     {81, [](const TContexto&, TValCampo& v) {
          TThreadEnvioPuntosMLP* envio = g_ThreadEnvioPuntosMLP;
          const bool enviando = Config && Config->GPRS.GPRS_Sending_Enabled;
-         if (envio == nullptr || (!enviando && envio->estado.IsEmpty())) return Texto(v, "Off");
+         if (envio == nullptr) return Texto(v, "Off");
          DString t;
          envio->Texto_Estado(t);
+         if (!enviando && t.IsEmpty()) return Texto(v, "Off");
          return Texto(v, t.c_str());
      }},
     {84, [](const TContexto& c, TValCampo& v) {

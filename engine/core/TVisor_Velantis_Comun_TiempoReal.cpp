@@ -141,7 +141,7 @@ void TVisor_Velantis_Comun::Comprueba_Envio_Posiciones()
 {
     TThreadEnvioPuntosMLP* envio = g_ThreadEnvioPuntosMLP;
     if (envio == nullptr || !envio->terminado || !envio->hay_error) return;
-    DString texto = envio->error;
+    DString texto = envio->Texto_Error();
     if (texto.IsEmpty()) {
         DString estado;
         envio->Texto_Estado(estado);

@@ -1,5 +1,7 @@
 #include "platform/crt/Crt.h"
 
+#include <cstdlib>
+
 namespace plat {
 
 namespace {
@@ -69,6 +71,11 @@ uint32_t HexToU32(const char* s)
     uint32_t v = 0;
     for (int d; (d = ValorHex(*s)) >= 0; ++s) v = (v << 4) | static_cast<uint32_t>(d);
     return negativo ? 0u - v : v;
+}
+
+const char* GetEnvironment(const char* name)
+{
+    return name != nullptr ? std::getenv(name) : nullptr;
 }
 
 }  // namespace plat

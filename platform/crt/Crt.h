@@ -25,5 +25,7 @@ int32_t Atoi(const char* s);
 // Hexadecimal text as scanf's "%X" reads it (blanks, optional sign, optional "0x"); keeps the low
 // 32 bits; 0 when no digit stands there.
 uint32_t HexToU32(const char* s);
+// The value of the process environment's variable name; null when it is not set.
+const char* GetEnvironment(const char* name);
 
 }  // namespace plat

@@ -13,6 +13,7 @@
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/ui/MessageBoxFake.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -130,11 +131,23 @@ TEST_F(TConfigTest, StartUpResetsSomeValues)
     TConfig c;
     c.Log_NMEA = true;
     c.Mostrar_Todas_Balizas = true;
-    c.Inicializa();
+    {
+        ScopedEnv envio(kVariableServidorBroadcast, nullptr);
+        ScopedEnv seguimiento(kVariableServidorSeguimiento, nullptr);
+        c.Inicializa();
+    }
     EXPECT_FALSE(c.Log_NMEA);
     EXPECT_FALSE(c.Mostrar_Todas_Balizas);
     EXPECT_STREQ(c.Servidor_Broadcast.c_str(), kServidorBroadcast);
     EXPECT_STREQ(c.Servidor_Broadcast2.c_str(), "");
+    {
+        // Each service's host comes from its own variable.
+        ScopedEnv envio(kVariableServidorBroadcast, "https://envio.example:8443");
+        ScopedEnv seguimiento(kVariableServidorSeguimiento, "seguimiento.example");
+        c.Inicializa();
+    }
+    EXPECT_STREQ(c.Servidor_Broadcast.c_str(), "https://envio.example:8443");
+    EXPECT_STREQ(c.Servidor_Broadcast2.c_str(), "seguimiento.example");
     EXPECT_EQ(static_cast<int>(c.Rutas.Algoritmo_Rutas), 1);
     EXPECT_EQ(static_cast<int>(c.Coordenadas.Precision_Display), 0);
     ASSERT_EQ(TColoresIG::num_colores_predeterminados, 2);

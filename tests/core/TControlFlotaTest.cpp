@@ -16,7 +16,7 @@
 #include "data/TValCampo.h"
 #include "geodesy/TListaProyecciones.h"
 #include "geodesy/TRectCoord.h"
-#include "gps/TThreadEnvioPuntosMLP.h"
+#include "support/EmisorPrueba.h"
 #include "graphics/IDCPrueba.h"
 #include "support/RunTool.h"
 
@@ -531,8 +531,10 @@ TEST_F(TControlFlotaTest, StatusBoxOfTheLiveSender)
         return c == p.img.fondo ? 0u : c;
     };
     EXPECT_EQ(pinta(*flota), 0u);  // no sender
-    TThreadEnvioPuntosMLP emisor;
+    EmisorPrueba emisor;
     emisor.estado = "Ok";
+    // Started and busy as far as the mobiles can tell: they hand it nothing, so no thread runs.
+    emisor.en_marcha = true;
     g_ThreadEnvioPuntosMLP = &emisor;
     Config->GPRS.GPRS_Sending_Enabled = true;
     EXPECT_EQ(pinta(*flota), 0u);  // the fleet is not active

@@ -15,7 +15,7 @@
 #include "maps/TCjtoCharts.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TMensajeNMEA.h"
-#include "gps/TThreadEnvioPuntosMLP.h"
+#include "support/EmisorPrueba.h"
 #include "support/DatosPrueba.h"
 
 namespace {
@@ -326,8 +326,9 @@ namespace {
 TEST_F(TVisorTiempoRealTest, AFailedLiveSenderIsEndedAndSendingSwitchedOff)
 {
     Config->GPRS.GPRS_Sending_Enabled = true;
-    g_ThreadEnvioPuntosMLP = new TThreadEnvioPuntosMLP();
-    g_ThreadEnvioPuntosMLP->estado = "login";
+    auto* emisor = new EmisorPrueba();
+    emisor->estado = "login";
+    g_ThreadEnvioPuntosMLP = emisor;
     visor->MsgTiempoReal(4, nullptr);  // running: nothing
     ASSERT_NE(g_ThreadEnvioPuntosMLP, nullptr);
     g_ThreadEnvioPuntosMLP->terminado = true;

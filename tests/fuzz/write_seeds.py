@@ -166,6 +166,17 @@ def channel_lists(out):
     write(os.path.join(out, 'canales', 'late'), b'channel_list_version=2\r\nfecha=1798000601\r\n7|Alps\r\n')
 
 
+def tracking(out):
+    """Live-tracking exchanges: a poll reply, the client's and the sender's login answers, messages."""
+    b = b'B00000000010000000000N4138000E0021800000123'
+    write(os.path.join(out, 'seguimiento', 'reply'),
+          b'\x00STATUS=OK&AAna&' + b + b'&D0000A&Cabc&Mhola&X611=5&F345678901&G120&U3\r\n')
+    write(os.path.join(out, 'seguimiento', 'login'), b'\x01STATUS=OK&SESSION_ID=abc123\r\n')
+    write(os.path.join(out, 'seguimiento', 'login-error'), b'\x01ERROR=406')
+    write(os.path.join(out, 'seguimiento', 'sender-login'), b'\x02login=ok&imei=3000000000\r\n')
+    write(os.path.join(out, 'seguimiento', 'message'), b'\x03PRMLP:X903=car.bmp')
+
+
 def http_answers(out):
     """HTTP answers behind the chunk decoder's piece size: chunks with a suggested name, a length,
     and broken chunks."""
@@ -588,6 +599,7 @@ def main():
     requests(a.out)
     api_requests(a.out)
     channel_lists(a.out)
+    tracking(a.out)
     http_answers(a.out)
     for i, text in enumerate(SKIN_XML):
         write(os.path.join(a.out, 'skin_xml', '%d.xml' % i), text)
