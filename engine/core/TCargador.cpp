@@ -207,5 +207,3 @@ bool TCargador::Confirma_Guardar(TElementoGPS& element, bool flag)
     element.Cancela_Firma(flag ? 1 : 2);
     return true;
 }
-
-int Get_Version_Number() { return int(Datof(kVersionPrograma, false) * 100 + 0.5); }

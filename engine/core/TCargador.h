@@ -9,6 +9,7 @@
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
+#include "base/VersionPrograma.h"
 #include "core/TDatos_Velantis.h"
 
 class TElementoGPS;
@@ -84,8 +85,3 @@ extern TCargador* Cargador;
 // The file loader while it lives, else a spare one of the library's (the document used without
 // the engine, or after the facade ended).
 TCargador& Cargador_Activo();
-
-// The program version text.
-inline constexpr char kVersionPrograma[] = "2.72.b";
-// The program version read as a number: the text times 100, plus 0.5, truncated (272).
-int Get_Version_Number();
