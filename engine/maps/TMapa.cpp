@@ -616,7 +616,10 @@ void TMapa::Nom__Elemento(DString& text)
         text = nombre_visible;
         return;
     }
-    const TStringNomFitx carpeta = nombre.Obten_Carpeta();
+    DString ruta = nombre.npath();
+    const int largo = int(std::strlen(ruta.c_str()));
+    if (largo > 0 && ruta[largo - 1] == '\\') ruta = ruta.Mid(0, largo - 1);
+    const TStringNomFitx carpeta(ruta.c_str());
     if (submapas != nullptr && Dstrcmpi(nombre.nom_fitx_ext().c_str(), "mainfile.imp") == 0 && carpeta.es_extension("hmap")) {
         text = carpeta.nom_fitx_ext();
         return;
@@ -810,6 +813,7 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
     value.texto.Deletea();
     value.numero = 0;
     value.objeto = nullptr;
+    bool numero = false;  // the answer is a number, which the element base formats
     try {
         switch (field) {
         case 801: value.texto = nombre.c_str(); break;
@@ -817,8 +821,8 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
             if (!nombre_visible.IsEmpty()) value.texto = nombre_visible;
             else value.texto = nombre.nom_fitx_ext();
             break;
-        case 805: value.numero = Get_Metros_Pixel(); break;
-        case 806: value.numero = campo_806; break;
+        case 805: value.numero = Get_Metros_Pixel(); numero = true; break;
+        case 806: value.numero = campo_806; numero = true; break;
         case 807: {
             char texto[32];
             std::snprintf(texto, sizeof texto, "%.1f Mb", double(Memoria_Total(false)) / 1048576.0);
@@ -848,7 +852,7 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
         case 816:
             if (Lista_Datums != nullptr) Lista_Datums->GetNombre(value.texto, datum);
             break;
-        case 817: value.numero = puntos.Num(); break;
+        case 817: value.numero = puntos.Num(); numero = true; break;
         case 825:
             if (imagen != nullptr) value.texto = imagen->Height() < 0 ? "Y down" : "Y up";
             else value.texto = "--";
@@ -860,9 +864,10 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
                 return true;
             }
             value.numero = color_transparente;
+            numero = true;
             break;
-        case 828: value.numero = recarga; break;
-        case 830: value.numero = tol_transparente; break;
+        case 828: value.numero = recarga; numero = true; break;
+        case 830: value.numero = tol_transparente; numero = true; break;
         case 833:
         case 834: {
             const float z = field == 833 ? zoom_min : zoom_max;
@@ -871,6 +876,7 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
                 return false;
             }
             value.numero = z;
+            numero = true;
             break;
         }
         case 842: return false;
@@ -898,6 +904,6 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
         value.texto = "Undef. error in TMapa::Retorna_Val_Campo_Global";
         return false;
     }
-    Prepara_String_Campo(field, value, keep_internal_units, with_unit);
+    if (numero) Prepara_String_Campo(field, value, keep_internal_units, with_unit);
     return true;
 }

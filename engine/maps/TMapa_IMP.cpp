@@ -3,6 +3,7 @@
 // files may name other map files (a "File" key, hypermap layers): a file already being read, or
 // nesting deeper than kMaxAnidamientoMapas, is refused instead of recursing without end.
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -87,11 +88,17 @@ bool Lee_Linea(TFicheroOLM& file, DString& line)
     return algo;
 }
 
-// A decimal number; 0 when it does not parse or is not finite.
+// A decimal number as the C library reads one (an exponent included, other programs write
+// them); 0 when it does not parse or is not finite.
 double Numero(const DString& text)
 {
-    const double v = text.atof(false);
-    return std::isfinite(v) ? v : 0.0;
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '+') ++p;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), v);
+    if (r.ec != std::errc() || !std::isfinite(v)) return 0.0;
+    return v;
 }
 
 // A double in single precision; beyond the range of a float, the infinity of its sign.
@@ -146,7 +153,7 @@ TPuntoUTM Punto_UTM(const DString& zone, double easting, double northing)
     if (northing < 0) northing += 10000000.0;
     u.x = easting;
     u.y = northing;
-    u.Set_Zona(z);
+    u.zona = z;
     return u;
 }
 
@@ -342,6 +349,8 @@ bool TMapa::LectorIMP::Clave_Calibracion(const DString& key, const DString& valu
         error = "Error reading calibration point IMP2";
         return false;
     }
+    // Room doubles, so that a file of many points reads in linear time.
+    if (mapa.puntos.Num() == mapa.puntos.Capacity()) mapa.puntos.Reserva(mapa.puntos.Num());
     while (mapa.puntos.Num() <= num_punto) mapa.puntos.Inserta_En(new TPuntoUnion);
     TPuntoUnion& p = mapa.puntos[num_punto++];
     p.pixel = vector2D(Numero(f[0]), Numero(f[1]));
