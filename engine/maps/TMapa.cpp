@@ -879,7 +879,7 @@ bool TMapa::Retorna_Val_Campo_Global(TEnumCampo field, TValCampo& value, bool ke
             numero = true;
             break;
         }
-        case 842: return false;
+        case 842: return true;  // the vector map's icon path: none without a vector map
         case 843:
             if (proyeccion_vista != nullptr) {
                 proyeccion_vista->Descripcion(value.texto, 0);
