@@ -47,6 +47,9 @@ bool A_Posicion(const TPuntoProy& p, int datum, TPuntoCoord& out)
     return p.A_Coord(&out, datum);
 }
 
+// The largest image memory figure: far beyond any device, well inside 64 bits when summed.
+constexpr double kMemoriaMaxima = 1e15;
+
 // Zone numbers wrap around the globe.
 int Huso_Vecino(int huso, int paso)
 {
@@ -529,8 +532,10 @@ int64_t TMapa::Memoria_Imagen() const
     for (const char* e : {"ECW", "SID", "JP2", "RMAP"})
         if (fichero.es_extension(e)) return 0;
     // An image of unknown depth counts as true colour, the depth most images have.
-    const int64_t bytes = int64_t(ancho) * alto * (bits_pixel > 0 ? bits_pixel : 24) / 8;
-    return bytes < 0 ? 0 : bytes;
+    // In double: a size read from a file may be any pair of 32-bit numbers (and depth).
+    const double bytes = double(ancho) * alto * (bits_pixel > 0 ? bits_pixel : 24) / 8;
+    if (!(bytes > 0)) return 0;
+    return bytes < kMemoriaMaxima ? int64_t(bytes) : int64_t(kMemoriaMaxima);
 }
 
 int64_t TMapa::Memoria_Total(bool count_image) const

@@ -279,6 +279,11 @@ TEST_F(Mapa, MemoryCountsUnknownDepthAsTrueColour)
     TMapa vacio(nullptr);
     vacio.Set_Tamanyo(1000, 1000);
     EXPECT_EQ(vacio.Memoria_Imagen(), 0);  // a placeholder
+    TMapa enorme(nullptr);  // sizes read from a file: no overflow
+    enorme.Set_Nombre_Imagen("e.bmp");
+    enorme.Set_Tamanyo(2147483647, 2147483647);
+    enorme.Set_Bits_Pixel(2147483647);
+    EXPECT_EQ(enorme.Memoria_Imagen(), int64_t(1e15));
     TMapa negativo(nullptr);
     negativo.Set_Nombre_Imagen("n.bmp");
     negativo.Set_Tamanyo(-1, 1000);

@@ -279,7 +279,6 @@ TEST_F(MapaIMP, NestedFilesStop)
 TEST_F(MapaIMP, HypermapLayers)
 {
     Escribe("g.imp", Geografico());
-    Escribe("w.wpt", "");
     struct Caso {
         const char* nombre;
         std::vector<std::string> lineas;
@@ -295,6 +294,28 @@ TEST_F(MapaIMP, HypermapLayers)
                                "</HiperMapLayers>", "<Map>", "Bitmap=z.bmp", "</Map>"},
          true, nullptr},
     };
+    // A waypoint file goes into the other elements, a map into the submaps; a GPX file opens as
+    // a file set, which is no layer.
+    {
+        Escribe("w.wpt", "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n"
+                         "1,OZ1,41.5,2.5,,0,1,3,0,65535,c,0,0,0,-777,6,0,17\r\n");
+        bool ok = false;
+        DString e;
+        auto m = Lee("l.imp",
+                     Tagged(Texto_Proyeccion(kProyLatLon), 1,
+                            {"<HiperMapLayers>", "<HLayer><File>w.wpt</File><File>g.imp</File></HLayer>", "</HiperMapLayers>"}),
+                     ok, e);
+        ASSERT_TRUE(ok) << e.c_str();
+        ASSERT_EQ(m->SubMapas()->elementos.Num(), 1);
+        EXPECT_EQ(m->SubMapas()->elementos[0].Tipo_Obj(), TOG_BALIZAS);
+        EXPECT_NE(m->SubMapas()->elementos[0].Get_Flags() & 16, 0u);
+        EXPECT_EQ(m->SubMapas()->mapas.Num(), 1);
+        Escribe("t.gpx", "<gpx/>");
+        Lee("x.imp", Tagged(Texto_Proyeccion(kProyLatLon), 1, {"<HiperMapLayers>", "<HLayer><File>t.gpx</File></HLayer>", "</HiperMapLayers>"}),
+            ok, e);
+        EXPECT_FALSE(ok);
+        EXPECT_STREQ(e.c_str(), "Hipermap layer cannot be created: \\Prueba\\x.imp unknown file type: \\Prueba\\t.gpx");
+    }
     for (const Caso& c : casos) {
         bool ok = false;
         DString e;
