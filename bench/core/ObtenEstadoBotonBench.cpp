@@ -125,9 +125,9 @@ struct Escena {
         nombre.Dsprintf("mapa%d", i);
         m->Set_Nombre(TStringNomFitx(nombre.c_str()));
         m->Proyeccion().Set_Tipo(kProyMercator);
-        m->Puntos()[0].coordenadas = Punto(lon0, lat0 + 0.2);
+        m->Puntos()[0].coordenadas.Set_Coord(Punto(lon0, lat0 + 0.2));
         m->Puntos()[0].pixel = vector2D(0, 0);
-        m->Puntos()[1].coordenadas = Punto(lon0 + 0.1, lat0);
+        m->Puntos()[1].coordenadas.Set_Coord(Punto(lon0 + 0.1, lat0));
         m->Puntos()[1].pixel = vector2D(1000, 1000);
         m->Set_Tamanyo(1000, 1000);
         DString error;

@@ -1,4 +1,5 @@
-// The program's version, as its text and as the number the web services are told.
+// The program's version, as its text and as the number the web services are told and the files
+// that need a newer program compare against.
 #pragma once
 
 // The program version text.

@@ -18,6 +18,12 @@ public:
     // The terrain altitude at the position, or the default without a model.
     double Altura(const TPuntoCoord& position, double default_value) const;
     bool Es_Vacio() const override { return true; }
+    // Elevation models have readers of their own, not the map's calibration files: none reads
+    // yet, so reading fails as an element without a reader does.
+    bool Lee(const TStringNomFitx& name, DString& error, TMonitorProc* monitor) override
+    {
+        return TElementoGPS::Lee(name, error, monitor);
+    }
 };
 
 class TRelieves : public TElementoGPS {

@@ -571,6 +571,28 @@ def menus(out, data_dir):
     write(os.path.join(out, 'menus', 'forms.cxml'), b'\x01' + read(os.path.join(TOP, 'tests', 'data', 'menus', 'forms.cxml')))
 
 
+# Map calibration texts as TMapa::Graba_IMP2 writes them (geographic with limits, transparency,
+# offset and polygon; UTM 25 S with a polygon; a raw calibration written back as degrees; an
+# automatic zone), and untagged files, each after the target's reader byte.
+IMP_TAGGED = [
+    ('geographic', b'Velantis MAP File\r\n<Header>\r\nVersion=2\r\nVerVelantis=6.71\r\nProjection=1,Lat/Long,\r\nCoordinates=1\r\nDatum=WGS 84\r\nMaxZoomLevel=20.000\r\nMinZoomLevel=0.500\r\n</Header>\r\n<Map>\r\nBitmap=g.bmp\r\nBitsPerPixel=24\r\nBitmapWidth=1000\r\nBitmapHeight=800\r\nTransparentColor=255\r\nTolTransparentColor=3\r\nReloadTime=90.0\r\nType=10\r\n</Map>\r\n<Calibration>\r\nP0=0.00000000,0.00000000,A,10.00000000,50.00000000\r\nP1=1000.00000000,0.00000000,A,11.00000000,50.00000000\r\nP2=0.00000000,800.00000000,A,10.00000000,49.00000000\r\nOffset=0.00100000,-0.00200000\r\n</Calibration>\r\n<MainPolygonBitmap>\r\nM0=499.0,398.4\r\nM1=749.0,398.4\r\nM2=749.0,598.4\r\n</MainPolygonBitmap>\r\n'),
+    ('utm-25s', b'Velantis MAP File\r\n<Header>\r\nVersion=2\r\nVerVelantis=6.71\r\nProjection=0,UTM,25,S,\r\nCoordinates=0\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\nBitmap=u.bmp\r\nBitsPerPixel=0\r\nBitmapWidth=1000\r\nBitmapHeight=800\r\nTransparentColor=8995607\r\nTolTransparentColor=0\r\nType=10\r\n</Map>\r\n<Calibration>\r\nP0=0.00000000,0.00000000,25M,288000.00000000,9120000.00000000\r\nP1=1000.00000000,0.00000000,25M,298000.00000000,9120000.00000000\r\nP2=0.00000000,800.00000000,25M,288000.00000000,9112000.00000000\r\nP3=1000.00000000,800.00000000,25M,298000.00000000,9112000.00000000\r\n</Calibration>\r\n<MainPolygonBitmap>\r\nM0=10.0,10.0\r\nM1=990.0,10.0\r\nM2=500.0,790.2\r\n</MainPolygonBitmap>\r\n'),
+    ('raw', b'Velantis MAP File\r\n<Header>\r\nVersion=2\r\nVerVelantis=6.71\r\nProjection=0,UTM,32,N,\r\nCoordinates=1\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\nBitmap=r.bmp\r\nBitsPerPixel=0\r\nBitmapWidth=1000\r\nBitmapHeight=800\r\nTransparentColor=8995607\r\nTolTransparentColor=0\r\nType=10\r\n</Map>\r\n<Calibration>\r\nP0=0.00000000,0.00000000,A,9.00000000,45.15347718\r\nP1=1000.00000000,0.00000000,A,9.12721886,45.15340632\r\nP2=0.00000000,800.00000000,A,9.00000000,45.08146325\r\n</Calibration>\r\n'),
+    ('automatic', b'Velantis MAP File\r\n<Header>\r\nVersion=2\r\nVerVelantis=6.71\r\nProjection=19,Automatic,32,N,\r\nCoordinates=1\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\nBitmap=a.bmp\r\nBitsPerPixel=0\r\nBitmapWidth=95\r\nBitmapHeight=90\r\nTransparentColor=8995607\r\nTolTransparentColor=0\r\nType=10\r\n</Map>\r\n<Calibration>\r\nP0=0.00000000,0.00000000,A,5.74166666,50.19166666\r\nP1=95.00000000,0.00000000,A,6.53333333,50.19166666\r\nP2=95.00000000,90.00000000,A,6.53333333,49.44166666\r\nP3=0.00000000,90.00000000,A,5.74166666,49.44166666\r\n</Calibration>\r\n'),
+]
+IMP_UNTAGGED = [
+    ('minimal', b'img.bmp\n100\n200\n500000\n5000000\n900\n800\n508000\n4994000\nx\n1000\n1000\n31T\n0\n'),
+    ('points', b'img.bmp\n100\n200\n500000\n5000000\n900\n800\n508000\n4994000\nx\n1000\n1000\n31T\n0\n0,UTM,31,N,\n31T\n2\n3\n0\n0\n500000\n5000000\n31T\n1000\n0\n510000\n5000000\n31T\n0\n1000\n500000\n4990000\n31T\n8\n'),
+]
+
+
+def calibration_texts(out):
+    for name, text in IMP_TAGGED:
+        write(os.path.join(out, 'imp', 'tagged-' + name), b'\x00' + text)
+    for name, text in IMP_UNTAGGED:
+        write(os.path.join(out, 'imp', 'untagged-' + name), b'\x01' + text)
+
+
 def main():
     p = argparse.ArgumentParser(description='Writes the seed inputs of the fuzz targets.')
     p.add_argument('out')
@@ -613,6 +635,7 @@ def main():
     write(os.path.join(a.out, 'hoja_estilos', 'tricky'), b'\0a, b c { x: 1 @important; y } /* z { w: 2 } '
           b'#k:Landscape.c { q: 3 } } {\0<a x="0" ><b ><c class="q" id="k" x="1" /></b></a>')
     menus(a.out, a.data)
+    calibration_texts(a.out)
     write(os.path.join(a.out, 'ini', 'gps.ini'), INI)
     write(os.path.join(a.out, 'escala_colores', 'hipsometrica'), colour_scale(
         0.0, 4000.0, [(0, True, -10000.0, 0.0), (0x770000, True, -5000.0, 0.0), (0xFF0000, False, 1.0, 1.0),

@@ -53,9 +53,9 @@ protected:
         auto* m = new TMapa(&charts);
         m->Set_Nombre(name);
         EXPECT_TRUE(m->Proyeccion().Set_Tipo(kProyMercator));
-        m->Puntos()[0].coordenadas = P(lon0, lat1);
+        m->Puntos()[0].coordenadas.Set_Coord(P(lon0, lat1));
         m->Puntos()[0].pixel = vector2D(0, 0);
-        m->Puntos()[1].coordenadas = P(lon1, lat0);
+        m->Puntos()[1].coordenadas.Set_Coord(P(lon1, lat0));
         m->Puntos()[1].pixel = vector2D(width, height);
         m->Set_Tamanyo(width, height);
         DString error;
