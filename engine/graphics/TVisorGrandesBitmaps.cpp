@@ -52,8 +52,12 @@ TDibIGformat* TVisorGrandesBitmaps::Tira_De(int x, int y, TParamsSubTDib& params
     } catch (...) {
         ok = false;
     }
-    // The reader may have swapped another image into the parameters.
-    if (!ok || params.dib != nueva.get()) return nullptr;
+    // A failed strip leaves no image behind in the parameters; a reader that put another image
+    // there keeps it.
+    if (!ok || params.dib != nueva.get()) {
+        if (params.dib == nueva.get()) params.dib = nullptr;
+        return nullptr;
+    }
     rect_tira = TRectIG(0, y, ancho - 1, int32_t(ultima));
     tira = nueva.release();
     return tira;
