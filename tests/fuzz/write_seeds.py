@@ -279,7 +279,9 @@ def images(out):
 
 def pngs(out, tmp):
     """The PNG plug-in's fixtures from tools/write_png_fixtures.py, each after an option byte."""
-    run(os.path.join(TOP, 'tools', 'write_png_fixtures.py'), tmp)
+    # pypng is Debian's package: the system interpreter has it whichever one runs this script.
+    subprocess.run(['/usr/bin/python3', os.path.join(TOP, 'tools', 'write_png_fixtures.py'), tmp], check=True,
+                   stdout=subprocess.DEVNULL)
     for i, path in enumerate(sorted(glob.glob(os.path.join(tmp, '*.png')))):
         data = read(path)
         if len(data) <= MAX_SEED:
