@@ -33,7 +33,7 @@ F Funcion(void* library, const char* name)
 }
 
 // The host's side of a text handed back by a plug-in.
-void Copia_Texto(TFormatMapaPlugIn::TPlugInTexto* record, const char* text)
+void Copia_Texto(TPlugInTexto* record, const char* text)
 {
     if (record && record->destino) *record->destino = text ? text : "";
 }

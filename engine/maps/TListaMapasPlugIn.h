@@ -8,6 +8,7 @@
 #include "base/Vector.h"
 #include "data/PlugInInterfaz.h"
 #include "data/TElementoGPS.h"
+#include "maps/TPlugInPeticion.h"
 
 // The families of declared file types, by their kind number.
 enum TFamiliaPlugIn : int {
@@ -39,12 +40,6 @@ public:
     using FnInit = bool (*)(int* host_value);
     using FnClose = void (*)();
     using FnGetTipoArchivos = const char* (*)();
-    // How a plug-in hands a text back: it calls funcion(record, text), and the host copies the
-    // text into its target; the last call wins.
-    struct TPlugInTexto {
-        void (*funcion)(TPlugInTexto* record, const char* text);
-        DString* destino;
-    };
     using FnReadWpts = bool (*)(const char* file, TPlugInTexto* waypoints, TPlugInTexto* error);
     using FnReadObjeto = bool (*)(const char* file, void* caller, TPlugInTexto* error);
 

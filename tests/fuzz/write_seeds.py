@@ -9,7 +9,7 @@ containers from tests/base/write_container.py, binary tokens from tools/binary_t
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
 from tools/write_skin_records.py, binary menus from tools/write_menu.py, OGG files from
-tools/write_sound_pack.py (when oggenc is installed); the short texts below are written here. With --testdata, the smallest
+tools/write_sound_pack.py (when oggenc is installed), PNG files from tools/write_png_fixtures.py; the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -297,6 +297,17 @@ def images(out):
     }
     for name, (option, data) in seeds.items():
         write(os.path.join(out, 'imagen', name), bytes([option]) + data)
+
+
+def pngs(out, tmp):
+    """The PNG plug-in's fixtures from tools/write_png_fixtures.py, each after an option byte."""
+    # pypng is Debian's package: the system interpreter has it whichever one runs this script.
+    subprocess.run(['/usr/bin/python3', os.path.join(TOP, 'tools', 'write_png_fixtures.py'), tmp], check=True,
+                   stdout=subprocess.DEVNULL)
+    for i, path in enumerate(sorted(glob.glob(os.path.join(tmp, '*.png')))):
+        data = read(path)
+        if len(data) <= MAX_SEED:
+            write(os.path.join(out, 'png', os.path.basename(path)), bytes([(i * 37) & 0xFF]) + data)
 
 
 def waypoint_files(out):
@@ -614,6 +625,7 @@ def main():
         languages(a.out, tmp)
         polylines(a.out, tmp)
         sounds(a.out, os.path.join(tmp, 'sounds'))
+        pngs(a.out, os.path.join(tmp, 'png'))
     images(a.out)
     waypoint_files(a.out)
     skin_records(a.out)

@@ -1,0 +1,356 @@
+#include "OrvexPlugIn_PNG.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "base/TFicheroOLM.h"
+#include "base/TStringNomFitx.h"
+
+namespace {
+
+constexpr int kVersionInterfaz = 4;
+constexpr char kTipos[] = "1|PNG image|png|";
+constexpr char kVersionStr[] = "Orvex PNG reader, libpng " PNG_LIBPNG_VER_STRING;
+// An image below this side is small: read whole by the host.
+constexpr int64_t kLadoPequena = 1100;
+// The largest side of a zone image.
+constexpr int kLadoMaximoZona = 16384;
+constexpr size_t kLongitudMensaje = 200;
+
+// What Abre_Raster keeps of an image: its name and header.
+struct TDatosPNG {
+    std::string nombre;
+    int32_t ancho = 0;
+    int32_t alto = 0;         // rows (positive)
+    bool entrelazada = false;
+    bool alpha = false;       // zones carry straight alpha
+};
+
+// One pass over a file: the open file, libpng's structures and the buffers a decode uses. It
+// lives in the frame of the export that calls the decoding functions, so that a libpng error
+// (a longjmp back into those functions) leaves it for the normal return to release.
+struct TLecturaPNG {
+    TLecturaPNG() = default;
+    TLecturaPNG(const TLecturaPNG&) = delete;
+    TLecturaPNG& operator=(const TLecturaPNG&) = delete;
+    ~TLecturaPNG()
+    {
+        if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+        std::free(fila);
+        std::free(imagen);
+        std::free(filas);
+        std::free(columnas);
+        fichero.Cierra();
+    }
+
+    TFicheroOLM fichero;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    char mensaje[kLongitudMensaje] = "";  // libpng's message of the failure
+    size_t bytes_fila = 0;                // bytes of a decoded row
+    int canales = 0;                      // 3 (B, G, R) or 4 (B, G, R, A)
+    uint8_t* fila = nullptr;              // one decoded row
+    uint8_t* imagen = nullptr;            // the whole decoded image of an interlaced file
+    png_bytep* filas = nullptr;           // the row pointers into imagen
+    int32_t* columnas = nullptr;          // the source column of each zone column
+};
+
+// The zone to produce: the clipped source rectangle and the output size.
+struct TGeometriaZona {
+    int32_t izquierda, arriba;  // first source column and row
+    int64_t ancho_fuente, alto_fuente;
+    int32_t ancho, alto;        // of the output
+};
+
+void Texto(TPlugInTexto* receptor, const char* a, const char* b = "")
+{
+    if (receptor == nullptr || receptor->funcion == nullptr) return;
+    const std::string texto = std::string(a) + b;
+    receptor->funcion(receptor, texto.c_str());
+}
+
+[[noreturn]] void Error_PNG(png_structp png, png_const_charp mensaje)
+{
+    auto* lectura = static_cast<TLecturaPNG*>(png_get_error_ptr(png));
+    std::snprintf(lectura->mensaje, sizeof lectura->mensaje, "%s", mensaje != nullptr ? mensaje : "");
+    png_longjmp(png, 1);
+}
+
+void Aviso_PNG(png_structp, png_const_charp) {}
+
+void Lee_Datos(png_structp png, png_bytep datos, size_t n)
+{
+    auto* lectura = static_cast<TLecturaPNG*>(png_get_io_ptr(png));
+    if (n > size_t(INT32_MAX) || !lectura->fichero.LeeTokenBin(datos, int32_t(n))) png_error(png, "file cut short");
+}
+
+// Opens the file and libpng's structures; false with the text in error.
+bool Abre_Lectura(TLecturaPNG& lectura, const char* nombre, TPlugInTexto* error)
+{
+    if (!lectura.fichero.Abre(TStringNomFitx(nombre), kFichLee | kFichBinario)) {
+        Texto(error, "PNG: cannot open ", nombre);
+        return false;
+    }
+    lectura.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &lectura, Error_PNG, Aviso_PNG);
+    if (lectura.png != nullptr) lectura.info = png_create_info_struct(lectura.png);
+    if (lectura.info == nullptr) {
+        Texto(error, "PNG: out of memory");
+        return false;
+    }
+    png_set_read_fn(lectura.png, &lectura, Lee_Datos);
+    return true;
+}
+
+// Reads the header and sets the transforms to 8-bit B, G, R (and A when the image has alpha or
+// a transparent colour). Every local is trivially destructible: libpng's errors jump back here.
+bool Lee_Cabecera(TLecturaPNG& lectura, TDatosPNG& datos)
+{
+    png_structp png = lectura.png;
+    png_infop info = lectura.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const png_uint_32 ancho = png_get_image_width(png, info);
+    const png_uint_32 alto = png_get_image_height(png, info);
+    const int tipo = png_get_color_type(png, info);
+    const int profundidad = png_get_bit_depth(png, info);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (tipo == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (tipo == PNG_COLOR_TYPE_GRAY && profundidad < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (profundidad == 16) png_set_scale_16(png);
+    if (tipo == PNG_COLOR_TYPE_GRAY || tipo == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    datos.entrelazada = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (datos.entrelazada) png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    lectura.canales = png_get_channels(png, info);
+    lectura.bytes_fila = png_get_rowbytes(png, info);
+    if (png_get_bit_depth(png, info) != 8 || (lectura.canales != 3 && lectura.canales != 4) ||
+        lectura.bytes_fila != size_t(ancho) * size_t(lectura.canales))
+        png_error(png, "unexpected pixel layout");
+    // libpng keeps both sides within its limits (a million pixels by default), below 2^31.
+    datos.ancho = int32_t(ancho);
+    datos.alto = int32_t(alto);
+    datos.alpha = lectura.canales == 4;
+    return true;
+}
+
+// One output row from a decoded source row.
+void Copia_Fila(const TLecturaPNG& lectura, const TGeometriaZona& g, const uint8_t* fuente, uint8_t* destino)
+{
+    const int c = lectura.canales;
+    if (g.ancho == g.ancho_fuente) {
+        std::memcpy(destino, fuente + size_t(g.izquierda) * size_t(c), size_t(g.ancho) * size_t(c));
+        return;
+    }
+    for (int32_t i = 0; i < g.ancho; ++i) std::memcpy(destino + size_t(i) * size_t(c), fuente + size_t(lectura.columnas[i]) * size_t(c), size_t(c));
+}
+
+// The source row of output row j (nearest pixel).
+int64_t Fila_Fuente(const TGeometriaZona& g, int64_t j) { return g.arriba + (2 * j + 1) * g.alto_fuente / (2 * int64_t(g.alto)); }
+
+// Decodes the rows of the zone into pixels (rows of bytes_fila bytes, top-down); false with
+// libpng's message, or with parado set when the monitor asked to stop. Only trivially
+// destructible locals: libpng's errors jump back here.
+bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZona& g, uint8_t* pixeles, int64_t bytes_fila,
+               TMonitorProcessPlugIn* progreso, bool& parado)
+{
+    png_structp png = lectura.png;
+    if (setjmp(png_jmpbuf(png))) return false;
+    if (lectura.filas != nullptr) png_read_image(png, lectura.filas);
+    int64_t leidas = 0;  // source rows decoded so far (streamed files)
+    for (int64_t j = 0; j < g.alto; ++j) {
+        if (progreso != nullptr && progreso->HayStop()) {
+            parado = true;
+            return false;
+        }
+        const int64_t r = Fila_Fuente(g, j);
+        const uint8_t* fuente;
+        if (lectura.filas != nullptr) {
+            fuente = lectura.filas[r];
+        } else {
+            while (leidas <= r) {
+                png_read_row(png, lectura.fila, nullptr);
+                ++leidas;
+            }
+            fuente = lectura.fila;
+        }
+        Copia_Fila(lectura, g, fuente, pixeles + j * bytes_fila);
+    }
+    return true;
+}
+
+// Checks a record's size word against this plug-in's; false with a text when it differs.
+bool Tamanyo_Correcto(int32_t tamanyo, size_t propio, const char* registro, TPlugInTexto* error)
+{
+    if (tamanyo == int32_t(propio)) return true;
+    const std::string texto = std::string("the ") + registro + " record's size " + std::to_string(tamanyo) +
+                              " is not this plug-in's " + std::to_string(propio);
+    Texto(error, "PNG: ", texto.c_str());
+    return false;
+}
+
+bool Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
+{
+    if (raster == nullptr) {
+        Texto(error, "PNG: no raster record");
+        return false;
+    }
+    if (!Tamanyo_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", error)) return false;
+    if (nombre == nullptr) nombre = "";
+    TLecturaPNG lectura;
+    if (!Abre_Lectura(lectura, nombre, error)) return false;
+    TDatosPNG* datos = new TDatosPNG();
+    if (!Lee_Cabecera(lectura, *datos)) {
+        delete datos;
+        Texto(error, "PNG: ", lectura.mensaje);
+        return false;
+    }
+    const bool pequena = datos->ancho < kLadoPequena && datos->alto < kLadoPequena;
+    if (datos->entrelazada && !pequena) {
+        const std::string texto = std::to_string(datos->ancho) + " x " + std::to_string(datos->alto);
+        delete datos;
+        Texto(error, "PNG: an interlaced image is read only below 1100 pixels a side: ", texto.c_str());
+        return false;
+    }
+    datos->nombre = nombre;
+    delete static_cast<TDatosPNG*>(raster->datos);
+    raster->datos = datos;
+    raster->ancho = datos->ancho;
+    raster->alto = -datos->alto;
+    raster->pequena = pequena ? 1 : 0;
+    raster->bits = datos->alpha ? 32 : 24;
+    return true;
+}
+
+int Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho, int* alto,
+              TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
+{
+    if (raster == nullptr || zona == nullptr || ancho == nullptr || alto == nullptr) {
+        Texto(error, "PNG: a zone call without its records");
+        return 0;
+    }
+    if (!Tamanyo_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", error) ||
+        !Tamanyo_Correcto(zona->tamanyo, sizeof(TPlugInZona), "zone", error))
+        return 0;
+    const TDatosPNG* datos = static_cast<const TDatosPNG*>(raster->datos);
+    if (datos == nullptr) {
+        Texto(error, "PNG: the raster is not open");
+        return 0;
+    }
+    if (*ancho < 1 || *alto < 1 || *ancho > kLadoMaximoZona || *alto > kLadoMaximoZona) {
+        const std::string texto = std::to_string(*ancho) + " x " + std::to_string(*alto);
+        Texto(error, "PNG: a zone is 1 to 16384 pixels a side, not ", texto.c_str());
+        return 0;
+    }
+    // Edges are included; a right or bottom edge past the image means its last pixel.
+    const int64_t fuente_w = int64_t(derecha) - izquierda + 1, fuente_h = int64_t(abajo) - arriba + 1;
+    const int64_t l = std::max<int64_t>(izquierda, 0), r = std::min<int64_t>(derecha, datos->ancho - 1);
+    const int64_t t = std::max<int64_t>(arriba, 0), b = std::min<int64_t>(abajo, datos->alto - 1);
+    if (fuente_w < 1 || fuente_h < 1 || l > r || t > b) return 2;
+    TGeometriaZona g;
+    g.izquierda = int32_t(l);
+    g.arriba = int32_t(t);
+    g.ancho_fuente = r - l + 1;
+    g.alto_fuente = b - t + 1;
+    // A clipped rectangle keeps the scale of the one asked for.
+    g.ancho = int32_t(std::max<int64_t>(1, (int64_t(*ancho) * g.ancho_fuente + fuente_w / 2) / fuente_w));
+    g.alto = int32_t(std::max<int64_t>(1, (int64_t(*alto) * g.alto_fuente + fuente_h / 2) / fuente_h));
+
+    TLecturaPNG lectura;
+    if (!Abre_Lectura(lectura, datos->nombre.c_str(), error)) return 0;
+    TDatosPNG actual;
+    if (!Lee_Cabecera(lectura, actual)) {
+        Texto(error, "PNG: ", lectura.mensaje);
+        return 0;
+    }
+    if (actual.ancho != datos->ancho || actual.alto != datos->alto || actual.alpha != datos->alpha ||
+        actual.entrelazada != datos->entrelazada) {
+        Texto(error, "PNG: the file changed since it was opened: ", datos->nombre.c_str());
+        return 0;
+    }
+    zona->ancho = g.ancho;
+    zona->alto = -g.alto;
+    zona->bits = lectura.canales * 8;
+    zona->formato = 0;
+    zona->paleta = nullptr;
+    zona->pixeles = nullptr;
+    if (zona->crea == nullptr || !zona->crea(zona) || zona->pixeles == nullptr ||
+        int64_t(zona->bytes_fila) < int64_t(g.ancho) * lectura.canales) {
+        Texto(error, "PNG: the zone image could not be made");
+        return 0;
+    }
+    if (g.ancho != g.ancho_fuente) {
+        lectura.columnas = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * size_t(g.ancho)));
+        if (lectura.columnas == nullptr) throw std::bad_alloc();
+        for (int64_t i = 0; i < g.ancho; ++i) lectura.columnas[i] = int32_t(l + (2 * i + 1) * g.ancho_fuente / (2 * int64_t(g.ancho)));
+    }
+    if (actual.entrelazada) {
+        // Small by Abre_Raster's rule: the whole image fits.
+        lectura.imagen = static_cast<uint8_t*>(std::malloc(lectura.bytes_fila * size_t(actual.alto)));
+        lectura.filas = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * size_t(actual.alto)));
+        if (lectura.imagen == nullptr || lectura.filas == nullptr) throw std::bad_alloc();
+        for (int32_t i = 0; i < actual.alto; ++i) lectura.filas[i] = lectura.imagen + size_t(i) * lectura.bytes_fila;
+    } else {
+        lectura.fila = static_cast<uint8_t*>(std::malloc(lectura.bytes_fila));
+        if (lectura.fila == nullptr) throw std::bad_alloc();
+    }
+    bool parado = false;
+    if (!Lee_Filas(lectura, g, zona->pixeles, zona->bytes_fila, progreso, parado)) {
+        if (parado)
+            Texto(error, "PNG: stopped");
+        else
+            Texto(error, "PNG: ", lectura.mensaje);
+        return 0;
+    }
+    *ancho = g.ancho;
+    *alto = g.alto;
+    return 1;
+}
+
+}  // namespace
+
+int OrvexPlugIn_Version() { return kVersionInterfaz; }
+
+const char* OrvexPlugIn_VersionStr() { return kVersionStr; }
+
+bool OrvexPlugIn_Init(int* /*valor*/) { return true; }
+
+void OrvexPlugIn_Close() {}
+
+const char* OrvexPlugIn_GetTipoArchivos() { return kTipos; }
+
+bool OrvexPlugIn_Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
+{
+    try {
+        return Abre_Raster(nombre, raster, error);
+    } catch (...) {
+        Texto(error, "PNG: out of memory");
+        return false;
+    }
+}
+
+int OrvexPlugIn_Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho,
+                          int* alto, TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
+{
+    try {
+        return Abre_Zona(raster, izquierda, derecha, arriba, abajo, ancho, alto, zona, error, progreso);
+    } catch (...) {
+        Texto(error, "PNG: out of memory");
+        return 0;
+    }
+}
+
+void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster)
+{
+    if (raster == nullptr || raster->tamanyo != int32_t(sizeof(TPlugInRaster))) return;
+    delete static_cast<TDatosPNG*>(raster->datos);
+    raster->datos = nullptr;
+}
