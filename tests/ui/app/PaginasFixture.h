@@ -130,6 +130,12 @@ protected:
         motor->ShowPage(&page);
         return page;
     }
+    // The stack back to the bottom page alone, for the next page of a table.
+    void Solo_Fondo()
+    {
+        motor->pageStack.Vacia(false);
+        motor->pageStack.Inserta_En(fondo.get());
+    }
     // A skin "prueba" holding the page file given, which the engine takes from then on; its
     // other files come from the default skin.
     void Skin_Con(const std::string& page, const std::string& xml)

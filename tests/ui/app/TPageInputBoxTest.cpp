@@ -62,8 +62,7 @@ TEST_F(InputBoxPage, TheTextBoxAnswersWithTheCurrentTextEitherWay)
         EXPECT_EQ(p.closing, 1);
         EXPECT_EQ(p.resultCode, std::string(orden) == "ok" ? 1 : 0);
         EXPECT_EQ(S(p.result), std::string(orden) == "ok" ? "older" : "");
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
 }
 
@@ -139,8 +138,7 @@ TEST_F(InputBoxPage, TheOptionsBoxChecksTheInitialOptionAndAnswersTheCheckedOne)
         p.RaiseCommand("ok");
         EXPECT_TRUE(Respondido());
         EXPECT_EQ(p.resultCode, 1);
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
     Vector<DString> o;
     Opciones(o, {"a"});

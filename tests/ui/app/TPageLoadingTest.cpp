@@ -94,8 +94,7 @@ TEST_F(LoadingPage, OnlyAModalPageClosesItselfAtTheEnd)
         if (modal) {
             EXPECT_EQ(p.resultCode, 1);
         }
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
 }
 

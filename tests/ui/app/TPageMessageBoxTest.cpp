@@ -103,8 +103,7 @@ TEST_F(MessageBoxPage, EveryKindShowsItsIconAndButtonsAndAnswersAsItsButtonsSay)
         EXPECT_EQ(p.result, c.result);
         EXPECT_EQ(p.closing, 1);
         EXPECT_EQ(p.resultCode, c.code);
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
     EXPECT_TRUE(motor->cajas.empty());
 }

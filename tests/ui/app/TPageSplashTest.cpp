@@ -128,8 +128,7 @@ TEST_F(SplashPage, TheFirstTickStartsTheEngineAndTheCloseCodeSaysHowItWent)
         TPDAUIEngineCommand otro(nullptr, "refresh");
         p.OnCommand(otro);
         EXPECT_EQ(otro.handled, 0);
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
 }
 

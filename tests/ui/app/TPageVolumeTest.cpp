@@ -33,8 +33,7 @@ TEST_F(VolumePage, TheStepsStayWithinTheRange)
         EXPECT_EQ(motor->volumen, c.despues) << c.volumen << " " << c.orden;
         EXPECT_EQ(p.pgbVolumne->value, c.despues);
         EXPECT_EQ(std::string(p.btnVolumeIcon->label.c_str()), std::to_string(c.despues) + " %");
-        motor->pageStack.Vacia(false);
-        motor->pageStack.Inserta_En(fondo.get());
+        Solo_Fondo();
     }
 }
 
