@@ -7,6 +7,7 @@
 #include "ui/app/TGadgetArrowGoto.h"
 #include "ui/framework/TPDAUIEngineElement.h"
 
+class TDibIGyMask;
 class TSkyrelApp;
 
 class TGadgetNextManuobre : public TPDAUIEngineElement {
@@ -27,6 +28,6 @@ public:
     void Paint(IDC& dc, int32_t x, int32_t y) override;
 
     TSkyrelApp* app;                    // not owned
-    TDibIG* manoeuvre = nullptr;        // field 314's picture at the last paint, not owned
+    TDibIGyMask* manoeuvre = nullptr;   // field 314's picture at the last paint, not owned
     TGadgetArrowGoto arrow;             // owned
 };
