@@ -442,6 +442,15 @@ def app_pages(out, data_dir):
         write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + 6, 39]) + b'<page id="x" />')
 
 
+def vehicle_points(out):
+    """The car position settings over an 800 x 480 view: the rectangle's four 16-bit sides, then
+    the setting's text."""
+    rect = struct.pack('<hhhh', 0, 0, 800, 480)
+    for name, text in {'default': b'50;50', 'low': b'50;70', 'three': b'50;50;50', 'old': b'50x70',
+                       'negative': b'-50;200', 'empty': b';'}.items():
+        write(os.path.join(out, 'posicion_vehiculo', name), rect + text)
+
+
 def sdl_input(out):
     """SDL events for the input translation: the type choice (twice the index in its list), then
     the event's own bytes as SDL lays them out."""
@@ -674,6 +683,7 @@ def main():
     sdl_input(a.out)
     element_seeds(a.out, a.data)
     app_pages(a.out, a.data)
+    vehicle_points(a.out)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))
     write(os.path.join(a.out, 'fuente', 'short'), font(16, 4, 65, 70)[:-1])
