@@ -1,11 +1,15 @@
 #include "ui/app/TPageMain.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+#include "base/TConfigRecent.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
+#include "data/TVectorComandas.h"
 #include "ui/app/TSkyrelApp.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
@@ -28,6 +32,8 @@ const Mensaje kMensajes[] = {
     {TPageMain::kMsgSenyalSalida, "quitSignal"},
 };
 constexpr const char* kComandoAnimacion = "VISOR2D_ANIMACION";
+// The command of a recent file's item, followed by its position in the list.
+constexpr char kComandoReciente[] = "openRecentFile";
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
@@ -39,18 +45,45 @@ void TPageMain::Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUI
                      TPDAUIEngineXml* node, TFicheroOLM* stream)
 {
     if (node || stream) return TPDAUIEngineElementPage::Load(engine, page, parent, node, stream);
+    itemsEstado.Vacia(false);
     OpenPage(engine, this, nullptr, "pageMain");
+    ctmContextMenu = dynamic_cast<TPDAUIEngineElementMenu*>(FindElement("ctmContextMenu"));
+    if (ctmContextMenu) ctmContextMenu->visible = false;
+    // The toolbar from the engine's main menu: icons alone where there is one, every item's
+    // state refreshed from then on.
+    auto* barra = dynamic_cast<TPDAUIEngineElementToolBar*>(FindElement("tlbMainToolBar"));
+    if (barra && app->engine.menu) {
+        TOpcionesMenu opciones;
+        opciones.registrar = true;
+        opciones.iconos = true;
+        opciones.comando = "menuItemClicked";
+        Construye_Menu(*barra, *app->engine.menu, opciones);
+    }
+    Refresca_Estado_Menus();
     for (const Mensaje& m : kMensajes) engine->AddNativeMessageCommand(m.numero, m.comando, this);
     engine->AddNativeTimerCommand(kTimerAnimacion, kComandoAnimacion, this);
 }
 
 void TPageMain::Detach()
 {
+    // The items go with the tree.
+    itemsEstado.Vacia(false);
+    ctmContextMenu = nullptr;
     if (engine) {
         for (const Mensaje& m : kMensajes) engine->RemoveNativeMessageCommand(m.numero, this);
         engine->RemoveNativeTimerCommand(kTimerAnimacion);
     }
     TPDAUIEngineElementPage::Detach();
+}
+
+void TPageMain::Reload()
+{
+    TPDAUIEngine* const motor = engine;
+    const int32_t l = left, t = top, w = width, h = height;
+    Detach();
+    Load(motor, this, nullptr, nullptr, nullptr);
+    SetBounds(l, t, w, h);
+    Invalidate();
 }
 
 void TPageMain::OnCommand(TPDAUIEngineCommand& c)
@@ -76,6 +109,17 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (std::strncmp(c.name.c_str(), kComandoReciente, sizeof(kComandoReciente) - 1) == 0) {
+        // The recent file at the position that follows the name: engine command 510 + N. A name
+        // without a position of the list does nothing.
+        const char* n = c.name.c_str() + sizeof(kComandoReciente) - 1;
+        char* fin = nullptr;
+        const long i = std::strtol(n, &fin, 10);
+        if (*n >= '0' && *n <= '9' && *fin == 0 && i < kNumRecientes &&
+            app->ExecuteCommand(Command_Archivo_Recent_0 + int(i), nullptr)) {
+            Refresca_Estado_Menus();
+            Invalidate();
+        }
     } else if (Es(c, "quitSignal")) {
         // SIGINT or SIGTERM: the program ends through its loop, with no question.
         if (engine) engine->Quit();

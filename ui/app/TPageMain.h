@@ -6,9 +6,21 @@
 
 #include <cstdint>
 
+#include "base/DString.h"
+#include "base/Vector.h"
+#include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 
 class TSkyrelApp;
+class TVectorComandas;
+
+// How Construye_Menu turns a command vector into skin elements.
+struct TOpcionesMenu {
+    int32_t profundidad = 0;  // 0 for the element being filled, one more per sub-menu level
+    bool registrar = false;   // the items join the page's stateful items (Refresca_Estado_Menus)
+    bool iconos = false;      // at depth 0 an item with an icon shows the icon alone
+    DString comando;          // the command name every item raises
+};
 
 class TPageMain : public TPDAUIEngineElementPage {
 public:
@@ -27,15 +39,36 @@ public:
     // The page of the application's interface engine.
     explicit TPageMain(TSkyrelApp* app);
 
-    // Slot 1: opens "pageMain" and binds the window messages and the animation timer (and the
+    // Slot 1: opens "pageMain", hides ctmContextMenu, builds tlbMainToolBar from the engine's
+    // main menu (icons alone, items stateful) and refreshes the menus' states; binds the window messages and the animation timer (and the
     // program's own two: the progress refresh and the quit signal), each once.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; others are not handled.
+    // table says; "openRecentFile" N (0 to 9) runs engine command 510 + N and, when it succeeds,
+    // refreshes the menus' states; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
-    // Unbinds the messages and the timer, then the page's own Detach.
+    // Forgets the stateful items and the context menu, unbinds the messages and the timer, then
+    // the page's own Detach.
     void Detach() override;
+    // Detach, Load again with the same engine (the bindings stay one each), the position and size
+    // kept, a repaint; "load" is not delivered again, so the queued files open once.
+    void Reload() override;
+
+    // The elements of a command vector under parent, in order: separators, items with their
+    // text, icon, states and sub-menus; then the separators tidied (Ordena_Separadores).
+    void Construye_Menu(TPDAUIEngineElementBox& parent, const TVectorComandas& menu, const TOpcionesMenu& opciones);
+    // The states of the stateful items asked again, and "mnuRecentFiles" rebuilt from the recent
+    // files (hidden, and empty when none).
+    void Refresca_Estado_Menus();
+    // Among parent's children a visible separator whose last visible predecessor is a separator
+    // is hidden, and so is a visible separator that ends the visible children; a leading one
+    // stays.
+    static void Ordena_Separadores(TPDAUIEngineElementBox& parent);
 
     TSkyrelApp* app;  // not owned
+    // The menu items whose states Refresca_Estado_Menus refreshes; not owned.
+    VectorP<TPDAUIEngineElementMenuItem> itemsEstado{10, 10, false};
+    // The map's context menu, of the page; none before Load.
+    TPDAUIEngineElementMenu* ctmContextMenu = nullptr;
 };
