@@ -109,6 +109,29 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "menuItemClicked")) {
+        // A menu item carrying an engine entry: its command with its parameter text, answered
+        // by "menuItemClickedEnd" with the item.
+        auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(c.sender);
+        if (item && item->comanda) {
+            TPDAUIEngineCommand fin(this, "menuItemClickedEnd", item);
+            app->ExecuteCommand(item->comanda->comanda, &fin, -1, item->comanda->param.c_str());
+        }
+    } else if (Es(c, "menuItemClickedEnd")) {
+        const auto* item = static_cast<const TPDAUIEngineElementMenuItem*>(c.data);
+        if (!c.answer) {
+            // The command failed: nothing changes.
+        } else if (engine && engine->quit) {
+            Close(1);
+        } else if (item && item->comanda && item->comanda->comanda == Command_Archivo_Salir) {
+            if (visor && visor->Pide_Salir(true)) {
+                if (engine) engine->Quit();
+                Close(1);
+            }
+        } else {
+            Refresca_Estado_Menus();
+            Invalidate();
+        }
     } else if (std::strncmp(c.name.c_str(), kComandoReciente, sizeof(kComandoReciente) - 1) == 0) {
         // The recent file at the position that follows the name: engine command 510 + N. A name
         // without a position of the list does nothing.

@@ -45,7 +45,10 @@ public:
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "openRecentFile" N (0 to 9) runs engine command 510 + N and, when it succeeds,
+    // table says; "menuItemClicked" runs the sending item's engine command with its parameter,
+    // answered by "menuItemClickedEnd": on success the page closes with 1 when the engine
+    // quits (or, for the exit command, when the viewer agrees), else the menus' states are
+    // refreshed; "openRecentFile" N (0 to 9) runs engine command 510 + N and, when it succeeds,
     // refreshes the menus' states; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
     // Forgets the stateful items and the context menu, unbinds the messages and the timer, then
