@@ -109,6 +109,9 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "showGadgetVisor2DContextMenu")) {
+        // The map view's long press, at its screen point.
+        Muestra_Menu_Contextual(c.lParam, c.wParam);
     } else if (Es(c, "menuItemClicked")) {
         // A menu item carrying an engine entry: its command with its parameter text, answered
         // by "menuItemClickedEnd" with the item.

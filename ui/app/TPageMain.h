@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "base/DString.h"
+#include "base/TRectIG.h"
 #include "base/Vector.h"
+#include "data/TVectorComandas.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 
 class TSkyrelApp;
-class TVectorComandas;
 
 // How Construye_Menu turns a command vector into skin elements.
 struct TOpcionesMenu {
@@ -45,7 +46,8 @@ public:
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "menuItemClicked" runs the sending item's engine command with its parameter,
+    // table says; "showGadgetVisor2DContextMenu" opens the map's context menu at the command's
+    // point; "menuItemClicked" runs the sending item's engine command with its parameter,
     // answered by "menuItemClickedEnd": on success the page closes with 1 when the engine
     // quits (or, for the exit command, when the viewer agrees), else the menus' states are
     // refreshed; "openRecentFile" N (0 to 9) runs engine command 510 + N and, when it succeeds,
@@ -68,10 +70,20 @@ public:
     // is hidden, and so is a visible separator that ends the visible children; a leading one
     // stays.
     static void Ordena_Separadores(TPDAUIEngineElementBox& parent);
+    // The map's context menu at the pen's screen point (x, y): the viewer selects what lies there,
+    // ctmContextMenu is rebuilt from the viewer's context menu, sized and placed by
+    // Rect_Menu_Contextual, its states refreshed, and shown as a popup.
+    void Muestra_Menu_Contextual(int32_t x, int32_t y);
+    // Where a context menu of the preferred size w by h opened at (x, y) goes: its size limited to
+    // the page's, then moved left and up so that it ends inside the screen, never below 0.
+    static TRectIG Rect_Menu_Contextual(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pantalla_w,
+                                        int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h);
 
     TSkyrelApp* app;  // not owned
     // The menu items whose states Refresca_Estado_Menus refreshes; not owned.
     VectorP<TPDAUIEngineElementMenuItem> itemsEstado{10, 10, false};
     // The map's context menu, of the page; none before Load.
     TPDAUIEngineElementMenu* ctmContextMenu = nullptr;
+    // The commands of the last context menu, which its items point into.
+    TVectorComandas comandasContexto;
 };

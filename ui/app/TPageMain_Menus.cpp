@@ -1,5 +1,6 @@
 // The main page's command menus as skin elements: the toolbar, the context menus and the
 // recent-files sub-menu built from the engine's command vectors, and the refresh of their states.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementSeparator.h"
+#include "ui/framework/TPDAUIEngineSkinSettings.h"
 
 namespace {
 
@@ -160,4 +162,37 @@ void TPageMain::Refresca_Estado_Menus()
         Copia_Aspecto(*item, *recientes);
         recientes->AddElement(item, nullptr, nullptr);
     }
+}
+
+TRectIG TPageMain::Rect_Menu_Contextual(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pantalla_w,
+                                        int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h)
+{
+    w = std::max(0, std::min(w, pagina_w));
+    h = std::max(0, std::min(h, pagina_h));
+    x = std::max(0, std::min(x, pantalla_w - w));
+    y = std::max(0, std::min(y, pantalla_h - h));
+    return TRectIG(x, y, x + w, y + h);
+}
+
+void TPageMain::Muestra_Menu_Contextual(int32_t x, int32_t y)
+{
+    if (!ctmContextMenu) return;
+    if (TVisor_VelantisPocket* visor = app->engine.visor) visor->SetFocus_Objeto_Coords(TPointIG(x, y), false);
+    // The items point into the commands: they go first.
+    ctmContextMenu->DeleteAllElements();
+    comandasContexto.Vacia(true);
+    app->engine.GetContextMenuMapa(comandasContexto, false, nullptr);
+    TOpcionesMenu opciones;
+    opciones.comando = "menuItemClicked";
+    Construye_Menu(*ctmContextMenu, comandasContexto, opciones);
+
+    const TPDAUIEngineSkinSettings* ajustes = PDAUISkinSettings;
+    const int32_t w = ctmContextMenu->GetPreferredWidth(-1);
+    const int32_t h = ctmContextMenu->GetPreferredHeight(w);
+    const TRectIG r = Rect_Menu_Contextual(x, y, w, h, ajustes ? ajustes->screenWidth : width,
+                                           ajustes ? ajustes->screenHeight : height, width, height);
+    ctmContextMenu->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    Refresca_Estado_Menus();
+    ShowPopup(ctmContextMenu);
+    Invalidate();
 }

@@ -349,6 +349,64 @@ TEST_F(MainPageMenus, MenuItemCommandAnswer)
     EXPECT_EQ(suelto.handled, 1);
 }
 
+// The context menu ends inside the screen, never below 0, at most the page's size.
+TEST(MainPageContextMenu, PlacedInsideTheScreen)
+{
+    struct Caso {
+        int32_t x, y, w, h;
+        TRectIG esperado;
+    };
+    // Screen 240 x 320, page 240 x 300.
+    for (const Caso& c : {Caso{10, 20, 100, 50, TRectIG(10, 20, 110, 70)},
+                          Caso{200, 300, 100, 50, TRectIG(140, 270, 240, 320)},
+                          Caso{-5, -7, 100, 50, TRectIG(0, 0, 100, 50)},
+                          Caso{100, 100, 1000, 2000, TRectIG(0, 20, 240, 320)},
+                          Caso{5, 5, 0, 0, TRectIG(5, 5, 5, 5)},
+                          Caso{5, 5, -3, -4, TRectIG(5, 5, 5, 5)}}) {
+        const TRectIG r = TPageMain::Rect_Menu_Contextual(c.x, c.y, c.w, c.h, 240, 320, 240, 300);
+        EXPECT_EQ(r.left, c.esperado.left) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(r.top, c.esperado.top);
+        EXPECT_EQ(r.right, c.esperado.right);
+        EXPECT_EQ(r.bottom, c.esperado.bottom);
+    }
+}
+
+// The map view's long press opens ctmContextMenu as a popup inside the screen, its items
+// raising "menuItemClicked" with their ticks kept; without the menu nothing happens.
+TEST_F(MainPageMenus, ContextMenuOpensAtThePen)
+{
+    TPDAUIEngineCommand sin(nullptr, "showGadgetVisor2DContextMenu", 10, 10);
+    pagina->OnCommand(sin);
+    EXPECT_EQ(sin.handled, 1);
+
+    Solo_Fondo();
+    Suelta_Pagina();
+    Skin_Con("pageMain", "<page id=\"pageMain\" layout=\"Vertical\"><menu id=\"ctmContextMenu\" /></page>");
+    TPageMain p(&App());
+    Muestra(p);
+    ASSERT_NE(p.ctmContextMenu, nullptr);
+    for (int vez = 0; vez < 2; ++vez) {
+        TPDAUIEngineCommand c(nullptr, "showGadgetVisor2DContextMenu", 230, 315);
+        p.OnCommand(c);
+        EXPECT_TRUE(p.ctmContextMenu->IsPopup());
+        const TPDAUIEngineElementMenu& m = *p.ctmContextMenu;
+        EXPECT_GE(m.left, 0);
+        EXPECT_GE(m.top, 0);
+        EXPECT_LE(m.left + m.width, 240);
+        EXPECT_LE(m.top + m.height, 320);
+        EXPECT_EQ(m.children.Num() > 0, p.comandasContexto.Num() > 0);
+        for (int i = 0; i < m.children.Num(); ++i)
+            if (auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(&m.children[i])) {
+                EXPECT_EQ(std::string(item->onCommand.c_str()), "menuItemClicked");
+                EXPECT_TRUE(item->showcheck);
+            }
+        EXPECT_EQ(p.itemsEstado.Num(), 0);
+        p.HidePopup(p.ctmContextMenu);
+    }
+    p.Detach();
+    Solo_Fondo();
+}
+
 // Names of recent files outside the list's positions are handled and do nothing.
 TEST_F(MainPageMenus, RecentFileCommandNames)
 {
