@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/TConfigRecent.h"
+#include "core/TCruzCursor.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "data/TVectorComandas.h"
@@ -31,6 +32,9 @@ const Mensaje kMensajes[] = {
     {TSkyrelApp::kMsgProgreso, "refreshProgress"},
     {TPageMain::kMsgSenyalSalida, "quitSignal"},
 };
+// The keys that open the context menu in arrows mode.
+constexpr int32_t kTeclaEnter = 13;
+constexpr int32_t kTeclaEspacio = 32;
 constexpr const char* kComandoAnimacion = "VISOR2D_ANIMACION";
 // The command of a recent file's item, followed by its position in the list.
 constexpr char kComandoReciente[] = "openRecentFile";
@@ -76,6 +80,55 @@ void TPageMain::Detach()
     TPDAUIEngineElementPage::Detach();
 }
 
+void TPageMain::OnKeyDown(int32_t key, bool& handled)
+{
+    TVisor_VelantisPocket* visor = app->engine.visor;
+    if (!modoFlechas || !visor) return TPDAUIEngineElementPage::OnKeyDown(key, handled);
+    // The centre cross on the screen: the viewer's point inside the map view's box.
+    int32_t x = visor->Cruz_Centro().x, y = visor->Cruz_Centro().y;
+    switch (key) {
+    case TCruzCursor::kIzquierda:
+    case TCruzCursor::kArriba:
+    case TCruzCursor::kDerecha:
+    case TCruzCursor::kAbajo: {
+        static const int kComandas[] = {Command_Vistas_Pan_Izquierda, Command_Vistas_Pan_Arriba,
+                                        Command_Vistas_Pan_Derecha, Command_Vistas_Pan_Abajo};
+        app->ExecuteCommand(kComandas[key - TCruzCursor::kIzquierda], nullptr);
+        visor->MouseDown(x, y, 1);
+        visor->MouseUp(x, y, 0);
+        Invalidate();
+        handled = true;
+        return;
+    }
+    case kTeclaEnter:
+    case kTeclaEspacio:
+        if (auto* caja = FindElement("boxGadgetVisor2D")) {
+            TRectIG r;
+            caja->GetAbsoluteRect(r);
+            x += r.left;
+            y += r.top;
+        }
+        Muestra_Menu_Contextual(x, y);
+        handled = true;
+        return;
+    default:
+        return TPDAUIEngineElementPage::OnKeyDown(key, handled);
+    }
+}
+
+void TPageMain::Mensaje_Transitorio(const char* text)
+{
+    auto* caja = FindElement("boxAutoHideMessage");
+    auto* etiqueta = FindElement("lblAutoHideMessage");
+    if (!caja || !etiqueta || !engine) return;
+    etiqueta->label = engine->Translate(text);
+    caja->visible = true;
+    caja->StopTimer();
+    caja->StartTimer(caja->timerTimeout);
+    Relayout();
+    Invalidate();
+}
+
 void TPageMain::Reload()
 {
     TPDAUIEngine* const motor = engine;
@@ -109,6 +162,12 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "changeMovingMapArrows")) {
+        HideAllPopups();
+        if (visor) visor->Ejecuta_Comanda(Command_Vistas_Cursor_Teclas, 0, "", 0);
+        modoFlechas = !modoFlechas;
+        Mensaje_Transitorio(modoFlechas ? "{R154}" : "{R155}");
+        Invalidate();
     } else if (Es(c, "showGadgetVisor2DContextMenu")) {
         // The map view's long press, at its screen point.
         Muestra_Menu_Contextual(c.lParam, c.wParam);

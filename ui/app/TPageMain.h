@@ -40,13 +40,18 @@ public:
     // The page of the application's interface engine.
     explicit TPageMain(TSkyrelApp* app);
 
+    // While arrows mode is on, the arrow keys (37-40) run engine commands 134, 132, 135 and 133
+    // and then tap the viewer at its centre cross; Enter and Space open the map's context menu
+    // at the cross. Every other key, and every key in the other mode, goes to the page.
+    void OnKeyDown(int32_t key, bool& handled) override;
     // Slot 1: opens "pageMain", hides ctmContextMenu, builds tlbMainToolBar from the engine's
     // main menu (icons alone, items stateful) and refreshes the menus' states; binds the window messages and the animation timer (and the
     // program's own two: the progress refresh and the quit signal), each once.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "showGadgetVisor2DContextMenu" opens the map's context menu at the command's
+    // table says; "changeMovingMapArrows" toggles arrows mode ("{R154}" on, "{R155}" off);
+    // "showGadgetVisor2DContextMenu" opens the map's context menu at the command's
     // point; "menuItemClicked" runs the sending item's engine command with its parameter,
     // answered by "menuItemClickedEnd": on success the page closes with 1 when the engine
     // quits (or, for the exit command, when the viewer agrees), else the menus' states are
@@ -70,6 +75,9 @@ public:
     // is hidden, and so is a visible separator that ends the visible children; a leading one
     // stays.
     static void Ordena_Separadores(TPDAUIEngineElementBox& parent);
+    // The transient message: the engine's translation of text in lblAutoHideMessage, and
+    // boxAutoHideMessage shown until its timer hides it; nothing without them.
+    void Mensaje_Transitorio(const char* text);
     // The map's context menu at the pen's screen point (x, y): the viewer selects what lies there,
     // ctmContextMenu is rebuilt from the viewer's context menu, sized and placed by
     // Rect_Menu_Contextual, its states refreshed, and shown as a popup.
@@ -84,6 +92,8 @@ public:
     VectorP<TPDAUIEngineElementMenuItem> itemsEstado{10, 10, false};
     // The map's context menu, of the page; none before Load.
     TPDAUIEngineElementMenu* ctmContextMenu = nullptr;
+    // The arrow keys move the map (OnKeyDown).
+    bool modoFlechas = false;
     // The commands of the last context menu, which its items point into.
     TVectorComandas comandasContexto;
 };

@@ -407,6 +407,57 @@ TEST_F(MainPageMenus, ContextMenuOpensAtThePen)
     Solo_Fondo();
 }
 
+// The arrow keys move the map only after "changeMovingMapArrows" switched arrows mode on, and
+// Enter and Space then open the context menu; the switch shows its message each way.
+TEST_F(MainPageMenus, ArrowsMode)
+{
+    Solo_Fondo();
+    Suelta_Pagina();
+    Skin_Con("pageMain",
+             "<page id=\"pageMain\" layout=\"Vertical\"><menu id=\"ctmContextMenu\" />"
+             "<autohidebox id=\"boxAutoHideMessage\"><label id=\"lblAutoHideMessage\" /></autohidebox>"
+             "<box id=\"boxGadgetVisor2D\" flex=\"1\" /></page>");
+    TPageMain p(&App());
+    Muestra(p);
+    auto* caja = p.FindElement("boxAutoHideMessage");
+    auto* etiqueta = p.FindElement("lblAutoHideMessage");
+    ASSERT_NE(caja, nullptr);
+    ASSERT_NE(etiqueta, nullptr);
+    struct Caso {
+        int32_t tecla;
+        bool consumida;  // in arrows mode
+        bool menu;       // opens the context menu
+    };
+    const Caso kCasos[] = {{37, true, false}, {38, true, false}, {39, true, false}, {40, true, false},
+                           {13, true, true},  {32, true, true},  {65, false, false}};
+    for (const Caso& c : kCasos) {
+        // Arrows mode off: the key is the page's; the menu stays shut.
+        bool consumida = false;
+        p.OnKeyDown(c.tecla, consumida);
+        EXPECT_FALSE(p.ctmContextMenu->IsPopup()) << c.tecla;
+    }
+    TPDAUIEngineCommand on(nullptr, "changeMovingMapArrows");
+    p.OnCommand(on);
+    EXPECT_TRUE(p.modoFlechas);
+    EXPECT_TRUE(caja->visible);
+    EXPECT_EQ(std::string(etiqueta->label.c_str()), motor->Translate("{R154}").c_str());
+    for (const Caso& c : kCasos) {
+        bool consumida = false;
+        p.OnKeyDown(c.tecla, consumida);
+        if (c.consumida) {
+            EXPECT_TRUE(consumida) << c.tecla;
+        }
+        EXPECT_EQ(p.ctmContextMenu->IsPopup(), c.menu) << c.tecla;
+        p.HideAllPopups();
+    }
+    TPDAUIEngineCommand off(nullptr, "changeMovingMapArrows");
+    p.OnCommand(off);
+    EXPECT_FALSE(p.modoFlechas);
+    EXPECT_EQ(std::string(etiqueta->label.c_str()), motor->Translate("{R155}").c_str());
+    p.Detach();
+    Solo_Fondo();
+}
+
 // Names of recent files outside the list's positions are handled and do nothing.
 TEST_F(MainPageMenus, RecentFileCommandNames)
 {
