@@ -1,5 +1,6 @@
 #include "ui/app/TPageMain.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "data/TComandasVelantis.h"
 #include "data/TVectorComandas.h"
 #include "ui/app/TSkyrelApp.h"
+#include "ui/framework/TPDAUIEngineElementImageBox.h"
+#include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
@@ -116,6 +119,38 @@ void TPageMain::OnKeyDown(int32_t key, bool& handled)
     }
 }
 
+bool TPageMain::Foto_View(int show, const char* file, const char* caption)
+{
+    if (auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(FindElement("boxMainFotoView"))) {
+        caja->DeleteAllElements();
+        caja->visible = show == 1;
+        if (show == 1) {
+            const int32_t borde = 2 * caja->borders[kNormal].width;
+            const int32_t w = std::max(0, caja->width - borde - caja->padding.left - caja->padding.right);
+            int32_t h = caja->height - borde - caja->padding.top - caja->padding.bottom;
+            if (caption && *caption) {
+                auto* etiqueta = new TPDAUIEngineElementLabel();
+                etiqueta->label = caption;
+                etiqueta->font.name = caja->font.name;
+                etiqueta->font.size = caja->font.size;
+                etiqueta->font.bold = caja->font.bold;
+                etiqueta->foregrounds[kNormal] = caja->foregrounds[kNormal];
+                caja->AddElement(etiqueta, nullptr, nullptr);
+                h -= caja->font.size + caja->padding.inner;
+            }
+            h = std::max(0, h);
+            auto* imagen = new TPDAUIEngineElementImageBox();
+            imagen->imageName = file ? file : "";
+            imagen->minimumWidth = imagen->maximumWidth = w;
+            imagen->minimumHeight = imagen->maximumHeight = h;
+            caja->AddElement(imagen, nullptr, nullptr);
+        }
+        Relayout();
+    }
+    Invalidate();
+    return true;
+}
+
 void TPageMain::Mensaje_Transitorio(const char* text)
 {
     auto* caja = FindElement("boxAutoHideMessage");
@@ -162,6 +197,8 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "hideMainFotoView")) {
+        Foto_View(0, "", "");
     } else if (Es(c, "changeMovingMapArrows")) {
         HideAllPopups();
         if (visor) visor->Ejecuta_Comanda(Command_Vistas_Cursor_Teclas, 0, "", 0);

@@ -50,7 +50,7 @@ public:
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "changeMovingMapArrows" toggles arrows mode ("{R154}" on, "{R155}" off);
+    // table says; "hideMainFotoView" hides and empties the photo view; "changeMovingMapArrows" toggles arrows mode ("{R154}" on, "{R155}" off);
     // "showGadgetVisor2DContextMenu" opens the map's context menu at the command's
     // point; "menuItemClicked" runs the sending item's engine command with its parameter,
     // answered by "menuItemClickedEnd": on success the page closes with 1 when the engine
@@ -75,6 +75,10 @@ public:
     // is hidden, and so is a visible separator that ends the visible children; a leading one
     // stays.
     static void Ordena_Separadores(TPDAUIEngineElementBox& parent);
+    // The engine's photo view: with show 1 boxMainFotoView shows the caption (when not empty) over
+    // the picture of file, sized to the box's inner size; any other value hides and empties it.
+    // True.
+    bool Foto_View(int show, const char* file, const char* caption);
     // The transient message: the engine's translation of text in lblAutoHideMessage, and
     // boxAutoHideMessage shown until its timer hides it; nothing without them.
     void Mensaje_Transitorio(const char* text);

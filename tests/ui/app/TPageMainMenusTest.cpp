@@ -458,6 +458,47 @@ TEST_F(MainPageMenus, ArrowsMode)
     Solo_Fondo();
 }
 
+// The photo view: the caption over the picture inside the box's inner size; hidden and empty for
+// any other show value and by "hideMainFotoView".
+TEST_F(MainPageMenus, PhotoView)
+{
+    Solo_Fondo();
+    Suelta_Pagina();
+    Skin_Con("pageMain", "<page id=\"pageMain\" layout=\"Vertical\"><box id=\"boxMainFotoView\" "
+                         "layout=\"Vertical\" width=\"100\" height=\"80\" padding=\"3\" /></page>");
+    TPageMain p(&App());
+    Muestra(p);
+    auto* caja = Elemento<TPDAUIEngineElementBox>(p, "boxMainFotoView");
+    ASSERT_NE(caja, nullptr);
+    caja->SetBounds(0, 0, 100, 80);
+    EXPECT_TRUE(p.Foto_View(1, "\\nowhere\\photo.jpg", "My photo"));
+    EXPECT_TRUE(caja->visible);
+    ASSERT_EQ(caja->children.Num(), 2);
+    EXPECT_EQ(std::string(caja->children[0].label.c_str()), "My photo");
+    const int32_t s = Escala_Skin();
+    EXPECT_EQ(caja->children[1].maximumWidth, 100 - 6 * s);
+    EXPECT_EQ(caja->children[1].maximumHeight, 80 - 6 * s - caja->font.size - 3 * s);
+    // Without a caption the picture alone; a box smaller than its padding gives a picture of 0.
+    EXPECT_TRUE(p.Foto_View(1, "photo.jpg", ""));
+    ASSERT_EQ(caja->children.Num(), 1);
+    caja->SetBounds(0, 0, 2, 2);
+    EXPECT_TRUE(p.Foto_View(1, "photo.jpg", "x"));
+    EXPECT_EQ(caja->children[1].maximumWidth, 0);
+    EXPECT_EQ(caja->children[1].maximumHeight, 0);
+    for (int show : {0, 2, -1}) {
+        EXPECT_TRUE(p.Foto_View(show, "photo.jpg", "x"));
+        EXPECT_FALSE(caja->visible) << show;
+        EXPECT_EQ(caja->children.Num(), 0);
+    }
+    p.Foto_View(1, "photo.jpg", "x");
+    TPDAUIEngineCommand ocultar(nullptr, "hideMainFotoView");
+    p.OnCommand(ocultar);
+    EXPECT_FALSE(caja->visible);
+    EXPECT_EQ(caja->children.Num(), 0);
+    p.Detach();
+    Solo_Fondo();
+}
+
 // Names of recent files outside the list's positions are handled and do nothing.
 TEST_F(MainPageMenus, RecentFileCommandNames)
 {
