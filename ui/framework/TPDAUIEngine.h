@@ -139,6 +139,9 @@ public:
     int32_t paintOption = -1;
     // Current screen mode.
     int32_t screenMode = 0;
+    // The next paint of the map view may be a quick one (set by the zoom and pan commands,
+    // cleared after every paint of the map view).
+    bool quickRepaint = false;
     // Sounds whose name begins with "sound" are played.
     bool buttonSounds = true;
     // Time of the last paint.
