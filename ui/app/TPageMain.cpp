@@ -42,7 +42,31 @@ constexpr const char* kComandoAnimacion = "VISOR2D_ANIMACION";
 // The command of a recent file's item, followed by its position in the list.
 constexpr char kComandoReciente[] = "openRecentFile";
 
+// The zoom and pan commands of the skin with their engine commands and, for the zooms, the
+// message a success shows.
+struct Movimiento {
+    const char* comando;
+    int numero;
+    const char* mensaje;  // null for the pans
+};
+const Movimiento kMovimientos[] = {
+    {"zoomIn", Command_Vistas_101, "{H28}"},
+    {"zoomOut", Command_Vistas_102, "{H29}"},
+    {"moveMapLeft", Command_Vistas_Pan_Izquierda, nullptr},
+    {"moveMapRight", Command_Vistas_Pan_Derecha, nullptr},
+    {"moveMapUp", Command_Vistas_Pan_Arriba, nullptr},
+    {"moveMapDown", Command_Vistas_Pan_Abajo, nullptr},
+};
+
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
+
+// The zoom or pan of the command's name; null for another.
+const Movimiento* Busca_Movimiento(const TPDAUIEngineCommand& c)
+{
+    for (const Movimiento& m : kMovimientos)
+        if (Es(c, m.comando)) return &m;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -197,6 +221,15 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "repaint")) {
+        // The end of a held button: the full paint again.
+        if (engine) engine->quickRepaint = false;
+        Invalidate();
+    } else if (const Movimiento* m = Busca_Movimiento(c)) {
+        // A zoom is quick while its button is held; a pan always.
+        if (engine) engine->quickRepaint = m->mensaje ? c.sender && c.sender->pressed : true;
+        if (app->ExecuteCommand(m->numero, nullptr, c.elapsed) && m->mensaje) Mensaje_Transitorio(m->mensaje);
+        Invalidate();
     } else if (Es(c, "hideMainFotoView")) {
         Foto_View(0, "", "");
     } else if (Es(c, "changeMovingMapArrows")) {

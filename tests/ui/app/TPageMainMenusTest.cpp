@@ -13,6 +13,7 @@
 #include "data/TVectorComandas.h"
 #include "ui/app/TPageMain.h"
 #include "ui/framework/BytesCompilados.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementSeparator.h"
 
@@ -497,6 +498,32 @@ TEST_F(MainPageMenus, PhotoView)
     EXPECT_EQ(caja->children.Num(), 0);
     p.Detach();
     Solo_Fondo();
+}
+
+// Held zoom buttons and the pans set the quick-repaint flag, a released zoom button clears it,
+// and the skin's end command "repaint" clears it.
+TEST_F(MainPageMenus, QuickRepaintFlag)
+{
+    auto* boton = new TPDAUIEngineElementButton();
+    pagina->AddElement(boton, nullptr, nullptr);
+    struct Caso {
+        const char* comando;
+        bool pulsado;
+        bool rapido;
+    };
+    for (const Caso& c : {Caso{"zoomIn", true, true}, Caso{"zoomOut", true, true}, Caso{"zoomIn", false, false},
+                          Caso{"moveMapLeft", false, true}, Caso{"moveMapRight", false, true},
+                          Caso{"moveMapUp", false, true}, Caso{"moveMapDown", false, true},
+                          Caso{"repaint", true, false}}) {
+        motor->quickRepaint = !c.rapido;
+        boton->pressed = c.pulsado;
+        TPDAUIEngineCommand orden(boton, c.comando);
+        orden.elapsed = 100;
+        pagina->OnCommand(orden);
+        EXPECT_EQ(orden.handled, 1) << c.comando;
+        EXPECT_EQ(motor->quickRepaint, c.rapido) << c.comando << " " << c.pulsado;
+    }
+    motor->quickRepaint = false;
 }
 
 // Names of recent files outside the list's positions are handled and do nothing.
