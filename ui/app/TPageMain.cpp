@@ -60,6 +60,16 @@ const Movimiento kMovimientos[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
+// The commands of the menu, data panel, satellites, map manager and warning pages, which the
+// program does not have yet, and the traffic events page, which does nothing.
+bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
+{
+    for (const char* n : {"showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
+                          "showPageAdvice", "showEventsTMCPage"})
+        if (Es(c, n)) return true;
+    return false;
+}
+
 // The zoom or pan of the command's name; null for another.
 const Movimiento* Busca_Movimiento(const TPDAUIEngineCommand& c)
 {
@@ -209,7 +219,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
     } else if (Es(c, "WM_ACTU_FRAME_GRAFICAS") || Es(c, "WM_ACTU_PINTA_POLIVALENTE")) {
         // Consumed without action.
     } else if (Es(c, "WM_CANCEL_MOVINGMAP_DEMO")) {
-        if (visor && app->engine.ControlFlota_EsActivo()) visor->CancelMovingMap();
+        if (visor && app->engine.ControlFlota_EsActivo()) {
+            visor->CancelMovingMap();
+            Refresca_Estado_Menus();
+        }
     } else if (Es(c, "WM_CHART_REPINTAR_REMOTE")) {
         Invalidate();
     } else if (Es(c, "WM_VELANTIS_API")) {
@@ -221,6 +234,13 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "actuChecksGlobal")) {
+        Refresca_Estado_Menus();
+        Invalidate();
+    } else if (Es(c, "datosModificados")) {
+        Invalidate();
+    } else if (Es_De_Otra_Pagina(c)) {
+        // Handled by pages the program does not have yet: nothing happens.
     } else if (Es(c, "repaint")) {
         // The end of a held button: the full paint again.
         if (engine) engine->quickRepaint = false;

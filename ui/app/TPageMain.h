@@ -50,7 +50,9 @@ public:
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
     // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "zoomIn" and "zoomOut" (quick while their button is held, "{H28}" or "{H29}"
+    // table says; "actuChecksGlobal" refreshes the menus' states; "datosModificados" repaints;
+    // "showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
+    // "showPageAdvice" and "showEventsTMCPage" do nothing yet; "zoomIn" and "zoomOut" (quick while their button is held, "{H28}" or "{H29}"
     // on success) and the four "moveMap" pans (always quick) run their engine commands with the
     // held time; "repaint" clears the quick flag; "hideMainFotoView" hides and empties the photo view; "changeMovingMapArrows" toggles arrows mode ("{R154}" on, "{R155}" off);
     // "showGadgetVisor2DContextMenu" opens the map's context menu at the command's

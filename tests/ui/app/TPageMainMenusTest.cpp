@@ -526,6 +526,23 @@ TEST_F(MainPageMenus, QuickRepaintFlag)
     motor->quickRepaint = false;
 }
 
+// The commands of the pages the program does not have yet are handled and open nothing; a name
+// the page does not know is returned unhandled.
+TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
+{
+    const int paginas = motor->pageStack.Num();
+    for (const char* nombre : {"showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
+                               "showPageAdvice", "showEventsTMCPage", "actuChecksGlobal", "datosModificados"}) {
+        TPDAUIEngineCommand c(nullptr, nombre);
+        pagina->OnCommand(c);
+        EXPECT_EQ(c.handled, 1) << nombre;
+        EXPECT_EQ(motor->pageStack.Num(), paginas) << nombre;
+    }
+    TPDAUIEngineCommand otro(nullptr, "noSuchCommand");
+    pagina->OnCommand(otro);
+    EXPECT_EQ(otro.handled, 0);
+}
+
 // Names of recent files outside the list's positions are handled and do nothing.
 TEST_F(MainPageMenus, RecentFileCommandNames)
 {
