@@ -93,10 +93,11 @@ void Cb_ClosePage(void* context, int depth)
 
 void Cb_ActuChecks(void* context) { A_Las_Paginas(App(context), "actuChecksGlobal", true); }
 
-// The main page's photo box is not built yet: the answer says whether a main page exists.
-bool Cb_FotoViews(void* context, TStringNomFitx&, const char*, int)
+// The main page's photo view; false without a main page.
+bool Cb_FotoViews(void* context, TStringNomFitx& file, const char* caption, int show)
 {
-    return App(context)->mainPage != nullptr;
+    TPageMain* page = App(context)->mainPage;
+    return page && page->Foto_View(show, file.c_str(), caption);
 }
 
 // One log line for a dialog whose page the program does not have yet.

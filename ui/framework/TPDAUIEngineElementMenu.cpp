@@ -450,6 +450,7 @@ void TPDAUIEngineElementMenuItem::CopyFrom(const TPDAUIEngineElement& other)
         iconColumn = o->iconColumn;
         imagePressed = o->imagePressed;
         pressedImage = o->pressedImage;
+        comanda = o->comanda;
     }
 }
 

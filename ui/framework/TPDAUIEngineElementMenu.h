@@ -10,6 +10,8 @@
 #include "base/DString.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 
+class TItemComanda;
+
 class TPDAUIEngineElementMenu : public TPDAUIEngineElementBox {
 public:
     // Tag "menu"; Vertical, no padding or margin but 2 at the bottom (times the scale), a solid
@@ -68,7 +70,7 @@ public:
     // Slot 20: Enter, Space and VK_PANE1 are consumed; Escape and VK_PANE2 hide a popup parent
     // menu.
     void OnKeyUp(int32_t key, bool& handled) override;
-    // Slot 29: the box's copy, then the flags and the pressed image.
+    // Slot 29: the box's copy, then the flags, the pressed image and the entry.
     void CopyFrom(const TPDAUIEngineElement& other) override;
     // Slot 31: the box's record, then the tool bar flag, checked, showcheck, the icon column and
     // the pressed image's name.
@@ -88,6 +90,7 @@ public:
     bool iconColumn = true;         // a left column for the icon and the check mark
     DString imagePressed;
     TDibIG* pressedImage = nullptr; // of the page's resources, not owned
+    const TItemComanda* comanda = nullptr;  // the engine's menu entry it stands for, not owned; none
 
 private:
     // Places the sub-menu S for a release at the item's y, kept inside the page.
