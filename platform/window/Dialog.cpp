@@ -60,6 +60,117 @@ Item* FindItem(HWND dialog, int id)
     return nullptr;
 }
 
+// Paints every visible item through the drawing service: texts and buttons with their text,
+// the edit and the list framed, the bar filled to its position, a check mark as a filled square.
+void Paint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(window, &paint);
+    if (!hdc) return;
+    RECT all;
+    GetClientRect(window, &all);
+    HBRUSH fondo = CreateSolidBrush(RGB(255, 255, 255));
+    HBRUSH tinta = CreateSolidBrush(RGB(0, 0, 128));
+    FillRect(hdc, &all, fondo);
+    SetBkMode(hdc, TRANSPARENT);
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (Dialog* d = Find(window)) {
+        for (const Item& item : d->items) {
+            if (!item.visible) continue;
+            RECT r = item.rect;
+            SetTextColor(hdc, item.enabled ? RGB(0, 0, 0) : RGB(128, 128, 128));
+            switch (item.kind) {
+            case kItemButton:
+            case kItemEdit:
+            case kItemCombo:
+                Rectangle(hdc, r.left, r.top, r.right, r.bottom);
+                break;
+            case kItemProgress: {
+                Rectangle(hdc, r.left, r.top, r.right, r.bottom);
+                const int ancho = item.maximum > item.minimum
+                                      ? int(int64_t(r.right - r.left) * (item.position - item.minimum) /
+                                            (item.maximum - item.minimum))
+                                      : 0;
+                RECT lleno{r.left, r.top, r.left + ancho, r.bottom};
+                FillRect(hdc, &lleno, tinta);
+                continue;
+            }
+            case kItemRadio:
+            case kItemCheck: {
+                const int lado = std::max(0, std::min(r.bottom - r.top, r.right - r.left));
+                Rectangle(hdc, r.left, r.top, r.left + lado, r.top + lado);
+                if (item.checked) {
+                    RECT marca{r.left + 2, r.top + 2, r.left + lado - 2, r.top + lado - 2};
+                    FillRect(hdc, &marca, tinta);
+                }
+                r.left += lado + 4;
+                break;
+            }
+            default:
+                break;
+            }
+            const uint32_t formato = DT_SINGLELINE | DT_VCENTER | (item.kind == kItemButton ? DT_CENTER : DT_LEFT);
+            r.left += item.kind == kItemButton ? 0 : 2;
+            DrawTextW(hdc, item.text.c_str(), int(item.text.size()), &r, formato);
+        }
+    }
+    DeleteObject(fondo);
+    DeleteObject(tinta);
+    EndPaint(window, &paint);
+}
+
+// A tap on an item: a button or a box sends its command, a radio button or check box changes
+// first, an edit takes the focus, a list steps to its next entry (its open list, in one line).
+// The command to send, 0 for none.
+int Tap(HWND window, int x, int y)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    Dialog* d = Find(window);
+    if (!d) return 0;
+    for (Item& item : d->items) {
+        if (!item.visible || !item.enabled || x < item.rect.left || x >= item.rect.right || y < item.rect.top ||
+            y >= item.rect.bottom)
+            continue;
+        d->focus = item.id;
+        switch (item.kind) {
+        case kItemButton:
+            return item.id;
+        case kItemCheck:
+            item.checked = !item.checked;
+            return item.id;
+        case kItemRadio:
+            item.checked = true;
+            return item.id;
+        case kItemCombo:
+            if (!item.list.empty()) {
+                item.selection = int((size_t(item.selection + 1)) % item.list.size());
+                item.text = item.list[size_t(item.selection)];
+            }
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// A typed character for the focused edit: Back removes the last one, others below 32 are left.
+bool Type(HWND window, char16_t c)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    Dialog* d = Find(window);
+    Item* item = d ? FindItem(window, d->focus) : nullptr;
+    if (!item || item->kind != kItemEdit || !item->enabled) return false;
+    if (c == 8) {
+        if (!item->text.empty()) item->text.pop_back();
+    } else if (c >= 32) {
+        item->text.push_back(c);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 intptr_t ClassProcedure(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     DialogProc procedure = nullptr;
@@ -68,12 +179,27 @@ intptr_t ClassProcedure(HWND window, uint32_t message, uintptr_t wParam, intptr_
         if (Dialog* d = Find(window)) procedure = d->procedure;
     }
     if (procedure && procedure(window, message, wParam, lParam)) return 1;
-    if (message == WM_CLOSE) {
+    switch (message) {
+    case WM_CLOSE:
         // Closing a dialog cancels it, as its Cancel button does.
         if (procedure) procedure(window, WM_COMMAND, 2, 0);
         return 0;
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        const int id = Tap(window, PointLParamX(lParam), PointLParamY(lParam));
+        InvalidateRect(window, nullptr, true);
+        if (id != 0) PostMessageW(window, WM_COMMAND, uintptr_t(id), 0);
+        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    case WM_CHAR:
+        // wParam is a cp1252 byte; the edits hold the characters below 128 and Latin-1's as such.
+        if (Type(window, char16_t(wParam & 0xFF))) InvalidateRect(window, nullptr, true);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
 }
 
 void RegisterClassOnce()
