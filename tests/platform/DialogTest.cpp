@@ -155,6 +155,34 @@ TEST(DialogTest, ItemsById)
     EXPECT_EQ(DialogBoxParamW(nullptr, 500, nullptr, Procedimiento, 0), 1);
 }
 
+// What the user does: characters reach the focused edit only, a tap on a radio button checks it
+// and sends its command; a tap on a disabled item or on nothing does nothing; painting runs.
+TEST(DialogTest, TapsAndTypedCharacters)
+{
+    DialogFake fake;
+    fake.Pon_Plantilla(&kPlantilla);
+    comandos = 0;
+    fake.Al_Abrir(500, [](HWND d) {
+        char16_t b[32];
+        SendMessageW(d, WM_CHAR, 'x', 0);
+        GetDlgItemTextW(d, 10, b, 32);
+        EXPECT_EQ(std::u16string(b), u"start") << "no item has the focus";
+        ASSERT_TRUE(SetDlgItemFocus(d, 10));
+        for (uintptr_t c : {uintptr_t('x'), uintptr_t('y'), uintptr_t(8), uintptr_t(13)}) SendMessageW(d, WM_CHAR, c, 0);
+        GetDlgItemTextW(d, 10, b, 32);
+        EXPECT_EQ(std::u16string(b), u"startx");
+        EnableDlgItem(d, 2, false);
+        SendMessageW(d, WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(5, 65));
+        SendMessageW(d, WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(110, 75));
+        SendMessageW(d, WM_PAINT, 0, 0);
+        EXPECT_EQ(comandos, 0);
+        SendMessageW(d, WM_LBUTTONDOWN, MK_LBUTTON, MakePointLParam(5, 45));
+        EXPECT_EQ(IsDlgButtonChecked(d, 14), BST_CHECKED);
+    });
+    EXPECT_EQ(DialogBoxParamW(nullptr, 500, nullptr, Procedimiento, 0), 114) << "the tap's command ended it";
+    EXPECT_EQ(comandos, 1);
+}
+
 // The resource module's templates: the transfer dialog's and the small dialogs' items.
 TEST(DialogTest, ResourceModuleTemplates)
 {
