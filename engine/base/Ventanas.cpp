@@ -3,3 +3,4 @@
 void* hWndPrincipal = nullptr;
 void* hWndPadreDialogos = nullptr;
 void* hWndDispositivos = nullptr;
+void* hModuloRecursos = nullptr;

@@ -10,3 +10,6 @@ extern void* hWndPrincipal;
 extern void* hWndPadreDialogos;
 // The window device operations report to (the main window once start-up has run).
 extern void* hWndDispositivos;
+// The module the engine's resources (its dialog templates) come from: the program instance,
+// then the resource library.
+extern void* hModuloRecursos;

@@ -31,7 +31,6 @@
 #include "platform/files/Files.h"
 #include "platform/ui/UiHooks.h"
 
-void* hModuloRecursos = nullptr;
 TVelantisEngineInterface* Engine_Interface = nullptr;
 
 namespace {

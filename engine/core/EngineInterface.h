@@ -219,8 +219,6 @@ private:
 
 static_assert(sizeof(TVelantisEngineInterface) == 15 * sizeof(void*), "the facade is fifteen pointer-sized words");
 
-// The module the engine's resources come from: the program instance, then the resource library.
-extern void* hModuloRecursos;
 // The facade being built or in use; null before the first and after its destruction.
 extern TVelantisEngineInterface* Engine_Interface;
 

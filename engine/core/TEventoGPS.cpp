@@ -16,17 +16,3 @@ int TEventoGPShWin::Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam
 {
     return plat::PostMessageUnlessQueuedParam(hWnd, mensaje, wParam, lParam) ? 1 : 0;
 }
-
-// ---- Device operations ----
-
-bool TEventoGPShWin::Envia_Balizas(TBalizas& /*lista*/) { return false; }
-bool TEventoGPShWin::Envia_Tracks(VectorP<TVolGPS>& /*tracks*/) { return false; }
-bool TEventoGPShWin::Envia_Rutas(VectorP<TRuta>& /*rutas*/) { return false; }
-bool TEventoGPShWin::Recibe_Balizas(TBalizas& /*lista*/) { return false; }
-bool TEventoGPShWin::Recibe_Tracks(VectorP<TVolGPS>& /*tracks*/) { return false; }
-bool TEventoGPShWin::Recibe_Rutas(VectorP<TRuta>& /*rutas*/) { return false; }
-bool TEventoGPShWin::Identifica(TIdentificacionGPS& /*identificacion*/) { return false; }
-bool TEventoGPShWin::Pon_Hora() { return false; }
-bool TEventoGPShWin::Apaga_GPS() { return false; }
-bool TEventoGPShWin::Lee_Posicion(TDatosGPSActual& /*posicion*/) { return false; }
-bool TEventoGPShWin::AutoDetecta_Puerto(DString& /*resultado*/) { return false; }

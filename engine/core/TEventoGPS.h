@@ -10,7 +10,6 @@
 #include "platform/gdi/GdiTypes.h"
 
 class TBalizas;
-class TDatosGPSActual;
 class TRuta;
 class TVolGPS;
 
@@ -80,19 +79,19 @@ public:
     // The same, one waiting message per number and wParam.
     int Envia_Mensaje_Unico_Param(uint32_t mensaje, uintptr_t wParam, intptr_t lParam) override;
 
-    // ---- Device operations: each answers true on success. The device layer (detection, the
-    // transfer dialog, the protocols' transfers) is not in this build yet: each answers false,
-    // nothing sent or received, every argument untouched. ----
-    // Sends the waypoints of the list.
-    virtual bool Envia_Balizas(TBalizas& lista);
+    // ---- Device operations (engine/gps/TEventoGPShWin_Operaciones.cpp): each runs the
+    // operation behind the modal transfer dialog (Ejecuta) and answers true when it ended with
+    // success. Only one transfer dialog is open at a time: another call meanwhile answers false.
+    // Sends the waypoints of the list through port setting indice_puerto.
+    virtual bool Envia_Balizas(TBalizas& lista, int indice_puerto = 0);
     // Sends the tracks.
     virtual bool Envia_Tracks(VectorP<TVolGPS>& tracks);
     // Sends the routes.
     virtual bool Envia_Rutas(VectorP<TRuta>& rutas);
     // Receives waypoints, appended to the list.
     virtual bool Recibe_Balizas(TBalizas& lista);
-    // Receives tracks into the vector (an empty track is made first when it is empty).
-    virtual bool Recibe_Tracks(VectorP<TVolGPS>& tracks);
+    // Receives tracks into the vector (an empty track is made first when it is empty; it stays).
+    virtual bool Recibe_Tracks(VectorP<TVolGPS>& tracks, bool flag = false);
     // Receives routes, appended to the vector.
     virtual bool Recibe_Rutas(VectorP<TRuta>& rutas);
     // Asks the receiver for its model and serial texts.
@@ -101,11 +100,20 @@ public:
     virtual bool Pon_Hora();
     // Switches the receiver off.
     virtual bool Apaga_GPS();
-    // Reads one position fix.
-    virtual bool Lee_Posicion(TDatosGPSActual& posicion);
+    // Reads one position fix through port setting indice_puerto; true at once, without a
+    // dialog, when that setting's protocol admits no position read.
+    virtual bool Lee_Posicion(int indice_puerto = 0);
     // Detects the port, speed and protocol, stores them in the port settings; resultado tells
-    // what was found.
+    // what was found. Not in this build yet: false, resultado untouched.
     virtual bool AutoDetecta_Puerto(DString& resultado);
+    // Runs operation (TThreadComm's codes) with argumento (the caller's) on port setting
+    // indice_puerto behind the transfer dialog; true when it ended with success.
+    bool Ejecuta(int operacion, void* argumento, int indice_puerto);
+    // The last line the protocol of port setting 0 received, and the last it failed to read.
+    static void Ultimo_Texto_Protocolo(DString& texto);
+    static void Ultimo_Texto_Erroneo_Protocolo(DString& texto);
 
-    const plat::HWND hWnd;  // the window posted to, not owned
+    // The window posted to, not owned; a transfer dialog's poster gets its window before the
+    // thread that posts through it starts.
+    plat::HWND hWnd;
 };

@@ -26,7 +26,7 @@ namespace {
 class PosterPrueba : public TEventoGPShWin {
 public:
     PosterPrueba() : TEventoGPShWin(nullptr) {}
-    bool Envia_Balizas(TBalizas& lista) override
+    bool Envia_Balizas(TBalizas& lista, int) override
     {
         operaciones.push_back("send waypoints " + std::to_string(lista.Num_Balizas()));
         if (lista.Num_Balizas() > 0) nombres_enviados.push_back(lista[0].nombre_baliza.c_str());
@@ -55,7 +55,7 @@ public:
         }
         return true;
     }
-    bool Recibe_Tracks(VectorP<TVolGPS>& tracks) override
+    bool Recibe_Tracks(VectorP<TVolGPS>& tracks, bool) override
     {
         operaciones.push_back("receive tracks");
         en_transferencia = activo && activo();
@@ -343,15 +343,15 @@ TEST_F(TVisorTransferencias, ElementSendsFollowTheElementsKind)
     EXPECT_EQ(poster->operaciones.size(), antes);
 }
 
-// The device operations of the landed poster answer false and receive nothing.
-TEST_F(TVisorTransferencias, ThePlainPosterReceivesNothing)
+// Without the resource module's transfer dialog every device operation answers false and
+// receives nothing; only the track download leaves its new empty track.
+TEST_F(TVisorTransferencias, ThePosterWithoutItsDialogReceivesNothing)
 {
     TEventoGPShWin p(nullptr);
     TBalizas lista(nullptr);
     VectorP<TVolGPS> tracks(1, 1, true);
     VectorP<TRuta> rutas(1, 1, true);
     TIdentificacionGPS id;
-    TDatosGPSActual r;
     DString texto;
     EXPECT_FALSE(p.Envia_Balizas(lista));
     EXPECT_FALSE(p.Envia_Tracks(tracks));
@@ -362,10 +362,10 @@ TEST_F(TVisorTransferencias, ThePlainPosterReceivesNothing)
     EXPECT_FALSE(p.Identifica(id));
     EXPECT_FALSE(p.Pon_Hora());
     EXPECT_FALSE(p.Apaga_GPS());
-    EXPECT_FALSE(p.Lee_Posicion(r));
+    EXPECT_FALSE(p.Lee_Posicion(0));
     EXPECT_FALSE(p.AutoDetecta_Puerto(texto));
     EXPECT_EQ(lista.Num_Balizas(), 0);
-    EXPECT_EQ(tracks.Num(), 0);
+    EXPECT_EQ(tracks.Num(), 1);
     EXPECT_EQ(rutas.Num(), 0);
     EXPECT_TRUE(id.modelo.IsEmpty());
 }
