@@ -145,7 +145,9 @@ TEST_F(TEventoGPShWinTest, ProgressTextsBarAndEstimate)
             reloj.SetTickCount(paso.tick);
             EXPECT_EQ(plat::SendMessageW(d, paso.mensaje, paso.w, paso.l), 1);
             EXPECT_EQ(Texto(d, 1004), paso.texto);
-            if (paso.estimacion != "-") EXPECT_EQ(Texto(d, 1005), paso.estimacion);
+            if (paso.estimacion != "-") {
+                EXPECT_EQ(Texto(d, 1005), paso.estimacion);
+            }
             EXPECT_EQ(plat::SendDlgItemMessageW(d, 1001, plat::PBM_GETPOS, 0, 0), paso.barra);
         }
         EXPECT_EQ(plat::SystemIdleTimerResetCount() - resets, 8u) << "each step keeps the device awake";
