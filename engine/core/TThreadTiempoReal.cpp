@@ -12,6 +12,7 @@
 #include "gps/TErrorPr.h"
 #include "gps/TProtocolo.h"
 #include "gps/TPuertoCom.h"
+#include "gps/TThreadComm.h"
 #include "platform/power/IdleTimer.h"
 #include "platform/sound/MessageBeep.h"
 #include "platform/threads/Priority.h"
@@ -28,8 +29,6 @@ TCriticalSection cs_error;
 // The read limits: tries per read, and per read of a protocol without a port.
 constexpr int kIntentos = 20;
 constexpr int kIntentosSinPuerto = 200;
-// The operation code of a moving-map connection.
-constexpr int kOperacionTiempoReal = 14;
 // Parate's round and the rounds after which it reports that the thread does not answer.
 constexpr uint32_t kEsperaParate = 100;
 constexpr int kRondasSinRespuesta = 100;
@@ -212,7 +211,7 @@ bool TThreadTiempoReal::Ejecuta()
     puerto->Estado_Registro = &actual.Estado;
     DString producto;
     TErrorPr error;
-    if (!Abre_Puerto_Protocolo(protocolo, evento, producto, &parar, kOperacionTiempoReal, fuente, *puerto, error)) {
+    if (!Abre_Puerto_Protocolo(protocolo, evento, producto, &parar, kOpLeePosicion, fuente, *puerto, error)) {
         // An open that a stop cancelled is no failure of the source.
         if (!parar.load()) Notifica_Error(error.Mensaje.c_str());
         return false;
