@@ -1,5 +1,7 @@
 #include "gps/TErrorPr.h"
 
+#include "base/LineasIdioma.h"
+#include "base/TIdiomaDefGPS.h"
 #include "base/TRegistra.h"
 
 TErrorPr::TErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra)
@@ -21,4 +23,11 @@ TErrorPr::TErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, con
 void Lanza_ErrorPr(uint8_t codigo, const char* mensaje, const char* detalle, const char* extra)
 {
     throw TErrorPr(codigo, mensaje, detalle, extra);
+}
+
+TErrorPrNoResponde::TErrorPrNoResponde(const char* detalle)
+    : TErrorPr(1, Texto_Idioma_GPS(kIdiErrorRecepcion),
+               detalle && *detalle ? detalle : "No contesta - TErrorPrNoResponde")
+{
+    No_Responde = true;
 }

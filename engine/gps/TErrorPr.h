@@ -24,6 +24,14 @@ public:
     DString Mensaje;     // what failed
     DString Detalle;     // the data it failed on
     uint8_t Codigo = 0;  // 1 worth retrying, 0 final
+    bool No_Responde = false;  // the device did not answer at all (set only by TErrorPrNoResponde)
+};
+
+// A device that did not answer: code 1, line 1 of "Comunicaciones" as message, the detail (or
+// "No contesta - TErrorPrNoResponde" when empty) and the no-response flag set.
+class TErrorPrNoResponde : public TErrorPr {
+public:
+    explicit TErrorPrNoResponde(const char* detalle = nullptr);
 };
 
 // Builds the error and throws it.

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "gps/TProtCaps.h"
+
 struct TEstadoConexion {
     // Puts every field back to its start value.
     void Reinicia() { *this = TEstadoConexion(); }
@@ -28,4 +30,13 @@ struct TEstadoConexion {
     int32_t Lecturas = 0;
     // Those of them that ended with the end character.
     int32_t Lineas_Completas = 0;
+
+    // ---- The Garmin protocol (TProtocoloGarmin) ----
+    // What the receiver identified on this port speaks; the defaults until it is identified.
+    TProtCaps Caps;
+    // The command that starts PVT output was sent since the last identification.
+    bool PVT_Activo = false;
+    // The packet id that the next answer of a fast track download acknowledges: 34 before any
+    // packet has come, then the id of the last packet received.
+    uint16_t Id_Respuesta_Track = 34;
 };
