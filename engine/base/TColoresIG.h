@@ -82,6 +82,7 @@ public:
     static constexpr TColorIG F_Yellow() { return TColorIG(0x00FFFF); }
     static constexpr TColorIG F_DarkYellow() { return TColorIG(0x007777); }
     static constexpr TColorIG F_Magenta() { return TColorIG(0xFF00FF); }
+    static constexpr TColorIG F_DarkMagenta() { return TColorIG(0x770077); }
     // The platform's system colours, read each time: button face, highlight, highlighted text
     // and menu text.
     static TColorIG F_clBtnFace();
