@@ -15,6 +15,7 @@
 #include "data/TBalizas.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
+#include "gps/TProtocoloGarmin.h"
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TProtocolo_ZPL.h"
 
@@ -67,6 +68,7 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
 // live-tracking clients keep their channel, the others are the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
+    if (std::string_view(p.nombre) == "Garmin") return new (std::nothrow) TProtocoloGarmin();
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
