@@ -619,11 +619,14 @@ void TProtocoloGarmin::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& track
         TErrorPr error;
         if (!Recibe(puerto, p, error)) return;
         if (p.Id == kFinTransferencia) return;
+        // Each packet is acknowledged, or the receiver sends it again and no further lap.
         if (p.Id == kRegistros) {
             const int n = Cuenta_Registros(p);
             Publica(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(n > 0 ? n : 0), 0);
             if (n < 1) return;
+            Envia_Ack(puerto, p.Id);
         } else if (p.Id == kVuelta) {
+            Envia_Ack(puerto, p.Id);
             Comprueba_Largo_Garmin(p.Datos, kLargoVuelta, "lap", -1);
             const TRegistroGarmin& r = p.Datos;
             const TTempsUTC t = Tiempo_Garmin(static_cast<uint32_t>(r[4]) | (static_cast<uint32_t>(r[5]) << 8) |

@@ -10,6 +10,7 @@
 #include "gps/TProtocoloGarmin.h"
 #include "gps/TPuertoCom.h"
 #include "PuertoNMEAFixture.h"
+#include "support/DatumsEnviados.h"
 
 // The stuffed frame of a packet, as the receiver sends it.
 inline std::string Trama(uint16_t id, const std::vector<uint8_t>& datos)
@@ -35,6 +36,12 @@ inline std::string Hex(const std::string& b)
 
 class GarminFixture : public PuertoNMEAFixture {
 protected:
+    // The shipped datum table, which the track statistics need.
+    static void SetUpTestSuite()
+    {
+        DString error;
+        ASSERT_TRUE(Carga_Datums_Enviados(error)) << error.c_str();
+    }
     void SetUp() override
     {
         PuertoNMEAFixture::SetUp();
