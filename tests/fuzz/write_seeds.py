@@ -159,6 +159,28 @@ def satellites(out, testdata):
         write(os.path.join(out, 'satelites', 'testdata-garmin15x'), b'\n'.join(lines))
 
 
+def garmin_frame(pid, data):
+    """A Garmin serial frame: DLE, id, size, data, checksum, DLE ETX, with every DLE of id to
+    checksum doubled."""
+    body = bytes([pid, len(data)]) + data
+    body += bytes([(256 - sum(body) % 256) % 256])
+    return b'\x10' + body.replace(b'\x10', b'\x10\x10') + b'\x10\x03'
+
+
+def garmin(out, testdata):
+    """Garmin frames: a waypoint D108, a track point D301 with DLEs in it, a PVT record and, with
+    the test data, the first packets of a real receiver's capture."""
+    d108 = bytes([0, 0xFF, 0, 0x60, 18, 0]) + bytes(4) + b'\xff' * 14 + bytes(24) + b'    ' + b'CASA\0casa\0\0\0'
+    write(os.path.join(out, 'garmin', 'd108'), bytes([4]) + garmin_frame(35, d108))
+    d301 = struct.pack('<iiIffB', 0x10101010, 0x10, 1000, 500.0, 1e25, 1)
+    write(os.path.join(out, 'garmin', 'd301'), bytes([1]) + garmin_frame(34, d301))
+    write(os.path.join(out, 'garmin', 'pvt'), bytes([0]) + garmin_frame(51, bytes(64)))
+    if testdata:
+        body = read(os.path.join(testdata, 'gpsd', 'garmin18x-bin.log'))
+        body = body[body.index(b'\x10'):]
+        write(os.path.join(out, 'garmin', 'testdata-garmin18x'), bytes([2]) + body[:200])
+
+
 def channel_lists(out):
     """Channel-list replies: a good list at the device time the target uses, and a wrong date."""
     write(os.path.join(out, 'canales', 'list'),
@@ -627,6 +649,7 @@ def main():
         gpx_kml(a.out, testdata)
         nmea(a.out, testdata)
         satellites(a.out, testdata)
+        garmin(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
         containers(a.out)
