@@ -19,6 +19,7 @@
 #include "gps/TProtCaps.h"
 #include "GarminFixture.h"
 #include "support/DispositivoGarmin.h"
+#include "support/PosterGrabador.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
@@ -301,11 +302,11 @@ TEST_F(GarminProtocolo, WaypointsGoUpAndComeBackUnderEveryLinkAndType)
         }
         if (c.protocolos.empty()) continue;
         EXPECT_STREQ(leidas[1].simbolo.c_str(), "Residence");
-        // What the download answered: each packet with its own id.
+        // What the download answered: each packet with its own id, 43 under L002.
         std::vector<int> acks;
         for (const Paquete& x : d.Oidos())
             if (x.id == 6) acks.push_back(x.datos[0]);
-        EXPECT_EQ(std::count(acks.begin(), acks.end(), 35), 3);
+        EXPECT_EQ(std::count(acks.begin(), acks.end(), c.id_baliza), 3);
         EXPECT_EQ(std::count(acks.begin(), acks.end(), 27), 1);
     }
 }
@@ -482,6 +483,47 @@ TEST_F(GarminProtocolo, LapsSplitTheTrackAndAddTheirEnergy)
     EXPECT_FLOAT_EQ(leidos[0].energia, 100 * 4186.0f);
     EXPECT_EQ(leidos[1].energia, 0);  // the lap lies outside the second track
     EXPECT_GT(leidos[0].Num_Points(), 12);  // the split copies the point that starts the new segment
+}
+
+TEST_F(GarminProtocolo, TheTrackNameQuestionNamesTheFirstHeaderOrSendsNothing)
+{
+    struct Caso {
+        const char* nombre;
+        TProtocoloGarmin::TDialogoNombreTrack dialogo;
+        const char* cabecera;  // the first header's name; null: nothing sent
+    };
+    const Caso casos[] = {
+        {"the active log", [](const TVolGPS&, DString& n) { n = TProtocoloGarmin::kActiveLog; return true; }, "ACTIVE LOG"},
+        {"cancelled", [](const TVolGPS&, DString&) { return false; }, nullptr},
+        {"no dialog", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        DispositivoGarmin& d = Receptor(Perfil_Completo());
+        arrancado = false;
+        Identifica();
+        VectorP<TVolGPS> enviados(5, 5, true);
+        Sin_Fallo([&] { Dos_Tracks(enviados); });
+        PosterGrabador poster;
+        poster.Pon_Accion([](const PosterGrabador::Mensaje& m) {
+            if (m.numero == kMensajePregunta) TPreguntaUsuario::Responde(m.wParam, nullptr);
+        });
+        TProtocoloGarmin::Dialogo_Nombre_Track = c.dialogo;
+        Sin_Fallo([&] { garmin.Envia_Tracks(&poster, enviados, puerto, nullptr); });
+        TProtocoloGarmin::Dialogo_Nombre_Track = nullptr;
+        const auto subidas = d.Subidas();
+        if (!c.cabecera) {
+            EXPECT_TRUE(subidas.empty());
+            continue;
+        }
+        ASSERT_EQ(subidas.size(), 2u);
+        EXPECT_EQ(subidas[0][0].id, 99);
+        EXPECT_STREQ(reinterpret_cast<const char*>(&subidas[0][0].datos[2]), c.cabecera);
+        EXPECT_STREQ(reinterpret_cast<const char*>(&subidas[1][0].datos[2]), "Dos");
+        EXPECT_STREQ(enviados[0].Get_Nombre().c_str(), "\\My Documents\\Uno.gpx");  // its own name back
+    }
 }
 
 TEST_F(GarminProtocolo, TheReceiverIsSwitchedOff)

@@ -312,20 +312,15 @@ private:
         }
     }
 
-    // An upload becomes what the receiver holds, in the ids it serves.
+    // An upload becomes what the receiver holds, served with the ids it came with (L002's 43
+    // and 39 stay).
     void Guarda(const std::vector<Paquete>& s)
     {
         if (s.empty()) return;
-        std::vector<Paquete> nuevos;
-        for (Paquete p : s) {
-            if (p.id == 43) p.id = 35;
-            if (p.id == 39) p.id = 30;
-            nuevos.push_back(p);
-        }
-        const uint8_t id = nuevos[0].id;
-        if (id == 35) balizas = nuevos;
-        else if (id == 29 || id == 30) rutas.insert(rutas.end(), nuevos.begin(), nuevos.end());
-        else if (id == 99 || id == 34) tracks.insert(tracks.end(), nuevos.begin(), nuevos.end());
+        const uint8_t id = s[0].id;
+        if (id == 35 || id == 43) balizas = s;
+        else if (id == 29 || id == 30 || id == 39) rutas.insert(rutas.end(), s.begin(), s.end());
+        else if (id == 99 || id == 34) tracks.insert(tracks.end(), s.begin(), s.end());
     }
 
     void Identidad()
