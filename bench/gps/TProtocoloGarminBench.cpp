@@ -5,6 +5,12 @@
 // the peer. The download is the transfer command and the packets up to the transfer complete
 // (the track statistics afterwards are left out, as gpsbabel has none). Counters: our seconds,
 // gpsbabel's, and their ratio.
+//
+// What it showed (Release, one run on a loaded machine): paced at 9,600 baud the line decides,
+// 54.6 s fast and 54.9 s packet by packet against gpsbabel's 55.0 s and 55.3 s (0.99 both);
+// unpaced, packet by packet takes 0.07 s against gpsbabel's 0.61 s (0.12), while the fast mode
+// takes 10.5 s (26x), all of it the 5 ms pause before each transaction, which on a real line is
+// hidden inside the 28 ms a D301 packet takes at 9,600 baud.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
