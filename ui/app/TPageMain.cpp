@@ -471,9 +471,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         if (app->ExecuteCommand(Command_Vistas_Night_Day, nullptr)) Reload();
     } else if (Es(c, "changeOnRoadOffRoad")) {
         if (app->ExecuteCommand(Command_MovingMap_OnRoad_OffRoad, nullptr)) {
+            // The message goes on the reloaded page, which would otherwise drop it.
             const bool fuera = Config != nullptr && Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0;
-            Mensaje_Transitorio(fuera ? "{G167}" : "{G166}");
             Reload();
+            Mensaje_Transitorio(fuera ? "{G167}" : "{G166}");
         }
     } else if (Es(c, "changePanningRotating")) {
         // Rotating while panning is ticked, panning otherwise.
