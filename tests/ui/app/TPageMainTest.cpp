@@ -13,6 +13,7 @@
 
 #include "GadgetsFixture.h"
 #include "data/TComandasVelantis.h"
+#include "data/TVectorComandas.h"
 #include "ui/app/TGadgetCartelIndicador.h"
 #include "ui/app/TGadgetEscalaMapa.h"
 #include "ui/app/TGadgetMaxVelocity.h"
@@ -628,6 +629,54 @@ TEST_P(MainPage, MuteRefreshAndPageEnds)
     p.OnCommand(rechazado);
     EXPECT_EQ(motor->salidas, salidas + 1);
     EXPECT_EQ(p.closing, 1);
+}
+
+// A menu item's success on a page the night flag, the screen mode or the skin outdated reloads it
+// once the tap has been handled (the item and its toolbar live until then), and only then; the
+// animation timer's command refreshes the status.
+TEST_P(MainPage, MenuItemEndReloadsAnOutdatedPageAfterTheTap)
+{
+    PaginaMain& p = Abre();
+    TVectorComandas menu;
+    menu.Anyade_Comanda(TComandasVelantis(120), false);
+    TOpcionesMenu opciones;
+    opciones.comando = "menuItemClicked";
+    p.Construye_Menu(*p.el.tlbMainToolBar, menu, opciones);
+    auto* item = dynamic_cast<TPDAUIEngineElementMenuItem*>(&p.el.tlbMainToolBar->children[0]);
+    ASSERT_NE(item, nullptr);
+    auto vacia_cola = [] {
+        plat::MSG m;
+        while (plat::PeekMessageW(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&m);
+    };
+    vacia_cola();
+    struct Caso {
+        const char* cambio;
+        std::function<void()> aplica;
+        bool recarga;
+    } casos[] = {
+        {"none", [] {}, false},
+        {"night", [this] { motor->skinMode ^= 1; }, true},
+        {"screen", [this] { motor->screenMode += 1; }, true},
+        {"skin", [this] { motor->skinName = "otra"; }, true},
+    };
+    for (const Caso& c : casos) {
+        c.aplica();
+        TGadgetVisor2D* vista = p.el.gadgetVisor2D;
+        TPDAUIEngineCommand fin(&p, "menuItemClickedEnd", item);
+        fin.answer = 1;
+        p.OnCommand(fin);
+        EXPECT_EQ(p.el.gadgetVisor2D, vista) << c.cambio;  // not yet
+        vacia_cola();
+        EXPECT_EQ(p.el.gadgetVisor2D != vista, c.recarga) << c.cambio;
+        if (c.recarga) {
+            p.Construye_Menu(*p.el.tlbMainToolBar, menu, opciones);
+            item = dynamic_cast<TPDAUIEngineElementMenuItem*>(&p.el.tlbMainToolBar->children[0]);
+        }
+    }
+    // The animation's tick.
+    campos->Pon(90, 3);
+    Orden("VISOR2D_ANIMACION");
+    EXPECT_EQ(p.el.pgbLevelSatellite->value, 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Escalas, MainPage, ::testing::Values(1, 2));
