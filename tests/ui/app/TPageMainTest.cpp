@@ -19,6 +19,7 @@
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TGadgetVisor2D.h"
+#include "ui/framework/TPDAUIEngineResources.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
@@ -328,6 +329,47 @@ TEST_P(MainPage, LevelsAndSpeedLimit)
         p.Refresca_Estado();
         EXPECT_EQ(p.el.boxMaxVelocity->visible, c.visible) << c.modo << " " << c.alerta << " " << c.limite;
     }
+}
+
+// The satellite state picture: the cell of the strip that field 330 numbers, as large as the
+// element at scale 1; none for a cell the strip lacks. A visibility change relays the page out.
+TEST_P(MainPage, SatellitePictureAndRelayout)
+{
+    PaginaMain& p = Abre();
+    auto* tira = new TDibIGformat();
+    // Four cells of 16 pixels, the skin's size of the element; the third one red.
+    Imagen_De(*tira, 64, 16, 0xFFFFFF, 0xFFFFFF);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 32; x < 48; ++x) tira->SetPixel(x, y, TColorIG(255, 0, 0), -1);
+    p.resources.resources.Inserta_En(new TPDAUIEngineResource("pageMainSatelliteImageListSmall", tira));
+    p.Refresca_Estado();
+    struct Caso {
+        double estado;
+        bool imagen;
+        bool rojo;
+    } casos[] = {{2, true, true}, {1, true, false}, {3, true, false}, {2.9, true, true}, {4, false, false},
+                 {-1, false, false}, {kNaN, true, false}, {1e30, false, false}};
+    for (const Caso& c : casos) {
+        p.el.imgSatellite->SetBounds(0, 0, 16 * S(), 16 * S());
+        campos->Pon(330, c.estado);
+        p.Refresca_Estado();
+        TDibIG* celda = p.el.imgSatellite->image;
+        ASSERT_EQ(celda != nullptr, c.imagen) << c.estado;
+        if (!celda) continue;
+        EXPECT_EQ(celda->Width(), 16) << c.estado;
+        EXPECT_EQ(celda->AHeight(), 16) << c.estado;
+        EXPECT_EQ(celda->GetPixel(5, 5).Red() == 255 && celda->GetPixel(5, 5).Green() == 0, c.rojo) << c.estado;
+    }
+    // The speed limit's box shown and hidden: the scale bar beside it gets its room back.
+    config->TiempoReal.OffRoadOnRoadMode = 1;
+    campos->Pon(99, 50);
+    p.Refresca_Estado();
+    ASSERT_TRUE(p.el.boxMaxVelocity->visible);
+    const int32_t estrecha = p.el.boxGadgetEscalaMapa->width;
+    campos->Pon(99, 0);
+    p.Refresca_Estado();
+    ASSERT_FALSE(p.el.boxMaxVelocity->visible);
+    EXPECT_GT(p.el.boxGadgetEscalaMapa->width, estrecha);
 }
 
 // The viewer's status, the mode's buttons, the scale bar's setting, the data card's number and the
