@@ -629,6 +629,38 @@ TEST_P(MainPage, EngineCommands)
     }
 }
 
+// Holding btnZoomIn repeats "zoomIn" with the quick-repaint flag set, by the clock; letting go
+// raises the skin's "repaint", which clears it. Without continuous zoom a press zooms once, at
+// the pen-up.
+TEST_P(MainPage, HeldZoomButtonRepeatsQuicklyAndEndsWithAFullRepaint)
+{
+    PaginaMain& p = Abre();
+    App().responde = [](int) { return 1; };
+    TPDAUIEngineElementButton& boton = *p.el.btnZoomIn;
+    EXPECT_TRUE(boton.raiseMultipleCommandsWhenPressed);
+    bool manejado = false;
+    boton.OnMouseDown(1, 1, 0);
+    Pasa(200);
+    Pasa(200);
+    Pasa(200);
+    EXPECT_TRUE(motor->quickRepaint);
+    EXPECT_EQ(App().ejecutadas, std::vector<int>(3, Command_Vistas_101));
+    boton.OnMouseUp(1, 1, 0, manejado);
+    EXPECT_FALSE(motor->quickRepaint);
+    EXPECT_EQ(motor->Lines("repaint").size(), 1u);
+    EXPECT_EQ(App().ejecutadas.size(), 3u);
+
+    config->Vistas.Continuous_Zoom = false;
+    p.Refresca_Estado();
+    App().ejecutadas.clear();
+    boton.OnMouseDown(1, 1, 0);
+    Pasa(600);
+    EXPECT_TRUE(App().ejecutadas.empty());
+    boton.OnMouseUp(1, 1, 0, manejado);
+    EXPECT_EQ(App().ejecutadas, std::vector<int>{Command_Vistas_101});
+    EXPECT_FALSE(motor->quickRepaint);
+}
+
 // Mute, refresh and the answers of the later pages' ends.
 TEST_P(MainPage, MuteRefreshAndPageEnds)
 {
