@@ -113,8 +113,8 @@ public:
     // "showSatellitesPage", "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing
     // yet; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
-    // Forgets the stateful items and the context menu, unbinds the messages and the timer, then
-    // the page's own Detach.
+    // Forgets the stateful items and the elements, unbinds the messages and the animation timer,
+    // then the page's own Detach (which stops the status timer).
     void Detach() override;
     // Detach, Load again with the same engine (the bindings stay one each), the position and size
     // kept, a repaint; "load" is not delivered again, so the queued files open once.
@@ -167,7 +167,7 @@ public:
     // True.
     bool Foto_View(int show, const char* file, const char* caption);
     // The transient message: the engine's translation of text in lblAutoHideMessage, and
-    // boxAutoHideMessage shown until its timer hides it; nothing without them.
+    // boxAutoHideMessage shown until its timer hides it; nothing before Load.
     void Mensaje_Transitorio(const char* text);
     // The map's context menu at the pen's screen point (x, y): the viewer selects what lies there,
     // ctmContextMenu is rebuilt from the viewer's context menu, sized and placed by
