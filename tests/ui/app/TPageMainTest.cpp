@@ -638,6 +638,7 @@ TEST_P(MainPage, HeldZoomButtonRepeatsQuicklyAndEndsWithAFullRepaint)
     App().responde = [](int) { return 1; };
     TPDAUIEngineElementButton& boton = *p.el.btnZoomIn;
     EXPECT_TRUE(boton.raiseMultipleCommandsWhenPressed);
+    boton.timerTimeout = 200;  // the repeat period, whatever the skin gives
     bool manejado = false;
     boton.OnMouseDown(1, 1, 0);
     Pasa(200);
