@@ -1,16 +1,21 @@
-// The sign-post picture: one prepared road sign of the next manoeuvre (its text in lines, an
-// optional picture, the font and the measured size), a value the main program keeps per gadget.
-// Preparing and drawing the sign belong to the guidance; this is the value itself.
+// The sign-post picture: one prepared road sign of the next manoeuvre (its text in words and
+// lines, an optional arrow picture, the font and the measured size), a value the main program
+// keeps per gadget. NewSignPost lays it out, Pinta draws it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/DString.h"
+#include "base/TColoresIG.h"
 #include "base/TFontIG.h"
 #include "base/TPalabrasStr.h"
+#include "base/TPointIG.h"
 #include "base/TSizeIG.h"
 
+class IDC;
 class TDibIG;
+class TDibIGyMask;
 
 class TSignPostPaint {
 public:
@@ -31,6 +36,21 @@ public:
     // Splits texto into the lines, in texto_lineas (a copy of texto the lines point into).
     void Parte_Lineas();
 
+    // Lays the sign out when the text or the bitmap differs from the last ones: the font
+    // ("Arial", size x the context's pixel scale, bold) made at the first call, the words
+    // measured, the lines beyond max_lines (0: no limit) left out. The colour is not used.
+    void NewSignPost(IDC& dc, const char* text, TDibIG* bitmap, int font_size, int bold, TColorIG colour,
+                     int max_lines);
+    // Draws the laid-out sign with its top left at the point: framed, a white box with a
+    // light-grey edge (translucent at alpha 176 when asked) under a white text background; else
+    // a transparent one. The two plain integers are not used.
+    void Pinta(IDC& dc, TPointIG& top_left, bool translucent, bool framed, int, int, TColorIG text_colour,
+               int max_lines);
+
+    // The colours of a word's kind (its first character): true with the text and background of
+    // a coloured shield; false for a kind drawn in the caller's colour on no background.
+    static bool Colores_Tipo(char tipo, TColorIG& texto, TColorIG& fondo);
+
     uint8_t fuente_creada = 0;   // the font was made by the first preparation
     TDibIG* imagen = nullptr;    // the sign's picture (not owned), or null
     DString texto_lineas;        // the text as drawn: a copy of texto, split in place into lineas
@@ -43,4 +63,19 @@ public:
     int32_t alto_dibujo = 0;
     int32_t alto_linea = 0;      // the font size times the pixel scale
     TFontIG fuente;              // "Arial", made once at the first preparation's size and weight
+
+private:
+    // One word as laid out: its kind, content, picture (kind 6 found in the icon cache), width,
+    // the line it is on and that line's top.
+    struct Palabra {
+        char tipo;
+        const char* contenido;
+        TDibIGyMask* icono;
+        int32_t ancho;
+        int32_t linea;
+        int32_t arriba;
+    };
+    // Walks the words of the sign within the line limit in the order they are drawn, giving each
+    // one with its left edge (after the arrow picture); returns the size they take up.
+    TSizeIG Recorre(IDC& dc, int max_lines, const std::function<void(const Palabra&, int32_t)>& cada);
 };

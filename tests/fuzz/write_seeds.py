@@ -464,6 +464,16 @@ def app_pages(out, data_dir):
         write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + 6, 39]) + b'<page id="x" />')
 
 
+def main_page(out, data_dir):
+    """The main page: the shipped pageMain after its mode byte (on-road or off-road, navigating or
+    not) and a screen of 320 rows, and a page lacking every element."""
+    with open(os.path.join(data_dir, 'symbols', 'skins', 'default', 'pageMain.xml'), 'rb') as f:
+        page = f.read()
+    for mode in range(4):
+        write(os.path.join(out, 'pagina_main', 'pageMain-%d' % mode), bytes([mode, 39]) + page)
+    write(os.path.join(out, 'pagina_main', 'pageMain-empty'), bytes([0, 39]) + b'<page id="x" />')
+
+
 def vehicle_points(out):
     """The car position settings over an 800 x 480 view: the rectangle's four 16-bit sides, then
     the setting's text."""
@@ -706,6 +716,7 @@ def main():
     sdl_input(a.out)
     element_seeds(a.out, a.data)
     app_pages(a.out, a.data)
+    main_page(a.out, a.data)
     vehicle_points(a.out)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))
     write(os.path.join(a.out, 'fuente', 'one'), font(4, 1, 32, 32))

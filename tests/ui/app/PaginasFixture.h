@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,6 +31,13 @@ public:
         ++inicios;
         return arranca;
     }
+    // With an answer set, the engine commands are recorded and answered by it instead.
+    int ExecuteCommand(int command, TPDAUIEngineCommand* source, int integer = -1, const char* text = nullptr) override
+    {
+        if (!responde) return TSkyrelApp::ExecuteCommand(command, source, integer, text);
+        ejecutadas.push_back(command);
+        return responde(command);
+    }
     DString& FindSplashImage(DString& out) override
     {
         ++busquedas;
@@ -40,6 +49,8 @@ public:
     int inicios = 0;       // InitEngine calls
     DString splash;        // what FindSplashImage gives
     int busquedas = 0;     // FindSplashImage calls
+    std::function<int(int)> responde;  // the answer of each engine command; none: the engine's
+    std::vector<int> ejecutadas;       // the engine commands answered by responde
 };
 
 // The one application of the test program, never destroyed.
@@ -70,6 +81,11 @@ public:
         TPDAUIEngineWinCE::KillTimer(e);
     }
     void Quit() override { ++salidas; }
+    void InvalidateElement(TPDAUIEngineElement* e) override
+    {
+        ++repintados;
+        TPDAUIEngineWinCE::InvalidateElement(e);
+    }
     int32_t GetSoundVolume() override { return volumen; }
     void SetSoundVolume(int32_t v) override { volumen = v; }
     bool GetSoundMute() override { return mudo; }
@@ -78,6 +94,7 @@ public:
     std::vector<std::string> cajas;
     std::vector<std::string> timers;
     int salidas = 0;
+    int repintados = 0;   // InvalidateElement calls
     int32_t volumen = 50;
     bool mudo = false;
 };
@@ -102,7 +119,9 @@ protected:
         MountFixture::SetUp();
         std::filesystem::create_directories(Host("root/skins"));
         std::filesystem::copy(ORVEX_SOURCE_DIR "/data/symbols/skins/default", Host("root/skins/default"));
-        motor = std::make_unique<MotorPaginas>(1, 0, 240, 320);
+        motor = std::make_unique<MotorPaginas>(1, escala, 240 * std::max(1, escala), 320 * std::max(1, escala));
+        // The forced scale takes effect with the window's size.
+        if (escala != 0) motor->Send(plat::WM_SIZE, 0, 0);
         motor->skinsFolder = "\\skins";
         DString nombre("default");
         ASSERT_TRUE(motor->SetSkin(nombre, 0));
@@ -168,6 +187,7 @@ protected:
     }
 
     plat::ClockFake reloj;
+    int escala = 0;   // the screen scale the engine is forced to, set before SetUp; 0 its own
     std::unique_ptr<MotorPaginas> motor;
     std::unique_ptr<PaginaFondo> fondo;
     std::unique_ptr<TVisor_VelantisPocket> visor;
