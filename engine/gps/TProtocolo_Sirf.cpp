@@ -241,23 +241,28 @@ bool TProtocolo_Sirf::ConectaP(TEventoGPS* poster, TPuertoCom& puerto, DString& 
 {
     const auto parado = [&] { return parar && parar->load(); };
     TPaqueteSirf paquete;
-    for (;;) {
-        // A broken frame is worth another read; only a stream that is not SiRF ends at once.
+    for (int rotos = 0;;) {
         TErrorPr e(1, "", "");
         if (Lee_Paquete(puerto, paquete, e)) break;
         if (e.Codigo == 0) {
             error = e;
             return false;
         }
-        if (puerto.Estado_Registro) {
-            *puerto.Estado_Registro = 0;
-            if (poster) poster->Envia_Mensaje_Unico_Param(WM_POSTIEMPOREAL, kTiempoReal_Datos, 0);
+        // A broken frame of a SiRF stream is read past, a few in a row; a silent line, or more
+        // broken frames, count as a time-out.
+        const bool tiempo = e.Mensaje == kTimeoutInicio || ++rotos >= kPaquetesIdentifica;
+        if (tiempo) {
+            rotos = 0;
+            if (puerto.Estado_Registro) {
+                *puerto.Estado_Registro = 0;
+                if (poster) poster->Envia_Mensaje_Unico_Param(WM_POSTIEMPOREAL, kTiempoReal_Datos, 0);
+            }
         }
         if (parado()) {
             error = TErrorPr(0, Texto_Idioma_GPS(kIdiConexionCancelada), "");
             return false;
         }
-        if (!insistir) {
+        if (tiempo && !insistir) {
             error = e;
             return false;
         }
