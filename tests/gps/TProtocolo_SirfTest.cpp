@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "gps/TErrorPr.h"
 #include "gps/TPuertoCom.h"
 #include "gps/PuertoNMEAFixture.h"
+#include "platform/log/PlatformLog.h"
 #include "support/DatosPrueba.h"
 #include "support/DatumsEnviados.h"
 #include "support/Hablador.h"
@@ -327,6 +329,13 @@ TEST_F(TProtocolo_SirfTest, PositionRequest)
     }
 }
 
+// The beeps written to the platform log.
+std::atomic<int> pitidos{0};
+void Sumidero(const char* linea)
+{
+    if (std::string(linea).rfind("MessageBeep", 0) == 0) ++pitidos;
+}
+
 TEST_F(TProtocolo_SirfTest, ConnectionAndIdentification)
 {
     TProtocolo_Sirf sirf;
@@ -359,7 +368,17 @@ TEST_F(TProtocolo_SirfTest, ConnectionAndIdentification)
     EXPECT_EQ(estado, 0);
     EXPECT_EQ(error.Mensaje.c_str(), Linea(kIdiConexionCancelada));
     puerto.Estado_Registro = nullptr;
-    EXPECT_THROW(sirf.Identifica(nullptr, producto, puerto, nullptr, false), TErrorPr);
+    // Four silent reads: the device beeps and the last read's error is thrown.
+    pitidos = 0;
+    const plat::LogSink anterior = plat::InstallLogSink(&Sumidero);
+    try {
+        sirf.Identifica(nullptr, producto, puerto, nullptr, false);
+        ADD_FAILURE() << "no error";
+    } catch (const TErrorPr& e) {
+        EXPECT_STREQ(e.Mensaje.c_str(), "Timeout error in start byte");
+    }
+    plat::InstallLogSink(anterior);
+    EXPECT_EQ(pitidos.load(), 1);
 }
 
 // The frames of a capture as Lee_Paquete reads them through the pseudo-terminal: id and payload.
