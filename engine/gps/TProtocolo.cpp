@@ -16,6 +16,7 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocolo_Sirf.h"
 #include "gps/TProtocolo_ZPL.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
@@ -68,6 +69,7 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
+    if (std::string_view(p.nombre) == "Sirf") return new (std::nothrow) TProtocolo_Sirf();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
