@@ -272,6 +272,9 @@ void TThreadComm::AutoDetecta(TDatosAutoDetecta& datos)
                         Anuncia_Busqueda(puerto, kVelocidadesDeteccion[v]);
                         if (!Puerto.Reabre(kVelocidadesDeteccion[v], false)) break;
                     }
+                    // Only what arrives at the speed tried counts: bytes the line held from
+                    // before (sent at another speed, or before the port was opened) go.
+                    Puerto.Purga(false);
                     std::string leido;
                     Puerto.Lee(espera, leido, kMaxBytesDeteccion, false);
                     if (const char* protocolo = Reconoce_Receptor(leido)) {

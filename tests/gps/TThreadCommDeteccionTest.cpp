@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -71,12 +72,17 @@ TEST(TThreadCommReconoce, WhatEachReadIsTakenFor)
     }
 }
 
-// A receiver that sends datos over and over, but only while the line is set to its speed (it
-// reads the pair's termios); at other speeds it keeps silent.
+// A receiver that sends datos over and over at its line speed's pace (8N1), but only while the line
+// is set to that speed (it reads the pair's termios); at other speeds it keeps silent. It looks at
+// the line before every few bytes, so a speed change between its look and its write lets at most
+// kTrozo bytes through at the new speed: fewer than any read the scan recognises, once the scan
+// has dropped what the line held from before.
 class Receptor_Velocidad {
 public:
-    Receptor_Velocidad(PseudoTerminal& pty, speed_t velocidad, std::string datos)
-        : pty(pty), velocidad(velocidad), datos(std::move(datos))
+    static constexpr size_t kTrozo = 8;
+
+    Receptor_Velocidad(PseudoTerminal& pty, speed_t velocidad, int baudios, std::string datos)
+        : pty(pty), velocidad(velocidad), baudios(baudios), datos(std::move(datos))
     {
         hilo = std::thread([this] { Corre(); });
     }
@@ -89,20 +95,26 @@ public:
 private:
     void Corre()
     {
+        using Reloj = std::chrono::steady_clock;
+        const auto paso = std::chrono::microseconds(static_cast<int64_t>(kTrozo) * 10 * 1000000 / baudios);
+        Reloj::time_point siguiente = Reloj::now();
         size_t i = 0;
-        while (!parar) {
+        while (!parar && !datos.empty()) {
             termios t{};
-            if (tcgetattr(pty.Maestro(), &t) == 0 && cfgetospeed(&t) == velocidad && !datos.empty()) {
-                const std::string trozo = datos.substr(i, 64);
+            if (tcgetattr(pty.Maestro(), &t) == 0 && cfgetospeed(&t) == velocidad) {
+                const std::string trozo = datos.substr(i, kTrozo);
                 pty.Escribe(trozo);
                 i = (i + trozo.size()) % datos.size();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // A thread that was held up catches up by no more than one chunk.
+            siguiente = std::max(siguiente + paso, Reloj::now());
+            std::this_thread::sleep_until(siguiente);
         }
     }
 
     PseudoTerminal& pty;
     const speed_t velocidad;
+    const int baudios;
     const std::string datos;
     std::atomic<bool> parar{false};
     std::thread hilo;
@@ -155,7 +167,7 @@ TEST_F(TThreadCommDeteccionTest, AReceiverIsFoundAtItsSpeed)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Receptor_Velocidad receptor(pty, c.velocidad, c.datos);
+        Receptor_Velocidad receptor(pty, c.velocidad, c.esperada, c.datos);
         TDatosAutoDetecta datos;
         TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
         hilo.AutoDetecta(datos);
@@ -177,7 +189,7 @@ TEST_F(TThreadCommDeteccionTest, GpsdCapturesAreFoundAtTheirSpeed)
     for (const Caso& c : {Caso{"garmin15x.log", "NMEA"}, Caso{"ublox-neo-m9n-nmea.log", "NMEA"},
                           Caso{"sirfstarv.log", "Sirf"}, Caso{"magellan-ec10.log", "NMEA"}}) {
         SCOPED_TRACE(c.fichero);
-        Receptor_Velocidad receptor(pty, B9600, Captura(c.fichero));
+        Receptor_Velocidad receptor(pty, B9600, 9600, Captura(c.fichero));
         TDatosAutoDetecta datos;
         TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
         hilo.AutoDetecta(datos);
@@ -187,11 +199,29 @@ TEST_F(TThreadCommDeteccionTest, GpsdCapturesAreFoundAtTheirSpeed)
     }
 }
 
+// What the line held before the scan set its speed (a receiver's output at another speed, or
+// sent before the port was opened) is not taken for output at the speed tried.
+TEST_F(TThreadCommDeteccionTest, BytesHeldFromBeforeTheScanAreDropped)
+{
+    std::string sirf;
+    for (int i = 0; i < 8; ++i) sirf += std::string("\xA0\xA2\x00\x03\x29\x01\x02\x00\x2C\xB0\xB3", 11);
+    std::string nmea;
+    while (nmea.size() < 900) nmea += kGGA;
+    ASSERT_TRUE(pty.Escribe(nmea));
+    Receptor_Velocidad receptor(pty, B9600, 9600, sirf);
+    TDatosAutoDetecta datos;
+    TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
+    hilo.AutoDetecta(datos);
+    EXPECT_TRUE(datos.Encontrado) << datos.Error.c_str();
+    EXPECT_EQ(datos.Velocidad, 9600);
+    EXPECT_STREQ(datos.Protocolo.c_str(), "Sirf");
+}
+
 TEST_F(TThreadCommDeteccionTest, StoppedOrSilentScansFindNothing)
 {
     {
         SCOPED_TRACE("stopped");
-        Receptor_Velocidad receptor(pty, B4800, kGGA);
+        Receptor_Velocidad receptor(pty, B4800, 4800, kGGA);
         TDatosAutoDetecta datos;
         TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
         hilo.Para();
@@ -214,7 +244,7 @@ TEST_F(TThreadCommDeteccionTest, StoppedOrSilentScansFindNothing)
 // Through the thread: the end message carries the protocol found.
 TEST_F(TThreadCommDeteccionTest, OperationTwentyFiveEndsWithTheProtocol)
 {
-    Receptor_Velocidad receptor(pty, B4800, kGGA);
+    Receptor_Velocidad receptor(pty, B4800, 4800, kGGA);
     TDatosAutoDetecta datos;
     {
         TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
