@@ -10,6 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/DString.h"
+#include "gps/TProtocolo.h"
 
 struct TEstadoConexion {
     // Puts every field back to its start value.
@@ -28,4 +33,14 @@ struct TEstadoConexion {
     int32_t Lecturas = 0;
     // Those of them that ended with the end character.
     int32_t Lineas_Completas = 0;
+
+    // ---- "Auto-Detect" (TProtocoloGlobal) ----
+    // The candidate protocols of this connection, refilled by each connection, owned: two ports
+    // on one "Auto-Detect" object never touch each other's.
+    std::vector<std::unique_ptr<TProtocolo>> Candidatos;
+    // The candidate tried now, and after the connection the one that answered.
+    int32_t Indice_Detectado = 0;
+    // The source id of the records made on this connection: the answering candidate's short id,
+    // empty before one answered.
+    DString Id_Datos_Detectado;
 };

@@ -15,6 +15,7 @@
 #include "data/TBalizas.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
+#include "gps/TProtocoloGlobal.h"
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TProtocolo_Sirf.h"
 #include "gps/TProtocolo_ZPL.h"
@@ -68,6 +69,7 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
 // live-tracking clients keep their channel, the others are the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
+    if (std::string_view(p.nombre) == "Auto-Detect") return new (std::nothrow) TProtocoloGlobal();
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Sirf") return new (std::nothrow) TProtocolo_Sirf();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
@@ -203,7 +205,7 @@ bool TProtocolo::Texto_Aviso(TPuertoCom&, int, DString&) const { return false; }
 DString TProtocolo::Nombre(TPuertoCom&) const { return Nombre_Protocolo; }
 DString TProtocolo::Id(TPuertoCom&) const { return Id_Protocolo; }
 bool TProtocolo::Admite_USB() const { return false; }
-DString TProtocolo::Id_Datos() const { return Id_Protocolo; }
+DString TProtocolo::Id_Datos(TPuertoCom&) const { return Id_Protocolo; }
 bool TProtocolo::Consulta_Envio_Rutas(TPuertoCom&) const { return true; }
 
 void TPreguntaUsuario::Suelta()
@@ -308,6 +310,13 @@ TProtocolo* Protocolo_Puerto(int indice)
 TProtocolo* Protocolo_Activo()
 {
     return Protocolo_Puerto(0);
+}
+
+TProtocolo* Nuevo_Protocolo_Nombre(const char* nombre, const char* id)
+{
+    for (const TProtocoloLista& p : kProtocolos)
+        if (std::string_view(p.nombre) == nombre) return Nuevo_Protocolo(p);
+    return new (std::nothrow) TProtocolo(nombre, id);
 }
 
 void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)

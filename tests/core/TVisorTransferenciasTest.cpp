@@ -363,7 +363,7 @@ TEST_F(TVisorTransferencias, ThePosterWithoutItsDialogReceivesNothing)
     EXPECT_FALSE(p.Pon_Hora());
     EXPECT_FALSE(p.Apaga_GPS());
     EXPECT_FALSE(p.Lee_Posicion(0));
-    EXPECT_FALSE(p.AutoDetecta_Puerto(texto));
+    EXPECT_FALSE(p.AutoDetecta_Puerto(0, texto));
     EXPECT_EQ(lista.Num_Balizas(), 0);
     EXPECT_EQ(tracks.Num(), 1);
     EXPECT_EQ(rutas.Num(), 0);
