@@ -8,13 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "gps/PuertoNMEAFixture.h"
 #include "gps/TThreadComm.h"
 #include "platform/serial/SerialDevices.h"
+#include "support/Captura.h"
 #include "support/DatosPrueba.h"
 #include "support/PosterGrabador.h"
 
@@ -139,16 +139,6 @@ protected:
     PosterGrabador poster;
 };
 
-std::string Captura(const char* nombre)
-{
-    std::ifstream f(std::string(ORVEX_TESTDATA_DIR) + "/gpsd/" + nombre, std::ios::binary);
-    std::string todo((std::istreambuf_iterator<char>(f)), {});
-    // Past the capture's comment lines.
-    size_t i = 0;
-    while (i < todo.size() && todo[i] == '#') i = todo.find('\n', i) == std::string::npos ? todo.size() : todo.find('\n', i) + 1;
-    return todo.substr(i);
-}
-
 TEST_F(TThreadCommDeteccionTest, AReceiverIsFoundAtItsSpeed)
 {
     struct Caso {
@@ -189,7 +179,7 @@ TEST_F(TThreadCommDeteccionTest, GpsdCapturesAreFoundAtTheirSpeed)
     for (const Caso& c : {Caso{"garmin15x.log", "NMEA"}, Caso{"ublox-neo-m9n-nmea.log", "NMEA"},
                           Caso{"sirfstarv.log", "Sirf"}, Caso{"magellan-ec10.log", "NMEA"}}) {
         SCOPED_TRACE(c.fichero);
-        Receptor_Velocidad receptor(pty, B9600, 9600, Captura(c.fichero));
+        Receptor_Velocidad receptor(pty, B9600, 9600, Cuerpo_Captura(std::string("gpsd/") + c.fichero));
         TDatosAutoDetecta datos;
         TThreadComm hilo(&poster, kOpAutoDetecta, &datos, 0);
         hilo.AutoDetecta(datos);
