@@ -65,8 +65,9 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
     {"Orvex-Broadcast", "Brod"},
 };
 
-// A new protocol of that position of the list: the NMEA receivers read sentences, the
-// live-tracking clients keep their channel, the others are the base so far.
+// A new protocol of that position of the list: "Auto-Detect" tries its candidates, the NMEA and
+// SiRF receivers read their output, the live-tracking clients keep their channel, the others are
+// the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "Auto-Detect") return new (std::nothrow) TProtocoloGlobal();

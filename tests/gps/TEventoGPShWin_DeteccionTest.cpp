@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -29,6 +30,7 @@
 #include "support/DatosPrueba.h"
 #include "support/DatumsEnviados.h"
 #include "support/Hablador.h"
+#include "support/PosterGrabador.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
@@ -223,6 +225,42 @@ TEST_F(TEventoGPShWinDeteccionTest, CancelWhileAPositionIsAwaited)
     EXPECT_FALSE(poster.Lee_Posicion(0));
     ASSERT_EQ(dialogos.Records().size(), 1u);
     EXPECT_EQ(dialogos.Records()[0].result, 2);
+}
+
+// Two position reads through the one "Auto-Detect" at once, as the moving map and a transfer may
+// run them: an NMEA receiver on one port and a SiRF receiver on another, each connected to its own.
+TEST_F(TEventoGPShWinDeteccionTest, TwoPositionReadsThroughAutoDetectAtOnce)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsd");
+    PseudoTerminal pty2;
+    ASSERT_TRUE(pty2.Abierto());
+    Config->Puertos.Serial_Devices_Extra = (pty.Ruta() + ";" + pty2.Ruta()).c_str();
+    for (int i : {0, 1}) {
+        TConfigPuerto& r = Config->Puertos.Get_Puerto(i);
+        r.Nombre_Protocolo = "Auto-Detect";
+        r.Puerto = 400 + i;
+        r.Datum = -1;
+    }
+    std::string sirf;
+    while (sirf.size() < 400000) sirf += Cuerpo_Captura("gpsd/sirfstarv.log");
+    Hablador nmea(pty), sirfstar(pty2);
+    nmea.Envia(Repite(kGGA, 400000)).Empieza();
+    sirfstar.Envia(sirf).Empieza();
+    PosterGrabador posters[2];
+    std::unique_ptr<TThreadComm> hilos[2];
+    for (int i : {0, 1}) {
+        hilos[i] = std::make_unique<TThreadComm>(&posters[i], kOpLeePosicion, nullptr, i);
+        ASSERT_TRUE(hilos[i]->Start());
+    }
+    const char* esperados[] = {"NMEA", "Sirf"};
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(esperados[i]);
+        if (!posters[i].Espera_Fin(30000)) hilos[i]->Para();
+        hilos[i].reset();
+        ASSERT_EQ(posters[i].Cuenta(kMensajeFin), 1u);
+        EXPECT_EQ(posters[i].Primero(kMensajeFin).wParam, 1u) << posters[i].Primero(kMensajeFin).texto;
+        EXPECT_EQ(posters[i].Primero(kMensajeConectado).texto, esperados[i]);
+    }
 }
 
 }  // namespace
