@@ -103,9 +103,13 @@ public:
     // Reads one position fix through port setting indice_puerto; true at once, without a
     // dialog, when that setting's protocol admits no position read.
     virtual bool Lee_Posicion(int indice_puerto = 0);
-    // Detects the port, speed and protocol, stores them in the port settings; resultado tells
-    // what was found. Not in this build yet: false, resultado untouched.
-    virtual bool AutoDetecta_Puerto(DString& resultado);
+    // Scans the listed ports for an NMEA or SiRF receiver (operation 25): true when one was
+    // found, with its port number, protocol name and speed; error gets the scan's error text
+    // (empty when found) either way.
+    virtual bool AutoDetecta(int32_t& puerto, DString& protocolo, int32_t& velocidad, DString& error);
+    // Runs AutoDetecta and stores what it found (port, speed, protocol) in port setting
+    // indice_puerto, saving the port settings; resultado says where it was found, or why not.
+    virtual bool AutoDetecta_Puerto(int indice_puerto, DString& resultado);
     // Runs operation (TThreadComm's codes) with argumento (the caller's) on port setting
     // indice_puerto behind the transfer dialog; true when it ended with success.
     bool Ejecuta(int operacion, void* argumento, int indice_puerto);

@@ -217,7 +217,7 @@ bool TThreadTiempoReal::Ejecuta()
         return false;
     }
     conectado = true;
-    actual.Id_Origen = protocolo->Id_Datos();
+    actual.Id_Origen = protocolo->Id_Datos(*puerto);
     actual.Satelites = -1;
     actual.HDOP = -1;
     actual.Velocidad = -1;

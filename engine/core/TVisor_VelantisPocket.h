@@ -159,6 +159,10 @@ public:
     bool Es_Estado_5() override;
     // Routes are received only in state 0.
     bool Puede_Recibir_Rutas() override;
+    // Slot 23 (TVisor_VelantisPocket_Deteccion.cpp): a click on field kCampoAutodeteccion runs
+    // the automatic detection into port setting 0 and shows its result text in a message box
+    // (true); any other field does nothing (false).
+    bool Click_Campo(TElementoGPS* elemento, TEnumCampo campo) override;
 
     // ---- Animation, replay, demonstration and start-up loading
     // (TVisor_VelantisPocket_Animacion.cpp) ----

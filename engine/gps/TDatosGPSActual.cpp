@@ -31,10 +31,10 @@ bool TDatosGPSActual::Copia_A_Punto(TPuntVol& point) const
     return rumbo;
 }
 
-void TDatosGPSActual::Inicia_Satelites()
+void TDatosGPSActual::Inicia_Satelites(int canales)
 {
     Texto_GSA = "";
-    Texto_Satelites = "$OLMSIRFGSV,0,12,";
+    Texto_Satelites.Dsprintf("$OLMSIRFGSV,%d,12,", canales);
 }
 
 void TDatosGPSActual::Anyade_Satelite(int id, float elevation, float azimuth, float signal, bool used)

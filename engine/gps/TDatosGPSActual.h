@@ -26,8 +26,9 @@ public:
     // the course when Rumbo is 0 or more (the result), else the point's stays; then the vertical
     // speed, airspeed, barometric altitude and temperature that are valid.
     bool Copia_A_Punto(TPuntVol& point) const;
-    // Texto_GSA emptied; Texto_Satelites starts the proprietary line "$OLMSIRFGSV,0,12,".
-    void Inicia_Satelites();
+    // Texto_GSA emptied; Texto_Satelites starts the proprietary line "$OLMSIRFGSV,", the
+    // channel count and ",12,".
+    void Inicia_Satelites(int canales = 0);
     // Appends to Texto_Satelites the id, elevation, azimuth, signal strength and used flag (0 or
     // 1), each followed by ",".
     void Anyade_Satelite(int id, float elevation, float azimuth, float signal, bool used);

@@ -10,6 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/DString.h"
+#include "gps/TProtocolo.h"
 
 #include "gps/TProtCaps.h"
 
@@ -39,4 +44,13 @@ struct TEstadoConexion {
     // The packet id that the next answer of a fast track download acknowledges: 34 before any
     // packet has come, then the id of the last packet received.
     uint16_t Id_Respuesta_Track = 34;
+    // ---- "Auto-Detect" (TProtocoloGlobal) ----
+    // The candidate protocols of this connection, refilled by each connection, owned: two ports
+    // on one "Auto-Detect" object never touch each other's.
+    std::vector<std::unique_ptr<TProtocolo>> Candidatos;
+    // The candidate tried now, and after the connection the one that answered.
+    int32_t Indice_Detectado = 0;
+    // The source id of the records made on this connection: the answering candidate's short id,
+    // empty before one answered.
+    DString Id_Datos_Detectado;
 };

@@ -308,7 +308,35 @@ bool TEventoGPShWin::Lee_Posicion(int indice_puerto)
     return Ejecuta(kOpLeePosicion, nullptr, indice_puerto);
 }
 
-bool TEventoGPShWin::AutoDetecta_Puerto(DString& /*resultado*/) { return false; }
+bool TEventoGPShWin::AutoDetecta(int32_t& puerto, DString& protocolo, int32_t& velocidad, DString& error)
+{
+    TDatosAutoDetecta datos;
+    Ejecuta(kOpAutoDetecta, &datos, 0);
+    error = datos.Error;
+    if (!datos.Encontrado) return false;
+    puerto = datos.Puerto;
+    protocolo = datos.Protocolo;
+    velocidad = datos.Velocidad;
+    return true;
+}
+
+bool TEventoGPShWin::AutoDetecta_Puerto(int indice_puerto, DString& resultado)
+{
+    int32_t puerto = 0;
+    int32_t velocidad = 0;
+    DString protocolo;
+    if (!AutoDetecta(puerto, protocolo, velocidad, resultado)) return false;
+    resultado = Texto_Idioma_GPS(kIdiReceptorDetectadoEn);
+    resultado.strcatnum(puerto + 1);
+    if (Config && indice_puerto >= 0 && indice_puerto < kMaxPuertos) {
+        TConfigPuerto& registro = Config->Puertos.Get_Puerto(indice_puerto);
+        registro.Velocidad = velocidad;
+        registro.Puerto = puerto;
+        registro.Nombre_Protocolo = protocolo;
+        Config->Puertos.Guarda();
+    }
+    return true;
+}
 
 void TEventoGPShWin::Ultimo_Texto_Protocolo(DString& texto)
 {

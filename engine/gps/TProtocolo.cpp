@@ -16,7 +16,9 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloGarmin.h"
+#include "gps/TProtocoloGlobal.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocolo_Sirf.h"
 #include "gps/TProtocolo_ZPL.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
@@ -64,12 +66,15 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
     {"Orvex-Broadcast", "Brod"},
 };
 
-// A new protocol of that position of the list: the NMEA receivers read sentences, the
-// live-tracking clients keep their channel, the others are the base so far.
+// A new protocol of that position of the list: "Auto-Detect" tries its candidates, the NMEA and
+// SiRF receivers read their output, the live-tracking clients keep their channel, the others are
+// the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "Garmin") return new (std::nothrow) TProtocoloGarmin();
+    if (std::string_view(p.nombre) == "Auto-Detect") return new (std::nothrow) TProtocoloGlobal();
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
+    if (std::string_view(p.nombre) == "Sirf") return new (std::nothrow) TProtocolo_Sirf();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
@@ -203,7 +208,7 @@ bool TProtocolo::Texto_Aviso(TPuertoCom&, int, DString&) const { return false; }
 DString TProtocolo::Nombre(TPuertoCom&) const { return Nombre_Protocolo; }
 DString TProtocolo::Id(TPuertoCom&) const { return Id_Protocolo; }
 bool TProtocolo::Admite_USB() const { return false; }
-DString TProtocolo::Id_Datos() const { return Id_Protocolo; }
+DString TProtocolo::Id_Datos(TPuertoCom&) const { return Id_Protocolo; }
 bool TProtocolo::Consulta_Envio_Rutas(TPuertoCom&) const { return true; }
 
 void TPreguntaUsuario::Suelta()
@@ -308,6 +313,13 @@ TProtocolo* Protocolo_Puerto(int indice)
 TProtocolo* Protocolo_Activo()
 {
     return Protocolo_Puerto(0);
+}
+
+TProtocolo* Nuevo_Protocolo_Nombre(const char* nombre, const char* id)
+{
+    for (const TProtocoloLista& p : kProtocolos)
+        if (std::string_view(p.nombre) == nombre) return Nuevo_Protocolo(p);
+    return new (std::nothrow) TProtocolo(nombre, id);
 }
 
 void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)

@@ -198,8 +198,8 @@ public:
     virtual DString Id(TPuertoCom& puerto) const;
     // Whether the protocol may run over the USB pseudo-port; false here.
     virtual bool Admite_USB() const;
-    // The source id stamped into the records the protocol makes: Id_Protocolo here.
-    virtual DString Id_Datos() const;
+    // The source id stamped into the records the protocol makes on puerto: Id_Protocolo here.
+    virtual DString Id_Datos(TPuertoCom& puerto) const;
     // Whether the document marks the route set before Envia_Rutas; true here.
     virtual bool Consulta_Envio_Rutas(TPuertoCom& puerto) const;
     // Whether the protocol is offered in the protocol choice of the port settings; true here.
@@ -225,6 +225,9 @@ public:
     DString Ultimo_Texto_Erroneo;
 };
 
+// A new protocol of the list's kind named nombre (as Crea_Lista_Protocolos makes it), or a plain
+// protocol of that name and id when the list has none of that name; null when memory ran out.
+TProtocolo* Nuevo_Protocolo_Nombre(const char* nombre, const char* id = nullptr);
 // Fills the list with every protocol in the order of the protocol choice; a list that holds
 // any protocol is left as it is.
 void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista);

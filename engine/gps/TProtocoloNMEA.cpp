@@ -51,11 +51,20 @@ void TProtocoloNMEA::Identifica(TEventoGPS* /*poster*/, DString& producto, TPuer
     puerto.Recibido.clear();
     RegistraComun("Trying NMEA protocol...", true);
     DString anterior;
+    // The purge may have cut the sentence that was arriving: the first line's tail, without its
+    // "$", is dropped once.
+    bool cola_cortada = true;
     for (int i = 0; i < 5; ++i) {
         std::string linea;
         TErrorPr error;
         int32_t esperado = 0;
         if (Lee_Sentencia(puerto, linea, true, esperado, error) < 0) error.Lanza();
+        if (cola_cortada && linea.find('$') == std::string::npos) {
+            cola_cortada = false;
+            --i;
+            continue;
+        }
+        cola_cortada = false;
         TMensajeNMEA m;
         if (!m.Lee(linea.c_str(), error)) error.Lanza();
         TDatosGPSActual record;

@@ -323,7 +323,7 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista,
 {
     if (lista.Num() == 0) lista.Inserta_En(Verifica_Ptr(new (std::nothrow) TDatosGPSActual()));
     TDatosGPSActual& record = lista.Ultimo();
-    record.Id_Origen = Id_Datos();
+    record.Id_Origen = Id_Datos(puerto);
     const int maximo = Max_Sin_Posicion();
     const auto parado = [monitor] { return monitor && monitor->HayStop(); };
     int sin_posicion = 0;

@@ -1,9 +1,11 @@
 #include "gps/TThreadComm.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
+#include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/RegistraComun.h"
 #include "base/TIdiomaDefGPS.h"
@@ -12,6 +14,7 @@
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "gps/TDatosGPSActual.h"
+#include "gps/TDescPuertoSerie.h"
 #include "gps/TErrorPr.h"
 #include "platform/power/IdleTimer.h"
 #include "platform/threads/Priority.h"
@@ -31,6 +34,16 @@ const char* Id_Vectores(const char* texto)
     const size_t n = sizeof kPrefijoVectores - 1;
     return texto && std::strncmp(texto, kPrefijoVectores, n) == 0 ? texto + n : nullptr;
 }
+
+// The automatic detection: the speeds tried on each port, the read time-out of each pass (ms),
+// the most one read takes, and the counts that recognise a receiver.
+constexpr int32_t kVelocidadesDeteccion[] = {4800, 9600, 19200};
+constexpr int kEsperasDeteccion[] = {500, 4000};
+constexpr int kMaxBytesDeteccion = 1000;
+constexpr size_t kMinBytesNMEA = 40;
+constexpr int kMaxAltosNMEA = 10;
+constexpr size_t kMinBytesSirf = 20;
+constexpr int kMinAltosSirf = 4;
 
 // The operation's argument as a T; a missing one fails the operation.
 template <class T>
@@ -210,11 +223,85 @@ void TThreadComm::Ejecuta(TProtocolo& protocolo, DString textos[4], DString& res
     case kOpEnviaBaliza: protocolo.Envia_Baliza(Puerto, Argumento_De<TBaliza>(Argumento)); break;
     case kOpBorraBalizas: protocolo.Borra_Balizas(Puerto); break;
     case kOpBorraRutas: protocolo.Borra_Rutas(Puerto); break;
-    case kOpAutoDetecta:
-        // The automatic detection is not in this build: the operation is not provided.
-        throw "NOP";
+    case kOpAutoDetecta: {
+        TDatosAutoDetecta& datos = Argumento_De<TDatosAutoDetecta>(Argumento);
+        AutoDetecta(datos);
+        if (!datos.Encontrado) Lanza_ErrorPr(0, datos.Error.c_str(), "");
+        resultado = datos.Protocolo;
+        break;
+    }
     default: MessageBox_Ansi(nullptr, "mensaje no tratado", "Run", 0); break;
     }
+}
+
+const char* TThreadComm::Reconoce_Receptor(const std::string& bytes)
+{
+    int dolares = 0, comas = 0, altos = 0, finales = 0;
+    bool par_sirf = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        dolares += c == '$';
+        comas += c == ',';
+        altos += c >= 128;
+        finales += c == '\r' || c == '\n';
+        // Noise of a receiver read at the wrong speed holds A0 and A2 too, but apart.
+        if (c == 0xA0 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) == 0xA2) par_sirf = true;
+    }
+    if (bytes.size() >= kMinBytesNMEA && altos <= kMaxAltosNMEA && dolares > 0 && comas > 0 && finales > 0)
+        return "NMEA";
+    if (bytes.size() >= kMinBytesSirf && altos >= kMinAltosSirf && par_sirf) return "Sirf";
+    return nullptr;
+}
+
+void TThreadComm::AutoDetecta(TDatosAutoDetecta& datos)
+{
+    datos = TDatosAutoDetecta();
+    VectorP<TDescPuertoSerie> lista(16, 16, true);
+    Enumera_Puertos_Serie(lista);
+    const TConfigPuerto defecto(nullptr);
+    for (int espera : kEsperasDeteccion) {
+        for (int i = lista.First_Index(); i < lista.First_Index() + lista.Num() && !Parar.load(); ++i) {
+            if (!lista.Existe(i)) continue;
+            const int32_t puerto = lista[i].Puerto;
+            try {
+                Anuncia_Busqueda(puerto, kVelocidadesDeteccion[0]);
+                TErrorPr error;
+                if (!Abre_Para_Busqueda(kVelocidadesDeteccion[0], puerto, Puerto, defecto, error)) continue;
+                for (size_t v = 0; v < std::size(kVelocidadesDeteccion) && !Parar.load(); ++v) {
+                    if (v > 0) {
+                        Anuncia_Busqueda(puerto, kVelocidadesDeteccion[v]);
+                        if (!Puerto.Reabre(kVelocidadesDeteccion[v], false)) break;
+                    }
+                    // Only what arrives at the speed tried counts: bytes the line held from
+                    // before (sent at another speed, or before the port was opened) go.
+                    Puerto.Purga(false);
+                    std::string leido;
+                    Puerto.Lee(espera, leido, kMaxBytesDeteccion, false);
+                    if (const char* protocolo = Reconoce_Receptor(leido)) {
+                        datos.Encontrado = true;
+                        datos.Puerto = puerto;
+                        datos.Velocidad = kVelocidadesDeteccion[v];
+                        datos.Protocolo = protocolo;
+                        Puerto.Cierra();
+                        return;
+                    }
+                }
+            } catch (const TErrorPr&) {
+                // A port that does not open or reopen is skipped.
+            } catch (const TXErrorRScom&) {
+                // A device gone while it was read.
+            }
+            Puerto.Cierra();
+        }
+    }
+    datos.Error = Texto_Idioma_GPS(Parar.load() ? kIdiConexionCancelada : kIdiNingunReceptorDetectado);
+}
+
+void TThreadComm::Anuncia_Busqueda(int32_t puerto, int32_t velocidad)
+{
+    DString texto;
+    texto.Dsprintf("COM%d  %d", puerto + 1, velocidad);
+    Envia_Texto(kMensajeTextoEstado, Formatea_Idioma(Texto_Idioma_GPS(kIdiProbandoPuerto), {texto.c_str()}).c_str());
 }
 
 void TThreadComm::Marca_Origen(TProtocolo& protocolo, TVolGPS& track, const DString textos[4])

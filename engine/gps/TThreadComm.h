@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "base/DString.h"
 #include "base/TMonitorProc.h"
@@ -70,6 +71,16 @@ struct TPeticionIdentifica {
     DString* textos[4];
 };
 
+// The record of operation 25 (automatic detection), filled by the thread: the port and speed
+// where a receiver was recognised and its protocol's name, or the error text.
+struct TDatosAutoDetecta {
+    int32_t Puerto = -1;     // the port number where it was found
+    DString Protocolo;       // "NMEA" or "Sirf"
+    int32_t Velocidad = 0;   // the line speed it answered at
+    bool Encontrado = false; // whether a receiver was recognised
+    DString Error;           // why none was, empty when found
+};
+
 class TThreadComm : public TThreadOLM {
 public:
     // The thread (not started) for operacion with its argument (owned by the caller) on port
@@ -93,6 +104,15 @@ public:
     // The operation's title for the dialog, ampersands removed; false (texto empty) when the
     // operation has none.
     bool Titulo_Operacion(DString& texto) const;
+
+    // Operation 25: scans every listed port at 4800, 9600 and 19200 bit/s, twice (reads of 500
+    // ms, then of 4000 ms), until a read is recognised as a receiver's output or the stop flag is
+    // raised; the outcome into datos.
+    void AutoDetecta(TDatosAutoDetecta& datos);
+    // The protocol whose output bytes are: "NMEA" for 40 bytes or more with a "$", a "," and a
+    // line end and at most 10 bytes of 128 or more; else "Sirf" for 20 bytes or more with at
+    // least 4 bytes of 128 or more and the start pair A0 A2; else null.
+    static const char* Reconoce_Receptor(const std::string& bytes);
 
     // The dialog's Cancel: raises the stop flag and stops the monitor.
     void Para();
@@ -122,6 +142,8 @@ private:
     bool Pon_Hora(TProtocolo& protocolo, DString& resultado);
     // Sets the source device of track from the protocol and the identification texts.
     void Marca_Origen(TProtocolo& protocolo, TVolGPS& track, const DString textos[4]);
+    // Posts the status text of the detection trying puerto at velocidad.
+    void Anuncia_Busqueda(int32_t puerto, int32_t velocidad);
     // Posts mensaje with a new copy of texto in wParam (the receiver's) and lParam.
     void Envia_Texto(uint32_t mensaje, const char* texto, intptr_t lParam = 0);
     // Posts mensaje with wParam and texto in lParam, deleting texto when the post fails.

@@ -97,6 +97,12 @@ public:
         operaciones.push_back("switch off");
         return bien;
     }
+    bool AutoDetecta_Puerto(int indice, DString& resultado) override
+    {
+        operaciones.push_back("detect into " + std::to_string(indice));
+        resultado = bien ? "Found on COM3" : "Nothing found";
+        return bien;
+    }
 
     bool bien = true;
     std::vector<int> puntos_por_track{3};
@@ -343,6 +349,26 @@ TEST_F(TVisorTransferencias, ElementSendsFollowTheElementsKind)
     EXPECT_EQ(poster->operaciones.size(), antes);
 }
 
+// The automatic-detection field runs the detection into port setting 0 and shows its text, found
+// or not; other fields do nothing.
+TEST_F(TVisorTransferencias, TheDetectionFieldShowsWhatTheScanFound)
+{
+    for (bool bien : {true, false}) {
+        SCOPED_TRACE(bien);
+        poster->bien = bien;
+        poster->operaciones.clear();
+        cajas.clear();
+        EXPECT_TRUE(visor->Click_Campo(nullptr, TVisor_VelantisPocket::kCampoAutodeteccion));
+        EXPECT_EQ(poster->operaciones, std::vector<std::string>{"detect into 0"});
+        EXPECT_EQ(cajas, std::vector<std::string>{bien ? "Found on COM3" : "Nothing found"});
+    }
+    poster->operaciones.clear();
+    cajas.clear();
+    EXPECT_FALSE(visor->Click_Campo(nullptr, TVisor_VelantisPocket::kCampoAutodeteccion + 20));
+    EXPECT_TRUE(poster->operaciones.empty());
+    EXPECT_TRUE(cajas.empty());
+}
+
 // Without the resource module's transfer dialog every device operation answers false and
 // receives nothing; only the track download leaves its new empty track.
 TEST_F(TVisorTransferencias, ThePosterWithoutItsDialogReceivesNothing)
@@ -363,7 +389,7 @@ TEST_F(TVisorTransferencias, ThePosterWithoutItsDialogReceivesNothing)
     EXPECT_FALSE(p.Pon_Hora());
     EXPECT_FALSE(p.Apaga_GPS());
     EXPECT_FALSE(p.Lee_Posicion(0));
-    EXPECT_FALSE(p.AutoDetecta_Puerto(texto));
+    EXPECT_FALSE(p.AutoDetecta_Puerto(0, texto));
     EXPECT_EQ(lista.Num_Balizas(), 0);
     EXPECT_EQ(tracks.Num(), 1);
     EXPECT_EQ(rutas.Num(), 0);

@@ -146,6 +146,30 @@ def nmea(out, testdata):
         write(os.path.join(out, 'nmea', 'testdata-' + os.path.basename(path)), bytes([6]) + read(path)[:8192])
 
 
+def sirf(out, testdata):
+    """A navigation and a tracker frame of the SiRF binary protocol, with the start of gpsd's SiRF
+    captures when the test data is there."""
+    def frame(payload):
+        return (b'\xa0\xa2' + struct.pack('>H', len(payload)) + payload +
+                struct.pack('>H', sum(payload) & 0x7fff) + b'\xb0\xb3')
+    nav = bytearray(41)
+    nav[0] = 2
+    nav[1:13] = struct.pack('>iii', -2386065, -3922207, 4414364)
+    nav[19], nav[20] = 0x84, 9
+    nav[22:28] = struct.pack('>HI', 2, 26745200)
+    trk = bytearray(188)
+    trk[0], trk[7] = 4, 12
+    for i in range(12):
+        trk[8 + 15 * i:13 + 15 * i] = bytes([i + 1, 10 * i, 20 + i, 0, 0xbf])
+    write(os.path.join(out, 'sirf', 'frames'), b'noise' + frame(bytes(trk)) + frame(bytes(nav)))
+    if not testdata:
+        return
+    for name in ('sirfstarv.log', 'sirf2.log'):
+        path = os.path.join(testdata, 'gpsd', name)
+        if os.path.isfile(path):
+            write(os.path.join(out, 'sirf', 'testdata-' + name), read(path)[:8192])
+
+
 def satellites(out, testdata):
     """Satellite texts: a GSV cycle with its GSA, the engine's own satellite line, and, with the test
     data, the GSV and GSA lines of a Garmin capture."""
@@ -658,6 +682,7 @@ def main():
         xml(a.out, testdata)
         gpx_kml(a.out, testdata)
         nmea(a.out, testdata)
+        sirf(a.out, testdata)
         satellites(a.out, testdata)
         garmin(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))

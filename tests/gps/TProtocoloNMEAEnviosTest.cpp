@@ -106,7 +106,9 @@ TEST_F(TProtocoloNMEAEnvios, DetectionOfNmea)
         {"satellites first", kGSV, false, ""},
         {"five others", kGSA + kGSA + kGSA + kGSA + kGSA + kRMC, false, "Error in NMEA sentence received"},
         {"stopped", kGSA + kGSA + kRMC, true, Linea(kIdiConexionCancelada)},
-        {"a line without \"$\"", "garbage\r\n", false, "Wrong NMEA message. ($ symbol not found)"},
+        // The first line may be the tail of a sentence the purge cut: it is dropped, once.
+        {"a cut sentence's tail first", "M,46.9,M,,*47\r\n" + kRMC, false, ""},
+        {"two lines without \"$\"", "garbage\r\ngarbage\r\n", false, "Wrong NMEA message. ($ symbol not found)"},
     };
     // Time enough for the receiver's first bytes after its silence.
     Config->Com.Comm_NNEA_Timeout = 1000;

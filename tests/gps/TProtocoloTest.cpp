@@ -177,7 +177,7 @@ TEST(TProtocoloTest, TheBaseDefaults)
     EXPECT_STREQ(texto.c_str(), "kept");
     EXPECT_STREQ(p.Nombre(puerto).c_str(), "Base");
     EXPECT_STREQ(p.Id(puerto).c_str(), "BAS");
-    EXPECT_STREQ(p.Id_Datos().c_str(), "BAS");
+    EXPECT_STREQ(p.Id_Datos(puerto).c_str(), "BAS");
 
     // Setting the clock follows real-time capability.
     class TiempoReal : public TProtocolo {

@@ -78,6 +78,12 @@ public:
             return Cuenta_Sin_Lock(kMensajeFin) + Cuenta_Sin_Lock(kMensajeFalloConexion) > 0;
         });
     }
+    // Forgets the messages recorded so far.
+    void Vacia()
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        mensajes.clear();
+    }
     std::vector<Mensaje> Mensajes() const
     {
         std::lock_guard<std::mutex> g(mutex);
