@@ -108,7 +108,8 @@ TSizeIG TSignPostPaint::Recorre(IDC& dc, int max_lines, const std::function<void
             ++linea;
         }
         if (max_lines > 0 && linea >= max_lines) break;
-        Palabra p{palabra[0], palabra[0] != '\0' ? palabra + 1 : palabra, nullptr, 0, linea, int32_t(alto)};
+        if (palabra[0] == '\0') continue;
+        Palabra p{palabra[0], palabra + 1, nullptr, 0, linea, int32_t(alto)};
         if (p.tipo == '6' && Icon_Cache != nullptr) {
             DString nombre("signpost");
             nombre << p.contenido;
