@@ -5,15 +5,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/TConfig.h"
 #include "base/TConfigRecent.h"
+#include "core/Obten_Estado_Boton.h"
 #include "core/TCruzCursor.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "data/TVectorComandas.h"
+#include "platform/messages/Messages.h"
+#include "ui/app/ElementosPagina.h"
+#include "ui/app/TGadgetCartelIndicador.h"
+#include "ui/app/TGadgetEscalaMapa.h"
+#include "ui/app/TGadgetMaxVelocity.h"
+#include "ui/app/TGadgetNextManuobre.h"
+#include "ui/app/TGadgetVisor2D.h"
 #include "ui/app/TSkyrelApp.h"
+#include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
+#include "ui/framework/TPDAUIEngineElementProgressBar.h"
+#include "ui/framework/TPDAUIEngineElementSliderBox.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
@@ -34,11 +46,14 @@ const Mensaje kMensajes[] = {
     // The program's own: a progress refresh posted from another thread, and a quit signal.
     {TSkyrelApp::kMsgProgreso, "refreshProgress"},
     {TPageMain::kMsgSenyalSalida, "quitSignal"},
+    {TPageMain::kMsgRecarga, "reloadPage"},
 };
 // The keys that open the context menu in arrows mode.
 constexpr int32_t kTeclaEnter = 13;
 constexpr int32_t kTeclaEspacio = 32;
 constexpr const char* kComandoAnimacion = "VISOR2D_ANIMACION";
+// The period of the status refresh, in milliseconds.
+constexpr int32_t kPeriodoEstado = 1000;
 // The command of a recent file's item, followed by its position in the list.
 constexpr char kComandoReciente[] = "openRecentFile";
 
@@ -58,6 +73,23 @@ const Movimiento kMovimientos[] = {
     {"moveMapDown", Command_Vistas_Pan_Abajo, nullptr},
 };
 
+// The skin's commands that run one engine command and, when it succeeds, show a message (when
+// given), refresh the menus' states (when asked), the status and the page.
+struct Accion {
+    const char* comando;
+    int numero;
+    const char* mensaje;
+    bool menus;
+};
+const Accion kAcciones[] = {
+    {"zoomCenter", Command_Vistas_Zoom_Center, nullptr, true},
+    {"changePanning", Command_Vistas_105, "{H170}", false},
+    {"changeRotating", Command_Vistas_Giro3D_Mouse, "{H169}", false},
+    {"changeAutoCenter", Command_MovingMap_Recenter_Map, "{R153}", false},
+    {"goHome", Command_MovingMap_271, "{R109}", true},
+    {"stopNavigation", Command_MovingMap_235, "{R38}", true},
+};
+
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
 // The commands of the menu, data panel, satellites, map manager and warning pages, which the
@@ -68,6 +100,14 @@ bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
                           "showPageAdvice", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
+}
+
+// The action of the command's name; null for another.
+const Accion* Busca_Accion(const TPDAUIEngineCommand& c)
+{
+    for (const Accion& a : kAcciones)
+        if (Es(c, a.comando)) return &a;
+    return nullptr;
 }
 
 // The zoom or pan of the command's name; null for another.
@@ -88,27 +128,137 @@ void TPageMain::Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUI
     if (node || stream) return TPDAUIEngineElementPage::Load(engine, page, parent, node, stream);
     itemsEstado.Vacia(false);
     OpenPage(engine, this, nullptr, "pageMain");
-    ctmContextMenu = dynamic_cast<TPDAUIEngineElementMenu*>(FindElement("ctmContextMenu"));
-    if (ctmContextMenu) ctmContextMenu->visible = false;
+    carga.skin = engine->skinName;
+    carga.modoPantalla = engine->screenMode;
+    carga.modoSkin = engine->skinMode;
+    Busca_Elementos();
+    el.tlbMainToolBar->visible = Config != nullptr && Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0;
+    ctmContextMenu->visible = false;
+    el.boxMainFotoView->visible = false;
+    Coloca_Gadgets();
+    for (const Mensaje& m : kMensajes) engine->AddNativeMessageCommand(m.numero, m.comando, this);
+    engine->AddNativeTimerCommand(kTimerAnimacion, kComandoAnimacion, this);
+    el.btnMute->down = Config != nullptr && bool(Config->Vistas.Volumen_Mute);
     // The toolbar from the engine's main menu: icons alone where there is one, every item's
     // state refreshed from then on.
-    auto* barra = dynamic_cast<TPDAUIEngineElementToolBar*>(FindElement("tlbMainToolBar"));
-    if (barra && app->engine.menu) {
+    if (app->engine.menu) {
         TOpcionesMenu opciones;
         opciones.registrar = true;
         opciones.iconos = true;
         opciones.comando = "menuItemClicked";
-        Construye_Menu(*barra, *app->engine.menu, opciones);
+        Construye_Menu(*el.tlbMainToolBar, *app->engine.menu, opciones);
     }
     Refresca_Estado_Menus();
-    for (const Mensaje& m : kMensajes) engine->AddNativeMessageCommand(m.numero, m.comando, this);
-    engine->AddNativeTimerCommand(kTimerAnimacion, kComandoAnimacion, this);
+    Refresca_Estado();
+    TPDAUIEngineCommand datos(nullptr, "loadPolivalentDataFields");
+    OnCommand(datos);
+    StartTimer(kPeriodoEstado);
+}
+
+void TPageMain::Coloca_Gadgets()
+{
+    using E = TPDAUIEngineElement;
+    // The map view fills its box and opens the map's context menu on a long press.
+    auto* visor = new TGadgetVisor2D(app);
+    visor->foregrounds[E::kNormal] = el.boxGadgetVisor2D->foregrounds[E::kNormal];
+    el.boxGadgetVisor2D->AddElement(visor, nullptr, nullptr);
+    visor->onContextMenuCommand = "showGadgetVisor2DContextMenu";
+    visor->flex = 1;
+    el.gadgetVisor2D = visor;
+
+    // The scale bar takes its box's look, which the box then leaves to it.
+    TPDAUIEngineElementBox& caja = *el.boxGadgetEscalaMapa;
+    auto* escala = new TGadgetEscalaMapa(app);
+    escala->font = caja.font;
+    for (int i = 0; i < E::kNumStates; ++i) {
+        escala->backgrounds[i] = caja.backgrounds[i];
+        escala->borders[i] = caja.borders[i];
+        caja.backgrounds[i] = TPDAUIEngineBackground();
+        caja.borders[i].style = TPDAUIEngineBorder::kNone;
+    }
+    escala->padding = caja.padding;
+    caja.padding.left = caja.padding.top = caja.padding.right = caja.padding.bottom = 0;
+    escala->isClickable = caja.isClickable;
+    escala->foregrounds[E::kNormal] = caja.foregrounds[E::kNormal];
+    el.boxGadgetEscalaMapa->AddElement(escala, nullptr, nullptr);
+    escala->flex = 1;
+    el.gadgetEscalaMapa = escala;
+
+    // The sign post takes its box's look and sizes, and the box draws nothing of its own.
+    TPDAUIEngineElementBox& marco = *el.boxGadgetCartelIndicador;
+    auto* cartel = new TGadgetCartelIndicador(app);
+    marco.AddElement(cartel, nullptr, nullptr);
+    for (int i = 0; i < E::kNumStates; ++i) {
+        cartel->borders[i] = marco.borders[i];
+        cartel->backgrounds[i] = marco.backgrounds[i];
+        cartel->foregrounds[i] = marco.foregrounds[i];
+        marco.borders[i] = TPDAUIEngineBorder();
+        marco.backgrounds[i] = TPDAUIEngineBackground();
+    }
+    cartel->font = marco.font;
+    cartel->minimumHeight = marco.minimumHeight;
+    cartel->minimumWidth = marco.minimumWidth;
+    cartel->flex = 0;
+    el.gadgetCartelIndicador = cartel;
+
+    auto* limite = new TGadgetMaxVelocity(app);
+    limite->foregrounds[E::kNormal] = el.boxMaxVelocity->foregrounds[E::kNormal];
+    el.boxMaxVelocity->AddElement(limite, nullptr, nullptr);
+
+    auto* maniobra = new TGadgetNextManuobre(app);
+    maniobra->flex = 1;
+    maniobra->foregrounds[E::kNormal] = el.boxNextManuobre->foregrounds[E::kNormal];
+    el.boxNextManuobre->AddElement(maniobra, nullptr, nullptr);
+}
+
+void TPageMain::Busca_Elementos()
+{
+    el.btnZoomIn = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btnZoomIn");
+    el.btnZoomOut = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btnZoomOut");
+    el.btn3D = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btn3D");
+    el.btnAutoCenter = dynamic_cast<TPDAUIEngineElementButton*>(FindElement("btnAutoCenter"));
+    el.btnMute = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btnMute");
+    el.btnChangeView = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btnChangeView");
+    ctmContextMenu = Elemento_Pagina<TPDAUIEngineElementMenu>(*this, "ctmContextMenu");
+    el.boxGadgets = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxGadgets");
+    el.boxGadgetVisor2D = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxGadgetVisor2D");
+    el.boxPolivalentDataTemplate = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxPolivalentDataTemplate");
+    el.boxGadgetEscalaMapa = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxGadgetEscalaMapa");
+    el.boxGadgetCartelIndicador = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxGadgetCartelIndicador");
+    el.boxAutoHideMessage = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxAutoHideMessage");
+    el.lblAutoHideMessage = Elemento_Pagina<TPDAUIEngineElementLabel>(*this, "lblAutoHideMessage");
+    el.tlbMainToolBar = Elemento_Pagina<TPDAUIEngineElementToolBar>(*this, "tlbMainToolBar");
+    el.lblCurrentName = Elemento_Pagina<TPDAUIEngineElementLabel>(*this, "lblCurrentName");
+    el.btnViewMaps = Elemento_Pagina<TPDAUIEngineElementButton>(*this, "btnViewMaps");
+    el.lblNavigationNextDistance = Elemento_Pagina<TPDAUIEngineElementLabel>(*this, "lblNavigationNextDistance");
+    el.lblNavigationNextDistanceUnits =
+        Elemento_Pagina<TPDAUIEngineElementLabel>(*this, "lblNavigationNextDistanceUnits");
+    el.boxNavigationNextDistance = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxNavigationNextDistance");
+    el.pgbLevelSatellite = Elemento_Pagina<TPDAUIEngineElementProgressBar>(*this, "pgbLevelSatellite");
+    el.imgSatellite = Elemento_Pagina<TPDAUIEngineElementImageBox>(*this, "imgSatellite");
+    el.imgBattery = Elemento_Pagina<TPDAUIEngineElementImageBox>(*this, "imgBattery");
+    el.imgBatteryAC = Elemento_Pagina<TPDAUIEngineElementImageBox>(*this, "imgBatteryAC");
+    el.pgbLevelBattery = Elemento_Pagina<TPDAUIEngineElementProgressBar>(*this, "pgbLevelBattery");
+    el.boxMainFotoView = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxMainFotoView");
+    el.boxSatellites = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxSatellites");
+    el.boxNavigation = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxNavigation");
+    el.boxNavigationHead = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxNavigationHead");
+    el.boxMaxVelocity = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxMaxVelocity");
+    el.boxValues = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxValues");
+    el.boxValuesTemplate = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxValuesTemplate");
+    el.boxMenu = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxMenu");
+    el.sliderBox = Elemento_Pagina<TPDAUIEngineElementSliderBox>(*this, "sliderBox");
+    el.lblVisorStatus = Elemento_Pagina<TPDAUIEngineElementLabel>(*this, "lblVisorStatus");
+    el.pgbVisorLoadingProgress = Elemento_Pagina<TPDAUIEngineElementProgressBar>(*this, "pgbVisorLoadingProgress");
+    el.boxNextManuobre = Elemento_Pagina<TPDAUIEngineElementBox>(*this, "boxNextManuobre");
+    el.boxNextManuobreContainer = dynamic_cast<TPDAUIEngineElementBox*>(FindElement("boxNextManuobreContainer"));
 }
 
 void TPageMain::Detach()
 {
-    // The items go with the tree.
+    // The items and elements go with the tree.
     itemsEstado.Vacia(false);
+    el = TElementosMain();
     ctmContextMenu = nullptr;
     if (engine) {
         for (const Mensaje& m : kMensajes) engine->RemoveNativeMessageCommand(m.numero, this);
@@ -139,7 +289,7 @@ void TPageMain::OnKeyDown(int32_t key, bool& handled)
     }
     case kTeclaEnter:
     case kTeclaEspacio:
-        if (auto* caja = FindElement("boxGadgetVisor2D")) {
+        if (auto* caja = el.boxGadgetVisor2D) {
             TRectIG r;
             caja->GetAbsoluteRect(r);
             x += r.left;
@@ -155,7 +305,7 @@ void TPageMain::OnKeyDown(int32_t key, bool& handled)
 
 bool TPageMain::Foto_View(int show, const char* file, const char* caption)
 {
-    if (auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(FindElement("boxMainFotoView"))) {
+    if (auto* caja = el.boxMainFotoView) {
         caja->DeleteAllElements();
         caja->visible = show == 1;
         if (show == 1) {
@@ -187,8 +337,8 @@ bool TPageMain::Foto_View(int show, const char* file, const char* caption)
 
 void TPageMain::Mensaje_Transitorio(const char* text)
 {
-    auto* caja = FindElement("boxAutoHideMessage");
-    auto* etiqueta = FindElement("lblAutoHideMessage");
+    auto* caja = el.boxAutoHideMessage;
+    auto* etiqueta = el.lblAutoHideMessage;
     if (!caja || !etiqueta || !engine) return;
     etiqueta->label = engine->Translate(text);
     caja->visible = true;
@@ -208,6 +358,37 @@ void TPageMain::Reload()
     Invalidate();
 }
 
+void TPageMain::Manda(const char* comando)
+{
+    TPDAUIEngineCommand c(nullptr, comando);
+    OnCommand(c);
+}
+
+void TPageMain::Refresca_Todo()
+{
+    Refresca_Estado_Menus();
+    Refresca_Estado();
+    Invalidate();
+}
+
+bool TPageMain::Desactualizada() const
+{
+    return !engine || std::strcmp(engine->skinName.c_str(), carga.skin.c_str()) != 0 ||
+           engine->screenMode != carga.modoPantalla || (engine->skinMode & 1) != (carga.modoSkin & 1);
+}
+
+void TPageMain::OnTimer()
+{
+    Refresca_Estado();
+    if (app->engine.IsOkToRepaint()) Invalidate();
+}
+
+void TPageMain::Paint(IDC& dc, int32_t x, int32_t y)
+{
+    Refresca_Progreso_Visor();
+    TPDAUIEngineElementPage::Paint(dc, x, y);
+}
+
 void TPageMain::OnCommand(TPDAUIEngineCommand& c)
 {
     if (engine) engine->Log(c.name.c_str(), 0);
@@ -215,7 +396,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
     if (Es(c, "load")) {
         if (visor) visor->Carga_AutoOpen2();
     } else if (Es(c, "WM_POSTIEMPOREAL")) {
-        if (visor && visor->MsgTiempoReal(c.wParam, reinterpret_cast<void*>(intptr_t(c.lParam)))) Invalidate();
+        if (visor && visor->MsgTiempoReal(c.wParam, reinterpret_cast<void*>(intptr_t(c.lParam)))) {
+            Refresca_Estado();
+            Invalidate();
+        }
     } else if (Es(c, "WM_ACTU_FRAME_GRAFICAS") || Es(c, "WM_ACTU_PINTA_POLIVALENTE")) {
         // Consumed without action.
     } else if (Es(c, "WM_CANCEL_MOVINGMAP_DEMO")) {
@@ -224,21 +408,38 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
             Refresca_Estado_Menus();
         }
     } else if (Es(c, "WM_CHART_REPINTAR_REMOTE")) {
-        Invalidate();
+        if (el.gadgetVisor2D) el.gadgetVisor2D->Invalidate();
     } else if (Es(c, "WM_VELANTIS_API")) {
         if (visor) visor->Ejec_Velantis_API(uint32_t(c.wParam), uint32_t(c.lParam));
     } else if (Es(c, kComandoAnimacion)) {
         if (visor) visor->Msg_Timer_Play();
+        Refresca_Estado();
         Invalidate();
     } else if (Es(c, "WM_CLOSE")) {
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
     } else if (Es(c, "actuChecksGlobal")) {
-        Refresca_Estado_Menus();
-        Invalidate();
+        Refresca_Todo();
     } else if (Es(c, "datosModificados")) {
+        Refresca_Estado();
         Invalidate();
+    } else if (Es(c, "refresh")) {
+        Refresca_Estado();
+        if (engine && engine->quit) {
+            Close(1);
+            return;
+        }
+        if (app->dataPanelsChanged) Manda("loadPolivalentDataFields");
+        Refresca_Todo();
+    } else if (Es(c, "showSatellitesPageEnd") || Es(c, "showEventsTMCEnd")) {
+        Manda("refresh");
+    } else if (Es(c, "showPageAdviceEnd")) {
+        // The warning declined: the program ends when the viewer agrees.
+        if (c.answer == 0 && visor && visor->Pide_Salir(true)) {
+            if (engine) engine->Quit();
+            Close(1);
+        }
     } else if (Es_De_Otra_Pagina(c)) {
         // Handled by pages the program does not have yet: nothing happens.
     } else if (Es(c, "repaint")) {
@@ -248,8 +449,47 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
     } else if (const Movimiento* m = Busca_Movimiento(c)) {
         // A zoom is quick while its button is held; a pan always.
         if (engine) engine->quickRepaint = m->mensaje ? c.sender && c.sender->pressed : true;
-        if (app->ExecuteCommand(m->numero, nullptr, c.elapsed) && m->mensaje) Mensaje_Transitorio(m->mensaje);
+        if (app->ExecuteCommand(m->numero, nullptr, c.elapsed) && m->mensaje) {
+            Mensaje_Transitorio(m->mensaje);
+            Refresca_Estado();
+        }
         Invalidate();
+    } else if (const Accion* accion = Busca_Accion(c)) {
+        if (app->ExecuteCommand(accion->numero, nullptr)) {
+            if (accion->mensaje) Mensaje_Transitorio(accion->mensaje);
+            if (accion->menus) Refresca_Estado_Menus();
+            Refresca_Estado();
+            Invalidate();
+        }
+    } else if (Es(c, "change3Dmode")) {
+        if (app->ExecuteCommand(Command_MovingMap_269, nullptr)) {
+            Refresca_Estado();
+            Mensaje_Transitorio(el.btn3D && el.btn3D->down ? "{R156}" : "{G134}");
+            Invalidate();
+        }
+    } else if (Es(c, "changeNightDay")) {
+        if (app->ExecuteCommand(Command_Vistas_Night_Day, nullptr)) Reload();
+    } else if (Es(c, "changeOnRoadOffRoad")) {
+        if (app->ExecuteCommand(Command_MovingMap_OnRoad_OffRoad, nullptr)) {
+            const bool fuera = Config != nullptr && Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0;
+            Mensaje_Transitorio(fuera ? "{G167}" : "{G166}");
+            Reload();
+        }
+    } else if (Es(c, "changePanningRotating")) {
+        // Rotating while panning is ticked, panning otherwise.
+        int tipo = 0;
+        bool marcado = false, visible = true, activo = true;
+        if (visor && app->engine.datos)
+            Obten_Estado_Boton(Command_Vistas_105, tipo, marcado, visible, activo, *visor, *app->engine.datos, nullptr);
+        Manda(marcado ? "changeRotating" : "changePanning");
+    } else if (Es(c, "muteOnOff")) {
+        if (engine) {
+            const bool mudo = !engine->GetSoundMute();
+            engine->SetSoundMute(mudo);
+            if (el.btnMute) el.btnMute->down = mudo;
+            Mensaje_Transitorio(mudo ? "{G156}" : "{G157}");
+        }
+        Refresca_Todo();
     } else if (Es(c, "hideMainFotoView")) {
         Foto_View(0, "", "");
     } else if (Es(c, "changeMovingMapArrows")) {
@@ -257,6 +497,7 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         if (visor) visor->Ejecuta_Comanda(Command_Vistas_Cursor_Teclas, 0, "", 0);
         modoFlechas = !modoFlechas;
         Mensaje_Transitorio(modoFlechas ? "{R154}" : "{R155}");
+        if (el.gadgetVisor2D) SetFocus(el.gadgetVisor2D);
         Invalidate();
     } else if (Es(c, "showGadgetVisor2DContextMenu")) {
         // The map view's long press, at its screen point.
@@ -281,7 +522,13 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
                 Close(1);
             }
         } else {
+            // The reload waits for the queue: the item and the toolbar it lies in are still
+            // handling the tap, and a reload deletes them.
             Refresca_Estado_Menus();
+            Refresca_Estado();
+            auto* ventana = dynamic_cast<TPDAUIEngineWinCE*>(engine);
+            if (Desactualizada() && ventana && ventana->mainWindow)
+                plat::PostMessageUnlessQueued(ventana->mainWindow, kMsgRecarga, 0, 0);
             Invalidate();
         }
     } else if (std::strncmp(c.name.c_str(), kComandoReciente, sizeof(kComandoReciente) - 1) == 0) {
@@ -291,10 +538,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         char* fin = nullptr;
         const long i = std::strtol(n, &fin, 10);
         if (*n >= '0' && *n <= '9' && *fin == 0 && i < kNumRecientes &&
-            app->ExecuteCommand(Command_Archivo_Recent_0 + int(i), nullptr)) {
-            Refresca_Estado_Menus();
-            Invalidate();
-        }
+            app->ExecuteCommand(Command_Archivo_Recent_0 + int(i), nullptr))
+            Refresca_Todo();
+    } else if (Es(c, "reloadPage")) {
+        if (Desactualizada()) Reload();
     } else if (Es(c, "quitSignal")) {
         // SIGINT or SIGTERM: the program ends through its loop, with no question.
         if (engine) engine->Quit();

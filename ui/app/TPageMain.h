@@ -13,7 +13,46 @@
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 
+class TGadgetCartelIndicador;
+class TGadgetEscalaMapa;
+class TGadgetVisor2D;
+class TPDAUIEngineElementButton;
+class TPDAUIEngineElementImageBox;
+class TPDAUIEngineElementLabel;
+class TPDAUIEngineElementProgressBar;
+class TPDAUIEngineElementSliderBox;
 class TSkyrelApp;
+
+// The elements of "pageMain" that Load looks up, with the class each must be ("button",
+// "box" or one of its kinds, "label", "progressbar", "imagebox", "toolbar", "menu",
+// "sliderbox"). A required one that is missing, or of another class, is reported once
+// ("Element '<id>' not found in xml") and stood in for by a hidden element of its class;
+// btnAutoCenter and boxNextManuobreContainer are optional and stay null when missing. Not
+// owned; null before Load and after Detach.
+struct TElementosMain {
+    TPDAUIEngineElementButton *btnZoomIn = nullptr, *btnZoomOut = nullptr, *btn3D = nullptr,
+                              *btnAutoCenter = nullptr, *btnMute = nullptr, *btnChangeView = nullptr,
+                              *btnViewMaps = nullptr;
+    TPDAUIEngineElementBox *boxGadgets = nullptr, *boxGadgetVisor2D = nullptr, *boxPolivalentDataTemplate = nullptr,
+                           *boxGadgetEscalaMapa = nullptr, *boxGadgetCartelIndicador = nullptr,
+                           *boxAutoHideMessage = nullptr, *boxNavigationNextDistance = nullptr,
+                           *boxMainFotoView = nullptr, *boxSatellites = nullptr, *boxNavigation = nullptr,
+                           *boxNavigationHead = nullptr, *boxMaxVelocity = nullptr, *boxValues = nullptr,
+                           *boxValuesTemplate = nullptr, *boxMenu = nullptr, *boxNextManuobre = nullptr,
+                           *boxNextManuobreContainer = nullptr;
+    TPDAUIEngineElementLabel *lblAutoHideMessage = nullptr, *lblCurrentName = nullptr,
+                             *lblNavigationNextDistance = nullptr, *lblNavigationNextDistanceUnits = nullptr,
+                             *lblVisorStatus = nullptr;
+    TPDAUIEngineElementProgressBar *pgbLevelSatellite = nullptr, *pgbLevelBattery = nullptr,
+                                   *pgbVisorLoadingProgress = nullptr;
+    TPDAUIEngineElementImageBox *imgSatellite = nullptr, *imgBattery = nullptr, *imgBatteryAC = nullptr;
+    TPDAUIEngineElementToolBar* tlbMainToolBar = nullptr;
+    TPDAUIEngineElementSliderBox* sliderBox = nullptr;
+    // The gadgets Load creates in their boxes; owned by the boxes.
+    TGadgetVisor2D* gadgetVisor2D = nullptr;
+    TGadgetEscalaMapa* gadgetEscalaMapa = nullptr;
+    TGadgetCartelIndicador* gadgetCartelIndicador = nullptr;
+};
 
 // How Construye_Menu turns a command vector into skin elements.
 struct TOpcionesMenu {
@@ -36,6 +75,9 @@ public:
     static constexpr int32_t kTimerAnimacion = 1;            // "VISOR2D_ANIMACION"
     // Posted by the quit signals (SIGINT, SIGTERM): "quitSignal", the program ends.
     static constexpr uint32_t kMsgSenyalSalida = 0x8001;
+    // Posted by "menuItemClickedEnd" when the page is outdated: "reloadPage", the Reload once
+    // the item's tap has been handled.
+    static constexpr uint32_t kMsgRecarga = 0x8003;
 
     // The page of the application's interface engine.
     explicit TPageMain(TSkyrelApp* app);
@@ -44,23 +86,32 @@ public:
     // and then tap the viewer at its centre cross; Enter and Space open the map's context menu
     // at the cross. Every other key, and every key in the other mode, goes to the page.
     void OnKeyDown(int32_t key, bool& handled) override;
-    // Slot 1: opens "pageMain", hides ctmContextMenu, builds tlbMainToolBar from the engine's
-    // main menu (icons alone, items stateful) and refreshes the menus' states; binds the window messages and the animation timer (and the
-    // program's own two: the progress refresh and the quit signal), each once.
+    // Slot 1: opens "pageMain" and looks up its elements (Busca_Elementos); tlbMainToolBar shown
+    // only off-road, ctmContextMenu and boxMainFotoView hidden; the gadgets placed
+    // (Coloca_Gadgets); the window messages and the animation timer bound, each once (and the
+    // program's own: the progress refresh, the quit signal and the deferred reload); btnMute
+    // pressed by the mute setting; tlbMainToolBar built from the engine's main menu (icons
+    // alone, items stateful); the menus' states and the status refreshed;
+    // "loadPolivalentDataFields" sent; the 1,000 ms status timer started.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
-    // "load" has the viewer open the queued files (Carga_AutoOpen2); the bound messages as their
-    // table says; "actuChecksGlobal" refreshes the menus' states; "datosModificados" repaints;
-    // "showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
-    // "showPageAdvice" and "showEventsTMCPage" do nothing yet; "zoomIn" and "zoomOut" (quick while their button is held, "{H28}" or "{H29}"
-    // on success) and the four "moveMap" pans (always quick) run their engine commands with the
-    // held time; "repaint" clears the quick flag; "hideMainFotoView" hides and empties the photo view; "changeMovingMapArrows" toggles arrows mode ("{R154}" on, "{R155}" off);
-    // "showGadgetVisor2DContextMenu" opens the map's context menu at the command's
-    // point; "menuItemClicked" runs the sending item's engine command with its parameter,
-    // answered by "menuItemClickedEnd": on success the page closes with 1 when the engine
-    // quits (or, for the exit command, when the viewer agrees), else the menus' states are
-    // refreshed; "openRecentFile" N (0 to 9) runs engine command 510 + N and, when it succeeds,
-    // refreshes the menus' states; others are not handled.
+    // Every name logged first. "load" has the viewer open the queued files (Carga_AutoOpen2);
+    // the bound messages as their table says (5202 refreshes the status and repaints when the
+    // viewer takes it, 4 repaints the map view, 17698 runs the viewer's request of another
+    // program); "zoomIn"/"zoomOut" (quick while held) and the four "moveMap" pans (always quick)
+    // run their engine commands with the held time; "repaint" clears the quick flag;
+    // "zoomCenter", "changePanning", "changeRotating", "changeAutoCenter", "goHome",
+    // "stopNavigation", "change3Dmode", "changeNightDay" and "changeOnRoadOffRoad" (a reload
+    // after the last two), "changePanningRotating", "muteOnOff", "refresh",
+    // "actuChecksGlobal", "datosModificados", "showSatellitesPageEnd", "showEventsTMCEnd",
+    // "showPageAdviceEnd", "hideMainFotoView", "changeMovingMapArrows" ("{R154}" on, "{R155}"
+    // off), "showGadgetVisor2DContextMenu" (the map's context menu at the command's point),
+    // "menuItemClicked" with its answer "menuItemClickedEnd" (the page closes with 1 when the
+    // engine quits or, for the exit command, when the viewer agrees; otherwise the states are
+    // refreshed and an outdated page reloads once the tap is handled), "openRecentFile" N (0 to
+    // 9: engine command 510 + N). "showMenu", "changeView", "loadPolivalentDataFields",
+    // "showSatellitesPage", "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing
+    // yet; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
     // Forgets the stateful items and the context menu, unbinds the messages and the timer, then
     // the page's own Detach.
@@ -68,6 +119,38 @@ public:
     // Detach, Load again with the same engine (the bindings stay one each), the position and size
     // kept, a repaint; "load" is not delivered again, so the queued files open once.
     void Reload() override;
+
+    // Before the page paints as a box, the viewer's progress (Refresca_Progreso_Visor).
+    void Paint(IDC& dc, int32_t x, int32_t y) override;
+    // The page's own timer, every 1,000 ms while it is loaded: the status refresh, then a repaint
+    // when the viewer's repaint throttle allows one.
+    void OnTimer() override;
+
+    // The page's own command of that name, without a sender.
+    void Manda(const char* comando);
+    // The menus' states and the status refreshed, and a repaint.
+    void Refresca_Todo();
+    // The skin, the screen mode or the night flag changed since the page was loaded.
+    bool Desactualizada() const;
+    // Looks up the elements of the page (TElementosMain), the missing required ones reported
+    // once each and stood in for.
+    void Busca_Elementos();
+    // The map view, scale bar, sign post, speed limit and next manoeuvre gadgets created in their
+    // boxes.
+    void Coloca_Gadgets();
+    // The status refresh: zoom buttons' repeat, the 3D and auto-centre states, the speed limit,
+    // the place name or navigation state, the next manoeuvre's distance, the satellites, the
+    // battery, the scale bar, the mode's buttons, the viewer's status and the data card shown;
+    // one relayout when some visibility changed. Nothing before Load.
+    void Refresca_Estado();
+    // The viewer's progress: the loading progress (field 2103), else field 2206, shown in
+    // pgbVisorLoadingProgress and lblVisorStatus while neither 0 nor 100; the bar hidden
+    // otherwise.
+    void Refresca_Progreso_Visor();
+    // The satellites' level of a count: its whole part times 100 / 6, within 0 .. 100 (NaN 0).
+    static int32_t Nivel_Satelites(double satelites);
+    // The battery's level: the absolute value of its whole part, at most 100 (NaN 0).
+    static int32_t Nivel_Bateria(double bateria);
 
     // The elements of a command vector under parent, in order: separators, items with their
     // text, icon, states and sub-menus; then the separators tidied (Ordena_Separadores).
@@ -96,6 +179,9 @@ public:
                                         int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h);
 
     TSkyrelApp* app;  // not owned
+
+    // The elements of "pageMain" that Load looks up (Busca_Elementos); the gadgets it creates.
+    TElementosMain el;
     // The menu items whose states Refresca_Estado_Menus refreshes; not owned.
     VectorP<TPDAUIEngineElementMenuItem> itemsEstado{10, 10, false};
     // The map's context menu, of the page; none before Load.
@@ -104,4 +190,14 @@ public:
     bool modoFlechas = false;
     // The commands of the last context menu, which its items point into.
     TVectorComandas comandasContexto;
+    // What the page was loaded for: a change of any makes it outdated (Desactualizada).
+    struct {
+        DString skin;             // the skin's name
+        int32_t modoPantalla = 0;  // the screen mode
+        int32_t modoSkin = 0;      // the skin mode, bit 0 night
+    } carga;
+
+protected:
+    // Navigating: the facade's Navegacion_Activada and ControlFlota_EsActivo both true.
+    virtual bool Navegando();
 };

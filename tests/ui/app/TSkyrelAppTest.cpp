@@ -107,7 +107,7 @@ TEST(TSkyrelAppTest, TheStartUpInstallsEveryCallbackAndTheMainLoopEndsOnQuit)
         VectorP<TPDAUIEngineWinCE::NativeMessageCommand>& tabla = p.app->uiEngine->nativeMessages;
         int api = 0;
         for (int i = 0; i < tabla.Num(); ++i) api += tabla[i].message == TPageMain::kMsgVelantisAPI;
-        EXIGE(api == 1 && tabla.Num() == 9);
+        EXIGE(api == 1 && tabla.Num() == 10);
         p.app->mainPage->Detach();
         EXIGE(tabla.Num() == 0 && p.app->uiEngine->nativeTimers.Num() == 0);
     });
