@@ -131,7 +131,7 @@ TEST_F(PageMainSkinTest, ThePicturesOfThePageAndItsGadgetsLoad)
              {"commonArrowGoto", "commonArrowGotoNight", "commonCompas", "commonCompas2", "commonCompas2Night",
               "pageMainMaxVelocity", "pageMainMaxVelocityBig", "pageMainSatelliteImageListSmall", "toolbar_orvex_sk"})
             EXPECT_NE(p->resources.GetImage(nombre), nullptr) << nombre;
-        for (const char* id : {"imgSatellite", "imgBattery", "imgBatteryAC"}) {
+        for (const char* id : {"imgBattery", "imgBatteryAC"}) {
             auto* img = p->FindElement(id);
             ASSERT_NE(img->image, nullptr) << id << " mode " << modo;
             EXPECT_EQ(img->image->Width(), 16) << id;

@@ -116,7 +116,7 @@ TEST_P(GadgetCartelIndicadorTest, PreparedAgainOnlyForANewTextOrLimit)
     const int lh = 12 * s;
     EXPECT_EQ(todas.cy, 3 * lh + 2 * 2);
     EXPECT_EQ(g->height, todas.cy + 4 * s);
-    EXPECT_EQ(dos_lineas.cy, 2 * lh + 2);
+    EXPECT_EQ(dos_lineas.cy, 2 * lh + 2 * 2);   // the third line's break closes the second
 
     g->OnMouseDown(1, 1, 0);
     EXPECT_EQ(g->lineas, 2);
