@@ -16,6 +16,7 @@
 #include "base/TPantallaEnergia.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
+#include "ProgramaEnProceso.h"
 #include "core/FachadaFixture.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_VelantisPocket.h"
@@ -35,37 +36,6 @@
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
-
-// The program's folder with its settings and the PNG reader the engine needs, a runtime folder of
-// its own, the message boxes recorded, and the application object over them.
-struct Programa {
-    explicit Programa(const std::string& ajustes = "", const char16_t* linea = u"")
-        : runtime("XDG_RUNTIME_DIR", entorno.top.c_str())
-    {
-        entorno.Pon_Modulo(ORVEX_TEST_PLUGINS_DIR "/OrvexPlugIn_PNG.so");
-        std::ofstream ini(entorno.top + "/data/gps.ini", std::ios::binary);
-        ini << "[Windows]\r\nUISkin_Name=default\r\nShow_Warning=0\r\n" << ajustes;
-        ini.close();
-        app = new TSkyrelAppWinCE(nullptr, linea);
-    }
-    ~Programa() { delete app; }
-    // The main page on the stack as the main loop holds it, without running the loop.
-    void Pon_Pagina_Principal()
-    {
-        app->uiEngine->pageStack.Inserta_En(app->mainPage);
-        app->mainPage->Load(app->uiEngine, nullptr, nullptr, nullptr, nullptr);
-    }
-    TPDAUIEngineElementPage* Arriba() const
-    {
-        VectorP<TPDAUIEngineElementPage>& pila = app->uiEngine->pageStack;
-        return pila.Num() ? &pila[pila.Num() - 1] : nullptr;
-    }
-
-    Entorno entorno;
-    ScopedEnv runtime;
-    plat::MessageBoxFake cajas;
-    TSkyrelAppWinCE* app = nullptr;
-};
 
 // An element that keeps the last command handed to it.
 class Remitente : public TPDAUIEngineElement {
