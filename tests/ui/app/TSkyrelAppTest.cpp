@@ -25,8 +25,10 @@
 #include "tracks/TVolGPS.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/messages/Messages.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
+#include "ui/app/TGadgetVisor2D.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMain.h"
@@ -295,6 +297,37 @@ TEST(TSkyrelAppTest, TheDemonstrationsReplayMovesTheOwnMobileAlongTheTrack)
         doc->flota.Para_Servicio(-1);
         p.app->ExecuteCommand(Command_Vuelos_708, nullptr);
     });
+}
+
+// Files dropped on the window open where they were let go: a drop on the map view opens the
+// track through the map view's OpenFilesAt; the map view called directly does the same.
+void Suelta_Ficheros()
+{
+    Programa p;
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/demo.gpx");
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/second.gpx");
+    EXIGE(p.app->Init());
+    p.Pon_Pagina_Principal();
+    p.app->mainPage->Relayout();
+    TDatos_Velantis_Pocket* doc = p.app->engine.datos;
+    EXIGE(doc->vuelos.elementos.Num() == 0);
+    TRectIG r;
+    p.app->mainPage->el.gadgetVisor2D->GetAbsoluteRect(r);
+    const plat::POINT punto{r.left + 10, r.top + 10};
+    plat::HDROP drop = plat::CreateDrop({u"\\OrvexSkyrel\\demo.gpx"}, punto);
+    plat::PostMessageW(p.app->mainWindow, plat::WM_DROPFILES, reinterpret_cast<uintptr_t>(drop), 0);
+    plat::MSG m;
+    while (plat::PeekMessageW(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&m);
+    EXIGE(doc->vuelos.elementos.Num() == 1);
+    Vector<DString> ficheros(2, 2);
+    ficheros.Insert(DString("\\OrvexSkyrel\\second.gpx"));
+    p.app->mainPage->el.gadgetVisor2D->OpenFilesAt(10, 10, ficheros);
+    EXIGE(doc->vuelos.elementos.Num() == 2);
+}
+
+TEST(TSkyrelAppTest, FilesDroppedOnTheMapViewOpen)
+{
+    EN_HIJO({ Suelta_Ficheros(); });
 }
 
 // The splash picture of the screen's shape, from symbols\internal of the program folder, only when
