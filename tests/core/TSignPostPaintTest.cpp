@@ -202,6 +202,12 @@ TEST(TSignPostPaint, PictureWordsFromTheIconCache)
     sin.NewSignPost(l.dc, "6E6", nullptr, 14, 0, TColorIG(0), 0);
     EXPECT_EQ(con.Size(), TSizeIG(30 + 8, 14));
     EXPECT_EQ(sin.Size().cx, l.dc.GetTextExtent("E6").cx + 11);
+    // A name with a folder, a drive or a parent in it is not looked up: it is measured as text.
+    for (const char* fuera : {"6..\\E5", "6/tmp/E5", "6C:E5", "6E5\\x"}) {
+        TSignPostPaint s;
+        s.NewSignPost(l.dc, fuera, nullptr, 14, 0, TColorIG(0), 0);
+        EXPECT_EQ(s.Size().cx, l.dc.GetTextExtent(fuera + 1).cx + 11) << fuera;
+    }
     TSignPostPaint dos;
     dos.NewSignPost(l.dc, "6E5\xAC" "GCity", nullptr, 14, 0, TColorIG(0), 0);
     EXPECT_EQ(dos.Size().cy, 24 + 2 + 14);
