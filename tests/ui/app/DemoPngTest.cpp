@@ -1,6 +1,7 @@
 // The demonstration's picture as the run command leaves it, read by pypng at the places of the
 // main page that the same settings give in process: the vehicle symbol at the vehicle point of
-// the map view, the icons of the toolbar's cells and the scale bar's black and white cells.
+// the map view, the demo track in the view, the icons of the toolbar's cells and the scale bar's
+// black and white cells.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -62,9 +63,9 @@ void Escribe_Lugares(const std::string& fichero)
 }
 
 // For each place, what pypng finds in the picture there: "view" the pixels of the map's background
-// colour (that of its top-left corner) and the other ones, "vehicle" the black and the red pixels
-// within 8 pixels, "icon" the pixels of the cell's colour, "scale" the black and the white pixels;
-// one line each, "name count [count]".
+// colour (that of its top-left corner) and the others away from the vehicle (the demo track's),
+// "vehicle" the black and the red pixels within 8 pixels, "icon" the pixels of the cell's colour,
+// "scale" the black and the white pixels; one line each, "name count [count]".
 const char kSonda[] = R"(import png, sys
 w, h, rows, info = png.Reader(filename=sys.argv[1]).asRGB8()
 px = [list(r) for r in rows]
@@ -72,19 +73,23 @@ def at(x, y):
     r = px[y]
     return (r[3 * x] << 16) | (r[3 * x + 1] << 8) | r[3 * x + 2]
 def count(l, t, r, b, f):
-    return sum(1 for y in range(max(t, 0), min(b, h)) for x in range(max(l, 0), min(r, w)) if f(at(x, y)))
-for line in open(sys.argv[2]):
-    name, l, t, r, b, extra = line.split()
+    return sum(1 for y in range(max(t, 0), min(b, h)) for x in range(max(l, 0), min(r, w)) if f(x, y, at(x, y)))
+places = [line.split() for line in open(sys.argv[2])]
+vx, vy = [(int(p[1]), int(p[2])) for p in places if p[0] == 'vehicle'][0]
+for name, l, t, r, b, extra in places:
     l, t, r, b, extra = int(l), int(t), int(r), int(b), int(extra)
     if name == 'view':
         back = at(l + 2, t + 2)
-        print(name, count(l, t, r, b, lambda c: c == back), count(l, t, r, b, lambda c: c != back))
+        far = lambda x, y: abs(x - vx) > 12 or abs(y - vy) > 12
+        print(name, count(l, t, r, b, lambda x, y, c: c == back), count(l, t, r, b, lambda x, y, c: c != back and far(x, y)))
     elif name == 'vehicle':
-        print(name, count(l - 8, t - 8, l + 9, t + 9, lambda c: c == 0), count(l - 8, t - 8, l + 9, t + 9, lambda c: (c >> 16) > 0xC0 and (c & 0xFFFF) < 0x4040))
+        print(name, count(l - 8, t - 8, l + 9, t + 9, lambda x, y, c: c == 0),
+              count(l - 8, t - 8, l + 9, t + 9, lambda x, y, c: (c >> 16) > 0xC0 and (c & 0xFFFF) < 0x4040))
     elif name == 'icon':
-        print(name, count(l, t, r, b, lambda c: abs((c >> 16) - (extra >> 16)) < 8 and abs(((c >> 8) & 255) - ((extra >> 8) & 255)) < 8 and abs((c & 255) - (extra & 255)) < 8))
+        near = lambda c: all(abs(((c >> k) & 255) - ((extra >> k) & 255)) < 8 for k in (0, 8, 16))
+        print(name, count(l, t, r, b, lambda x, y, c: near(c)))
     else:
-        print(name, count(l, t, r, b, lambda c: c == 0), count(l, t, r, b, lambda c: c == 0xFFFFFF))
+        print(name, count(l, t, r, b, lambda x, y, c: c == 0), count(l, t, r, b, lambda x, y, c: c == 0xFFFFFF))
 )";
 
 TEST(RunCommand, TheDemonstrationsPictureShowsTheMainPage)
@@ -115,9 +120,9 @@ TEST(RunCommand, TheDemonstrationsPictureShowsTheMainPage)
         }
         lineas >> a >> b;
         if (nombre == "view") {
-            // The map fills the view: its background is most of it, something is drawn on it.
+            // The map fills the view: its background is most of it, the demo track is drawn on it.
             EXPECT_GT(a, 10 * b) << "the map's background in the view";
-            EXPECT_GT(b, 100) << "what the map draws in the view";
+            EXPECT_GT(b, 100) << "the demo track in the view, away from the vehicle";
         } else if (nombre == "vehicle") {
             EXPECT_GT(a, 20) << "the vehicle symbol's black square at the vehicle point";
             EXPECT_GT(b, 5) << "the vehicle symbol's red arrow at the vehicle point";
