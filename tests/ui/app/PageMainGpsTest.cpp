@@ -97,7 +97,9 @@ void Juega_Captura(const std::string& captura)
     COMPRUEBA(!lineas.empty());
     bool llegado = false;
     TPuntoCoord q;
-    for (size_t i = 0; i < 3000 && !llegado; ++i) {
+    // At most a minute: a loaded machine opens the port late and reads slowly.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (size_t i = 0; !llegado && std::chrono::steady_clock::now() < limite; ++i) {
         COMPRUEBA(pty.Escribe(lineas[i % lineas.size()] + "\r\n"));
         plat::MSG m;
         while (plat::PeekMessageW(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&m);
