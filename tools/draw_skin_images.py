@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Draws the common images of the default skin (check marks, check boxes, radio buttons and the
 pieces of the vertical scroll bar) and the pictures of its sample pages (an icon, a strip of
-animation frames, a track bar's thumb and a progress bar's fill) and the icons of the program's
-message box, with their night forms, as 24-bit BMP files.
+animation frames, a track bar's thumb and a progress bar's fill), the icons of the program's
+message box, and the main page's pictures (the arrow to the destination, the compass dial and tape,
+the speed limit signs, the satellite states, the battery, the level bars and the strip of command
+icons "toolbar_orvex_sk", one 16 x 16 cell per icon number), with their night forms, as 24-bit BMP
+files.
 
     draw_skin_images.py OUTPUT_FOLDER
 
@@ -254,12 +257,192 @@ PAGE_IMAGES = [
 ]
 
 
+# The main page's pictures.
+MAIN_DAY = {"arrow": 0x1A7F2E, "arrow_edge": 0x0B3D14, "dial": 0xF8F8F0, "ring": 0xC01818,
+            "tick": 0x202020, "north": 0xD01010, "tape": 0xFFFFFF, "sign": 0xFFFFFF,
+            "big": 0xFFE000, "level": 0x2060C0, "battery": 0x20A040}
+MAIN_NIGHT = {"arrow": 0x40B060, "arrow_edge": 0x103018, "dial": 0x282828, "ring": 0x901010,
+              "tick": 0xC0C0C0, "north": 0xE04020, "tape": 0x202020, "sign": 0xC8C8C8,
+              "big": 0xA09000, "level": 0x4070B0, "battery": 0x309050}
+
+
+def palette(p):
+    return MAIN_DAY if p is DAY else MAIN_NIGHT
+
+
+def arrow_goto(p):
+    """An arrow pointing up (north of the picture): a head over a shaft, edged."""
+    q = palette(p)
+
+    def inside(x, y):
+        head = 3 <= y <= 16 and abs(x - 15.5) <= (y - 3) * 0.95 + 0.5
+        shaft = 16 < y <= 28 and abs(x - 15.5) <= 4
+        return head or shaft
+
+    def pixel(x, y):
+        if not inside(x, y):
+            return TRANSPARENT
+        edge = not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        return q["arrow_edge"] if edge else q["arrow"]
+    return 32, 32, pixel
+
+
+def compass_dial(p):
+    """A round dial with its north tick in red at the top and a tick every 45 degrees."""
+    import math
+    q = palette(p)
+
+    def pixel(x, y):
+        dx, dy = x - 31.5, y - 31.5
+        r = math.hypot(dx, dy)
+        if r > 31.5:
+            return TRANSPARENT
+        if r > 29.5:
+            return q["tick"]
+        angle = math.degrees(math.atan2(dx, -dy)) % 360
+        near = min(angle % 45, 45 - angle % 45)
+        if r > 20 and near < 3:
+            return q["north"] if angle < 10 or angle > 350 else q["tick"]
+        if r < 3:
+            return q["tick"]
+        return q["dial"]
+    return 64, 64, pixel
+
+
+def compass_tape(p):
+    """The tape of a whole turn, 2 pixels a degree, north in the middle (where it shows at heading
+    0) and east a quarter to the right: tall ticks at the four points (north red), short ones every
+    15 degrees."""
+    q = palette(p)
+
+    def pixel(x, y):
+        degree = (x // 2 + 180) % 360
+        if x % 2 == 0 and degree % 90 == 0:
+            return q["north"] if degree == 0 else q["tick"]
+        if x % 2 == 0 and degree % 15 == 0 and y >= 8:
+            return q["tick"]
+        return q["tape"]
+    return 720, 16, pixel
+
+
+def speed_sign(p, size, ring, face):
+    """A round speed limit sign: a red ring around a face, the skin's transparent colour outside."""
+    q = palette(p)
+    c = (size - 1) / 2.0
+
+    def pixel(x, y):
+        d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+        if d > c + 0.5:
+            return TRANSPARENT
+        return q["ring"] if d > c + 0.5 - ring else q[face]
+    return size, size, pixel
+
+
+# The colours of the satellite states 0 to 6 (no fix up to simulation).
+SATELLITE_STATES = [0x909090, 0xC02020, 0xE08000, 0xE0C000, 0x20A040, 0x2060C0, 0x8040C0]
+
+
+def satellite_states(p):
+    """Seven 16 x 16 cells: a dish of the state's colour over rising bars."""
+    dim = p is NIGHT
+
+    def pixel(x, y):
+        cell, cx = divmod(x, 16)
+        colour = SATELLITE_STATES[cell]
+        if dim:
+            colour = (colour >> 1) & 0x7F7F7F
+        bar = cx // 4
+        if 2 <= cx % 4 <= 3 and y >= 14 - bar * 4:
+            return colour
+        if (cx - 4) ** 2 + (y - 4) ** 2 <= 9:
+            return colour
+        return TRANSPARENT
+    return 16 * len(SATELLITE_STATES), 16, pixel
+
+
+def battery(p, mains):
+    """A battery outline with its charge, or a plug for external power."""
+    q = palette(p)
+
+    def pixel(x, y):
+        if mains:
+            if 6 <= x <= 9 and y >= 9:
+                return q["tick"]
+            if 3 <= x <= 12 and 5 <= y <= 9:
+                return q["battery"]
+            if x in (5, 10) and y < 5:
+                return q["tick"]
+            return TRANSPARENT
+        if 4 <= y <= 11 and x in (1, 13) or y in (4, 11) and 1 <= x <= 13:
+            return q["tick"]
+        if 6 <= y <= 9 and x == 14:
+            return q["tick"]
+        if 5 <= y <= 10 and 2 <= x <= 12:
+            return q["battery"]
+        return TRANSPARENT
+    return 16, 16, pixel
+
+
+def level(p):
+    """The fill of the level bars."""
+    q = palette(p)
+    return 8, 8, lambda x, y: q["level"]
+
+
+# The strip of command icons: as many 16 x 16 cells as the command table's highest icon number
+# plus one. Each cell is a rounded square of a colour of its number, with its number's low six
+# bits as a pattern of white dots; the icons of zoom in (4) and zoom out (3) carry a plus and a
+# minus.
+TOOLBAR_CELLS = 280
+TOOLBAR_HUES = [0x2060C0, 0x1A7F2E, 0xC04020, 0x8040C0, 0xC08000, 0x008080, 0x606060, 0xA02060]
+
+
+def toolbar_cell_colour(n, night):
+    colour = TOOLBAR_HUES[n % len(TOOLBAR_HUES)]
+    return (colour >> 1) & 0x7F7F7F if night else colour
+
+
+def toolbar_icons(p):
+    night = p is NIGHT
+    face = 0xFFFFFF if not night else 0xC0C0C0
+
+    def pixel(x, y):
+        n, cx = divmod(x, 16)
+        corner = (cx in (0, 15)) and (y in (0, 15))
+        if corner:
+            return TRANSPARENT
+        if n == 4 and ((7 <= cx <= 8 and 3 <= y <= 12) or (7 <= y <= 8 and 3 <= cx <= 12)):
+            return face
+        if n == 3 and 7 <= y <= 8 and 3 <= cx <= 12:
+            return face
+        if n not in (3, 4) and 3 <= cx <= 12 and 4 <= y <= 11:
+            bit = (cx - 3) // 4 + ((y - 4) // 4) * 3
+            if n >> bit & 1 and (cx - 3) % 4 < 2 and (y - 4) % 4 < 2:
+                return face
+        return toolbar_cell_colour(n, night)
+    return 16 * TOOLBAR_CELLS, 16, pixel
+
+
+MAIN_IMAGES = [
+    ("commonArrowGoto", arrow_goto),
+    ("commonCompas", compass_dial),
+    ("commonCompas2", compass_tape),
+    ("pageMainMaxVelocity", lambda p: speed_sign(p, 40, 5, "sign")),
+    ("pageMainMaxVelocityBig", lambda p: speed_sign(p, 64, 8, "big")),
+    ("pageMainSatelliteImageListSmall", satellite_states),
+    ("pageMainBattery", lambda p: battery(p, False)),
+    ("pageMainBatteryAC", lambda p: battery(p, True)),
+    ("pageMainLevel", level),
+    ("toolbar_orvex_sk", toolbar_icons),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES:
+    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -18,60 +18,17 @@
 #include "core/TDatos_Velantis.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TBalizas.h"
+#include "bench/core/MapaBench.h"
 #include "bench/geodesy/DatumsEnviados.h"
 #include "graphics/DibIG.h"
 #include "graphics/IDC.h"
-#include "maps/TRelieves.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {
 
 constexpr int kAncho = 800;
 constexpr int kAlto = 480;
-constexpr int kLadoMapa = 1024;
 constexpr int kBalizas = 200;
-
-// The view's extent: a rectangle near Barcelona.
-TRectCoord Extension()
-{
-    TPuntoCoord a, b;
-    a.longitud = 2.0;
-    a.latitud = 41.3;
-    b.longitud = 2.3;
-    b.latitud = 41.5;
-    return TRectCoord(a, b);
-}
-
-// A calibrated map element whose painting stretches its 1024 x 1024 bitmap onto its extent.
-class MapaBench : public TRelieve {
-public:
-    explicit MapaBench(TElementoGPS* parent) : TRelieve(parent)
-    {
-        imagen.Crea(kLadoMapa, -kLadoMapa, 16, 0, nullptr);
-        for (int y = 0; y < kLadoMapa; ++y)
-            for (int x = 0; x < kLadoMapa; ++x) imagen.SetPixelIndex(x, y, static_cast<uint16_t>((x ^ y) * 37));
-        Calibra_Punto_Escala(Extension(), kLadoMapa, kLadoMapa, nullptr);
-    }
-    void Pinta_Elemento(IDCcoord& dc, int, int64_t, TParamsSubTDib*) override
-    {
-        TRectIG destino;
-        if (!dc.cvar_Rect(Extension(), destino)) return;
-        dc.StretchDIBits(destino, TRectIG(0, 0, kLadoMapa, kLadoMapa), imagen, 0xCC0020);
-    }
-
-    TDibIG imagen;
-};
-
-// A plain drawing context of the back buffer's size.
-class Pantalla : public IDC {
-public:
-    bool Obten_Tamany_View(int& width, int& height) const override
-    {
-        width = kAncho;
-        height = kAlto;
-        return true;
-    }
-};
 
 // The view window: a headless client area of the back buffer's size, destroyed last.
 struct Ventana {
@@ -134,7 +91,7 @@ struct Escena {
     TVisor_VelantisPocket visor;
     std::unique_ptr<TDatos_Velantis_Pocket> doc;
     std::unique_ptr<MapaBench> mapa;
-    Pantalla pantalla;
+    Pantalla pantalla{kAncho, kAlto};
     TImagenIG imagen;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 #include "data/IconCache.h"
 #include "graphics/DibIG.h"
@@ -108,8 +109,12 @@ TSizeIG TSignPostPaint::Recorre(IDC& dc, int max_lines, const std::function<void
             ++linea;
         }
         if (max_lines > 0 && linea >= max_lines) break;
-        Palabra p{palabra[0], palabra[0] != '\0' ? palabra + 1 : palabra, nullptr, 0, linea, int32_t(alto)};
-        if (p.tipo == '6' && Icon_Cache != nullptr) {
+        if (palabra[0] == '\0') continue;
+        Palabra p{palabra[0], palabra + 1, nullptr, 0, linea, int32_t(alto)};
+        // The picture's name comes from the map's data: one that could name a file elsewhere
+        // (a folder, a drive or a parent) is drawn as text.
+        if (p.tipo == '6' && Icon_Cache != nullptr && std::strpbrk(p.contenido, "\\/:") == nullptr &&
+            std::strstr(p.contenido, "..") == nullptr) {
             DString nombre("signpost");
             nombre << p.contenido;
             p.icono = Icon_Cache->Busca_Icono(nombre.c_str());

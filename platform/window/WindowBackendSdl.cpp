@@ -18,6 +18,7 @@
 #include "platform/power/PowerRequirement.h"
 #include "platform/threads/Thread.h"
 #include "platform/ui/UiHooks.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowInputSdl.h"
@@ -371,6 +372,15 @@ private:
             }
         }
         out_.clear();
+        if (e.type == SDL_DROPBEGIN || e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT || e.type == SDL_DROPCOMPLETE) {
+            // The pointer where the files are let go, in the client area of the window under it.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            drop_.Take(e, x, y, out_);
+            if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
+            Post();
+            return;
+        }
         int originX = 0, originY = 0;
         if (e.type == SDL_MOUSEWHEEL) {
             RECT r;
@@ -380,8 +390,17 @@ private:
             }
         }
         TranslateSdlEvent(e, originX, originY, out_);
-        for (const SdlMessage& m : out_)
-            if (const HWND window = WindowOfId(m.windowId)) PostMessageW(window, m.message, m.wParam, m.lParam);
+        Post();
+    }
+
+    // Posts the messages made to their windows; a drop whose window is gone is freed.
+    void Post()
+    {
+        for (const SdlMessage& m : out_) {
+            const HWND window = WindowOfId(m.windowId);
+            if (window && PostMessageW(window, m.message, m.wParam, m.lParam)) continue;
+            if (m.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(m.wParam));
+        }
     }
 
     // The screen saver and the cursor as they were last asked for; on the back end's thread.
@@ -411,6 +430,7 @@ private:
     std::map<HWND, SdlShown> shown_;   // by window
     std::map<uint32_t, HWND> ids_;     // by SDL's window id
     std::vector<SdlMessage> out_;      // the messages of the event being handled
+    SdlDropGatherer drop_;             // the files of the drop under way
     UiHooks* previousHooks_ = nullptr;
     ScreenSaverInhibitHook previousSaverHook_ = nullptr;
 };

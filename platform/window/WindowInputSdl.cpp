@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/codepage/CodePageConv.h"
 #include "platform/codepage/Utf8.h"
+#include "platform/files/Mounts.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 
@@ -176,6 +179,29 @@ int TranslateSdlEvent(const SDL_Event& event, int originX, int originY, std::vec
         break;
     }
     return int(out.size() - before);
+}
+
+bool SdlDropGatherer::Take(const SDL_Event& event, int x, int y, std::vector<SdlMessage>& out)
+{
+    switch (event.type) {
+    case SDL_DROPBEGIN:
+        files_.clear();
+        return true;
+    case SDL_DROPFILE:
+        if (event.drop.file != nullptr && event.drop.file[0] != '\0') files_.push_back(HostToEnginePath(event.drop.file));
+        return true;
+    case SDL_DROPTEXT:
+        return true;
+    case SDL_DROPCOMPLETE:
+        if (!files_.empty()) {
+            HDROP drop = CreateDrop(std::move(files_), POINT{x, y});
+            out.push_back(SdlMessage{event.drop.windowID, WM_DROPFILES, reinterpret_cast<uintptr_t>(drop), 0});
+        }
+        files_.clear();
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace plat

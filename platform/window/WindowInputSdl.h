@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -28,5 +29,21 @@ std::vector<uint8_t> Cp1252OfUtf8(const char* text, size_t length);
 // Appends to out the messages of an SDL event; originX and originY are the event window's client
 // origin on the screen (the wheel reports screen coordinates). Returns how many were appended.
 int TranslateSdlEvent(const SDL_Event& event, int originX, int originY, std::vector<SdlMessage>& out);
+
+// The files of one drag and drop, gathered from SDL's drop events: SDL_DROPBEGIN starts a drop,
+// each SDL_DROPFILE adds its host path as an engine path (HostToEnginePath), SDL_DROPCOMPLETE
+// ends it with one WM_DROPFILES message for its window carrying a new drop handle of the files
+// at the pointer's client point (none for a drop without files). Dropped text is not a file.
+class SdlDropGatherer {
+public:
+    // Takes a drop event (the caller still frees its file text); x and y the pointer in the
+    // window's client area. True when the event was one of the drop events.
+    bool Take(const SDL_Event& event, int x, int y, std::vector<SdlMessage>& out);
+    // The files gathered so far.
+    const std::vector<std::u16string>& Files() const { return files_; }
+
+private:
+    std::vector<std::u16string> files_;
+};
 
 }  // namespace plat

@@ -429,12 +429,17 @@ TEST_F(MenusTest, TheShippedMenusLoadIntoTheEnginesMenus)
     DString error;
     ASSERT_TRUE(Menu_Comandas->Lee(error)) << error.c_str();
     ASSERT_TRUE(Menu_Comandas2->Lee(error)) << error.c_str();
+    // The four map commands that the off-road toolbar shows as icons, then the sub-menus.
+    std::vector<int> comandas;
     std::vector<std::string> titulos;
     for (int i = 0; i < Menu_Comandas->Num(); ++i) {
         const TItemComanda& it = (*Menu_Comandas)[i];
-        EXPECT_EQ(it.comanda, Command_Ninguna);
-        titulos.push_back(it.nombre.c_str());
+        if (it.comanda == Command_Ninguna)
+            titulos.push_back(it.nombre.c_str());
+        else
+            comandas.push_back(it.comanda);
     }
+    EXPECT_EQ(comandas, (std::vector<int>{101, 102, 106, 105}));
     EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps"}));
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Opciones), 0);
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Salir), Menu_Comandas2->Num() - 1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/Mounts.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
 
@@ -252,3 +254,74 @@ TEST_F(SdlInput, CharacterBytesEqualPythonsCp1252)
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event Suelta(uint32_t type, const char* file = nullptr, uint32_t window = 7)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.drop.windowID = window;
+    e.drop.file = const_cast<char*>(file);
+    return e;
+}
+
+// The names of a drop, read as a receiver reads them: the count, then each name's length and text.
+std::vector<std::u16string> Nombres(plat::HDROP drop)
+{
+    std::vector<std::u16string> out;
+    const uint32_t n = plat::DragQueryFileW(drop, plat::kDragQueryCount, nullptr, 0);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::u16string s(plat::DragQueryFileW(drop, i, nullptr, 0) + 1, u'x');
+        s.resize(plat::DragQueryFileW(drop, i, s.data(), uint32_t(s.size())));
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The files of a drop are gathered until its end, converted to engine paths, and handed over in
+// one WM_DROPFILES at the pointer; text and an empty drop give no message.
+TEST(SdlDrop, FilesAreGatheredUntilTheDropCompletes)
+{
+    plat::SdlDropGatherer g;
+    std::vector<plat::SdlMessage> out;
+    EXPECT_FALSE(g.Take(Suelta(SDL_MOUSEMOTION), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPBEGIN), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPFILE, "/tmp/walk one.gpx"), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPTEXT, "some text"), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPFILE, ""), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPFILE, "/tmp/caf\xc3\xa9.kml"), 0, 0, out));
+    EXPECT_EQ(g.Files().size(), 2u);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPCOMPLETE), 31, 42, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].windowId, 7u);
+    EXPECT_EQ(out[0].message, plat::WM_DROPFILES);
+    auto* drop = reinterpret_cast<plat::HDROP>(out[0].wParam);
+    EXPECT_EQ(Nombres(drop), (std::vector<std::u16string>{plat::HostToEnginePath("/tmp/walk one.gpx"),
+                                                          plat::HostToEnginePath("/tmp/caf\xc3\xa9.kml")}));
+    EXPECT_EQ(plat::HostToEnginePath("/tmp/caf\xc3\xa9.kml").back(), u'l');
+    plat::POINT p{};
+    EXPECT_TRUE(plat::DragQueryPoint(drop, &p));
+    EXPECT_EQ(p.x, 31);
+    EXPECT_EQ(p.y, 42);
+    // A short buffer takes the name cut and terminated; an index past the end gives nothing.
+    char16_t corto[5];
+    EXPECT_EQ(plat::DragQueryFileW(drop, 0, corto, 5), 4u);
+    EXPECT_EQ(std::u16string(corto), plat::HostToEnginePath("/tmp/walk one.gpx").substr(0, 4));
+    EXPECT_EQ(plat::DragQueryFileW(drop, 2, corto, 5), 0u);
+    plat::DragFinish(drop);
+    // The next drop starts empty; one without files posts nothing.
+    out.clear();
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPBEGIN), 0, 0, out));
+    EXPECT_TRUE(g.Take(Suelta(SDL_DROPCOMPLETE), 0, 0, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(g.Files().empty());
+    // A null drop answers nothing.
+    EXPECT_EQ(plat::DragQueryFileW(nullptr, plat::kDragQueryCount, nullptr, 0), 0u);
+    EXPECT_FALSE(plat::DragQueryPoint(nullptr, &p));
+    plat::DragFinish(nullptr);
+}

@@ -8,6 +8,7 @@
 #include "graphics/IDC.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngine.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
 
 namespace {
 
@@ -79,8 +80,11 @@ void TGadgetVisor2D::Paint(IDC& dc, int32_t x, int32_t y)
     TPDAUIEngineElementCanvas::Paint(dc, x, y);
     if (engine == nullptr) return;
     const TRectIG contenido = Rect_Interior(Rect_En(x, y));
-    if (app != nullptr && app->engine.visor != nullptr && Ancho_De(contenido) > 0 && Alto_De(contenido) > 0)
+    if (app != nullptr && app->engine.visor != nullptr && Ancho_De(contenido) > 0 && Alto_De(contenido) > 0) {
+        // The viewer paints its whole view: only the content rectangle is the map's.
+        TPDAUIEngineClip recorte(dc, contenido);
         app->engine.visor->RepintateI(dc, &contenido, engine->quickRepaint);
+    }
     engine->quickRepaint = false;
 }
 

@@ -174,6 +174,9 @@ private:
     void Right_Down(int32_t x, int32_t y);
     void Right_Up(int32_t x, int32_t y);
     void Wheel(uintptr_t wParam, intptr_t lParam);
+    // Files dropped on the window: OpenFilesAt of the top page's element under the drop point
+    // (the page itself when none), at the point relative to that element; the drop is freed.
+    void Drop_Files(uintptr_t drop);
     // Timer messages: the long press, else the native timer table and the element of that number.
     void Timer(uint32_t id);
     // Keys and characters; true when the message counts as handled with result 1.

@@ -2,11 +2,13 @@
 // timers, the input panel, size, activation, paint and the native message table.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "base/DString.h"
 #include "base/TColoresIG.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/timers/Timers.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 #include "ui/framework/IDCPantallaUI.h"
@@ -85,6 +87,9 @@ intptr_t TPDAUIEngineWinCE::MessageHandler(plat::HWND window, uint32_t message, 
     case plat::WM_MOUSEWHEEL:
         Wheel(wParam, lParam);
         return 0;
+    case plat::WM_DROPFILES:
+        Drop_Files(wParam);
+        return 0;
     case plat::WM_TIMER:
         Timer(static_cast<uint32_t>(wParam));
         return 0;
@@ -125,6 +130,33 @@ intptr_t TPDAUIEngineWinCE::MessageHandler(plat::HWND window, uint32_t message, 
         if (Native_Message(message, wParam, lParam)) return 0;
         return plat::DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+// ---- Dropped files ----
+
+void TPDAUIEngineWinCE::Drop_Files(uintptr_t handle)
+{
+    const plat::HDROP drop = reinterpret_cast<plat::HDROP>(handle);
+    plat::POINT p{0, 0};
+    plat::DragQueryPoint(drop, &p);
+    const uint32_t n = plat::DragQueryFileW(drop, plat::kDragQueryCount, nullptr, 0);
+    Vector<DString> files(int(n) + 1, 4);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::u16string name(plat::DragQueryFileW(drop, i, nullptr, 0) + 1, u'\0');
+        name.resize(plat::DragQueryFileW(drop, i, name.data(), uint32_t(name.size())));
+        if (!name.empty()) files.Insert(DString(name.c_str()));
+    }
+    plat::DragFinish(drop);
+    DString linea("WM_DROPFILES ");
+    linea << p.x << "," << p.y << " " << files.Num();
+    Log(linea.c_str(), 0);
+    TPDAUIEngineElementPage* top = Top();
+    if (top == nullptr || files.Num() == 0) return;
+    TPDAUIEngineElement* hit = top->HitTest(p.x, p.y);
+    if (hit == nullptr) hit = top;
+    int32_t lx, ly;
+    Local(hit, p.x, p.y, lx, ly);
+    hit->OpenFilesAt(lx, ly, files);
 }
 
 // ---- Pen ----

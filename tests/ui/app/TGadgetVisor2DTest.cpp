@@ -122,6 +122,20 @@ TEST_P(GadgetVisor2DTest, PaintClearsTheQuickFlag)
     EXPECT_FALSE(engine.quickRepaint);
 }
 
+// The viewer paints its whole view; the gadget keeps it inside its own rectangle.
+TEST_P(GadgetVisor2DTest, TheMapStaysInsideTheGadget)
+{
+    TGadgetVisor2D* vista = Vista(40, 30);
+    vista->SetBounds(20, 10, 40, 30);
+    LienzoPrueba lienzo(false, 80, 60);
+    vista->Paint(lienzo.dc, 0, 0);
+    EXPECT_GT(lienzo.Distintos(TRectIG(20, 10, 60, 40), kBlancoLeido), 40 * 30 / 2);
+    EXPECT_EQ(lienzo.Distintos(TRectIG(0, 0, 80, 10), kBlancoLeido), 0);
+    EXPECT_EQ(lienzo.Distintos(TRectIG(0, 40, 80, 60), kBlancoLeido), 0);
+    EXPECT_EQ(lienzo.Distintos(TRectIG(0, 10, 20, 40), kBlancoLeido), 0);
+    EXPECT_EQ(lienzo.Distintos(TRectIG(60, 10, 80, 40), kBlancoLeido), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Escalas, GadgetVisor2DTest, ::testing::Values(1, 2));
 
 }  // namespace

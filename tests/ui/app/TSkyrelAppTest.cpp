@@ -16,6 +16,7 @@
 #include "base/TPantallaEnergia.h"
 #include "core/TDatosMovilMovingMap.h"
 #include "core/TDatos_Velantis.h"
+#include "ProgramaEnProceso.h"
 #include "core/FachadaFixture.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "core/TVisor_VelantisPocket.h"
@@ -24,8 +25,10 @@
 #include "tracks/TVolGPS.h"
 #include "platform/clock/ClockFake.h"
 #include "platform/messages/Messages.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/Window.h"
 #include "support/ScopedEnv.h"
+#include "ui/app/TGadgetVisor2D.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMain.h"
@@ -35,37 +38,6 @@
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
-
-// The program's folder with its settings and the PNG reader the engine needs, a runtime folder of
-// its own, the message boxes recorded, and the application object over them.
-struct Programa {
-    explicit Programa(const std::string& ajustes = "", const char16_t* linea = u"")
-        : runtime("XDG_RUNTIME_DIR", entorno.top.c_str())
-    {
-        entorno.Pon_Modulo(ORVEX_TEST_PLUGINS_DIR "/OrvexPlugIn_PNG.so");
-        std::ofstream ini(entorno.top + "/data/gps.ini", std::ios::binary);
-        ini << "[Windows]\r\nUISkin_Name=default\r\nShow_Warning=0\r\n" << ajustes;
-        ini.close();
-        app = new TSkyrelAppWinCE(nullptr, linea);
-    }
-    ~Programa() { delete app; }
-    // The main page on the stack as the main loop holds it, without running the loop.
-    void Pon_Pagina_Principal()
-    {
-        app->uiEngine->pageStack.Inserta_En(app->mainPage);
-        app->mainPage->Load(app->uiEngine, nullptr, nullptr, nullptr, nullptr);
-    }
-    TPDAUIEngineElementPage* Arriba() const
-    {
-        VectorP<TPDAUIEngineElementPage>& pila = app->uiEngine->pageStack;
-        return pila.Num() ? &pila[pila.Num() - 1] : nullptr;
-    }
-
-    Entorno entorno;
-    ScopedEnv runtime;
-    plat::MessageBoxFake cajas;
-    TSkyrelAppWinCE* app = nullptr;
-};
 
 // An element that keeps the last command handed to it.
 class Remitente : public TPDAUIEngineElement {
@@ -325,6 +297,37 @@ TEST(TSkyrelAppTest, TheDemonstrationsReplayMovesTheOwnMobileAlongTheTrack)
         doc->flota.Para_Servicio(-1);
         p.app->ExecuteCommand(Command_Vuelos_708, nullptr);
     });
+}
+
+// Files dropped on the window open where they were let go: a drop on the map view opens the
+// track through the map view's OpenFilesAt; the map view called directly does the same.
+void Suelta_Ficheros()
+{
+    Programa p;
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/demo.gpx");
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/second.gpx");
+    EXIGE(p.app->Init());
+    p.Pon_Pagina_Principal();
+    p.app->mainPage->Relayout();
+    TDatos_Velantis_Pocket* doc = p.app->engine.datos;
+    EXIGE(doc->vuelos.elementos.Num() == 0);
+    TRectIG r;
+    p.app->mainPage->el.gadgetVisor2D->GetAbsoluteRect(r);
+    const plat::POINT punto{r.left + 10, r.top + 10};
+    plat::HDROP drop = plat::CreateDrop({u"\\OrvexSkyrel\\demo.gpx"}, punto);
+    plat::PostMessageW(p.app->mainWindow, plat::WM_DROPFILES, reinterpret_cast<uintptr_t>(drop), 0);
+    plat::MSG m;
+    while (plat::PeekMessageW(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageW(&m);
+    EXIGE(doc->vuelos.elementos.Num() == 1);
+    Vector<DString> ficheros(2, 2);
+    ficheros.Insert(DString("\\OrvexSkyrel\\second.gpx"));
+    p.app->mainPage->el.gadgetVisor2D->OpenFilesAt(10, 10, ficheros);
+    EXIGE(doc->vuelos.elementos.Num() == 2);
+}
+
+TEST(TSkyrelAppTest, FilesDroppedOnTheMapViewOpen)
+{
+    EN_HIJO({ Suelta_Ficheros(); });
 }
 
 // The splash picture of the screen's shape, from symbols\internal of the program folder, only when

@@ -31,8 +31,11 @@ const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
 // The pictures of the sample pages, beside the common images.
 const char* const kSampleImages[] = {"sampleIcon", "sampleStrip",
                                      "sampleThumb", "sampleProgress"};
-// The icons of the program's message box.
+// The icons of the program's message box, then the pictures of the main page and its gadgets.
 const char* const kPageImages[] = {"commonInformation", "commonWarning", "commonError", "commonQuestion"};
+const char* const kMainImages[] = {"commonArrowGoto", "commonCompas", "commonCompas2", "pageMainMaxVelocity",
+                                   "pageMainMaxVelocityBig", "pageMainSatelliteImageListSmall", "pageMainBattery",
+                                   "pageMainBatteryAC", "pageMainLevel", "toolbar_orvex_sk"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -147,7 +150,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
         expected.insert(std::string(name) + "Night.bmp");
     }
     for (const auto& names : {std::vector<const char*>(std::begin(kSampleImages), std::end(kSampleImages)),
-                              std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages))})
+                              std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages)),
+                              std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -172,7 +176,8 @@ protected:
 TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
 {
     const std::vector<fs::path> bmp = Files(".bmp");
-    ASSERT_EQ(bmp.size(), 2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages)));
+    ASSERT_EQ(bmp.size(),
+              2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;

@@ -94,6 +94,13 @@ public:
     }
     void OnMouseWheel(int32_t x, int32_t y, int32_t delta) override { Note("wheel", {x, y, delta}); }
     void OnContextMenu(int32_t x, int32_t y) override { Note("context", {x, y}); }
+    // "<id> files x y name|name...".
+    void OpenFilesAt(int32_t x, int32_t y, Vector<DString>& files) override
+    {
+        std::string s = std::string(id.c_str()) + " files " + std::to_string(x) + " " + std::to_string(y) + " ";
+        for (int i = 0; i < files.Num(); ++i) s += (i ? "|" : "") + std::string(files[i].c_str());
+        events->push_back(s);
+    }
     void OnKeyDown(int32_t key, bool& handled) override
     {
         Note("keydown", {key});
@@ -170,6 +177,10 @@ public:
     void OnMouseDown(int32_t x, int32_t y, int32_t flags) override { Note("down", x, y, flags); }
     void OnMouseUp(int32_t x, int32_t y, int32_t flags, bool&) override { Note("up", x, y, flags); }
     void OnMouseWheel(int32_t x, int32_t y, int32_t delta) override { Note("wheel", x, y, delta); }
+    void OpenFilesAt(int32_t x, int32_t y, Vector<DString>& files) override
+    {
+        Note("files", x, y, files.Num());
+    }
 
     // A recording child of that tag at the rectangle.
     ElementoPrueba* Add(const char* childId, const char* tagName, int x, int y, int w, int h)

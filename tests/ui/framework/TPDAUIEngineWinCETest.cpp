@@ -12,6 +12,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/timers/Timers.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/InputPanel.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
@@ -318,6 +319,25 @@ TEST_F(WinCE, TheFocusFollowsThePenAndTheRightButtonGivesAContextMenuWhenUnhandl
     EXPECT_EQ(m.longPressTimer, 0u);
     EXPECT_EQ(m.Lines("WM_RBUTTON"), (Lines{"WM_RBUTTONDOWN 101,102", "WM_RBUTTONUP 103,104", "WM_RBUTTONDOWN 101,102",
                                            "WM_RBUTTONUP 103,104", "WM_RBUTTONDOWN 5,6", "WM_RBUTTONUP 7,8"}));
+}
+
+// Dropped files go to the element under the drop point, at the point relative to it, else to
+// the page; a drop without files reaches no one, and every drop is freed.
+TEST_F(WinCE, DroppedFilesOpenAtTheElementUnderThePoint)
+{
+    Escena x(&eventos);
+    MotorVentanaPrueba& m = x.m;
+    x.p.Add("e", "box", 100, 100, 40, 40);
+    const auto soltar = [&](std::vector<std::u16string> files, int px, int py) {
+        m.Send(plat::WM_DROPFILES, reinterpret_cast<uintptr_t>(plat::CreateDrop(std::move(files), plat::POINT{px, py})));
+    };
+    soltar({u"\\Storage Card\\a.gpx", u"\\b caf\u00e9.kml"}, 110, 125);
+    soltar({u"\\c.wpt"}, 5, 6);
+    soltar({}, 110, 125);
+    soltar({u""}, 110, 125);
+    EXPECT_EQ(eventos, (Lines{"e files 10 25 \\Storage Card\\a.gpx|\\b caf\xe9.kml", "main files 5 6 1"}));
+    EXPECT_EQ(m.Lines("WM_DROPFILES"),
+              (Lines{"WM_DROPFILES 110,125 2", "WM_DROPFILES 5,6 1", "WM_DROPFILES 110,125 0", "WM_DROPFILES 110,125 0"}));
 }
 
 TEST_F(WinCE, CoordinatesAreTheSigned16BitHalvesOfTheParameter)
