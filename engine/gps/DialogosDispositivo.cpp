@@ -141,6 +141,11 @@ intptr_t Procedimiento_Nombre_Track(plat::HWND dialogo, uint32_t mensaje, uintpt
         Nombre_Por_Fichero = true;
         return 1;
     case plat::WM_COMMAND:
+        // A tapped choice takes the other's mark away.
+        if (Id_Comando(wParam) == kItemNombreTrackActivo || Id_Comando(wParam) == kItemNombreTrackFichero) {
+            plat::CheckRadioButton(dialogo, kItemNombreTrackActivo, kItemNombreTrackFichero, Id_Comando(wParam));
+            return 1;
+        }
         if (Id_Comando(wParam) == plat::IDOK) {
             Nombre_Por_Fichero = plat::IsDlgButtonChecked(dialogo, kItemNombreTrackActivo) != plat::BST_CHECKED;
             plat::EndDialog(dialogo, 1);

@@ -268,4 +268,54 @@ TEST_F(DialogosDispositivoTest, MapShiftShowsIntegerParts)
     }
 }
 
+// In the window: taps on the templates' items and typed characters, as a user gives them (the
+// commands the taps post are taken by the dialog's own loop).
+TEST_F(DialogosDispositivoTest, TapsAndTyping)
+{
+    auto Toca = [](plat::HWND d, int x, int y) {
+        plat::SendMessageW(d, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakePointLParam(x, y));
+    };
+    // Template 187: the list at y 30-52, OK at 30-110 x 64-88.
+    dialogos.Al_Abrir(kPlantillaEleccion, [&](plat::HWND d) {
+        Toca(d, 100, 41);
+        Toca(d, 100, 41);
+        Toca(d, 70, 76);
+    });
+    Vector<DString> lista(4, 4);
+    Llena(lista, {"a", "b", "c"});
+    EXPECT_EQ(Elige_Opcion_Lista(lista, "", "", -1), 1) << "two taps step the list to its second entry";
+
+    // Template 160: the active log at y 30-48, the file name at 52-70, OK at 30-110 x 80-104.
+    struct Caso {
+        std::vector<int> toques;  // y of the radio taps, in order
+        std::string nombre;
+    };
+    const Caso casos[] = {{{39, 61}, "lunes"}, {{61, 39}, "ACTIVE LOG"}, {{39, 61, 39}, "ACTIVE LOG"}};
+    TVolGPS track(nullptr);
+    track.Set_Nombre(TStringNomFitx("\\My Documents\\lunes.igc"));
+    for (const Caso& c : casos) {
+        dialogos.Al_Abrir(kPlantillaNombreTrack, [&](plat::HWND d) {
+            for (int y : c.toques) Toca(d, 100, y);
+            Toca(d, 70, 92);
+        });
+        DString nombre;
+        EXPECT_TRUE(Dialogo_Nombre_Track(track, nombre));
+        EXPECT_EQ(nombre.c_str(), c.nombre) << c.toques.size();
+    }
+
+    // Template 159: the first value at y 10-30, OK at 30-110 x 72-96.
+    dialogos.Al_Abrir(kPlantillaDesplazamiento, [&](plat::HWND d) {
+        Toca(d, 100, 20);
+        EXPECT_EQ(plat::GetDlgFocusId(d), kItemDesplazamiento1);
+        for (char ch : std::string("\b\b7,5")) plat::SendMessageW(d, plat::WM_CHAR, uintptr_t(uint8_t(ch)), 0);
+        Toca(d, 70, 84);
+    });
+    TDosValores v;
+    v.valor1 = 12.7;
+    v.valor2 = 3;
+    EXPECT_TRUE(Pide_Desplazamiento(v));
+    EXPECT_DOUBLE_EQ(v.valor1, 7.5);
+    EXPECT_DOUBLE_EQ(v.valor2, 3);
+}
+
 }  // namespace
