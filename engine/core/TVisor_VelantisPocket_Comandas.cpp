@@ -31,8 +31,7 @@ namespace {
 
 // The fleet's live service that command 242 switches.
 constexpr int kServicioVivo = 1;
-// The map shift's dialog title, and the extension the shifted map's file name takes.
-constexpr const char* kTituloDesplazarMapa = "Desplazar Mapa";
+// The extension the shifted map's file name takes.
 constexpr const char* kExtensionCalibracion = "imp";
 
 // The log line of an exception that leaves a command: the prefix, then the command's number.
@@ -144,10 +143,9 @@ void TVisor_VelantisPocket::Desplaza_Mapa()
     if (mapa == nullptr && mapas.Num() == 1 && mapas.Existe(0)) mapa = &mapas[0];
     if (mapa == nullptr) return;
     TDosValores valores;
-    valores.titulo = kTituloDesplazarMapa;
     valores.valor1 = mapa->Get_Offset().x;
     valores.valor2 = mapa->Get_Offset().y;
-    if (!Dialogo_Dos_Valores(valores)) return;
+    if (!Pide_Desplazamiento(valores)) return;
     mapa->Set_Offset(vector2D(valores.valor1, valores.valor2));
     // The shifted map saves as a calibration file of its own; nothing is saved now.
     mapa->Marca_No_Guardado();

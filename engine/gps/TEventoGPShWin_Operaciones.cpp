@@ -76,6 +76,13 @@ void Pon_Puerto(TDatosDialogoComm& d)
     Pon_Texto(d.ventana, kItemPuerto, texto.c_str());
 }
 
+// Ends the dialog with resultado, once.
+void Termina(TDatosDialogoComm& d, intptr_t resultado)
+{
+    d.terminado = true;
+    plat::EndDialog(d.ventana, resultado);
+}
+
 void Inicializa(TDatosDialogoComm& d)
 {
     hWndPadreDialogos = d.ventana;
@@ -109,7 +116,7 @@ void Inicializa(TDatosDialogoComm& d)
         // Nothing would ever end the dialog: say so and end it as a failure.
         RegistraComun("Transfer dialog: the communications thread did not start", true);
         Caja(d.ventana, "The communications thread could not be started", plat::MB_ICONHAND);
-        plat::EndDialog(d.ventana, 2);
+        Termina(d, 2);
     }
 }
 
@@ -178,7 +185,7 @@ intptr_t Procedimiento_Dialogo_Comm(plat::HWND dialogo, uint32_t mensaje, uintpt
         const int id = int(wParam & 0xFFFF);
         if (id != plat::IDOK && id != plat::IDCANCEL) return 0;
         if (!d->thread->Get_Running()) {
-            plat::EndDialog(dialogo, 2);
+            Termina(*d, 2);
         } else {
             d->thread->Para();
             plat::EnableDlgItem(dialogo, plat::IDCANCEL, false);
@@ -192,18 +199,21 @@ intptr_t Procedimiento_Dialogo_Comm(plat::HWND dialogo, uint32_t mensaje, uintpt
     }
     case kMensajeFalloConexion: {
         std::unique_ptr<DString> texto(reinterpret_cast<DString*>(wParam));
+        if (d->terminado) return 1;
         DString caja = texto ? *texto : DString();
         caja << " !!!! !!!!";
         Caja(dialogo, caja.c_str(), plat::MB_ICONHAND);
-        plat::EndDialog(dialogo, 2);
+        Termina(*d, 2);
         return 1;
     }
     case kMensajeFin: {
         std::unique_ptr<DString> texto(reinterpret_cast<DString*>(lParam));
+        // A second end (a protocol's own, then the thread's) shows nothing more.
+        if (d->terminado) return 1;
         const bool bien = wParam == 1;
         if (!bien || (texto && !texto->IsEmpty()))
             Caja(dialogo, texto ? texto->c_str() : "", bien ? 0 : plat::MB_ICONHAND);
-        plat::EndDialog(dialogo, bien ? 1 : 2);
+        Termina(*d, bien ? 1 : 2);
         return 1;
     }
     case kMensajeInicioProgreso:

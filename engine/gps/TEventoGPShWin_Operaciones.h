@@ -41,6 +41,7 @@ public:
     uint32_t ultimo_tick = 0;       // ms of the last step that asked for an estimate
     int ultima_estimacion = -1;     // the remaining seconds last shown; -1 none
     void* dueno = nullptr;          // the owner window the dialog was opened over
+    bool terminado = false;         // the dialog has ended: later end texts are only deleted
     TEventoGPShWin poster{nullptr}; // the thread's poster; its window is the dialog
     std::unique_ptr<TThreadComm> thread;  // the worker, started when the dialog is initialised
 };

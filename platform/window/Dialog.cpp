@@ -361,6 +361,15 @@ intptr_t SendDlgItemMessageW(HWND dialog, int id, uint32_t message, uintptr_t wP
         return intptr_t(item->list.size() - 1);
     case CB_GETCOUNT:
         return intptr_t(item->list.size());
+    case CB_GETLBTEXTLEN:
+        return intptr_t(wParam) >= 0 && wParam < item->list.size() ? intptr_t(item->list[wParam].size()) : CB_ERR;
+    case CB_GETLBTEXT: {
+        if (intptr_t(wParam) < 0 || wParam >= item->list.size() || !lParam) return CB_ERR;
+        const std::u16string& entry = item->list[wParam];
+        std::copy(entry.begin(), entry.end(), reinterpret_cast<char16_t*>(lParam));
+        reinterpret_cast<char16_t*>(lParam)[entry.size()] = 0;
+        return intptr_t(entry.size());
+    }
     case CB_GETCURSEL:
         return item->selection;
     case CB_SETCURSEL: {

@@ -55,6 +55,9 @@ constexpr uint32_t CB_RESETCONTENT = 0x014B; // empties the list
 constexpr uint32_t CB_GETCURSEL = 0x0147;    // answers the selected index, CB_ERR when none
 constexpr uint32_t CB_SETCURSEL = 0x014E;    // selects index wParam (-1: none); CB_ERR outside the list
 constexpr uint32_t CB_GETCOUNT = 0x0146;     // answers the number of entries
+constexpr uint32_t CB_GETLBTEXTLEN = 0x0149; // answers the length of entry wParam, CB_ERR outside the list
+constexpr uint32_t CB_GETLBTEXT = 0x0148;    // copies entry wParam with its terminator to lParam (room for
+                                             // CB_GETLBTEXTLEN + 1); answers its length, CB_ERR outside
 constexpr intptr_t CB_ERR = -1;
 constexpr unsigned BST_UNCHECKED = 0;
 constexpr unsigned BST_CHECKED = 1;

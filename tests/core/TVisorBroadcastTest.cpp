@@ -21,6 +21,9 @@
 #include "gps/TProtocolo.h"
 #include "gps/TProtocolo_ZPL.h"
 #include "platform/clock/ClockFake.h"
+#include "platform/ui/UiHooks.h"
+#include "platform/window/DialogFake.h"
+#include "support/DialogosPrueba.h"
 #include "support/ServidorHTTP.h"
 
 namespace {
@@ -41,13 +44,19 @@ struct Eleccion {
     int veces = 0;
 } eleccion;
 
-int Elige(const Vector<DString>& lista, const char* etiqueta, const char*, int)
+// The list choice's taps, headless: records the entries and the label, then chooses the answer
+// (Cancel for a negative one).
+void Elige(plat::HWND d)
 {
-    eleccion.nombres.clear();
-    for (int i = 0; i < lista.Num(); ++i) eleccion.nombres.push_back(lista[i].c_str());
-    eleccion.etiqueta = etiqueta;
+    eleccion.nombres = Entradas_Lista(d, kItemEleccionLista);
+    eleccion.etiqueta = Texto_Item(d, kItemEleccionEtiqueta);
     ++eleccion.veces;
-    return eleccion.respuesta;
+    if (eleccion.respuesta < 0) {
+        Pulsa(d, plat::IDCANCEL);
+        return;
+    }
+    plat::SendDlgItemMessageW(d, kItemEleccionLista, plat::CB_SETCURSEL, uintptr_t(eleccion.respuesta), 0);
+    Pulsa(d, plat::IDOK);
 }
 
 class TVisorBroadcast : public DatosDatumsFixture {
@@ -65,7 +74,7 @@ protected:
         visor->Set_Documento(doc.get());
         doc->Pon_Callback_MessageBox(Caja, this);
         eleccion = Eleccion();
-        Pon_Dialogos_Dispositivo(nullptr, Elige);
+        dialogos.Al_Abrir(kPlantillaEleccion, Elige);
         reloj.SetUnixMilliseconds(kAhora * 1000);
         char plantilla[] = "/tmp/orvex-broadcast-XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -76,7 +85,6 @@ protected:
     void TearDown() override
     {
         doc->flota.Para_Servicio(-1);
-        Pon_Dialogos_Dispositivo(nullptr, nullptr);
         doc.reset();
         visor.reset();
         protocolos.Vacia(true);
@@ -112,6 +120,8 @@ protected:
     }
 
     plat::ClockFake reloj;
+    RecursosPrueba recursos;
+    plat::DialogFake dialogos;
     VectorP<TProtocolo> protocolos{5, 5, true};
     VectorP<TProtocolo>* previa = nullptr;
     std::unique_ptr<VisorBroadcast> visor;

@@ -26,6 +26,9 @@
 #include "maps/TMapa.h"
 #include "maps/TRelieves.h"
 #include "platform/clock/ClockFake.h"
+#include "platform/ui/UiHooks.h"
+#include "platform/window/DialogFake.h"
+#include "support/DialogosPrueba.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
@@ -606,32 +609,26 @@ TEST_F(VisorVista, TheMapForTheViewOpensNothingWithoutACataloguedOne)
 }
 
 
-namespace {
-// The offset dialog's stand-in: the title and values it was shown, and the answer it gives.
-struct DialogoDesplazar {
-    static inline std::vector<std::string> titulos;
-    static inline std::vector<double> mostrados;
-    static inline bool acepta = false;
-    static bool Responde(TDosValores& v)
-    {
-        titulos.push_back(v.titulo.c_str());
-        mostrados.push_back(v.valor1);
-        mostrados.push_back(v.valor2);
-        if (!acepta) return false;
-        v.valor1 = 1000;
-        v.valor2 = 0;
-        return true;
-    }
-};
-}  // namespace
-
 // The map shift moves the map by the typed offset, keeps its pixel under the view centre there,
 // and leaves it unsaved under its calibration file's name; cancelled, nothing changes.
 TEST_F(VisorVista, AShiftedMapStaysUnderTheViewCentre)
 {
-    DialogoDesplazar::titulos.clear();
-    DialogoDesplazar::mostrados.clear();
-    Pon_Dialogos_Dispositivo(DialogoDesplazar::Responde, nullptr);
+    // The map-shift dialog, headless: it records the values shown and types 1000 and 0 on OK.
+    RecursosPrueba recursos;
+    plat::DialogFake dialogos;
+    std::vector<std::string> mostrados;
+    bool acepta = false;
+    dialogos.Al_Abrir(kPlantillaDesplazamiento, [&](plat::HWND d) {
+        mostrados.push_back(Texto_Item(d, kItemDesplazamiento1));
+        mostrados.push_back(Texto_Item(d, kItemDesplazamiento2));
+        if (!acepta) {
+            Pulsa(d, plat::IDCANCEL);
+            return;
+        }
+        plat::SetDlgItemTextW(d, kItemDesplazamiento1, u"1000");
+        plat::SetDlgItemTextW(d, kItemDesplazamiento2, u"0");
+        Pulsa(d, plat::IDOK);
+    });
     TMapa* mapa = doc->Charts().Get_Last_Map();
     ASSERT_NE(mapa, nullptr);
     mapa->Set_Nombre(TStringNomFitx("\\My Documents\\plano.bmp"));
@@ -643,15 +640,14 @@ TEST_F(VisorVista, AShiftedMapStaysUnderTheViewCentre)
     vector2D pixel;
     ASSERT_TRUE(mapa->Coords_a_Pixel(antes, pixel));
 
-    DialogoDesplazar::acepta = false;
+    acepta = false;
     EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_365, 0, "", 0), 1);
     EXPECT_STREQ(mapa->Get_Nombre().c_str(), "\\My Documents\\plano.bmp");
     EXPECT_FALSE(mapa->Modificado());
 
-    DialogoDesplazar::acepta = true;
+    acepta = true;
     EXPECT_EQ(visor->Ejecuta_Comanda(Command_Mapas_365, 0, "", 0), 1);
-    EXPECT_EQ(DialogoDesplazar::titulos, (std::vector<std::string>{"Desplazar Mapa", "Desplazar Mapa"}));
-    EXPECT_EQ(DialogoDesplazar::mostrados, (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(mostrados, (std::vector<std::string>{"0", "0", "0", "0"}));
     EXPECT_STREQ(mapa->Get_Nombre().c_str(), "\\My Documents\\plano.imp");
     EXPECT_NE(mapa->Get_Flags() & TElementoGPS::kFlagNoGuardado, 0u);
     EXPECT_TRUE(mapa->Modificado());
@@ -665,5 +661,4 @@ TEST_F(VisorVista, AShiftedMapStaysUnderTheViewCentre)
     // metres on the ground.
     EXPECT_NEAR(antes.Distancia(despues, 1), 1000.0 * std::cos(41.4 * M_PI / 180.0), 5.0);
     EXPECT_GT(despues.longitud, antes.longitud);
-    Pon_Dialogos_Dispositivo(nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "gps/TProtocolo.h"
 #include "gps/TThreadComm.h"
 #include "platform/clock/ClockFake.h"
+#include "platform/messages/Messages.h"
 #include "platform/power/IdleTimer.h"
 #include "platform/codepage/Utf8.h"
 #include "platform/ui/MessageBoxFake.h"
 #include "platform/window/DialogFake.h"
+#include "support/DialogosPrueba.h"
 #include "support/ProtocoloGuion.h"
 #include "tracks/TVolGPS.h"
 
@@ -57,12 +60,13 @@ std::string Texto(plat::HWND d, int id)
 }
 
 // The answer of the list choice the track choice opens.
-int eleccion_lista = -1;
-std::string titulo_lista;
-int Elige(const Vector<DString>& lista, const char*, const char* titulo, int)
+// Waits (at most 10 s) until a message of that number is queued for the window.
+void Espera_En_Cola(plat::HWND d, uint32_t mensaje)
 {
-    titulo_lista = titulo ? titulo : "";
-    return eleccion_lista < lista.Num() ? eleccion_lista : -1;
+    plat::MSG m{};
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!plat::PeekMessageW(&m, d, mensaje, mensaje, plat::PM_NOREMOVE) && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 class TEventoGPShWinTest : public PuertoNMEAFixture {
@@ -79,13 +83,10 @@ protected:
         dialogos.Pon_Plantilla(&kPlantilla);
         hWndPadreDialogos = nullptr;
     }
-    void TearDown() override
-    {
-        Pon_Dialogos_Dispositivo(nullptr, nullptr);
-        PuertoNMEAFixture::TearDown();
-    }
+    void TearDown() override { PuertoNMEAFixture::TearDown(); }
     std::vector<plat::RecordedBox> Cajas() { return cajas.Boxes(); }
 
+    RecursosPrueba recursos;
     plat::DialogFake dialogos;
     plat::MessageBoxFake cajas;
     plat::ClockFake reloj;
@@ -213,27 +214,142 @@ TEST_F(TEventoGPShWinTest, CancelWaitsForTheThreadAndASecondTransferIsRefused)
     EXPECT_EQ(dialogos.Records()[0].result, 2);
 }
 
-// The track choice offers the device's entries titled with the operation and answers the chosen
-// entry's id, or the cancelled answer.
+// Texts handed over with 5689 and 5697 are shown (and freed: the leak check sees them), a step
+// before any range counts packets, and an end after the end shows nothing: a protocol's 5686, a
+// second one and the thread's own last message give one box and the first outcome.
+TEST_F(TEventoGPShWinTest, OwnedTextsStepBeforeRangeAndRepeatedEnds)
+{
+    guion->conexion = ProtocoloGuion::Conexion::Espera_Parada;
+    dialogos.Al_Abrir(108, [&](plat::HWND d) {
+        struct Paso {
+            uint32_t mensaje;
+            uintptr_t w;
+            intptr_t l;
+            std::string texto;  // item 1004 after
+        };
+        const std::string p = Linea(kIdiProgresoPaquetes);
+        const Paso pasos[] = {
+            {kMensajePasoProgreso, 2, -1, "Paquete 1 "},
+            {kMensajePasoProgreso, 2, 5, "Paquete 5 "},
+            {kMensajeTextoEspera, reinterpret_cast<uintptr_t>(new DString("Waiting for a fix")), 0, "Waiting for a fix"},
+            {kMensajeTextoEstado, reinterpret_cast<uintptr_t>(new DString(std::string(10000, 's').c_str())), 0,
+             std::string(10000, 's')},
+            {kMensajeInicioProgreso, 10, 0, Formatea_Idioma(p.c_str(), {0, 10}).c_str()},
+        };
+        for (const Paso& paso : pasos) {
+            SCOPED_TRACE(paso.texto.substr(0, 20));
+            EXPECT_EQ(plat::SendMessageW(d, paso.mensaje, paso.w, paso.l), 1);
+            EXPECT_EQ(Texto_Item(d, 1004), paso.texto);
+            EXPECT_EQ(plat::SendDlgItemMessageW(d, 1001, plat::PBM_GETPOS, 0, 0), 0);
+            EXPECT_EQ(Texto_Item(d, 1005), "");
+        }
+        // The thread stops and queues its last message; two ends come before it.
+        while (!guion->esperando) std::this_thread::yield();
+        Pulsa(d, plat::IDCANCEL);
+        Espera_En_Cola(d, kMensajeFalloConexion);
+        plat::SendMessageW(d, kMensajeFin, 1, reinterpret_cast<intptr_t>(new DString("Done")));
+        plat::SendMessageW(d, kMensajeFin, 0, reinterpret_cast<intptr_t>(new DString("Again")));
+        plat::MSG m{};
+        ASSERT_TRUE(plat::PeekMessageW(&m, d, kMensajeFalloConexion, kMensajeFalloConexion, plat::PM_REMOVE));
+        plat::DispatchMessageW(&m);
+    });
+    EXPECT_TRUE(poster.Ejecuta(kOpConecta, nullptr, 1));
+    const auto boxes = Cajas();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(plat::Utf16ToUtf8(boxes[0].text), "Done");
+    ASSERT_EQ(dialogos.Records().size(), 1u);
+    EXPECT_EQ(dialogos.Records()[0].result, 1);
+}
+
+// A question runs on the dialog's thread with the dialog's window; one its asker gave up on
+// before the dialog took it is skipped.
+TEST_F(TEventoGPShWinTest, QuestionsRunUnlessAbandoned)
+{
+    struct Contexto {
+        std::atomic<int> llamadas{0};
+        plat::HWND ventana = nullptr;
+        uint32_t mensaje = 0;
+    };
+    static auto Funcion = [](void* c, plat::HWND ventana, int uno, uint32_t mensaje) {
+        auto* contexto = static_cast<Contexto*>(c);
+        ++contexto->llamadas;
+        contexto->ventana = ventana;
+        contexto->mensaje = uno == 1 ? mensaje : 0;
+    };
+    struct Caso {
+        const char* nombre;
+        uint32_t espera_ms;
+        bool contestada;
+        int llamadas;
+    };
+    const Caso casos[] = {{"answered", 20000, true, 1}, {"abandoned", 30, false, 0}};
+    guion->conexion = ProtocoloGuion::Conexion::Espera_Parada;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Contexto contexto;
+        std::atomic<int> contestada{-1};
+        std::thread asker;
+        plat::HWND dialogo = nullptr;
+        dialogos.Al_Abrir(108, [&](plat::HWND d) {
+            dialogo = d;
+            TEventoGPShWin* al_dialogo = new TEventoGPShWin(d);
+            asker = std::thread([&, al_dialogo] {
+                contestada = TProtocolo::Pregunta_Usuario(al_dialogo, Funcion, &contexto, c.espera_ms) ? 1 : 0;
+                delete al_dialogo;
+            });
+            // The abandoned question is given up on before the loop takes it; Cancel comes after
+            // the answered one.
+            if (!c.contestada) asker.join();
+            Espera_En_Cola(d, kMensajePregunta);
+            plat::PostMessageW(d, plat::WM_COMMAND, 2, 0);
+        });
+        EXPECT_FALSE(poster.Ejecuta(kOpConecta, nullptr, 1));
+        if (asker.joinable()) asker.join();
+        EXPECT_EQ(contestada.load(), c.contestada ? 1 : 0);
+        EXPECT_EQ(contexto.llamadas.load(), c.llamadas);
+        if (c.llamadas) {
+            EXPECT_EQ(contexto.ventana, dialogo);
+            EXPECT_EQ(contexto.mensaje, kMensajePregunta);
+        }
+    }
+}
+
+// The track choice offers the device's entries in the list dialog over the transfer dialog,
+// titled with the operation, and answers the chosen entry's id, or the cancelled answer.
 TEST_F(TEventoGPShWinTest, TrackChoiceAnswersTheEntrysId)
 {
     guion->conexion = ProtocoloGuion::Conexion::Espera_Parada;
-    Pon_Dialogos_Dispositivo(nullptr, Elige);
     struct Caso {
-        int eleccion;
+        int eleccion;  // -1: Cancel
         int respuesta;
     };
-    const Caso casos[] = {{1, 42}, {-1, kEleccionTrackCancelada}, {5, kEleccionTrackCancelada}};
+    const Caso casos[] = {{1, 42}, {0, 7}, {-1, kEleccionTrackCancelada}};
+    int eleccion = -1;
+    std::vector<std::string> titulos;
+    plat::HWND transferencia = nullptr;
+    dialogos.Al_Abrir(kPlantillaEleccion, [&](plat::HWND d) {
+        EXPECT_EQ(hWndPadreDialogos, d);
+        EXPECT_EQ(Entradas_Lista(d, kItemEleccionLista), (std::vector<std::string>{"ACTIVE LOG", "Saved"}));
+        titulos.push_back(plat::Utf16ToUtf8(plat::GetDialogTitle(d)));
+        if (eleccion < 0) {
+            Pulsa(d, plat::IDCANCEL);
+            return;
+        }
+        plat::SendDlgItemMessageW(d, kItemEleccionLista, plat::CB_SETCURSEL, uintptr_t(eleccion), 0);
+        Pulsa(d, plat::IDOK);
+    });
     dialogos.Al_Abrir(108, [&](plat::HWND d) {
+        transferencia = d;
         TVectorTracksDisp tracks;
         tracks.Inserta_En(new TTracksDisp("ACTIVE LOG", 7));
         tracks.Inserta_En(new TTracksDisp("Saved", 42));
         for (const Caso& c : casos) {
-            eleccion_lista = c.eleccion;
+            eleccion = c.eleccion;
             std::atomic<int> respuesta{kEleccionTrackPendiente};
             plat::SendMessageW(d, kMensajeEleccionTrack, reinterpret_cast<uintptr_t>(&respuesta),
                                reinterpret_cast<intptr_t>(&tracks));
             EXPECT_EQ(respuesta.load(), c.respuesta) << c.eleccion;
+            EXPECT_EQ(hWndPadreDialogos, d) << "the list gives the transfer dialog back";
         }
         TVectorTracksDisp vacia;
         std::atomic<int> respuesta{kEleccionTrackPendiente};
@@ -245,7 +361,7 @@ TEST_F(TEventoGPShWinTest, TrackChoiceAnswersTheEntrysId)
     poster.Ejecuta(kOpLeePosicion, nullptr, 1);
     DString titulo;
     TThreadComm(nullptr, kOpLeePosicion, nullptr, 1).Titulo_Operacion(titulo);
-    EXPECT_EQ(titulo_lista, titulo.c_str());
+    EXPECT_EQ(titulos, std::vector<std::string>(3, titulo.c_str())) << "no list for the empty one";
 }
 
 // The entry points: the empty track list gets a track; the given setting's protocol decides

@@ -104,6 +104,7 @@ TEST(DialogTest, ItemsById)
         EXPECT_EQ(GetDlgItemTextW(d, 99, b, 6), 0u);
         EXPECT_EQ(b[0], 0);
 
+        char16_t entrada[4] = {u'x', u'x', u'x', u'x'};
         struct Envio {
             int id;
             uint32_t mensaje;
@@ -120,6 +121,12 @@ TEST(DialogTest, ItemsById)
             {11, CB_SETCURSEL, uintptr_t(-5), 0, CB_ERR},
             {11, CB_GETCURSEL, 0, 0, CB_ERR},
             {11, CB_SETCURSEL, 2, 0, CB_ERR},
+            {11, CB_GETLBTEXTLEN, 1, 0, 3},
+            {11, CB_GETLBTEXTLEN, 2, 0, CB_ERR},
+            {11, CB_GETLBTEXTLEN, uintptr_t(-1), 0, CB_ERR},
+            {11, CB_GETLBTEXT, 0, intptr_t(entrada), 3},
+            {11, CB_GETLBTEXT, 2, intptr_t(entrada), CB_ERR},
+            {11, CB_GETLBTEXT, 1, 0, CB_ERR},
             {11, CB_RESETCONTENT, 0, 0, 0},
             {11, CB_GETCOUNT, 0, 0, 0},
             {12, PBM_SETRANGE32, 0, 50, 1},
@@ -132,6 +139,7 @@ TEST(DialogTest, ItemsById)
         for (const Envio& e : envios)
             EXPECT_EQ(SendDlgItemMessageW(d, e.id, e.mensaje, e.w, e.l), e.respuesta)
                 << e.id << " " << e.mensaje << " " << intptr_t(e.w);
+        EXPECT_EQ(std::u16string(entrada), u"one") << "an entry's text with its terminator";
 
         EXPECT_TRUE(CheckRadioButton(d, 13, 14, 14));
         EXPECT_EQ(IsDlgButtonChecked(d, 13), BST_UNCHECKED);
