@@ -12,6 +12,7 @@
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "gps/RegistrosGarmin.h"
+#include "gps/DialogosDispositivo.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtCaps.h"
@@ -21,7 +22,7 @@
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
-TProtocoloGarmin::TDialogoNombreTrack TProtocoloGarmin::Dialogo_Nombre_Track = nullptr;
+TProtocoloGarmin::TDialogoNombreTrack TProtocoloGarmin::Dialogo_Nombre_Track = &::Dialogo_Nombre_Track;
 
 namespace {
 

@@ -167,8 +167,9 @@ public:
     int Pregunta_Nombre_Track(TEventoGPS* poster, TPuertoCom& puerto, VectorP<TVolGPS>& tracks, DString& nombre);
 
     // The track-name dialog that Pregunta_Nombre_Track runs on the user-interface thread: true on
-    // confirmation with nombre the first track's name without extension or kActiveLog. Null: no
-    // dialog, the upload is not confirmed.
+    // confirmation with nombre the first track's name without extension or kActiveLog. The device
+    // layer's track-name dialog unless a test puts its own; null: no dialog, the upload is not
+    // confirmed.
     using TDialogoNombreTrack = bool (*)(const TVolGPS& track, DString& nombre);
     static TDialogoNombreTrack Dialogo_Nombre_Track;
 };

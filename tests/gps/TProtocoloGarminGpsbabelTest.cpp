@@ -11,6 +11,7 @@
 #include "data/GarminIcon.h"
 #include "data/TBalizas.h"
 #include "GarminFixture.h"
+#include "gps/DialogosDispositivo.h"
 #include "support/DatosPrueba.h"
 #include "support/DispositivoGarmin.h"
 #include "support/Gpsbabel.h"
@@ -139,7 +140,7 @@ TEST_F(GarminGpsbabel, GpsbabelAndWeReadWhatTheOtherWrites)
         return true;
     };
     garmin.Envia_Tracks(&poster, tracks, puerto, nullptr);
-    TProtocoloGarmin::Dialogo_Nombre_Track = nullptr;
+    TProtocoloGarmin::Dialogo_Nombre_Track = &::Dialogo_Nombre_Track;
     ASSERT_EQ(fresco.Subidas().size(), 2u + 9u);
     const auto w = Filas_Gpsbabel("-w", pty.Ruta(), "garmin");
     const auto gpx_w = Del_Gpx("-w");

@@ -13,6 +13,7 @@
 
 #include "base/TConfig.h"
 #include "data/TBalizas.h"
+#include "gps/DialogosDispositivo.h"
 #include "gps/RegistrosGarmin.h"
 #include "gps/TDatosGPSActual.h"
 #include "gps/TErrorPr.h"
@@ -512,7 +513,7 @@ TEST_F(GarminProtocolo, TheTrackNameQuestionNamesTheFirstHeaderOrSendsNothing)
         });
         TProtocoloGarmin::Dialogo_Nombre_Track = c.dialogo;
         Sin_Fallo([&] { garmin.Envia_Tracks(&poster, enviados, puerto, nullptr); });
-        TProtocoloGarmin::Dialogo_Nombre_Track = nullptr;
+        TProtocoloGarmin::Dialogo_Nombre_Track = &::Dialogo_Nombre_Track;
         const auto subidas = d.Subidas();
         if (!c.cabecera) {
             EXPECT_TRUE(subidas.empty());
