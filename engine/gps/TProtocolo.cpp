@@ -16,6 +16,7 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocolo_APRS.h"
 #include "gps/TProtocolo_ZPL.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
@@ -69,6 +70,7 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
+    if (std::string_view(p.nombre) == "APRS") return new (std::nothrow) TProtocolo_APRS();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);

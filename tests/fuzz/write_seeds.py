@@ -146,6 +146,17 @@ def nmea(out, testdata):
         write(os.path.join(out, 'nmea', 'testdata-' + os.path.basename(path)), bytes([6]) + read(path)[:8192])
 
 
+def flight_instruments(out):
+    """APRS controller lines of every report form."""
+    write(os.path.join(out, 'aprs', 'reports'), b''.join([
+        b'N0CALL>APRS,WIDE1-1:!4903.50N/07201.75W-Test\r\n',
+        b'CALL>APRS:@092345z4903.50N/07201.75W-\r\n',
+        b'SENDER>APRS:;LEADER   *092345z4903.50N/07201.75W>\r\n',
+        b'N0CALL>S32U6T:`(#f\r\n',
+        b'N0CALL>APRS:X5L!!<*e7>7PX}\r\n',
+        b'N0CALL>APRS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n']))
+
+
 def satellites(out, testdata):
     """Satellite texts: a GSV cycle with its GSA, the engine's own satellite line, and, with the test
     data, the GSV and GSA lines of a Garmin capture."""
@@ -626,6 +637,7 @@ def main():
         xml(a.out, testdata)
         gpx_kml(a.out, testdata)
         nmea(a.out, testdata)
+        flight_instruments(a.out)
         satellites(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
         symbols(a.out, tmp)
