@@ -16,6 +16,7 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocoloTOP.h"
 #include "gps/TProtocolo_APRS.h"
 #include "gps/TProtocolo_ZPL.h"
 
@@ -71,6 +72,9 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
     if (std::string_view(p.nombre) == "APRS") return new (std::nothrow) TProtocolo_APRS();
+    if (&p == &kProtocolos[8]) return new (std::nothrow) TProtocoloTOP();
+    if (&p == &kProtocolos[9]) return new (std::nothrow) TProtocoloTOP_Rapido();
+    if (&p == &kProtocolos[10]) return new (std::nothrow) TProtocoloAircotec_XC_MXP();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);
