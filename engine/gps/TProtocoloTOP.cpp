@@ -473,85 +473,92 @@ void TProtocoloTOP::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tracks, 
                                   const std::atomic<bool>* parar, bool /*peticion*/, int /*indice*/)
 {
     plat::SetThreadPriority(plat::kThreadPriorityHighest);
-    TVolGPS& vuelo = Primer_Track(tracks);
-    const TDifTemps desfase = TimeZone_Bias;
-    bool primera = true;
-    int datum = 0;
-    TTempsUTC fecha;
-    TTempsUTC corriente;
+    TEstadoDescargaTOP estado;
+    estado.vuelo = &Primer_Track(tracks);
     std::string recibido;
     for (;;) {
         std::string linea;
         Lee_Hasta_Fin(puerto, linea, true, 8, kMaxLinea);
         if (linea.empty()) Lanza_ErrorPr(1, Linea_Texto(kIdiLineaVacia), recibido.c_str());
         if (recibido.size() < 4096) recibido += linea + "\n";
-        const size_t n = linea.size();
-        if (n == kCabeceraTOP || n == kCabeceraTOP2) {
-            if (!primera) Lanza_ErrorPr(1, " Header recibido no en primer lugar", "");
-            const int32_t serie = Hex(linea, 5, 4, true);
-            const std::string version = linea.substr(9, 2);
-            vuelo.top_byte = Hex(linea, 13, 2, true);
-            const int yy = Decimal(linea, 15, 2);
-            fecha = Fecha_Cabecera(Anyo(yy), Decimal(linea, 17, 2), Decimal(linea, 19, 2), Decimal(linea, 21, 2),
-                                   Decimal(linea, 23, 2), 0, linea);
-            TTempsUTC fin = Fecha_Cabecera(fecha.year, fecha.month, fecha.day, Decimal(linea, 25, 2),
-                                           Decimal(linea, 27, 2), 0, linea);
-            datum = Datum_Codigo(Hex(linea, 29, 2, true), "Datum No reconocido por Orvex-GPS");
-            std::string sitio = linea.substr(31, 12);
-            const size_t corte = sitio.find(".0", 1);
-            if (corte != std::string::npos) sitio.resize(corte);
-            vuelo.top_valor = Hex(linea, 54, 4, true);
-            vuelo.top_decimas_1 = Hex(linea, 66, 2, true) * 0.1;
-            vuelo.top_decimas_2 = Hex(linea, 68, 2, true) * 0.1;
-            Pon_Dispositivo(vuelo, *this, version, serie);
-            vuelo.desfase_utc = desfase.seconds / 3600.0;
-            corriente = fecha + desfase;
-            vuelo.inicio = corriente;
-            vuelo.fin_vuelo = fin + desfase;
-            vuelo.nombre_despegue = sitio.c_str();
-            const double duracion = (vuelo.fin_vuelo - vuelo.inicio).seconds;
-            Envia(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(duracion > 0 ? duracion * 1.1 : 0), 0);
-        } else if (n == kPaquetePosicion) {
-            if (primera) Lanza_ErrorPr(1, "Paquete de posición recibido el primero", "");
-            TPuntVol p;
-            p.tiempo = corriente;
-            corriente = corriente + TDifTemps(kPasoTOP);
-            const double lat = Hex(linea, 0, 6, false) * kCentesimaMinuto;
-            const double lon = Hex(linea, 6, 6, false) * kCentesimaMinuto;
-            Pon_Posicion(p, lat, lon, static_cast<float>(Hex(linea, 12, 4, false)), datum);
-            const double vario = Hex(linea, 16, 2, true) * 0.1;
-            p.vario = static_cast<float>((static_cast<unsigned char>(linea[29]) & 2) ? vario : -vario);
-            p.velocidad_aire = static_cast<float>(Hex(linea, 18, 2, true) * 0.5 * kKmhAMs);
-            const int32_t suelo = Hex(linea, 20, 2, true);
-            p.velocidad_suelo = static_cast<float>((suelo < 128 ? suelo * 0.5 : suelo - 63) * kKmhAMs);
-            p.rumbo = static_cast<float>(Hex(linea, 24, 3, true) * 2);
-            vuelo.Add_Point(p, false);
-            const int puntos = vuelo.Num_Points();
-            if (puntos % 20 == 0) Envia(poster, kMensajePasoProgreso, puntos < 181 ? 0 : 3, puntos);
-        } else if (n == kPaqueteHora) {
-            if (primera) Lanza_ErrorPr(1, "Paquete de hora & viento recibido el primero", "");
-            const int h = Decimal(linea, 0, 2);
-            const int mi = Decimal(linea, 2, 2);
-            const int s = Decimal(linea, 4, 2);
-            if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) Lanza_Linea_Desconocida(linea, false);
-            corriente = TTempsUTC(fecha.year, fecha.month, fecha.day, h, mi, static_cast<float>(s)) + desfase;
-            const int puntos = vuelo.Num_Points();
-            if (puntos > 0) {
-                TPuntVol& ultimo = vuelo.puntos[puntos - 1];
-                ultimo.velocidad_viento = static_cast<float>(Hex(linea, 6, 2, true) * 0.5 * kKmhAMs);
-                ultimo.direccion_viento = Hex(linea, 8, 2, true) * 2;
-            }
-            for (int i = puntos - 1; i >= 0 && i >= puntos - 6; --i)
-                if (vuelo.puntos[i].tiempo > corriente) vuelo.puntos[i].tiempo = corriente;
-        } else if (n == kFinVuelo && !primera) {
-            break;
-        } else {
-            Lanza_Linea_Desconocida(linea, false);
-        }
-        primera = false;
+        if (!Lee_Linea_TOP(linea, estado, poster)) break;
         if (Parado(parar)) Lanza_Cancelado();
     }
-    Termina_Vuelo(vuelo);
+    Termina_Vuelo(*estado.vuelo);
+}
+
+bool TProtocoloTOP::Lee_Linea_TOP(const std::string& linea, TEstadoDescargaTOP& estado, TEventoGPS* poster) const
+{
+    TVolGPS& vuelo = *estado.vuelo;
+    const TDifTemps desfase = TimeZone_Bias;
+    const size_t n = linea.size();
+    const bool primera = estado.primera;
+    estado.primera = false;
+    if (n == kCabeceraTOP || n == kCabeceraTOP2) {
+        if (!primera) Lanza_ErrorPr(1, " Header recibido no en primer lugar", "");
+        const int32_t serie = Hex(linea, 5, 4, true);
+        const std::string version = linea.substr(9, 2);
+        vuelo.top_byte = Hex(linea, 13, 2, true);
+        const int yy = Decimal(linea, 15, 2);
+        estado.fecha = Fecha_Cabecera(Anyo(yy), Decimal(linea, 17, 2), Decimal(linea, 19, 2), Decimal(linea, 21, 2),
+                                      Decimal(linea, 23, 2), 0, linea);
+        const TTempsUTC fin = Fecha_Cabecera(estado.fecha.year, estado.fecha.month, estado.fecha.day,
+                                             Decimal(linea, 25, 2), Decimal(linea, 27, 2), 0, linea);
+        estado.datum = Datum_Codigo(Hex(linea, 29, 2, true), "Datum No reconocido por Orvex-GPS");
+        std::string sitio = linea.substr(31, 12);
+        const size_t corte = sitio.find(".0", 1);
+        if (corte != std::string::npos) sitio.resize(corte);
+        vuelo.top_valor = Hex(linea, 54, 4, true);
+        vuelo.top_decimas_1 = Hex(linea, 66, 2, true) * 0.1;
+        vuelo.top_decimas_2 = Hex(linea, 68, 2, true) * 0.1;
+        Pon_Dispositivo(vuelo, *this, version, serie);
+        vuelo.desfase_utc = desfase.seconds / 3600.0;
+        estado.corriente = estado.fecha + desfase;
+        estado.comienzo = estado.corriente;
+        vuelo.inicio = estado.corriente;
+        vuelo.fin_vuelo = fin + desfase;
+        vuelo.nombre_despegue = sitio.c_str();
+        const double duracion = (vuelo.fin_vuelo - vuelo.inicio).seconds;
+        Envia(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(duracion > 0 ? duracion * 1.1 : 0), 0);
+    } else if (n == kPaquetePosicion) {
+        if (primera) Lanza_ErrorPr(1, "Paquete de posición recibido el primero", "");
+        TPuntVol p;
+        p.tiempo = estado.corriente;
+        estado.corriente = estado.corriente + TDifTemps(kPasoTOP);
+        const double lat = Hex(linea, 0, 6, false) * kCentesimaMinuto;
+        const double lon = Hex(linea, 6, 6, false) * kCentesimaMinuto;
+        Pon_Posicion(p, lat, lon, static_cast<float>(Hex(linea, 12, 4, false)), estado.datum);
+        const double vario = Hex(linea, 16, 2, true) * 0.1;
+        p.vario = static_cast<float>((static_cast<unsigned char>(linea[29]) & 2) ? vario : -vario);
+        p.velocidad_aire = static_cast<float>(Hex(linea, 18, 2, true) * 0.5 * kKmhAMs);
+        const int32_t suelo = Hex(linea, 20, 2, true);
+        p.velocidad_suelo = static_cast<float>((suelo < 128 ? suelo * 0.5 : suelo - 63) * kKmhAMs);
+        p.rumbo = static_cast<float>(Hex(linea, 24, 3, true) * 2);
+        vuelo.Add_Point(p, false);
+        const int puntos = vuelo.Num_Points();
+        if (puntos % 20 == 0) Envia(poster, kMensajePasoProgreso, puntos < 181 ? 0 : 3, puntos);
+    } else if (n == kPaqueteHora) {
+        if (primera) Lanza_ErrorPr(1, "Paquete de hora & viento recibido el primero", "");
+        const int h = Decimal(linea, 0, 2);
+        const int mi = Decimal(linea, 2, 2);
+        const int s = Decimal(linea, 4, 2);
+        if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) Lanza_Linea_Desconocida(linea, false);
+        estado.corriente = TTempsUTC(estado.fecha.year, estado.fecha.month, estado.fecha.day, h, mi,
+                                     static_cast<float>(s)) + desfase;
+        const int puntos = vuelo.Num_Points();
+        if (puntos > 0) {
+            TPuntVol& ultimo = vuelo.puntos[puntos - 1];
+            ultimo.velocidad_viento = static_cast<float>(Hex(linea, 6, 2, true) * 0.5 * kKmhAMs);
+            ultimo.direccion_viento = Hex(linea, 8, 2, true) * 2;
+        }
+        for (int i = puntos - 1; i >= 0 && i >= puntos - 6; --i)
+            if (vuelo.puntos[i].tiempo > estado.corriente) vuelo.puntos[i].tiempo = estado.corriente;
+    } else if (n == kFinVuelo && !primera) {
+        return false;
+    } else {
+        Lanza_Linea_Desconocida(linea, false);
+    }
+    return true;
 }
 
 TProtocoloTOP_Rapido::TProtocoloTOP_Rapido() : TProtocoloTOP_Rapido("Aircotec Top Navigator PWC", 3) {}
@@ -574,9 +581,30 @@ void TProtocoloTOP_Rapido::Velocidades(Vector<int32_t>& lista, int32_t& defecto,
 void TProtocoloTOP_Rapido::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tracks, TPuertoCom& puerto,
                                          const std::atomic<bool>* parar, bool /*peticion*/, int /*indice*/)
 {
-    TVolGPS& vuelo = Primer_Track(tracks);
+    TEstadoDescargaTOP estado;
+    estado.vuelo = &Primer_Track(tracks);
     std::string cabecera;
     Lee_Hasta_Fin(puerto, cabecera, true, 8, kMaxLinea);
+    Lee_Cabecera_PWC(cabecera, estado);
+    Envia(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(estado.lineas), 0);
+    for (int32_t i = 0; i < estado.lineas && !Parado(parar); ++i) {
+        std::string linea;
+        Lee_Hasta_Fin(puerto, linea, false, 8, kMaxLinea);
+        if (linea.empty()) {
+            if (i < estado.lineas - 10)
+                Lanza_ErrorPr(1, Linea_Texto(kIdiErrorRecepcion), " Se han dejado de recibir paquetes");
+            break;
+        }
+        Lee_Posicion_PWC(linea, estado);
+        if (i % 5 == 0) Envia(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, i);
+    }
+    if (Parado(parar)) Lanza_Cancelado();
+    Termina_Vuelo(*estado.vuelo);
+}
+
+void TProtocoloTOP_Rapido::Lee_Cabecera_PWC(const std::string& cabecera, TEstadoDescargaTOP& estado) const
+{
+    TVolGPS& vuelo = *estado.vuelo;
     const size_t n = cabecera.size();
     if (n != kCabeceraPWC && n != kCabeceraPWC2 && n != kCabeceraPWC3) Lanza_Linea_Desconocida(cabecera, true);
     const bool tn = cabecera.compare(0, 3, "@tn") == 0;
@@ -588,42 +616,34 @@ void TProtocoloTOP_Rapido::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& t
     const TTempsUTC inicio = Fecha_Cabecera(Anyo(yy), Decimal(cabecera, 14 + s, 2), Decimal(cabecera, 16 + s, 2),
                                             Decimal(cabecera, 18 + s, 2), Decimal(cabecera, 20 + s, 2),
                                             Decimal(cabecera, 22 + s, 2), cabecera);
-    const int datum = Datum_Codigo(Hex(cabecera, 24 + s, 2, true), Linea_Texto(kIdiDatumNoEncontrado));
-    const int32_t lineas = Hex(cabecera, 26 + s, 4, true);
+    estado.datum = Datum_Codigo(Hex(cabecera, 24 + s, 2, true), Linea_Texto(kIdiDatumNoEncontrado));
+    estado.lineas = Hex(cabecera, 26 + s, 4, true);
     Pon_Dispositivo(vuelo, *this, version, serie);
     vuelo.desfase_utc = TimeZone_Bias.seconds / 3600.0;
-    TTempsUTC corriente = tn ? inicio + TimeZone_Bias : inicio;
-    const TTempsUTC comienzo = corriente;
-    vuelo.inicio = comienzo;
-    Envia(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(lineas), 0);
+    estado.fecha = inicio;
+    estado.corriente = tn ? inicio + TimeZone_Bias : inicio;
+    estado.comienzo = estado.corriente;
+    vuelo.inicio = estado.comienzo;
+    estado.primera = false;
+}
 
-    for (int32_t i = 0; i < lineas && !Parado(parar); ++i) {
-        std::string linea;
-        Lee_Hasta_Fin(puerto, linea, false, 8, kMaxLinea);
-        if (linea.empty()) {
-            if (i < lineas - 10)
-                Lanza_ErrorPr(1, Linea_Texto(kIdiErrorRecepcion), " Se han dejado de recibir paquetes");
-            break;
-        }
-        if (linea.size() < kMinPosicionPWC) Lanza_ErrorPr(1, "Error en la longitud del paquete", linea.c_str());
-        const bool larga = linea.size() > kFormaLargaPWC;
-        const size_t t = larga ? 6 : 0;
-        if (larga && linea.size() < kMinPosicionPWC + t) Lanza_ErrorPr(1, "Error en la longitud del paquete", linea.c_str());
-        const double escala = larga ? kCuatrocientosMinuto : kCentesimaMinuto;
-        TPuntVol p;
-        if (larga) {
-            p.tiempo = comienzo + TDifTemps(Hex(linea, 4, 4, true));
-        } else {
-            p.tiempo = corriente;
-            corriente = corriente + TDifTemps(kPasoPWC);
-        }
-        Pon_Posicion(p, Hex(linea, 4 + t, 6, false) * escala, Hex(linea, 10 + t, 6, false) * escala,
-                     static_cast<float>(Hex(linea, 16 + t, 4, false)), datum);
-        vuelo.Add_Point(p, false);
-        if (i % 5 == 0) Envia(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, i);
+void TProtocoloTOP_Rapido::Lee_Posicion_PWC(const std::string& linea, TEstadoDescargaTOP& estado) const
+{
+    if (linea.size() < kMinPosicionPWC) Lanza_ErrorPr(1, "Error en la longitud del paquete", linea.c_str());
+    const bool larga = linea.size() > kFormaLargaPWC;
+    const size_t t = larga ? 6 : 0;
+    if (linea.size() < kMinPosicionPWC - 3 + t) Lanza_ErrorPr(1, "Error en la longitud del paquete", linea.c_str());
+    const double escala = larga ? kCuatrocientosMinuto : kCentesimaMinuto;
+    TPuntVol p;
+    if (larga) {
+        p.tiempo = estado.comienzo + TDifTemps(Hex(linea, 4, 4, true));
+    } else {
+        p.tiempo = estado.corriente;
+        estado.corriente = estado.corriente + TDifTemps(kPasoPWC);
     }
-    if (Parado(parar)) Lanza_Cancelado();
-    Termina_Vuelo(vuelo);
+    Pon_Posicion(p, Hex(linea, 4 + t, 6, false) * escala, Hex(linea, 10 + t, 6, false) * escala,
+                 static_cast<float>(Hex(linea, 16 + t, 4, false)), estado.datum);
+    estado.vuelo->Add_Point(p, false);
 }
 
 TProtocoloAircotec_XC_MXP::TProtocoloAircotec_XC_MXP() : TProtocoloTOP_Rapido("Aircotec XC Trainer MXP", 4) {}

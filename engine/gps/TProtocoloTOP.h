@@ -7,10 +7,22 @@
 #include <cstdint>
 #include <string>
 
+#include "base/TTemps.h"
 #include "gps/TProtocolo_Terminal.h"
 
 class TBalizasBase;
 struct TLineaIdioma;
+
+// What a flight download carries from one line to the next.
+struct TEstadoDescargaTOP {
+    TVolGPS* vuelo = nullptr;  // the flight being filled
+    bool primera = true;       // no line read yet
+    int datum = 0;             // the header's datum
+    TTempsUTC fecha;           // the header's (local) date and start
+    TTempsUTC comienzo;        // the flight's start (UTC)
+    TTempsUTC corriente;       // the running time
+    int32_t lineas = 0;        // the position lines a PWC header announces
+};
 
 class TProtocoloTOP : public TProtocolo_Terminal {
 public:
@@ -66,6 +78,11 @@ public:
     // text and the instrument's own.
     bool Texto_Preparacion(TPuertoCom& puerto, int operacion, DString& texto) const override;
 
+    // Reads one download line of the TOP into the state's flight (the header, a position or an
+    // hour packet): false for the end of the flight. Throws TErrorPr (code 1) for a line that
+    // does not read or comes out of place.
+    bool Lee_Linea_TOP(const std::string& linea, TEstadoDescargaTOP& estado, TEventoGPS* poster) const;
+
     // Receives one "@@WP" message into baliza and answers "@@OK": true when one came. Without
     // esperar a port that brings nothing gives up at once. fin is set when the instrument stopped
     // sending in the middle of the wait for more bytes. Throws TErrorPr (code 1) for a short or
@@ -94,6 +111,12 @@ public:
     // The PWC download into the first track of tracks (one is made when there is none).
     void Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tracks, TPuertoCom& puerto,
                        const std::atomic<bool>* parar, bool peticion, int indice) override;
+    // Reads a PWC or XC MXP flight header into the state and its flight; throws TErrorPr (code
+    // 1) for one that does not read.
+    void Lee_Cabecera_PWC(const std::string& linea, TEstadoDescargaTOP& estado) const;
+    // Reads one position line into a new point of the state's flight; throws TErrorPr (code 1)
+    // for one that does not read.
+    void Lee_Posicion_PWC(const std::string& linea, TEstadoDescargaTOP& estado) const;
     // 19200, 57600 and 115200 bit/s, 19200 by default.
     void Velocidades(Vector<int32_t>& lista, int32_t& defecto, DString& nota) const override;
 

@@ -147,7 +147,7 @@ def nmea(out, testdata):
 
 
 def flight_instruments(out):
-    """APRS controller lines of every report form."""
+    """APRS controller lines of every report form, and Aircotec download lines."""
     write(os.path.join(out, 'aprs', 'reports'), b''.join([
         b'N0CALL>APRS,WIDE1-1:!4903.50N/07201.75W-Test\r\n',
         b'CALL>APRS:@092345z4903.50N/07201.75W-\r\n',
@@ -155,6 +155,17 @@ def flight_instruments(out):
         b'N0CALL>S32U6T:`(#f\r\n',
         b'N0CALL>APRS:X5L!!<*e7>7PX}\r\n',
         b'N0CALL>APRS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n']))
+    # Aircotec download lines: a TOP flight (header, positions, hour packet, end), then a PWC and
+    # an XC MXP flight.
+    top_header = (b'@@FL 00C821  1A240715103012000' + b'0CHAMPOUSS.0X' + b'0' * 11 + b'0123' + b'0' * 8 +
+                  b'0A14' + b'0' * 8)
+    write(os.path.join(out, 'top', 'top'), b'\x00' + b'\n'.join([
+        top_header, b'0441D800A9EC05DC0F50C80005A0020', b'103000142000000', b'FBBE28FF5614FFFE0F50C80005A0000',
+        b'FFFFF']) + b'\n')
+    write(os.path.join(out, 'top', 'pwc'), b'\x01' + b'\n'.join([
+        b'@tn12300C8  240715103005000002   ', b'00000441D800A9EC05DC000', b'0000FBBE2800A9EC0010000']) + b'\n')
+    write(os.path.join(out, 'top', 'xc'), b'\x01' + b'\n'.join([
+        b'@xc123400C8  24071510300500' + b'0001       ', b'0000000A0011076002A7B005DC000']) + b'\n')
 
 
 def satellites(out, testdata):
