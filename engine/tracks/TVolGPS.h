@@ -235,6 +235,20 @@ public:
     double top_decimas_2 = -1;
     // ---- end of flight header ----
 
+    // ---- What a receiver's download adds (Garmin) ----
+    // Gives the track the next colour of the default colour cycle.
+    void Set_Next_Colour();
+    // Points without a valid position (flag bit 0 clear, or no valid position) take positions
+    // interpolated linearly in the point index between the nearest valid points; points without
+    // a valid altitude (flag bit 1 clear) likewise take altitudes. Leading and trailing ones copy
+    // the nearest valid one; nothing changes without any valid one. The flags are set again.
+    void Interpola_Huecos();
+    DString nombre_dispositivo;   // the receiver's own name of the track (its track header)
+    uint16_t indice_dispositivo = 0;  // the receiver's index of the track (Garmin D311 header)
+    bool sin_tiempo = false;      // a point dated before 1990-01-01 was received
+    int32_t tiempo_descarga = 0;  // how long the download took, milliseconds
+    float energia = 0;            // energy spent along the track (receiver laps), joules
+
     VectorQ<TPuntVol> puntos;     // the points in order
     DString descripcion;          // GPX "desc"; may hold several lines
     int32_t color_linea;          // line colour (TColorIG word, red in the low byte)
