@@ -16,6 +16,7 @@
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocoloGraviter.h"
 #include "gps/TProtocoloTOP.h"
 #include "gps/TProtocolo_APRS.h"
 #include "gps/TProtocolo_ZPL.h"
@@ -75,6 +76,7 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     if (&p == &kProtocolos[8]) return new (std::nothrow) TProtocoloTOP();
     if (&p == &kProtocolos[9]) return new (std::nothrow) TProtocoloTOP_Rapido();
     if (&p == &kProtocolos[10]) return new (std::nothrow) TProtocoloAircotec_XC_MXP();
+    if (&p == &kProtocolos[15]) return new (std::nothrow) TProtocoloGraviter();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);

@@ -153,10 +153,15 @@ int Datum_Codigo(int codigo, const char* texto)
     return datum;
 }
 
-// The point's position from lat, lon (degrees, datum origen) on the current datum; the shift's
-// failure throws.
-void Pon_Posicion(TPuntVol& punto, double lat, double lon, float altitud, int origen)
+// The point's position from lat, lon (degrees, datum origen) on the current datum. A position off
+// the globe makes the line unreadable; the shift's failure throws its text.
+void Pon_Posicion(TPuntVol& punto, double lat, double lon, float altitud, int origen, const std::string& linea)
 {
+    if (std::fabs(lat) > 90.0 || std::fabs(lon) > 180.0) {
+        DString texto(Linea_Texto(kIdiLongitudDesconocida));
+        texto << "\r\n Data: " << linea.c_str();
+        Lanza_ErrorPr(1, texto.c_str(), "");
+    }
     TPuntoGrados g;
     g.x = lon;
     g.y = lat;
@@ -527,7 +532,7 @@ bool TProtocoloTOP::Lee_Linea_TOP(const std::string& linea, TEstadoDescargaTOP& 
         estado.corriente = estado.corriente + TDifTemps(kPasoTOP);
         const double lat = Hex(linea, 0, 6, false) * kCentesimaMinuto;
         const double lon = Hex(linea, 6, 6, false) * kCentesimaMinuto;
-        Pon_Posicion(p, lat, lon, static_cast<float>(Hex(linea, 12, 4, false)), estado.datum);
+        Pon_Posicion(p, lat, lon, static_cast<float>(Hex(linea, 12, 4, false)), estado.datum, linea);
         const double vario = Hex(linea, 16, 2, true) * 0.1;
         p.vario = static_cast<float>((static_cast<unsigned char>(linea[29]) & 2) ? vario : -vario);
         p.velocidad_aire = static_cast<float>(Hex(linea, 18, 2, true) * 0.5 * kKmhAMs);
@@ -642,7 +647,7 @@ void TProtocoloTOP_Rapido::Lee_Posicion_PWC(const std::string& linea, TEstadoDes
         estado.corriente = estado.corriente + TDifTemps(kPasoPWC);
     }
     Pon_Posicion(p, Hex(linea, 4 + t, 6, false) * escala, Hex(linea, 10 + t, 6, false) * escala,
-                 static_cast<float>(Hex(linea, 16 + t, 4, false)), estado.datum);
+                 static_cast<float>(Hex(linea, 16 + t, 4, false)), estado.datum, linea);
     estado.vuelo->Add_Point(p, false);
 }
 

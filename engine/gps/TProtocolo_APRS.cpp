@@ -218,7 +218,10 @@ bool TProtocolo_APRS::Lee_Linea_APRS(const char* linea, TDatosGPSActual& record,
         posicion = Lee_Posicion_Comprimida(info.c_str(), leido, fix);
         break;
     }
-    if (!posicion) return false;
+    // An embedded sentence's reader takes latitudes up to 100 degrees: nothing off the globe
+    // becomes a mobile.
+    if (!posicion || std::fabs(leido.Posicion.latitud) > 90.0 || std::fabs(leido.Posicion.longitud) > 180.0)
+        return false;
     leido.Fix = fix;
     leido.Texto_Extra1 = info.size() > 19 ? Texto_Limpio(info.substr(19)) : DString();
     leido.Texto_Posicion = Texto_Limpio(texto);

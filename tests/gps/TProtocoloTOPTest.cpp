@@ -370,6 +370,9 @@ TEST_F(TProtocoloTOPTest, TOPDownloadFailures)
         {Cabecera_TOP() + "\n" + "0441D8" + "00A9EC" + "05DC" + "0F50C800" + "05g00" + "20\n",
          l59 + "\r\n Data: 0441D800A9EC05DC0F50C80005g0020|"},
         {Cabecera_TOP() + "\n\n", Linea(kIdiLineaVacia) + "|" + Cabecera_TOP() + "\n"},
+        // 1398 degrees of latitude.
+        {Cabecera_TOP() + "\n" + Posicion_TOP("7FFFFF", "00A9EC", "05DC") + "\n",
+         l59 + "\r\n Data: " + Posicion_TOP("7FFFFF", "00A9EC", "05DC") + "|"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.second);

@@ -75,6 +75,7 @@ TEST_F(TProtocolo_APRSLineas, ReportFormsGiveTheirStationAndPosition)
         {"N0CALL>S32U:`(#f", false, "", 0, 0, false},
         {"N0CALL>S32U6T:`(#", false, "", 0, 0, false},
         {"N0CALL>APRS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*4", false, "", 0, 0, false},
+        {"N0CALL>APRS:$GPGGA,123519,9614.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", false, "", 0, 0, false},
         {"SENDER>APRS:;LEA\x01" "ER   *092345z4903.50N/07201.75W>", false, "", 0, 0, false},
         {"SENDER>APRS:;         *092345z4903.50N/07201.75W>", false, "", 0, 0, false},
         // Source calls that are no station call.
