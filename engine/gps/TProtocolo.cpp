@@ -19,6 +19,7 @@
 #include "gps/TProtocoloGraviter.h"
 #include "gps/TProtocoloTOP.h"
 #include "gps/TProtocolo_APRS.h"
+#include "gps/TProtocolo_Externo.h"
 #include "gps/TProtocolo_ZPL.h"
 
 VectorP<TProtocolo>* Lista_Protocolos = nullptr;
@@ -320,6 +321,13 @@ void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)
 {
     if (lista.Num() > 0) return;
     for (const TProtocoloLista& p : kProtocolos) Anyade(lista, p);
+    // One protocol for every GPS source a loaded plug-in declares.
+    if (TServidorPlugIns* host = Servidor_PlugIns()) {
+        Vector<DString> fuentes;
+        host->Lista_Fuentes_GPS(fuentes);
+        for (int i = 0; i < fuentes.Num(); ++i)
+            lista.Inserta_En(Verifica_Ptr(new (std::nothrow) TProtocolo_Externo(fuentes[i].c_str())));
+    }
     TProtocolo* amigos = Anyade(lista, kProtocolosSeguimiento[0]);
     TProtocolo* difusion = Anyade(lista, kProtocolosSeguimiento[1]);
     // Each live-tracking command keeps its own service.
