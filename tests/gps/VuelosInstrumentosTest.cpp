@@ -123,6 +123,7 @@ TEST_P(VuelosInstrumentosTest, DownloadAgreesWithGpsbabelOnTheSource)
 INSTANTIATE_TEST_SUITE_P(Vuelos, VuelosInstrumentosTest,
                          ::testing::Values(Caso{"18BF14K1.igc", "top", "Aircotec TOP Navigator TNCOM", 1.0 / 12000 + 2e-6},
                                            Caso{"18BF14K1.igc", "pwc", "Aircotec Top Navigator PWC", 1.0 / 48000 + 2e-6},
-                                           Caso{"18BF14K1.igc", "digifly", "Digifly", 5e-6}));
+                                           Caso{"18BF14K1.igc", "digifly", "Digifly", 5e-6}),
+                         [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.tipo); });
 
 }  // namespace
