@@ -91,8 +91,12 @@ TEST_P(VuelosInstrumentosTest, DownloadAgreesWithGpsbabelOnTheSource)
             p->Recibe_Tracks(nullptr, tracks, puerto, nullptr, true, 0);
             h.Para();
         } else {
-            ASSERT_TRUE(pty.Escribe(bytes));
+            // Written beside the download: a long flight does not fit the line's buffer.
+            Hablador h(pty);
+            h.Envia(bytes);
+            h.Empieza();
             p->Recibe_Tracks(nullptr, tracks, puerto, nullptr, false, -1);
+            h.Para();
         }
     } catch (const TErrorPr& e) {
         FAIL() << e.Mensaje.c_str() << " " << e.Detalle.c_str();
@@ -119,11 +123,16 @@ TEST_P(VuelosInstrumentosTest, DownloadAgreesWithGpsbabelOnTheSource)
     }
 }
 
-// Half an encoding step, with the 6 decimals of both readings.
+// Half an encoding step, with the 6 decimals of both readings; the Digifly step is half a
+// single-precision step of the angle in radians, 7e-6 degrees at 146 degrees.
 INSTANTIATE_TEST_SUITE_P(Vuelos, VuelosInstrumentosTest,
                          ::testing::Values(Caso{"18BF14K1.igc", "top", "Aircotec TOP Navigator TNCOM", 1.0 / 12000 + 2e-6},
                                            Caso{"18BF14K1.igc", "pwc", "Aircotec Top Navigator PWC", 1.0 / 48000 + 2e-6},
-                                           Caso{"18BF14K1.igc", "digifly", "Digifly", 5e-6}),
-                         [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.tipo); });
+                                           Caso{"18BF14K1.igc", "digifly", "Digifly", 1e-5},
+                                           Caso{"01lz1hq1.igc", "pwc", "Aircotec Top Navigator PWC", 1.0 / 48000 + 2e-6},
+                                           Caso{"01lz1hq1.igc", "digifly", "Digifly", 1e-5}),
+                         [](const ::testing::TestParamInfo<Caso>& info) {
+                             return std::string(info.param.tipo) + "_" + std::to_string(info.index);
+                         });
 
 }  // namespace
