@@ -18,6 +18,9 @@ struct TRegistroBalizaExterno {
 
 class DString;
 class TBalizas;
+class TMonitorProc;
+template <class T>
+class Vector;
 
 // One read request handed to a file plug-in.
 struct TPeticionPlugIn {
@@ -25,6 +28,41 @@ struct TPeticionPlugIn {
     TBalizas* balizas;       // the waypoint file the waypoints go to
     // Called by the plug-in once per waypoint; false when the record was refused.
     bool (*registro)(TPeticionPlugIn& request, const TRegistroBalizaExterno& record);
+};
+
+// A loaded plug-in's GPS entry points, as the external GPS sources call them. The records are the
+// GPS protocol's own (opaque here); each call that can fail copies the plug-in's failure text into
+// error (at most 4,096 bytes). A missing entry point makes its call fail (false, 0).
+class TFuenteGPSPlugIn {
+public:
+    // OrvexPlugIn_GPS_GetProtocolData (source, capability record).
+    virtual bool GPS_GetProtocolData(const char* fuente, void* capacidades) const = 0;
+    // OrvexPlugIn_GPS_Open (connection, source, error).
+    virtual bool GPS_Open(const char* fuente, void* conexion, DString& error) const = 0;
+    // OrvexPlugIn_GPS_Close (connection, connection); nothing without it.
+    virtual void GPS_Close(void* conexion) const = 0;
+    // OrvexPlugIn_GPS_GetVersion (connection, version, error): the version text on success.
+    virtual bool GPS_GetVersion(void* conexion, DString& version, DString& error) const = 0;
+    // OrvexPlugIn_GPS_GetTrackList (connection, request, progress, error).
+    virtual bool GPS_GetTrackList(void* conexion, void* peticion, TMonitorProc* monitor, DString& error) const = 0;
+    // OrvexPlugIn_GPS_Download_Data (connection, index, request, progress, error).
+    virtual bool GPS_Download_Data(void* conexion, int indice, void* peticion, TMonitorProc* monitor,
+                                   DString& error) const = 0;
+    // OrvexPlugIn_GPS_Save_Data_Open (connection, name, request, error).
+    virtual bool GPS_Save_Data_Open(void* conexion, const char* nombre, void* peticion, DString& error) const = 0;
+    // OrvexPlugIn_GPS_Save_Data_NewPoint (connection, request, waypoint, second record, error).
+    virtual bool GPS_Save_Data_NewPoint(void* conexion, void* peticion, void* baliza, void* segundo,
+                                        DString& error) const = 0;
+    // OrvexPlugIn_GPS_Save_Data_Close (connection, request, request).
+    virtual bool GPS_Save_Data_Close(void* conexion, void* peticion) const = 0;
+    // OrvexPlugIn_GPS_Delete_Data (connection, index or -1, request, error).
+    virtual bool GPS_Delete_Data(void* conexion, int indice, void* peticion, DString& error) const = 0;
+    // OrvexPlugIn_GPS_GetRealTimeData (connection, sentence, request, error): 0 failure (error
+    // copied), 2 no data yet, anything else success; the sentence is always copied.
+    virtual int GPS_GetRealTimeData(void* conexion, DString& sentencia, void* peticion, DString& error) const = 0;
+
+protected:
+    ~TFuenteGPSPlugIn() = default;
 };
 
 // The plug-in host of the raster maps, as the waypoint files use it. The raster maps install it;
@@ -41,6 +79,10 @@ public:
     // True when a loaded plug-in declared the file's extension in the family of that number (2
     // maps, 3 elevation models, 6 vector maps, 8 tracks, 9 waypoint files); none by default.
     virtual bool Puede_Leer(int /*kind*/, const char* /*name*/, bool /*flagged_only*/ = false) const { return false; }
+    // The loaded plug-in that declares a GPS source of that name (kind 10); none by default.
+    virtual const TFuenteGPSPlugIn* Busca_Fuente_GPS(const char* /*fuente*/) const { return nullptr; }
+    // Appends "display name|source name" for every GPS source a loaded plug-in declares.
+    virtual void Lista_Fuentes_GPS(Vector<DString>& /*lista*/) const {}
 };
 
 // The installed host, or null.

@@ -17,7 +17,11 @@
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloGarmin.h"
 #include "gps/TProtocoloGlobal.h"
+#include "gps/TProtocoloGraviter.h"
 #include "gps/TProtocoloNMEA.h"
+#include "gps/TProtocoloTOP.h"
+#include "gps/TProtocolo_APRS.h"
+#include "gps/TProtocolo_Externo.h"
 #include "gps/TProtocolo_Sirf.h"
 #include "gps/TProtocolo_ZPL.h"
 
@@ -66,9 +70,9 @@ constexpr TProtocoloLista kProtocolosSeguimiento[] = {
     {"Orvex-Broadcast", "Brod"},
 };
 
-// A new protocol of that position of the list: "Auto-Detect" tries its candidates, the NMEA and
-// SiRF receivers read their output, the live-tracking clients keep their channel, the others are
-// the base so far.
+// A new protocol of that position of the list: "Auto-Detect" tries its candidates, the receivers
+// and instruments built so far speak their own protocol, the live-tracking clients keep their
+// channel, the others are the base so far.
 TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
 {
     if (std::string_view(p.nombre) == "Garmin") return new (std::nothrow) TProtocoloGarmin();
@@ -76,6 +80,11 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Sirf") return new (std::nothrow) TProtocolo_Sirf();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
+    if (std::string_view(p.nombre) == "APRS") return new (std::nothrow) TProtocolo_APRS();
+    if (&p == &kProtocolos[8]) return new (std::nothrow) TProtocoloTOP();
+    if (&p == &kProtocolos[9]) return new (std::nothrow) TProtocoloTOP_Rapido();
+    if (&p == &kProtocolos[10]) return new (std::nothrow) TProtocoloAircotec_XC_MXP();
+    if (&p == &kProtocolos[15]) return new (std::nothrow) TProtocoloGraviter();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);
@@ -326,6 +335,13 @@ void Crea_Lista_Protocolos(VectorP<TProtocolo>& lista)
 {
     if (lista.Num() > 0) return;
     for (const TProtocoloLista& p : kProtocolos) Anyade(lista, p);
+    // One protocol for every GPS source a loaded plug-in declares.
+    if (TServidorPlugIns* host = Servidor_PlugIns()) {
+        Vector<DString> fuentes;
+        host->Lista_Fuentes_GPS(fuentes);
+        for (int i = 0; i < fuentes.Num(); ++i)
+            lista.Inserta_En(Verifica_Ptr(new (std::nothrow) TProtocolo_Externo(fuentes[i].c_str())));
+    }
     TProtocolo* amigos = Anyade(lista, kProtocolosSeguimiento[0]);
     TProtocolo* difusion = Anyade(lista, kProtocolosSeguimiento[1]);
     // Each live-tracking command keeps its own service.

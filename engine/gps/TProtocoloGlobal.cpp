@@ -41,7 +41,8 @@ void TProtocoloGlobal::Pon_Candidatos(TPuertoCom& puerto, int operacion)
         if (puerto.Puerto == 0) Anyade(c, Nuevo_Protocolo_Nombre("Garmin"));
         return;
     }
-    for (const char* nombre : {"Garmin", "MLR", "Magellan", "Brauniger IQ-Compeo", "Graviter"})
+    // The list names the Graviter protocol (TProtocoloGraviter) "Digifly".
+    for (const char* nombre : {"Garmin", "MLR", "Magellan", "Brauniger IQ-Compeo", "Digifly"})
         Anyade(c, Nuevo_Protocolo_Nombre(nombre));
 }
 

@@ -158,6 +158,8 @@ public:
     // The state field (Estado) of the record its reader holds as current, lent by the real-time
     // thread so that a receiver can mark a silent source; null when none. Abre keeps it.
     int32_t* Estado_Registro = nullptr;
+    // The connection record of a plug-in's GPS source while it is connected; null otherwise.
+    std::shared_ptr<void> PlugIn;
 };
 
 // Opens the port for a connection or a scan (TPuertoCom::Abre): false with error (code 1) "COM"

@@ -173,6 +173,7 @@ bool TFormatMapaPlugIn::Carga(const TStringNomFitx& path, DString& error)
     read_data = Funcion<FnReadObjeto>(libreria, "OrvexPlugIn_Read_Data");
     read_wpts2 = Funcion<FnReadObjeto>(libreria, "OrvexPlugIn_Read_Wpts2");
     read_wpts = Funcion<FnReadWpts>(libreria, "OrvexPlugIn_Read_Wpts");
+    Enlaza_GPS();
     return true;
 }
 

@@ -31,7 +31,7 @@ struct TTipotFitxPlugIn {
 };
 
 // One loaded plug-in library.
-class TFormatMapaPlugIn : public TElementoGPS {
+class TFormatMapaPlugIn : public TElementoGPS, public TFuenteGPSPlugIn {
 public:
     // The entry points bound by name; null when the library does not export them.
     using FnVersion = int (*)();
@@ -73,6 +73,23 @@ public:
     // "OrvexPlugIn_Read_Wpts not present" when it exports none of them.
     bool Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) const;
 
+    // ---- GPS sources (TListaMapasPlugIn_GPS.cpp): the entry points bound at Carga ----
+    // Binds the GPS entry points the library exports.
+    void Enlaza_GPS();
+    bool GPS_GetProtocolData(const char* fuente, void* capacidades) const override;
+    bool GPS_Open(const char* fuente, void* conexion, DString& error) const override;
+    void GPS_Close(void* conexion) const override;
+    bool GPS_GetVersion(void* conexion, DString& version, DString& error) const override;
+    bool GPS_GetTrackList(void* conexion, void* peticion, TMonitorProc* monitor, DString& error) const override;
+    bool GPS_Download_Data(void* conexion, int indice, void* peticion, TMonitorProc* monitor,
+                           DString& error) const override;
+    bool GPS_Save_Data_Open(void* conexion, const char* nombre, void* peticion, DString& error) const override;
+    bool GPS_Save_Data_NewPoint(void* conexion, void* peticion, void* baliza, void* segundo,
+                                DString& error) const override;
+    bool GPS_Save_Data_Close(void* conexion, void* peticion) const override;
+    bool GPS_Delete_Data(void* conexion, int indice, void* peticion, DString& error) const override;
+    int GPS_GetRealTimeData(void* conexion, DString& sentencia, void* peticion, DString& error) const override;
+
 private:
     // The vector of a kind; null for others.
     VectorP<TTipotFitxPlugIn>* Vector_Tipo(int kind);
@@ -90,6 +107,18 @@ private:
     FnReadObjeto read_data = nullptr;
     FnReadObjeto read_wpts2 = nullptr;
     FnReadWpts read_wpts = nullptr;
+    // The GPS entry points; null when not exported.
+    bool (*gps_protocol_data)(const char*, void*) = nullptr;
+    bool (*gps_open)(void*, const char*, TPlugInTexto*) = nullptr;
+    void (*gps_close)(void*, void*) = nullptr;
+    bool (*gps_version)(void*, TPlugInTexto*, TPlugInTexto*) = nullptr;
+    bool (*gps_track_list)(void*, void*, TMonitorProcessPlugIn*, TPlugInTexto*) = nullptr;
+    bool (*gps_download)(void*, int, void*, TMonitorProcessPlugIn*, TPlugInTexto*) = nullptr;
+    bool (*gps_save_open)(void*, const char*, void*, TPlugInTexto*) = nullptr;
+    bool (*gps_save_point)(void*, void*, void*, void*, TPlugInTexto*) = nullptr;
+    bool (*gps_save_close)(void*, void*, void*) = nullptr;
+    bool (*gps_delete)(void*, int, void*, TPlugInTexto*) = nullptr;
+    int (*gps_real_time)(void*, TPlugInTexto*, void*, TPlugInTexto*) = nullptr;
 };
 
 // The list of loaded plug-ins.
@@ -125,6 +154,10 @@ public:
     // Reads a waypoint file through the first plug-in that declares its extension in kind 9;
     // false with "There is No plugIn for this extension" when none does.
     bool PlugIn_Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) override;
+    // GPS sources (TServidorPlugIns): the first plug-in that declares the source in kind 10.
+    const TFuenteGPSPlugIn* Busca_Fuente_GPS(const char* fuente) const override;
+    // "description|source" of every kind-10 type of every plug-in in list order.
+    void Lista_Fuentes_GPS(Vector<DString>& lista) const override;
 
 private:
     VectorP<TFormatMapaPlugIn> plugins;

@@ -9,6 +9,7 @@
 #include "base/TTemps.h"
 #include "base/Vector.h"
 #include "geodesy/TRectCoord.h"
+#include "tracks/TCampoPuntVol.h"
 #include "tracks/TPuntVol.h"
 #include "tracks/TTrackRutaBase.h"
 
@@ -210,6 +211,29 @@ public:
     // One child of a GPX "trk": "name" names the track when it has no name yet, "desc" sets the
     // description; false for any other key.
     bool GPX_Metadata(const char* key, const TItemXML& item);
+
+    // ---- Flight header and extension columns (flight instruments) ----
+    // Fills the take-off, pilot, glider and competition texts from the settings' defaults
+    // (section _Default) and empties the second header text.
+    void Set_Pilot_Defaults();
+
+    TCamposPuntVol campos_extra;  // the extra point columns the flight's I record declares
+    DString registro_i;           // that I record's text (with CR LF); empty none
+    DString nombre_despegue;      // take-off site
+    DString tipo_planeador;       // glider type
+    DString id_planeador;         // glider id
+    DString id_competicion;       // competition id
+    DString clase_competicion;    // competition class
+    DString texto_cabecera_2;     // the second header text (H lines kept verbatim)
+    TTempsUTC fin_vuelo;          // the header's end time; null when none
+    double desfase_utc = 0;       // UTC offset of the header times (hours)
+    // Device values of an Aircotec TOP flight header kept for the flight's own file: a byte and a
+    // 16-bit value read in hexadecimal, and two values in tenths; -1 when none.
+    int32_t top_byte = -1;
+    int32_t top_valor = -1;
+    double top_decimas_1 = -1;
+    double top_decimas_2 = -1;
+    // ---- end of flight header ----
 
     // ---- What a receiver's download adds (Garmin) ----
     // Gives the track the next colour of the default colour cycle.

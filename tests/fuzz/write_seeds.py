@@ -168,6 +168,67 @@ def sirf(out, testdata):
         path = os.path.join(testdata, 'gpsd', name)
         if os.path.isfile(path):
             write(os.path.join(out, 'sirf', 'testdata-' + name), read(path)[:8192])
+def flight_instruments(out):
+    """APRS controller lines of every report form, and Aircotec download lines."""
+    write(os.path.join(out, 'aprs', 'reports'), b''.join([
+        b'N0CALL>APRS,WIDE1-1:!4903.50N/07201.75W-Test\r\n',
+        b'CALL>APRS:@092345z4903.50N/07201.75W-\r\n',
+        b'SENDER>APRS:;LEADER   *092345z4903.50N/07201.75W>\r\n',
+        b'N0CALL>S32U6T:`(#f\r\n',
+        b'N0CALL>APRS:X5L!!<*e7>7PX}\r\n',
+        b'N0CALL>APRS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n']))
+    # Aircotec download lines: a TOP flight (header, positions, hour packet, end), then a PWC and
+    # an XC MXP flight.
+    top_header = (b'@@FL 00C821  1A240715103012000' + b'0CHAMPOUSS.0X' + b'0' * 11 + b'0123' + b'0' * 8 +
+                  b'0A14' + b'0' * 8)
+    write(os.path.join(out, 'top', 'top'), b'\x00' + b'\n'.join([
+        top_header, b'0441D800A9EC05DC0F50C80005A0020', b'103000142000000', b'FBBE28FF5614FFFE0F50C80005A0000',
+        b'FFFFF']) + b'\n')
+    write(os.path.join(out, 'top', 'pwc'), b'\x01' + b'\n'.join([
+        b'@tn12300C8  240715103005000002   ', b'00000441D800A9EC05DC000', b'0000FBBE2800A9EC0010000']) + b'\n')
+    digifly_images(out)
+    write(os.path.join(out, 'top', 'xc'), b'\x01' + b'\n'.join([
+        b'@xc123400C8  24071510300500' + b'0001       ', b'0000000A0011076002A7B005DC000']) + b'\n')
+
+
+def digifly_images(out):
+    """Digifly memory images: S, then two flight blocks and the open block that ends the chain,
+    and the trailer; once from address 1700, once with the ring wrapped."""
+    import struct
+
+    def bits(fields):
+        value, n = 0, 0
+        for v, width in fields:
+            value |= (v & ((1 << width) - 1)) << n
+            n += width
+        return value.to_bytes((n + 7) // 8, 'little')
+
+    def record(t, lat, lon, two=False):
+        f = lambda x: struct.unpack('<I', struct.pack('<f', x))[0]
+        return bits([(0xF, 4), (0, 4), (1, 1), (1, 1), (0, 1), (7, 3), (0, 3), (1 if two else 0, 1),
+                     (1200, 16), (15, 8), (36, 8), (20, 6), (t, 17), (72, 8), (f(lat), 32), (f(lon), 32)])
+
+    def header(day, count):
+        return bytes([day, 7, 24, 10, 0, 0, 0, 3, count >> 8, count & 0xFF])
+
+    def address(a):
+        return bytes([(a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF])
+
+    def trailer(start, memory):
+        x = (start >> 16) ^ ((start >> 8) & 0xFF) ^ (start & 0xFF)
+        for b in memory:
+            x ^= b
+        return memory + b'*' + bytes([x]) + b'\r\n'
+
+    f1 = header(1, 2) + record(100, 0.7, 0.1) + record(104, 0.7004, 0.1, True)
+    f2 = header(2, 1) + record(200, 0.71, 0.11)
+    second = 1700 + 3 + len(f1)
+    third = second + 3 + len(f2)
+    linear = address(second) + f1 + address(third) + f2 + address(0xFFFFFF)
+    write(os.path.join(out, 'digifly', 'linear'), address(1700) + trailer(1700, linear))
+    open_block = 1700 + 3 + len(f2)
+    ring = address(open_block) + f2 + address(0xFFFFFF) + address(1700) + f1
+    write(os.path.join(out, 'digifly', 'ring'), address(open_block + 3) + trailer(open_block + 3, ring))
 
 
 def satellites(out, testdata):
@@ -683,6 +744,7 @@ def main():
         gpx_kml(a.out, testdata)
         nmea(a.out, testdata)
         sirf(a.out, testdata)
+        flight_instruments(a.out)
         satellites(a.out, testdata)
         garmin(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))
