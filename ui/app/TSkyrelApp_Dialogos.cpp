@@ -6,6 +6,7 @@
 #include "base/RegistraComun.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "platform/messages/Messages.h"
+#include "ui/app/TPageFileOpen.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMain.h"
@@ -205,7 +206,23 @@ int TSkyrelApp::ShowProperties(TElementoGPS*, int) { return Sin_Pagina("ShowProp
 
 int TSkyrelApp::ShowLists(TElementoGPS*, int) { return Sin_Pagina("ShowLists"); }
 
-int TSkyrelApp::ShowFileOpen(TOpenFileNameOrvex&) { return Sin_Pagina("ShowFileOpen"); }
+int TSkyrelApp::ShowFileOpen(TOpenFileNameOrvex& request)
+{
+    auto* page = new TPageFileOpen(this, request);
+    if (request.peticion_motor == 0) {
+        uiEngine->ShowPage(page);
+        return 0;
+    }
+    // The caller reads the record when this returns.
+    const int code = Muestra_Modal(page);
+    request.aceptado = uint8_t(code == 1);
+    if (code == 1) {
+        request.fichero = page->Ruta();
+        request.indice_tipo = page->Tipo_Elegido();
+    }
+    delete page;
+    return 0;
+}
 
 int TSkyrelApp::AskGeoCode(const char*, int) { return Sin_Pagina("AskGeoCode"); }
 

@@ -29,6 +29,14 @@ public:
         ++inicios;
         return arranca;
     }
+    // While respuestaCaja is 0 or more, the program's own message boxes are recorded
+    // ("title: text") and answered with it instead of shown.
+    int ShowMessageBox(const char* text, const char* title, int flags, int timeout) override
+    {
+        if (respuestaCaja < 0) return TSkyrelApp::ShowMessageBox(text, title, flags, timeout);
+        preguntas.push_back(std::string(title ? title : "") + ": " + (text ? text : ""));
+        return respuestaCaja;
+    }
     DString& FindSplashImage(DString& out) override
     {
         ++busquedas;
@@ -40,6 +48,8 @@ public:
     int inicios = 0;       // InitEngine calls
     DString splash;        // what FindSplashImage gives
     int busquedas = 0;     // FindSplashImage calls
+    int respuestaCaja = -1;              // see ShowMessageBox
+    std::vector<std::string> preguntas;  // the boxes answered so
 };
 
 // The one application of the test program, never destroyed.
@@ -116,6 +126,8 @@ protected:
     {
         App().engine.visor = nullptr;
         App().uiEngine = nullptr;
+        App().respuestaCaja = -1;
+        App().preguntas.clear();
         motor->pageStack.Vacia(false);
         fondo.reset();
         visor.reset();
