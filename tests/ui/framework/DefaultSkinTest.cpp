@@ -32,7 +32,8 @@ const std::string kSkins = ORVEX_SOURCE_DIR "/data/symbols/skins";
 const char* const kSampleImages[] = {"sampleIcon", "sampleStrip",
                                      "sampleThumb", "sampleProgress"};
 // The icons of the program's message box.
-const char* const kPageImages[] = {"commonInformation", "commonWarning", "commonError", "commonQuestion"};
+const char* const kPageImages[] = {"commonInformation", "commonWarning", "commonError",      "commonQuestion",
+                                   "toolbar_orvex_sk2", "commonButton", "commonButtonPressed"};
 
 std::string Bytes(const fs::path& p)
 {
