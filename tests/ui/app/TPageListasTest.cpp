@@ -4,10 +4,16 @@
 // rule, and the application's commands that open them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "ElementoGPSPrueba.h"
+#include "base/TConfig.h"
+#include "data/TBalizas.h"
+#include "support/DatosPrueba.h"
+#include "support/RunCommand.h"
 #include "PaginasFixture.h"
 #include "data/TComandasVelantis.h"
 #include "ui/app/TPageArbolDeDatos.h"
@@ -250,6 +256,58 @@ TEST_F(Listas, LargeListsAndMenusWork)
     Orden(p, p.lstItems, "showContextMenu", 0, 0);
     EXPECT_EQ(p.ctmContextMenu->children.Num(), 1000);
     EXPECT_LE(p.ctmContextMenu->height, p.height);
+}
+
+// The waypoint list of real GPX files shows, in number and order, the names that xmllint finds
+// in their wpt elements.
+TEST_F(Listas, WaypointRowsAreTheNamesXmllintFinds)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
+    TConfig* antes = Config;
+    auto config = std::make_unique<TConfig>();
+    config->Init();
+    Config = config.get();
+    MakeDir("root/gpx");
+    int leidos = 0;
+    for (const auto& entrada : std::filesystem::directory_iterator(ORVEX_TESTDATA_DIR "/gpsbabel")) {
+        const std::string ruta = entrada.path().string();
+        if (entrada.path().extension() != ".gpx") continue;
+        const std::string salida = RunCommand("xmllint --xpath \"//*[local-name()='wpt']/*[local-name()='name']\" '" +
+                                              ruta + "' 2>/dev/null || true");
+        Lines nombres;
+        const std::regex nombre("<name>([^<]*)</name>");
+        for (auto it = std::sregex_iterator(salida.begin(), salida.end(), nombre); it != std::sregex_iterator(); ++it)
+            // The engine's XML reader folds runs of blanks inside a text into one.
+            nombres.push_back(std::regex_replace((*it)[1].str(), std::regex("  +"), " "));
+        const std::string cuenta =
+            RunCommand("xmllint --xpath \"count(//*[local-name()='wpt'])\" '" + ruta + "' 2>/dev/null || true");
+        if (nombres.empty() || std::atoi(cuenta.c_str()) != int(nombres.size()) || nombres.size() > 2000) continue;
+        // Names with entities or beyond ASCII (which the engine holds in its 8-bit code page) are
+        // left to the XML reader's own tests.
+        bool simples = true;
+        for (const std::string& n : nombres)
+            for (unsigned char c : n) simples = simples && c != '&' && c < 0x80;
+        if (!simples) continue;
+        SCOPED_TRACE(ruta);
+        const std::string nombreFichero = entrada.path().filename().string();
+        std::filesystem::copy_file(ruta, Host("root/gpx/" + nombreFichero), std::filesystem::copy_options::overwrite_existing);
+        TBalizas lista(nullptr);
+        DString error;
+        ASSERT_TRUE(lista.Lee_GPX(TStringNomFitx(("\\gpx\\" + nombreFichero).c_str()), error)) << error.c_str();
+        TPageListas p(&App(), &lista, 2, 0);
+        Muestra(p);
+        const Lines filas = Filas(*p.lstItems);
+        EXPECT_EQ(filas.size(), nombres.size());
+        for (size_t i = 0; i < std::min(filas.size(), nombres.size()); ++i)
+            if (filas[i] != nombres[i]) {
+                ADD_FAILURE() << "row " << i << ": \"" << filas[i] << "\" against \"" << nombres[i] << "\"";
+                break;
+            }
+        Solo_Fondo();
+        ++leidos;
+    }
+    Config = antes;
+    EXPECT_GT(leidos, 0);
 }
 
 // ---- The data tree ----
