@@ -11,6 +11,7 @@
 #include "PaginasFixture.h"
 #include "data/TComandasVelantis.h"
 #include "ui/app/TGadgetElementoGPSAutoPintable.h"
+#include "ui/app/TPageFileOpen.h"
 #include "ui/app/TPageFolderOpen.h"
 #include "ui/app/TPageProperties.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -294,6 +295,46 @@ TEST_F(Propiedades, CancelStepsUpAndTheButtonsFollowTheMode)
         EXPECT_TRUE(Respondido());
         EXPECT_EQ(q.resultCode, 1);
         Solo_Fondo();
+    }
+}
+
+// File and folder fields open their pickers instead of a list (the combo's list stays shut); the
+// path chosen is written to the field when the picker closes with OK, nothing on Cancel.
+TEST_F(Propiedades, FileAndFolderFieldsAreChosenWithThePickers)
+{
+    MakeDir("root/datos/sub");
+    Write("root/datos/a.gpx");
+    raiz->props = {Campo(kCampo, 29, true, "\\datos\\old.gpx"), Campo(kCampo + 1, 28, true, "\\datos\\")};
+    TPageProperties p(&App(), raiz.get(), 1);
+    Muestra(p);
+    const int base = motor->pageStack.Num();
+    struct Caso {
+        TEnumCampo campo;
+        const char* orden;
+        bool acepta;
+        const char* esperado;
+    };
+    for (const Caso& c : {Caso{kCampo, "showFileOpen", false, "\\datos\\old.gpx"},
+                          Caso{kCampo, "showFileOpen", true, "\\datos\\a.gpx"},
+                          Caso{kCampo + 1, "showFolderOpen", true, "\\datos\\sub\\"}}) {
+        SCOPED_TRACE(c.orden);
+        auto* combo = Widget<TPDAUIEngineElementComboBox>(p, c.campo);
+        ASSERT_NE(combo, nullptr);
+        TPDAUIEngineCommand abre(combo, c.orden);
+        p.OnCommand(abre);
+        EXPECT_EQ(abre.answer, 0) << "the list stays shut";
+        ASSERT_EQ(motor->pageStack.Num(), base + 1);
+        TPDAUIEngineElementPage* picker = &motor->pageStack[base];
+        if (auto* f = dynamic_cast<TPageFileOpen*>(picker)) {
+            EXPECT_EQ(S(f->Carpeta()), "\\datos\\");
+            f->txtFile->text = "a.gpx";
+        } else if (auto* d = dynamic_cast<TPageFolderOpen*>(picker)) {
+            d->lstItems->selectedIndex = d->lstItems->SelectedItem() + 1;  // sub, below datos
+            d->RaiseCommand("listBoxElementSelected");
+        }
+        picker->RaiseCommand(c.acepta ? "ok" : "cancel");
+        motor->ClosePage(picker, true);
+        EXPECT_EQ(raiz->props[size_t(c.campo - kCampo)].texto, c.esperado);
     }
 }
 
