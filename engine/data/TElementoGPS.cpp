@@ -17,18 +17,21 @@ namespace {
 std::atomic<int32_t> Contador_Nombres{1};
 // Names SetNewNameAutoNumeric tries before it gives up.
 constexpr int kIntentosNombre = 100;
+// The number of listeners, which lets a destructor skip the lock while there are none; -1 once
+// the list itself is gone at unload, so that elements dying later reach nothing.
+std::atomic<int32_t> Num_Avisos{0};
 // The listeners every element's destructor calls, under their lock (recursive: a listener may
-// delete elements); the count lets a destructor skip the lock while there are none.
+// delete elements).
 struct TAvisos {
+    ~TAvisos() { Num_Avisos.store(-1); }
     std::recursive_mutex cerrojo;
     std::vector<std::pair<TElementoGPS::TAvisoBorrado, void*>> lista;
 };
 TAvisos& Avisos()
 {
-    static TAvisos* avisos = new TAvisos();  // never freed: elements die until the process ends
-    return *avisos;
+    static TAvisos avisos;
+    return avisos;
 }
-std::atomic<int32_t> Num_Avisos{0};
 
 // The siblings of e as its parent lists them (not owned); false for a root.
 bool Hermanos(TElementoGPS& e, VectorP<TElementoGPS>& list)
@@ -63,7 +66,7 @@ TElementoGPS& TElementoGPS::operator=(const TElementoGPS& other)
 
 void TElementoGPS::Anyade_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
 {
-    if (hook == nullptr) return;
+    if (hook == nullptr || Num_Avisos.load() < 0) return;
     TAvisos& a = Avisos();
     std::lock_guard<std::recursive_mutex> l(a.cerrojo);
     a.lista.emplace_back(hook, contexto);
@@ -72,6 +75,7 @@ void TElementoGPS::Anyade_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
 
 void TElementoGPS::Quita_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
 {
+    if (Num_Avisos.load() < 0) return;
     TAvisos& a = Avisos();
     std::lock_guard<std::recursive_mutex> l(a.cerrojo);
     const auto it = std::find(a.lista.begin(), a.lista.end(), std::make_pair(hook, contexto));
@@ -81,7 +85,7 @@ void TElementoGPS::Quita_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
 
 TElementoGPS::~TElementoGPS()
 {
-    if (Num_Avisos.load() == 0) return;
+    if (Num_Avisos.load() <= 0) return;
     TAvisos& a = Avisos();
     std::lock_guard<std::recursive_mutex> l(a.cerrojo);
     // By index: a listener may remove itself or others while it runs.
