@@ -435,7 +435,7 @@ TEST_F(MenusTest, TheShippedMenusLoadIntoTheEnginesMenus)
         EXPECT_EQ(it.comanda, Command_Ninguna);
         titulos.push_back(it.nombre.c_str());
     }
-    EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps"}));
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps", "Data"}));
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Opciones), 0);
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Salir), Menu_Comandas2->Num() - 1);
     // Every command is one the table knows.
