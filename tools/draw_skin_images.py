@@ -437,12 +437,76 @@ MAIN_IMAGES = [
 ]
 
 
+# The element icons of the lists and the data tree: one strip of 32 x 32 cells, a cell for every
+# index the engine's elements answer (1 reliefs, 2 map sets and maps, 3 and 8 files, 4 waypoint
+# lists, 7 the fleet, 9 folders, 13 and 24 other maps), each a framed tile of its own hue with a
+# sign: a page with a folded corner for a file, a tabbed folder for a folder.
+ELEMENT_CELLS = 25
+
+
+def element_strip(p):
+    def pixel(x, y):
+        cell, cx = divmod(x, 32)
+        if cell == 8:
+            return page_sign(p, cx, y)
+        if cell == 9:
+            return folder_sign(p, cx, y)
+        if cx < 2 or cx > 29 or y < 2 or y > 29:
+            return TRANSPARENT
+        if cx in (2, 29) or y in (2, 29):
+            return p["edge"]
+        hue = (cell * 0x3B5F91) & 0xFFFFFF
+        tint = ((hue & 0xFEFEFE) >> 1) + (0x404040 if p is DAY else 0)
+        # the cell's number in binary as a row of dots, so that each cell differs
+        if 12 <= y <= 15 and 5 <= cx < 5 + 4 * 5 and (cx - 5) % 4 < 3:
+            return p["face"] if (cell >> ((cx - 5) // 4)) & 1 else p["edge"]
+        return tint
+    return 32 * ELEMENT_CELLS, 32, pixel
+
+
+def page_sign(p, x, y):
+    """A sheet with its top right corner folded down."""
+    if x < 6 or x > 25 or y < 3 or y > 28 or x - 19 > y - 3:
+        return TRANSPARENT
+    if x in (6, 25) or y in (3, 28) or x - 19 == y - 3 or (x == 19 and y <= 9) or (y == 9 and x >= 19):
+        return p["edge"]
+    return p["face"]
+
+
+def folder_sign(p, x, y):
+    """A folder with a tab on its upper left."""
+    tab = 3 <= x <= 13 and 6 <= y <= 9
+    body = 3 <= x <= 28 and 9 <= y <= 26
+    if not (tab or body):
+        return TRANSPARENT
+    if x in (3, 28) or y == 26 or (tab and (y == 6 or x == 13)) or (body and y == 9 and x > 13):
+        return p["edge"]
+    return 0xE8C050 if p is DAY else 0x806020
+
+
+def common_button(p, pressed):
+    """The face of a full-width button of the properties page, stretched to its row."""
+    face = p["pressed"] if pressed else p["face"]
+
+    def pixel(x, y):
+        return p["edge"] if x in (0, 47) or y in (0, 23) else face
+    return 48, 24, pixel
+
+
+# The pictures of the data pages.
+DATA_IMAGES = [
+    ("toolbar_orvex_sk2", element_strip),
+    ("commonButton", lambda p: common_button(p, False)),
+    ("commonButtonPressed", lambda p: common_button(p, True)),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES:
+    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool Es_Guardar(int32_t modo) { return modo >= 2 && modo <= 4; }
-
 // The offered type of a 1-based index; null outside the list.
 const TDatosSubtipo* Tipo_De_Indice(const TOpenFileNameOrvex& peticion, int32_t indice)
 {
@@ -21,7 +19,7 @@ const TDatosSubtipo* Tipo_De_Indice(const TOpenFileNameOrvex& peticion, int32_t 
 bool Rellena_Peticion(TOpenFileNameOrvex& peticion, int32_t clase, const char* fichero, int32_t modo,
                       const char* titulo, const char* carpeta, int32_t tipo_id)
 {
-    const bool guardar = Es_Guardar(modo);
+    const bool guardar = TOpenFileNameOrvex::Modo_Guardar(modo);
     TStringNomFitx nombre(fichero != nullptr ? fichero : "");
     int32_t ultimo_tipo = 0;
     const bool conocida = Prepara_Tipos_Fichero(clase, peticion.filtro, peticion.extension_defecto,
@@ -62,12 +60,12 @@ bool Rellena_Peticion(TOpenFileNameOrvex& peticion, int32_t clase, const char* f
 }
 
 bool Elige_Fichero(int32_t clase, TStringNomFitx& fichero, int32_t modo, const char* titulo, const char* carpeta,
-                   int32_t* tipo_id, void (*callback)(void* contexto), void* contexto)
+                   int32_t* tipo_id, void (*callback)(void* contexto, Vector<DString>& nombres), void* contexto)
 {
     TOpenFileNameOrvex peticion;
     if (Gancho_Selector_Ficheros.callback == nullptr) {
         DString filtro, extension, inicial;
-        if (!Prepara_Tipos_Fichero(clase, filtro, extension, inicial, Es_Guardar(modo), fichero, peticion.tipos))
+        if (!Prepara_Tipos_Fichero(clase, filtro, extension, inicial, TOpenFileNameOrvex::Modo_Guardar(modo), fichero, peticion.tipos))
             MessageBox_Ansi(hWndPadreDialogos, extension.c_str(), "Unknown extension ", plat::MB_OK);
         return false;
     }

@@ -21,4 +21,5 @@ bool Rellena_Peticion(TOpenFileNameOrvex& peticion, int32_t clase, const char* f
 // Without a callback installed nothing is asked (an unknown kind shows a box) and the answer is
 // false.
 bool Elige_Fichero(int32_t clase, TStringNomFitx& fichero, int32_t modo, const char* titulo, const char* carpeta,
-                   int32_t* tipo_id, void (*callback)(void* contexto) = nullptr, void* contexto = nullptr);
+                   int32_t* tipo_id, void (*callback)(void* contexto, Vector<DString>& nombres) = nullptr,
+                   void* contexto = nullptr);

@@ -32,14 +32,20 @@ public:
 // The request.
 class TOpenFileNameOrvex {
 public:
-    // Modes: 0 or 1 open; 2, 3 or 4 save.
+    // Modes: 0 or 1 open; 2, 3 or 4 save; any other chooses without tests.
     static constexpr int32_t kModoGuardar = 3;
+    // Whether the mode opens an existing file, or saves one.
+    static bool Modo_Abrir(int32_t modo) { return modo == 0 || modo == 1; }
+    static bool Modo_Guardar(int32_t modo) { return modo >= 2 && modo <= 4; }
 
     TOpenFileNameOrvex() = default;
     TOpenFileNameOrvex(const TOpenFileNameOrvex&) = delete;
     TOpenFileNameOrvex& operator=(const TOpenFileNameOrvex&) = delete;
 
-    uint8_t peticion_motor = 0;     // set to 1 by the engine before the callback
+    // 1: the caller reads the answer from this record when the callback returns (the chooser
+    // runs modally and sends nothing to the engine); 0: the chooser answers later through the
+    // facade's EndFileOpen, and this record dies when the callback returns.
+    uint8_t peticion_motor = 0;
     uint8_t aceptado = 0;           // set by the main program when the user chose a file
     int32_t modo = 0;               // see the modes
     DString fichero;                // in: the proposed name; out: the chosen file
@@ -48,7 +54,9 @@ public:
     DString filtro;                 // "description|*.a;*.b|..." entries
     DString carpetas_tipos;         // each type's default folder followed by "|"
     int32_t indice_tipo = 0;        // 1-based; 0 when none is preselected; out: the chosen type
-    void (*callback)(void* contexto) = nullptr;  // a callback of the engine's caller, or null
+    // The list hook: called by the chooser with its context and the sorted names of the rows it
+    // is about to show, which it may change; null for none.
+    void (*callback)(void* contexto, Vector<DString>& nombres) = nullptr;
     void* contexto_callback = nullptr;
     DString extension_defecto;      // without the dot
     TVecDatosSubtipo tipos;         // the offered types

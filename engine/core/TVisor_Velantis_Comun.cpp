@@ -406,7 +406,8 @@ void TVisor_Velantis_Comun::Dialogo_Guardar_Como(TElementoGPS* elemento, bool ce
     TOpenFileNameOrvex peticion;
     Rellena_Peticion(peticion, TCargador::Tipo_Dialogo_Guardar(*elemento), elemento->Get_Nom_Guardar_Como().c_str(),
                      TOpenFileNameOrvex::kModoGuardar, nullptr, nullptr, -1);
-    peticion.peticion_motor = 1;
+    // The answer comes later through EndFileOpen: the chooser must not wait for the record.
+    peticion.peticion_motor = 0;
     tipo_dialogo = cerrar ? kPilaGuardarComoYCerrar : kPilaGuardar;
     elemento_dialogo = elemento;
     texto_dialogo = peticion.filtro;

@@ -327,9 +327,9 @@ public:
     // Opens a document with the program the system gives its type; never a program or a library
     // (false).
     static bool Abre_Con_Shell(const TStringNomFitx& fichero);
-    // The type-list callback of the viewer's file requests (contexto: the request): drops every
-    // type whose description begins with "*".
-    static void Filtra_Tipos_Peticion(void* contexto);
+    // Drops every type of the viewer's file request whose description begins with "*", before
+    // the request goes to the chooser.
+    static void Filtra_Tipos_Peticion(TOpenFileNameOrvex& peticion);
     // The function of a library's parameter text is the text before its first blank when that
     // blank lies past position 0, its argument the text after the blank; otherwise the whole
     // text is the function and the argument is empty.

@@ -325,10 +325,9 @@ TRelieve* TVisor_Velantis_Comun::Abre_Relieve(const TStringNomFitx& fichero, boo
     return relieve;
 }
 
-void TVisor_Velantis_Comun::Filtra_Tipos_Peticion(void* contexto)
+void TVisor_Velantis_Comun::Filtra_Tipos_Peticion(TOpenFileNameOrvex& solicitud)
 {
-    auto* peticion = static_cast<TOpenFileNameOrvex*>(contexto);
-    if (peticion == nullptr) return;
+    TOpenFileNameOrvex* peticion = &solicitud;
     const std::vector<DString> palabras = Divide_Palabras(peticion->filtro, '|');
     DString filtro;
     int tipo = 0;
@@ -353,13 +352,13 @@ bool TVisor_Velantis_Comun::Abre_Archivo_Dialogo(const char* nombre, int32_t cla
     TOrigenApertura origen = kAperturaOtros;
     if (fichero.IsEmpty()) {
         if (callback_abre_fichero != nullptr) {
+            // The answer comes through EndFileOpen (Fin_Abrir_Archivo), or at once from a
+            // chooser that answers non-zero; the record dies with this call.
             TOpenFileNameOrvex peticion;
-            peticion.peticion_motor = 1;
             if (!Rellena_Peticion(peticion, clase, nullptr, 0, titulo ? titulo : Texto_Idioma_GPS(kIdiComanda554),
                                   nullptr, -1))
                 return false;
-            peticion.callback = Filtra_Tipos_Peticion;
-            peticion.contexto_callback = &peticion;
+            Filtra_Tipos_Peticion(peticion);
             tipo_dialogo = pendiente;
             elemento_dialogo = nullptr;
             texto_dialogo = peticion.filtro;

@@ -1,6 +1,10 @@
 #include "data/TElementoGPS.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "base/FormatoIdioma.h"
 #include "data/TCampos.h"
@@ -13,8 +17,21 @@ namespace {
 std::atomic<int32_t> Contador_Nombres{1};
 // Names SetNewNameAutoNumeric tries before it gives up.
 constexpr int kIntentosNombre = 100;
-// The hook every element's destructor calls.
-std::atomic<TElementoGPS::TAvisoBorrado> Aviso_Borrado{nullptr};
+// The number of listeners, which lets a destructor skip the lock while there are none; -1 once
+// the list itself is gone at unload, so that elements dying later reach nothing.
+std::atomic<int32_t> Num_Avisos{0};
+// The listeners every element's destructor calls, under their lock (recursive: a listener may
+// delete elements).
+struct TAvisos {
+    ~TAvisos() { Num_Avisos.store(-1); }
+    std::recursive_mutex cerrojo;
+    std::vector<std::pair<TElementoGPS::TAvisoBorrado, void*>> lista;
+};
+TAvisos& Avisos()
+{
+    static TAvisos avisos;
+    return avisos;
+}
 
 // The siblings of e as its parent lists them (not owned); false for a root.
 bool Hermanos(TElementoGPS& e, VectorP<TElementoGPS>& list)
@@ -47,14 +64,36 @@ TElementoGPS& TElementoGPS::operator=(const TElementoGPS& other)
     return *this;
 }
 
-TElementoGPS::TAvisoBorrado TElementoGPS::Set_Aviso_Borrado(TAvisoBorrado hook)
+void TElementoGPS::Anyade_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
 {
-    return Aviso_Borrado.exchange(hook);
+    if (hook == nullptr || Num_Avisos.load() < 0) return;
+    TAvisos& a = Avisos();
+    std::lock_guard<std::recursive_mutex> l(a.cerrojo);
+    a.lista.emplace_back(hook, contexto);
+    Num_Avisos.store(int32_t(a.lista.size()));
+}
+
+void TElementoGPS::Quita_Aviso_Borrado(TAvisoBorrado hook, void* contexto)
+{
+    if (Num_Avisos.load() < 0) return;
+    TAvisos& a = Avisos();
+    std::lock_guard<std::recursive_mutex> l(a.cerrojo);
+    const auto it = std::find(a.lista.begin(), a.lista.end(), std::make_pair(hook, contexto));
+    if (it != a.lista.end()) a.lista.erase(it);
+    Num_Avisos.store(int32_t(a.lista.size()));
 }
 
 TElementoGPS::~TElementoGPS()
 {
-    if (const TAvisoBorrado aviso = Aviso_Borrado.load()) aviso(*this);
+    if (Num_Avisos.load() <= 0) return;
+    TAvisos& a = Avisos();
+    std::lock_guard<std::recursive_mutex> l(a.cerrojo);
+    // By index: a listener may remove itself or others while it runs.
+    for (size_t i = 0; i < a.lista.size(); ++i) {
+        const auto aviso = a.lista[i];
+        aviso.first(aviso.second, *this);
+        if (i < a.lista.size() && a.lista[i] != aviso) --i;
+    }
 }
 
 TElementoGPS* TElementoGPS::GetPadreTipo(TTipoObjetoGPS t)

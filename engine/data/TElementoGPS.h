@@ -130,11 +130,13 @@ public:
     template <class T, class Less>
     static void Quicksort(VectorI<T>& v, int lo, int hi, Less less);
 
-    // What every element's destructor calls with the dying element, so that whatever refers to
-    // it lets it go; null for nothing.
-    using TAvisoBorrado = void (*)(const TElementoGPS& element);
-    // Installs the hook (null: none); the one it replaces.
-    static TAvisoBorrado Set_Aviso_Borrado(TAvisoBorrado hook);
+    // A listener of deletions: every element's destructor calls each listener with its context
+    // and the dying element (whose derived parts are gone already: compare its address only),
+    // so that whatever refers to it lets it go.
+    using TAvisoBorrado = void (*)(void* contexto, const TElementoGPS& element);
+    // Adds a listener (the same pair twice is called twice), and removes one pair added.
+    static void Anyade_Aviso_Borrado(TAvisoBorrado hook, void* contexto);
+    static void Quita_Aviso_Borrado(TAvisoBorrado hook, void* contexto);
 
     // Slot 0: calls the deletion hook, then releases the name.
     virtual ~TElementoGPS();

@@ -9,8 +9,8 @@ TManagerUnico* Paginas = nullptr;
 
 TManagerUnico::TManagerUnico() : TElementoGPS(TOG_GENERICO, nullptr), siguiente(Paginas)
 {
+    if (Paginas == nullptr) TElementoGPS::Anyade_Aviso_Borrado(Avisa_Paginas, nullptr);
     Paginas = this;
-    TElementoGPS::Set_Aviso_Borrado(Avisa_Paginas);
 }
 
 TManagerUnico::~TManagerUnico()
@@ -21,10 +21,10 @@ TManagerUnico::~TManagerUnico()
             break;
         }
     }
-    if (Paginas == nullptr) TElementoGPS::Set_Aviso_Borrado(nullptr);
+    if (Paginas == nullptr) TElementoGPS::Quita_Aviso_Borrado(Avisa_Paginas, nullptr);
 }
 
-void TManagerUnico::Avisa_Paginas(const TElementoGPS& element)
+void TManagerUnico::Avisa_Paginas(void*, const TElementoGPS& element)
 {
     for (TManagerUnico* p = Paginas; p != nullptr; p = p->siguiente)
         if (p != &element) p->Suelta(element);

@@ -20,7 +20,7 @@ public:
 
 private:
     // Tells every page of the list that element is dying.
-    static void Avisa_Paginas(const TElementoGPS& element);
+    static void Avisa_Paginas(void* contexto, const TElementoGPS& element);
 
     // The next page of the list.
     TManagerUnico* siguiente;

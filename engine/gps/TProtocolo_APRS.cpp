@@ -131,7 +131,7 @@ bool TProtocolo_APRS::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista, TPu
             // is kept for the user and reading goes on.
             TErrorPr no_leida;
             if (Lee_Linea_APRS(linea.c_str(), record, &puerto.Config_Puerto, no_leida)) {
-                record.Id_Origen = Id_Datos();
+                record.Id_Origen = Id_Datos(puerto);
                 return true;
             }
             Ultimo_Texto_Erroneo = Ultimo_Texto;

@@ -258,7 +258,7 @@ bool TProtocolo_Externo::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista, 
         TDatosGPSActual& record = lista.Ultimo();
         if (nmea.Trata_Sentencia_NMEA(sentencia.c_str(), record, sin_posicion, anterior, &puerto.Config_Puerto,
                                       puerto.Conexion, fallo)) {
-            record.Id_Origen = Id_Datos();
+            record.Id_Origen = Id_Datos(puerto);
             return true;
         }
         error = fallo.Mensaje.IsEmpty() ? TErrorPr(1, "Error en Prot.Trata_Sentencia_NMEA", "") : fallo;

@@ -386,7 +386,7 @@ protected:
         f->clases_filtro.push_back(r.filtro.c_str());
         f->titulos.push_back(r.titulo.c_str());
         f->num_tipos.push_back(r.tipos.Num());
-        if (r.callback) r.callback(r.contexto_callback);
+        f->leen_registro.push_back(r.peticion_motor);
         f->filtros_tras_callback.push_back(r.filtro.c_str());
         return 0;
     }
@@ -405,6 +405,7 @@ protected:
     TCargador cargador;
     TCargador* previo = nullptr;
     std::vector<std::string> clases_filtro, titulos, filtros_tras_callback;
+    std::vector<int> leen_registro;  // the requests' caller-reads-the-record flags
     std::vector<int> num_tipos;
 };
 
@@ -657,15 +658,14 @@ TEST(FiltraTiposPeticion, TypesMarkedWithAnAsteriskAreDropped)
     p.filtro = "Maps|*.imp|*Index|*.idx|Tracks|*.trk|";
     for (int i = 0; i < 3; ++i) p.tipos.Inserta_En(new TDatosSubtipo);
     p.tipos[2].id = 7;
-    TVisor_Velantis_Comun::Filtra_Tipos_Peticion(&p);
+    TVisor_Velantis_Comun::Filtra_Tipos_Peticion(p);
     EXPECT_STREQ(p.filtro.c_str(), "Maps|*.imp|Tracks|*.trk|");
     ASSERT_EQ(p.tipos.Num(), 2);
     EXPECT_EQ(p.tipos[1].id, 7);
     TOpenFileNameOrvex sin_barra;
     sin_barra.filtro = "no bar";
-    TVisor_Velantis_Comun::Filtra_Tipos_Peticion(&sin_barra);
+    TVisor_Velantis_Comun::Filtra_Tipos_Peticion(sin_barra);
     EXPECT_STREQ(sin_barra.filtro.c_str(), "");
-    TVisor_Velantis_Comun::Filtra_Tipos_Peticion(nullptr);
 }
 
 // Save as: a name without extension takes the chosen type's from the filter; a cancel ends the
@@ -687,6 +687,14 @@ TEST_F(VisorAbrirFicheros, SaveAsTakesTheTypesExtensionAndACancelEndsTheChain)
     visor->Fin_Abrir_Archivo(2, "", 0);
     EXPECT_TRUE(Cadena_Terminada());
     EXPECT_EQ(doc->balizas.elementos.Num(), 1) << "the close that waited does not run";
+
+    // The save-as request waits for EndFileOpen too: it does not ask the chooser to wait.
+    visor->Set_Callback_Abre_Fichero(Dialogo, this);
+    visor->Guarda_Como(l);
+    ASSERT_EQ(leen_registro.size(), 1u);
+    EXPECT_EQ(leen_registro[0], 0);
+    visor->Fin_Abrir_Archivo(1, "\\My Documents\\again", 1);
+    EXPECT_TRUE(Exists("docs/again.WPT"));
 }
 
 // The open commands ask for their kinds with their titles; the fit and the map rows.
@@ -695,6 +703,8 @@ TEST_F(VisorAbrirFicheros, TheOpenCommandsAndTheFacadesAnswer)
     visor->Set_Callback_Abre_Fichero(Dialogo, this);
     for (int c : {301, 402, 701, 801, 554}) EXPECT_EQ(visor->Ejecuta_Comanda(c, 0, "", 0), 1) << c;
     EXPECT_EQ(titulos, (std::vector<std::string>{"Open map", "Open waypoints", "Open track", "Open route", "Open file"}));
+    // The viewer waits for EndFileOpen: no request asks the chooser to wait for the record.
+    EXPECT_EQ(leen_registro, std::vector<int>(5, 0));
     EXPECT_EQ(visor->Ejecuta_Comanda(554, 0, "\\My Documents\\m.imp", 0), 1);
     ASSERT_EQ(Mapas(), 1);
     TMapa* m = doc->Charts().Get_Last_Map();

@@ -440,7 +440,7 @@ TEST_F(MenusTest, TheShippedMenusLoadIntoTheEnginesMenus)
             comandas.push_back(it.comanda);
     }
     EXPECT_EQ(comandas, (std::vector<int>{101, 102, 106, 105}));
-    EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps"}));
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps", "Data"}));
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Opciones), 0);
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Salir), Menu_Comandas2->Num() - 1);
     // Every command is one the table knows.

@@ -60,6 +60,10 @@ struct TOpcionesMenu {
     bool registrar = false;   // the items join the page's stateful items (Refresca_Estado_Menus)
     bool iconos = false;      // at depth 0 an item with an icon shows the icon alone
     DString comando;          // the command name every item raises
+    // The lists' and data tree's set (FillMenuFromCommands): an icon for every command that has
+    // one, the item paddings and the sub-menus in the menu's own style, every item with its tick
+    // column, no recent files.
+    bool lista = false;
 };
 
 class TPageMain : public TPDAUIEngineElementPage {

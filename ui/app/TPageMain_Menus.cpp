@@ -11,6 +11,7 @@
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "data/TVectorComandas.h"
+#include "ui/app/MenuComandas.h"
 #include "ui/app/TPageMain.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/BytesCompilados.h"
@@ -63,59 +64,91 @@ void Estado_Item(TSkyrelApp& app, TPDAUIEngineElementMenuItem& item, TComandasVe
     item.enabled = activo;
 }
 
-}  // namespace
-
-void TPageMain::Construye_Menu(TPDAUIEngineElementBox& parent, const TVectorComandas& menu,
-                               const TOpcionesMenu& opciones)
+void Construye_Menu_Comandas(TSkyrelApp& app, TPDAUIEngineElementBox& parent, const TVectorComandas& menu,
+                             const TOpcionesMenu& opciones, TPageMain* pagina)
 {
     const int32_t escala = Escala_Skin();
     for (int i = 0; i < menu.Num(); ++i) {
         const TItemComanda& entrada = menu[i];
         if (entrada.comanda == Command_General_10) {
             auto* separador = new TPDAUIEngineElementSeparator();
-            separador->foregrounds[kNormal] = parent.foregrounds[kNormal];
+            separador->foregrounds[TPDAUIEngineElement::kNormal] = parent.foregrounds[TPDAUIEngineElement::kNormal];
             separador->margin.left = 22 * escala;
             separador->margin.right = 8 * escala;
             parent.AddElement(separador, nullptr, nullptr);
             continue;
         }
         auto* item = new TPDAUIEngineElementMenuItem();
-        item->label = Texto_Menu(*app, entrada.Nombre());
+        item->label = Texto_Menu(app, entrada.Nombre());
         item->onCommand = opciones.comando;
         item->comanda = &entrada;
         Copia_Aspecto(*item, parent);
+        if (opciones.lista) item->padding = parent.padding;
         const int icono = IDiconComanda(entrada.comanda, false);
-        if (icono != -1 && std::strcmp(item->label.c_str(), "AAA") != 0) {
+        if (icono != -1 && (opciones.lista || std::strcmp(item->label.c_str(), "AAA") != 0)) {
             const std::string lado = std::to_string(kLadoIcono);
             item->imageName = (kTiraIconos + ("[" + std::to_string(icono)) + "," + lado + "," + lado + "]").c_str();
             if (opciones.iconos && opciones.profundidad == 0) item->label = "";
         }
-        if (opciones.profundidad == 0 && &parent != ctmContextMenu) item->showcheck = false;
+        const bool contextual = pagina && &parent == pagina->ctmContextMenu;
+        if (!opciones.lista && opciones.profundidad == 0 && !contextual) item->showcheck = false;
         parent.AddElement(item, nullptr, nullptr);
 
-        if (entrada.comanda == Command_Archivo_509) {
+        if (!opciones.lista && entrada.comanda == Command_Archivo_509) {
             auto* recientes = new TPDAUIEngineElementMenu();
             recientes->id = kMenuRecientes;
             Copia_Aspecto(*recientes, parent);
             recientes->padding = parent.padding;
             item->AddElement(recientes, nullptr, nullptr);
         }
-        if (opciones.registrar) itemsEstado.Inserta_En(item);
-        Estado_Item(*app, *item, entrada.comanda, "");
+        if (opciones.registrar && pagina) pagina->itemsEstado.Inserta_En(item);
+        Estado_Item(app, *item, entrada.comanda, "");
 
         if (entrada.submenu && entrada.submenu->Num() > 0) {
             auto* submenu = new TPDAUIEngineElementMenu();
             Copia_Aspecto(*submenu, parent);
-            for (TPDAUIEngineBorder& b : submenu->borders) b.style = TPDAUIEngineBorder::kSolid;
-            if (parent.padding.left < 10) submenu->padding = parent.padding;
+            if (opciones.lista) {
+                submenu->padding = parent.padding;
+            } else {
+                for (TPDAUIEngineBorder& b : submenu->borders) b.style = TPDAUIEngineBorder::kSolid;
+                if (parent.padding.left < 10) submenu->padding = parent.padding;
+            }
             submenu->visible = false;
             item->AddElement(submenu, nullptr, nullptr);
             TOpcionesMenu siguiente = opciones;
             ++siguiente.profundidad;
-            Construye_Menu(*submenu, *entrada.submenu, siguiente);
+            Construye_Menu_Comandas(app, *submenu, *entrada.submenu, siguiente, pagina);
         }
     }
-    Ordena_Separadores(parent);
+    TPageMain::Ordena_Separadores(parent);
+}
+
+}  // namespace
+
+void TPageMain::Construye_Menu(TPDAUIEngineElementBox& parent, const TVectorComandas& menu,
+                               const TOpcionesMenu& opciones)
+{
+    Construye_Menu_Comandas(*app, parent, menu, opciones, this);
+}
+
+void FillMenuFromCommands(TSkyrelApp& app, TPDAUIEngineElementBox& menu, const TVectorComandas& commands,
+                          const char* command)
+{
+    TOpcionesMenu opciones;
+    opciones.comando = command;
+    opciones.lista = true;
+    Construye_Menu_Comandas(app, menu, commands, opciones, nullptr);
+}
+
+void Coloca_Menu_Emergente(TPDAUIEngineElementPage& page, TPDAUIEngineElement& menu, int32_t x, int32_t y)
+{
+    const TPDAUIEngineSkinSettings* ajustes = PDAUISkinSettings;
+    const int32_t w = menu.GetPreferredWidth(-1);
+    const int32_t h = menu.GetPreferredHeight(w);
+    const TRectIG r = TPageMain::Rect_Menu_Contextual(x, y, w, h, ajustes ? ajustes->screenWidth : page.width,
+                                                      ajustes ? ajustes->screenHeight : page.height, page.width,
+                                                      page.height);
+    menu.SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void TPageMain::Ordena_Separadores(TPDAUIEngineElementBox& parent)
@@ -186,12 +219,7 @@ void TPageMain::Muestra_Menu_Contextual(int32_t x, int32_t y)
     opciones.comando = "menuItemClicked";
     Construye_Menu(*ctmContextMenu, comandasContexto, opciones);
 
-    const TPDAUIEngineSkinSettings* ajustes = PDAUISkinSettings;
-    const int32_t w = ctmContextMenu->GetPreferredWidth(-1);
-    const int32_t h = ctmContextMenu->GetPreferredHeight(w);
-    const TRectIG r = Rect_Menu_Contextual(x, y, w, h, ajustes ? ajustes->screenWidth : width,
-                                           ajustes ? ajustes->screenHeight : height, width, height);
-    ctmContextMenu->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    Coloca_Menu_Emergente(*this, *ctmContextMenu, x, y);
     Refresca_Estado_Menus();
     ShowPopup(ctmContextMenu);
     Invalidate();

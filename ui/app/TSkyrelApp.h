@@ -120,6 +120,9 @@ protected:
     // Shows the page in a modal loop and takes it off the stack when the loop left it there (a
     // quit ends every loop without closing its page); its result code. The caller deletes it.
     int Muestra_Modal(TPDAUIEngineElementPage* page);
+    // The data pages' commands (the data tree, the lists, the properties of the selected element
+    // and of the options trees): true when the number is one of them, with its outcome.
+    bool Comanda_Datos(int command, TPDAUIEngineCommand* source, const char* text, int& result);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

@@ -6,10 +6,13 @@
 #include "base/RegistraComun.h"
 #include "core/TOpenFileNameOrvex.h"
 #include "platform/messages/Messages.h"
+#include "ui/app/TPageFileOpen.h"
 #include "ui/app/TPageInputBox.h"
+#include "ui/app/TPageListas.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMain.h"
 #include "ui/app/TPageMessageBox.h"
+#include "ui/app/TPageProperties.h"
 #include "ui/framework/TPDAUIEngineCommand.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
@@ -66,14 +69,15 @@ void Cb_Quit(void* context)
 }
 
 // Every page of the stack, bottom first, receives the command; only_main limits it to the main page
-// (and the properties page, which this program does not have yet).
+// and the properties pages.
 void A_Las_Paginas(TSkyrelApp* app, const char* command, bool only_main)
 {
     if (app->uiEngine == nullptr) return;
     VectorP<TPDAUIEngineElementPage>& pila = app->uiEngine->pageStack;
     for (int i = 0; i < pila.Num(); ++i) {
         TPDAUIEngineElementPage* p = &pila[i];
-        if (only_main && dynamic_cast<TPageMain*>(p) == nullptr) continue;
+        if (only_main && dynamic_cast<TPageMain*>(p) == nullptr && dynamic_cast<TPageProperties*>(p) == nullptr)
+            continue;
         TPDAUIEngineCommand c(nullptr, command);
         p->OnCommand(c);
     }
@@ -201,11 +205,35 @@ void TSkyrelApp::Refresca_Progreso()
     uiEngine->Repaint(2);
 }
 
-int TSkyrelApp::ShowProperties(TElementoGPS*, int) { return Sin_Pagina("ShowProperties"); }
+int TSkyrelApp::ShowProperties(TElementoGPS* element, int mode)
+{
+    if (element) uiEngine->ShowPage(new TPageProperties(this, element, mode));
+    return 0;
+}
 
-int TSkyrelApp::ShowLists(TElementoGPS*, int) { return Sin_Pagina("ShowLists"); }
+int TSkyrelApp::ShowLists(TElementoGPS* element, int integer)
+{
+    if (element) uiEngine->ShowPage(new TPageListas(this, element, 0, integer));
+    return 0;
+}
 
-int TSkyrelApp::ShowFileOpen(TOpenFileNameOrvex&) { return Sin_Pagina("ShowFileOpen"); }
+int TSkyrelApp::ShowFileOpen(TOpenFileNameOrvex& request)
+{
+    auto* page = new TPageFileOpen(this, request);
+    if (request.peticion_motor == 0) {
+        uiEngine->ShowPage(page);
+        return 0;
+    }
+    // The caller reads the record when this returns.
+    const int code = Muestra_Modal(page);
+    request.aceptado = uint8_t(code == 1);
+    if (code == 1) {
+        request.fichero = page->Ruta();
+        request.indice_tipo = page->Tipo_Elegido();
+    }
+    delete page;
+    return 0;
+}
 
 int TSkyrelApp::AskGeoCode(const char*, int) { return Sin_Pagina("AskGeoCode"); }
 

@@ -1,6 +1,7 @@
 #include "ui/framework/TPDAUIEngineElementBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "base/TFicheroOLM.h"
@@ -207,6 +208,36 @@ void TPDAUIEngineElementBox::InsertElement(TPDAUIEngineElement* child, int32_t i
     if (engine) child->Load(engine, page, this, node, stream);
 }
 
+namespace {
+
+// The depth of the dispatches running, and the elements deleted during them.
+int Profundidad_Despacho = 0;
+std::vector<std::unique_ptr<TPDAUIEngineElement>>* Borrados_Pendientes = nullptr;
+
+// Frees the element now, or when the dispatch running ends.
+void Libera(TPDAUIEngineElement* e)
+{
+    if (Profundidad_Despacho == 0) {
+        delete e;
+        return;
+    }
+    if (Borrados_Pendientes == nullptr) Borrados_Pendientes = new std::vector<std::unique_ptr<TPDAUIEngineElement>>();
+    Borrados_Pendientes->emplace_back(e);
+}
+
+}  // namespace
+
+TPDAUIEngineElementBox::Despacho::Despacho() { ++Profundidad_Despacho; }
+
+TPDAUIEngineElementBox::Despacho::~Despacho()
+{
+    if (--Profundidad_Despacho > 0 || Borrados_Pendientes == nullptr) return;
+    // Freeing may run destructors that delete further elements: those go at once (depth 0).
+    std::vector<std::unique_ptr<TPDAUIEngineElement>>* pendientes = Borrados_Pendientes;
+    Borrados_Pendientes = nullptr;
+    delete pendientes;
+}
+
 void TPDAUIEngineElementBox::DeleteElement(TPDAUIEngineElement* child)
 {
     const int32_t i = IndexOfElement(child);
@@ -215,13 +246,19 @@ void TPDAUIEngineElementBox::DeleteElement(TPDAUIEngineElement* child)
     child->engine = nullptr;
     child->page = nullptr;
     child->parent = nullptr;
-    children.Elimina(i);
+    children.RemoveAt(i - children.First_Index());
+    Libera(child);
 }
 
 void TPDAUIEngineElementBox::DeleteAllElements()
 {
     for (int i = 0; i < children.Num(); ++i) children[i].Detach();
-    children.Vacia(true);
+    // The children keep their pointers up the tree until they are freed, as a handler that is
+    // still running may use them.
+    std::vector<TPDAUIEngineElement*> hijos;
+    for (int i = 0; i < children.Num(); ++i) hijos.push_back(&children[i]);
+    children.Vacia(false);
+    for (TPDAUIEngineElement* e : hijos) Libera(e);
 }
 
 int32_t TPDAUIEngineElementBox::IndexOfElement(const TPDAUIEngineElement* child) const

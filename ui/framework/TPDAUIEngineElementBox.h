@@ -82,6 +82,18 @@ public:
     void DeleteElement(TPDAUIEngineElement* child);
     // Detaches every child, then deletes them all.
     void DeleteAllElements();
+
+    // While one lives, the interface engine is dispatching an input or timer message: children a
+    // box deletes leave it at once but are freed when the outermost dispatch ends, so that an
+    // element whose own command deleted it (a page rebuilding its rows) returns from its handler
+    // through live memory. User-interface thread only.
+    class Despacho {
+    public:
+        Despacho();
+        ~Despacho();
+        Despacho(const Despacho&) = delete;
+        Despacho& operator=(const Despacho&) = delete;
+    };
     // The child's position in the list; -1 when it is not a child.
     int32_t IndexOfElement(const TPDAUIEngineElement* child) const;
     // How far the children are scrolled up: the scroll bar's position in VerticalScroll while the

@@ -13,6 +13,7 @@
 #include "platform/window/Window.h"
 #include "ui/framework/IDCPantallaUI.h"
 #include "ui/framework/TPDAUIEngineElement.h"
+#include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
@@ -68,6 +69,7 @@ void TPDAUIEngineWinCE::Stop_Long_Press()
 
 intptr_t TPDAUIEngineWinCE::MessageHandler(plat::HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    const TPDAUIEngineElementBox::Despacho despacho;
     switch (message) {
     case plat::WM_LBUTTONDOWN:
         Pen_Down(plat::PointLParamX(lParam), plat::PointLParamY(lParam));

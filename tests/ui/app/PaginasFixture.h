@@ -38,6 +38,14 @@ public:
         ejecutadas.push_back(command);
         return responde(command);
     }
+    // While respuestaCaja is 0 or more, the program's own message boxes are recorded
+    // ("title: text") and answered with it instead of shown.
+    int ShowMessageBox(const char* text, const char* title, int flags, int timeout) override
+    {
+        if (respuestaCaja < 0) return TSkyrelApp::ShowMessageBox(text, title, flags, timeout);
+        preguntas.push_back(std::string(title ? title : "") + ": " + (text ? text : ""));
+        return respuestaCaja;
+    }
     DString& FindSplashImage(DString& out) override
     {
         ++busquedas;
@@ -51,6 +59,8 @@ public:
     int busquedas = 0;     // FindSplashImage calls
     std::function<int(int)> responde;  // the answer of each engine command; none: the engine's
     std::vector<int> ejecutadas;       // the engine commands answered by responde
+    int respuestaCaja = -1;              // see ShowMessageBox
+    std::vector<std::string> preguntas;  // the boxes answered so
 };
 
 // The one application of the test program, never destroyed.
@@ -135,6 +145,8 @@ protected:
     {
         App().engine.visor = nullptr;
         App().uiEngine = nullptr;
+        App().respuestaCaja = -1;
+        App().preguntas.clear();
         motor->pageStack.Vacia(false);
         fondo.reset();
         visor.reset();

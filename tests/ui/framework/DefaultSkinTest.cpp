@@ -36,6 +36,8 @@ const char* const kPageImages[] = {"commonInformation", "commonWarning", "common
 const char* const kMainImages[] = {"commonArrowGoto", "commonCompas", "commonCompas2", "pageMainMaxVelocity",
                                    "pageMainMaxVelocityBig", "pageMainSatelliteImageListSmall", "pageMainBattery",
                                    "pageMainBatteryAC", "pageMainLevel", "toolbar_orvex_sk"};
+// The data pages' pictures: the strip of element icons and the full-width button faces.
+const char* const kDataImages[] = {"toolbar_orvex_sk2", "commonButton", "commonButtonPressed"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -151,7 +153,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
     }
     for (const auto& names : {std::vector<const char*>(std::begin(kSampleImages), std::end(kSampleImages)),
                               std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages)),
-                              std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages))})
+                              std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages)),
+                              std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -177,7 +180,8 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
 {
     const std::vector<fs::path> bmp = Files(".bmp");
     ASSERT_EQ(bmp.size(),
-              2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages)));
+              2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
+                   std::size(kDataImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -206,6 +210,10 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
             if (rel.find(name) != std::string::npos) {
                 EXPECT_TRUE(w == 24 && h == 24) << rel;
             }
+        // The element strip: 32-pixel cells, with the folder's cell 9 and the file's cell 8.
+        if (rel.find("toolbar_orvex_sk2") != std::string::npos) {
+            EXPECT_TRUE(w % 32 == 0 && h == 32 && w / 32 > 9) << rel;
+        }
     }
 }
 

@@ -806,3 +806,44 @@ TEST_F(BoxTest, ManyChildrenAndDeepNesting)
 }
 
 }  // namespace
+
+namespace {
+
+// An element that notes when it is freed.
+class Contado : public TPDAUIEngineElement {
+public:
+    explicit Contado(int& vivos) : vivos(vivos) { ++vivos; }
+    ~Contado() override { --vivos; }
+    int& vivos;
+};
+
+}  // namespace
+
+// Children a box deletes while a dispatch runs leave the box at once but live until the
+// outermost dispatch ends, so that a handler whose command deleted its own element returns
+// through live memory; outside a dispatch they are freed at once.
+TEST(BoxDeletion, ChildrenDeletedDuringADispatchLiveUntilItEnds)
+{
+    int vivos = 0;
+    TPDAUIEngineElementBox box;
+    auto* a = new Contado(vivos);
+    auto* b = new Contado(vivos);
+    box.children.Inserta_En(a);
+    box.children.Inserta_En(b);
+    {
+        const TPDAUIEngineElementBox::Despacho fuera;
+        {
+            const TPDAUIEngineElementBox::Despacho dentro;
+            box.DeleteElement(a);
+            box.DeleteAllElements();
+            EXPECT_EQ(box.children.Num(), 0);
+        }
+        EXPECT_EQ(vivos, 2) << "an inner dispatch frees nothing";
+        a->label = "still";  // the handler's own element, after its command
+        b->label = "alive";
+    }
+    EXPECT_EQ(vivos, 0);
+    box.children.Inserta_En(new Contado(vivos));
+    box.DeleteAllElements();
+    EXPECT_EQ(vivos, 0);
+}
