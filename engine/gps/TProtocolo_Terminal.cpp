@@ -365,3 +365,17 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista,
     error = TErrorPr(1, kSinMensajesPosicion, "");
     return false;
 }
+
+void TProtocolo_Terminal::Escribe_Sentencia(TPuertoCom& puerto, const TMensajeNMEA& m)
+{
+    DString texto;
+    m.Genera_Sentencia(texto);
+    puerto.Envia(texto.c_str(), texto.strlen(), true);
+}
+
+void TProtocolo_Terminal::Avisa_Texto(TEventoGPS* poster, const char* texto)
+{
+    if (!poster) return;
+    auto* t = new (std::nothrow) DString(texto);
+    if (t && poster->Envia_Mensaje(kMensajeTextoEstado, reinterpret_cast<uintptr_t>(t), 0) == 0) delete t;
+}

@@ -12,6 +12,7 @@
 #include "gps/TProtocolo.h"
 
 class TConfigPuerto;
+class TMensajeNMEA;
 class TRscombase;
 struct TEstadoConexion;
 
@@ -73,6 +74,12 @@ public:
     // Takes out of buffer its text up to its first end character past position 0 (included) into
     // linea; false, both untouched, when it has none.
     static bool Corta_Linea(std::string& buffer, std::string& linea, char fin);
+
+    // Writes the sentence built in m (Genera_Sentencia) to the port; port errors throw.
+    static void Escribe_Sentencia(TPuertoCom& puerto, const TMensajeNMEA& m);
+    // Posts texto to the transfer dialog as its status line (kMensajeTextoEstado); nothing
+    // without a poster.
+    static void Avisa_Texto(TEventoGPS* poster, const char* texto);
 
     bool Acepta_WPL = false;  // WPL sentences complete a position record
     int Caracter_Fin = 10;    // the end character of a line (LF)
