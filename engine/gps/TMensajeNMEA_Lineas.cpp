@@ -10,6 +10,7 @@
 #include "data/Baliza.h"
 #include "data/GarminIcon.h"
 #include "data/TBalizasBase.h"
+#include "geodesy/TPuntoCoord.h"
 #include "gps/TErrorPr.h"
 #include "gps/TMensajeNMEA.h"
 #include "tracks/TPuntVol.h"
@@ -92,6 +93,19 @@ double Altitud_Campo(const char* valor, const char* unidad)
     return a;
 }
 
+// Appends the four position fields (latitude, "N"/"S", longitude, "E"/"W") of the position
+// shifted to datum, 3 decimals of a minute.
+void Anyade_Posicion(Vector<DString>& campos, const TPuntoCoord& posicion, int datum)
+{
+    DString lat, lon;
+    char ns = 'N', ew = 'E';
+    TMensajeNMEA::Texto_Posicion(posicion, lat, ns, lon, ew, datum, 3);
+    campos.Insert(lat);
+    campos.Insert(DString("") + ns);
+    campos.Insert(lon);
+    campos.Insert(DString("") + ew);
+}
+
 [[noreturn]] void Falla(const char* mensaje, const TMensajeNMEA& m)
 {
     Lanza_ErrorPr(1, mensaje, m.Texto.c_str());
@@ -124,13 +138,7 @@ DString Nombre_Envio_Baliza(const TBaliza& baliza)
 
 void TMensajeNMEA::Genera_PMGNWPL(const TBaliza& baliza)
 {
-    DString lat, lon;
-    char ns = 'N', ew = 'E';
-    Texto_Posicion(baliza.posicion, lat, ns, lon, ew, kDatumDispositivo, 3);
-    Campos_Salida.Insert(lat);
-    Campos_Salida.Insert(DString("") + ns);
-    Campos_Salida.Insert(lon);
-    Campos_Salida.Insert(DString("") + ew);
+    Anyade_Posicion(Campos_Salida, baliza.posicion, kDatumDispositivo);
     const double alt = baliza.posicion.altitud;
     DString a;
     a.Dsprintf("%d", alt < -200 || !std::isfinite(alt) || alt > 1e6 ? 0 : static_cast<int>(alt));
@@ -162,13 +170,7 @@ void TMensajeNMEA::Genera_PMGNRTE(const TRuta& ruta, int lineas, int linea)
 
 void TMensajeNMEA::Genera_PMGNTRK(const TPuntVol& punto)
 {
-    DString lat, lon;
-    char ns = 'N', ew = 'E';
-    Texto_Posicion(punto.posicion, lat, ns, lon, ew, kDatumDispositivo, 3);
-    Campos_Salida.Insert(lat);
-    Campos_Salida.Insert(DString("") + ns);
-    Campos_Salida.Insert(lon);
-    Campos_Salida.Insert(DString("") + ew);
+    Anyade_Posicion(Campos_Salida, punto.posicion, kDatumDispositivo);
     const double alt = punto.Best_Altitude();
     DString t;
     t.Dsprintf("%d", std::isfinite(alt) && std::fabs(alt) < 1e6 ? static_cast<int>(alt) : 0);
@@ -188,13 +190,7 @@ void TMensajeNMEA::Genera_PMGNTRK(const TPuntVol& punto)
 
 void TMensajeNMEA::Genera_WPL_MLR(const TBaliza& baliza)
 {
-    DString lat, lon;
-    char ns = 'N', ew = 'E';
-    Texto_Posicion(baliza.posicion, lat, ns, lon, ew, kDatumActual, 3);
-    Campos_Salida.Insert(lat);
-    Campos_Salida.Insert(DString("") + ns);
-    Campos_Salida.Insert(lon);
-    Campos_Salida.Insert(DString("") + ew);
+    Anyade_Posicion(Campos_Salida, baliza.posicion, kDatumActual);
     const int32_t numero = TGarminIcon::Busca_Numero_MLR(baliza.simbolo.c_str());
     const char letra = numero > 32 && numero < 127 ? static_cast<char>(numero) : kLetraMLRDefecto;
     DString campo = Ancho_Fijo(baliza.Nombre_Mayusculas(), 6);
@@ -220,13 +216,7 @@ void TMensajeNMEA::Genera_GPRTE(const TRuta& ruta, int lineas, int indice)
 
 void TMensajeNMEA::Genera_WPR(const TBaliza& baliza)
 {
-    DString lat, lon;
-    char ns = 'N', ew = 'E';
-    Texto_Posicion(baliza.posicion, lat, ns, lon, ew, kDatumDispositivo, 3);
-    Campos_Salida.Insert(lat);
-    Campos_Salida.Insert(DString("") + ns);
-    Campos_Salida.Insert(lon);
-    Campos_Salida.Insert(DString("") + ew);
+    Anyade_Posicion(Campos_Salida, baliza.posicion, kDatumDispositivo);
     Campos_Salida.Insert(DString(""));
     DString nombre = Nombre_Envio_Baliza(baliza);
     nombre.Elimina_Caracteres_128();

@@ -31,11 +31,9 @@ protected:
     {
         config.Pon();
         Config->Balizas.Mode_Sending_Names = 0;
-        TGarminIcon::Crea_Tabla();
     }
     void TearDown() override
     {
-        TGarminIcon::Libera_Tabla();
         config.Quita();
     }
 
