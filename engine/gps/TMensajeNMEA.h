@@ -147,6 +147,8 @@ public:
     void Lee_WPR(TBaliza& baliza) const;
 
     // ---- Field readers and writers ----
+    // The text padded with blanks and cut to n characters (the fixed-width device fields).
+    static DString Texto_Ancho(const DString& texto, int n);
     // The exclusive or of the first count bytes of text (negative: all); 0 for an empty text.
     static int32_t Checksum(const char* text, int count);
     // One coordinate field ("ddmm.mmmm" with its hemisphere letter) in degrees: the digits after

@@ -37,14 +37,6 @@ DString Mayusculas_Sin_Acentos(const DString& texto)
     return t;
 }
 
-// The text padded with blanks and cut to n characters.
-DString Ancho_Fijo(const DString& texto, int n)
-{
-    std::string s(texto.c_str());
-    s.resize(static_cast<size_t>(n), ' ');
-    return DString(s.c_str());
-}
-
 DString Trim(const char* texto)
 {
     DString t(texto);
@@ -134,6 +126,13 @@ DString Nombre_Envio_Baliza(const TBaliza& baliza)
     return t;
 }
 
+DString TMensajeNMEA::Texto_Ancho(const DString& texto, int n)
+{
+    std::string s(texto.c_str());
+    s.resize(static_cast<size_t>(n > 0 ? n : 0), ' ');
+    return DString(s.c_str());
+}
+
 // ---- Builders ----
 
 void TMensajeNMEA::Genera_PMGNWPL(const TBaliza& baliza)
@@ -193,7 +192,7 @@ void TMensajeNMEA::Genera_WPL_MLR(const TBaliza& baliza)
     Anyade_Posicion(Campos_Salida, baliza.posicion, kDatumActual);
     const int32_t numero = TGarminIcon::Busca_Numero_MLR(baliza.simbolo.c_str());
     const char letra = numero > 32 && numero < 127 ? static_cast<char>(numero) : kLetraMLRDefecto;
-    DString campo = Ancho_Fijo(baliza.Nombre_Mayusculas(), 6);
+    DString campo = Texto_Ancho(baliza.Nombre_Mayusculas(), 6);
     campo << letra << baliza.comentario;
     Campos_Salida.Insert(campo);
 }
@@ -220,7 +219,7 @@ void TMensajeNMEA::Genera_WPR(const TBaliza& baliza)
     Campos_Salida.Insert(DString(""));
     DString nombre = Nombre_Envio_Baliza(baliza);
     nombre.Elimina_Caracteres_128();
-    Campos_Salida.Insert(Ancho_Fijo(nombre, 17));
+    Campos_Salida.Insert(Texto_Ancho(nombre, 17));
     const double alt = baliza.posicion.altitud;
     DString a;
     a.Dsprintf("%04d", alt < 0 || !std::isfinite(alt) || alt > 1e6 ? 0 : static_cast<int>(alt));

@@ -15,6 +15,7 @@
 #include "data/TBalizas.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
+#include "gps/TProtocoloGalileo.h"
 #include "gps/TProtocoloMagellan.h"
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TProtocolo_ZPL.h"
@@ -71,6 +72,8 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     if (std::string_view(p.nombre) == "NMEA") return new (std::nothrow) TProtocoloNMEA();
     if (std::string_view(p.nombre) == "Kenwood nmea") return new (std::nothrow) TProtocolo_Kenwood_Nmea();
     if (std::string_view(p.nombre) == "Magellan") return new (std::nothrow) TProtocoloMagellan();
+    if (std::string_view(p.nombre) == "Brauniger IQ-Compeo") return new (std::nothrow) TProtocoloGalileo();
+    if (std::string_view(p.nombre) == "Flytech 5030") return new (std::nothrow) TProtocoloFlytech5030();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);

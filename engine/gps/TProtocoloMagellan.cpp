@@ -36,21 +36,6 @@ constexpr uint32_t kPausaReintento = 200;
 constexpr uint32_t kPausaLinea = 500;
 constexpr uint32_t kPausaPuntoTrack = 100;
 
-[[noreturn]] void Cancela()
-{
-    Lanza_ErrorPr(1, Texto_Idioma_GPS(kIdiConexionCancelada), "");
-}
-
-bool Parado(const std::atomic<bool>* parar)
-{
-    return parar && parar->load();
-}
-
-void Progreso(TEventoGPS* poster, uint32_t mensaje, uintptr_t w, intptr_t l)
-{
-    if (poster) poster->Envia_Mensaje(mensaje, w, l);
-}
-
 // The PMGNCMD reply of that word ("END", "UNABLE").
 bool Es_Comando(const TMensajeNMEA& m, const char* palabra)
 {
@@ -128,17 +113,17 @@ void TProtocoloMagellan::Identifica(TEventoGPS* /*poster*/, DString& producto, T
         plat::Sleep(kPausaReintento);
         if (!insistir || Parado(parar)) break;
     }
-    if (Parado(parar) && producto.IsEmpty()) Cancela();
+    if (Parado(parar) && producto.IsEmpty()) Lanza_Cancelada(1);
 }
 
 void TProtocoloMagellan::Recibe_Balizas(TEventoGPS* poster, TBalizas& lista, TPuertoCom& puerto,
                                         const std::atomic<bool>* parar)
 {
-    Progreso(poster, kMensajeInicioProgreso, 100, 0);
+    Avisa(poster, kMensajeInicioProgreso, 100, 0);
     Envia_Comando(puerto, "WAYPOINT");
     int ajenas = 0;
     for (;;) {
-        if (Parado(parar)) Cancela();
+        if (Parado(parar)) Lanza_Cancelada(1);
         TMensajeNMEA m;
         Lee_Mensaje(puerto, m, kVacias);
         if (m.Direccion == "PMGNWPL" && m.Num_Campos() >= 3 && !Checksum_Erroneo(m)) {
@@ -146,7 +131,7 @@ void TProtocoloMagellan::Recibe_Balizas(TEventoGPS* poster, TBalizas& lista, TPu
             m.Lee_PMGNWPL(*b);
             lista.Anyade_Baliza(b.release());
             Envia_Checksum(puerto, m);
-            Progreso(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
+            Avisa(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
             ajenas = 0;
         } else if (Es_Comando(m, "UNABLE")) {
             Lanza_ErrorPr(1, "PMGNCMD,UNABLE", m.Texto.c_str());
@@ -166,7 +151,7 @@ void TProtocoloMagellan::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tra
 {
     if (!tracks.Existe(tracks.First_Index())) tracks.Inserta_En(new TVolGPS(nullptr));
     TVolGPS& track = tracks[tracks.First_Index()];
-    Progreso(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(-1), 0);
+    Avisa(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(-1), 0);
     {
         TThreadBlockElem lock(&track, true);
         track.puntos.Vacia();
@@ -175,7 +160,7 @@ void TProtocoloMagellan::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tra
     Envia_Comando(puerto, "TRACK", "2");
     int ajenas = 0;
     for (;;) {
-        if (Parado(parar)) Cancela();
+        if (Parado(parar)) Lanza_Cancelada(1);
         TMensajeNMEA m;
         Lee_Mensaje(puerto, m, kVacias);
         if (m.Direccion == "PMGNTRK" && m.Num_Campos() >= 3 && !Checksum_Erroneo(m)) {
@@ -187,7 +172,7 @@ void TProtocoloMagellan::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tra
                 if (std::fabs((p.tiempo - anterior).seconds) > kSaltoSegmento) p.continua_tramo = 0;
             }
             track.Add_Point(p, false);
-            Progreso(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, track.Num_Points());
+            Avisa(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, track.Num_Points());
             ajenas = 0;
         } else if (Es_Comando(m, "END")) {
             break;
@@ -207,7 +192,7 @@ void TProtocoloMagellan::Recibe_Rutas(TEventoGPS* poster, VectorP<TRuta>& rutas,
     Envia_Comando(puerto, "ROUTE");
     int ajenas = 0;
     for (;;) {
-        if (Parado(parar)) Cancela();
+        if (Parado(parar)) Lanza_Cancelada(1);
         TMensajeNMEA m;
         Lee_Mensaje(puerto, m, kVacias);
         if (m.Direccion == "PMGNRTE" && m.Num_Campos() >= 3 && !Checksum_Erroneo(m)) {
@@ -221,7 +206,7 @@ void TProtocoloMagellan::Recibe_Rutas(TEventoGPS* poster, VectorP<TRuta>& rutas,
                 ultima.Anyade_Copias(ruta->Balizas());
             }
             Envia_Checksum(puerto, m);
-            Progreso(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
+            Avisa(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
             ajenas = 0;
         } else if (Es_Comando(m, "END")) {
             return;
@@ -234,15 +219,15 @@ void TProtocoloMagellan::Recibe_Rutas(TEventoGPS* poster, VectorP<TRuta>& rutas,
 void TProtocoloMagellan::Envia_Balizas(TEventoGPS* poster, TBalizas& lista, TPuertoCom& puerto,
                                        const std::atomic<bool>* parar)
 {
-    Progreso(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(lista.Num_Balizas()), 0);
+    Avisa(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(lista.Num_Balizas()), 0);
     for (int i = 0; i < lista.Num_Balizas(); ++i) {
         TMensajeNMEA m;
         m.Campos_Salida.Insert(DString("PMGNWPL"));
         m.Genera_PMGNWPL(lista[i]);
         Escribe_Sentencia(puerto, m);
         plat::Sleep(kPausaLinea);
-        Progreso(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
-        if (Parado(parar)) Cancela();
+        Avisa(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
+        if (Parado(parar)) Lanza_Cancelada(1);
     }
 }
 
@@ -253,15 +238,15 @@ void TProtocoloMagellan::Envia_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& trac
         if (!tracks.Existe(t)) continue;
         TVolGPS& track = tracks[t];
         const int n = track.Num_Points();
-        Progreso(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(n), 0);
+        Avisa(poster, kMensajeInicioProgreso, static_cast<uintptr_t>(n), 0);
         for (int i = 0; i < n; ++i) {
             TMensajeNMEA m;
             m.Campos_Salida.Insert(DString("PMGNTRK"));
             m.Genera_PMGNTRK(track.puntos[i]);
             Escribe_Sentencia(puerto, m);
             plat::Sleep(kPausaPuntoTrack);
-            Progreso(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
-            if (Parado(parar)) Cancela();
+            Avisa(poster, kMensajePasoProgreso, kPasoProgresoEstimacion, -1);
+            if (Parado(parar)) Lanza_Cancelada(1);
         }
     }
 }

@@ -379,3 +379,13 @@ void TProtocolo_Terminal::Avisa_Texto(TEventoGPS* poster, const char* texto)
     auto* t = new (std::nothrow) DString(texto);
     if (t && poster->Envia_Mensaje(kMensajeTextoEstado, reinterpret_cast<uintptr_t>(t), 0) == 0) delete t;
 }
+
+void TProtocolo_Terminal::Avisa(TEventoGPS* poster, uint32_t mensaje, uintptr_t wParam, intptr_t lParam)
+{
+    if (poster) poster->Envia_Mensaje(mensaje, wParam, lParam);
+}
+
+void TProtocolo_Terminal::Lanza_Cancelada(uint8_t codigo)
+{
+    Lanza_ErrorPr(codigo, Texto_Idioma_GPS(kIdiConexionCancelada), "");
+}

@@ -80,6 +80,13 @@ public:
     // Posts texto to the transfer dialog as its status line (kMensajeTextoEstado); nothing
     // without a poster.
     static void Avisa_Texto(TEventoGPS* poster, const char* texto);
+    // Posts a transfer message without payload to own (the range, a step); nothing without a
+    // poster.
+    static void Avisa(TEventoGPS* poster, uint32_t mensaje, uintptr_t wParam, intptr_t lParam);
+    // Whether the stop flag (may be null) is raised.
+    static bool Parado(const std::atomic<bool>* parar) { return parar && parar->load(); }
+    // Throws the user's stop: the cancel line of the language tables with the code given.
+    [[noreturn]] static void Lanza_Cancelada(uint8_t codigo);
 
     bool Acepta_WPL = false;  // WPL sentences complete a position record
     int Caracter_Fin = 10;    // the end character of a line (LF)

@@ -23,6 +23,8 @@
 #include "tracks/TPuntVol.h"
 #include "tracks/TRuta.h"
 
+#include "ErrorProtocolo.h"
+
 namespace {
 
 class LineasDispositivo : public ::testing::Test {
@@ -53,17 +55,6 @@ protected:
     {
         TErrorPr error;
         ASSERT_TRUE(m.Lee(linea.c_str(), error)) << linea;
-    }
-    // The text of the TErrorPr that f throws; "" when it throws none.
-    static std::string Error_De(const std::function<void()>& f, int* codigo = nullptr)
-    {
-        try {
-            f();
-        } catch (const TErrorPr& e) {
-            if (codigo) *codigo = e.Codigo;
-            return e.Mensaje.c_str();
-        }
-        return "";
     }
     static TBaliza* Baliza(TBalizas& lista, const char* nombre, double lat, double lon, float alt,
                            const char* comentario = "")

@@ -32,6 +32,7 @@
 #include "tracks/TVolGPS.h"
 
 #include "HabladorMagellan.h"
+#include "ErrorProtocolo.h"
 #include "PuertoNMEAFixture.h"
 
 namespace {
@@ -65,16 +66,6 @@ protected:
         hablador.reset();
         puerto.Cierra();
         PuertoNMEAFixture::TearDown();
-    }
-    // The text of the TErrorPr that f throws; "" when none.
-    static std::string Error_De(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const TErrorPr& e) {
-            return e.Mensaje.c_str();
-        }
-        return "";
     }
 
     TConfigPuerto registro{nullptr};
