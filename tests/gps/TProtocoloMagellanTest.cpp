@@ -24,7 +24,10 @@
 #include "gps/TErrorPr.h"
 #include "gps/TProtocoloMagellan.h"
 #include "gps/TPuertoCom.h"
+#include "support/Captura.h"
 #include "support/DatosPrueba.h"
+#include "support/Hablador.h"
+#include "support/LecturaGpsd.h"
 #include "support/Gpsbabel.h"
 #include "support/RunCommand.h"
 #include "tracks/TPuntVol.h"
@@ -305,6 +308,55 @@ TEST_F(ProtocoloMagellan, DeleteCommands)
     magellan.Borra_Rutas(puerto);
     EXPECT_EQ(pty.Lee(500), S("PMGNCMD,DELETE,TRACK") + S("PMGNCMD,DELETE,WAYPOINT") + S("PMGNCMD,DELETE,ROUTE"));
     EXPECT_FALSE(magellan.Admite_USB());
+}
+
+// gpsd's Magellan captures through the position request: every record with a fix lies on a
+// position gpsd reported with one (mode 2 or 3); the EC-10's first records have none, as
+// gpsd's first reports.
+TEST_F(ProtocoloMagellan, PositionsOfGpsdCaptures)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsd");
+    struct Caso {
+        const char* captura;
+        bool primero_con_fix;
+    };
+    Config->Com.Comm_NNEA_Timeout = 300;
+    for (const Caso& c : {Caso{"magellan315.log", true}, Caso{"magellan-ec10.log", false}}) {
+        SCOPED_TRACE(c.captura);
+        std::vector<std::pair<double, double>> fijas;
+        for (const std::string& l : Lineas_Fichero(kCapturasGpsd + "/" + c.captura + ".chk")) {
+            double modo = 0, lat = 0, lon = 0;
+            if (l.find("\"TPV\"") == std::string::npos || !Numero_Json(l, "mode", modo) || modo < 2) continue;
+            if (Numero_Json(l, "lat", lat) && Numero_Json(l, "lon", lon)) fijas.emplace_back(lat, lon);
+        }
+        EXPECT_FALSE(fijas.empty());
+        puerto.Cierra();
+        ASSERT_TRUE(puerto.Abre(4800, 400, registro));
+        Hablador h(pty);
+        h.Envia(Cuerpo_Captura(std::string("gpsd/") + c.captura));
+        h.Empieza();
+        VectorP<TDatosGPSActual> lote(1, 1, true);
+        int con_fix = 0, registros = 0;
+        for (int i = 0; i < 200; ++i) {
+            TErrorPr error;
+            if (!magellan.Pregunta_Datos_Actual(lote, puerto, nullptr, false, error, nullptr)) {
+                if (error.Mensaje == "No se reciben mensajes NMEA de posicion") continue;
+                break;
+            }
+            const TDatosGPSActual& r = lote[lote.First_Index() + lote.Num() - 1];
+            if (registros++ == 0) {
+                EXPECT_EQ(r.Fix, c.primero_con_fix);
+            }
+            if (!r.Fix) continue;
+            ++con_fix;
+            const bool conocida = std::any_of(fijas.begin(), fijas.end(), [&](const auto& f) {
+                return std::fabs(f.first - r.Posicion.latitud) < 1e-6 && std::fabs(f.second - r.Posicion.longitud) < 1e-6;
+            });
+            EXPECT_TRUE(conocida) << r.Posicion.latitud << " " << r.Posicion.longitud;
+        }
+        EXPECT_GT(con_fix, 0);
+        h.Para();
+    }
 }
 
 }  // namespace
