@@ -460,12 +460,6 @@ TProtocoloMLR::TProtocoloMLR()
     Nombre_Protocolo = "MLR";
 }
 
-void TProtocoloMLR::Identifica(TEventoGPS* poster, DString& producto, TPuertoCom& puerto,
-                               const std::atomic<bool>* parar, bool insistir)
-{
-    TProtocolo_MLR_Nmea::Identifica(poster, producto, puerto, parar, insistir);
-}
-
 void TProtocoloMLR::Verifica_Velocidad(int32_t& velocidad) const
 {
     if (velocidad != 19200 && velocidad != 38400) velocidad = 38400;

@@ -106,8 +106,6 @@ public:
     // "MLR", id "MLR".
     TProtocoloMLR();
 
-    void Identifica(TEventoGPS* poster, DString& producto, TPuertoCom& puerto, const std::atomic<bool>* parar,
-                    bool insistir) override;
     // The binary track download at the speed of Verifica_Velocidad.
     void Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tracks, TPuertoCom& puerto,
                        const std::atomic<bool>* parar, bool peticion, int indice) override;

@@ -310,6 +310,57 @@ TEST_F(ProtocoloMagellan, DeleteCommands)
     EXPECT_FALSE(magellan.Admite_USB());
 }
 
+// A Magellan receiver serving GPSBabel's lines of gdb-sample.gpx: our waypoint and track
+// downloads equal GPSBabel's reading of the same lines (names, positions within 1e-6 degrees,
+// track times).
+TEST_F(ProtocoloMagellan, DownloadsOfGpsbabelLinesEqualGpsbabel)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsbabel");
+    const std::string gpx = ORVEX_TESTDATA_DIR "/gpsbabel/gdb-sample.gpx";
+    const std::string dir = ::testing::TempDir();
+    for (const char* opcion : {"-w", "-t"}) {
+        SCOPED_TRACE(opcion);
+        const std::string mag = dir + "/descarga" + opcion + ".mag";
+        RunCommand(std::string("gpsbabel ") + opcion + " -i gpx -f '" + gpx + "' -o magellan -F '" + mag + "'");
+        const auto filas = Filas_Gpsbabel(opcion, mag, "magellan");
+        std::vector<std::string> lineas;
+        std::ifstream in(mag, std::ios::binary);
+        for (std::string l; std::getline(in, l);) lineas.push_back(l + "\n");
+        ASSERT_FALSE(filas.empty());
+        hablador = std::make_unique<HabladorMagellan>(pty);
+        const bool balizas = std::string(opcion) == "-w";
+        hablador->Guion(balizas ? "WAYPOINT" : "TRACK", lineas);
+        hablador->Empieza();
+        TProtocoloMagellan::Envia_Comando(puerto, "HANDON");
+        if (balizas) {
+            TBalizas lista(nullptr);
+            magellan.Recibe_Balizas(nullptr, lista, puerto, nullptr);
+            ASSERT_EQ(static_cast<size_t>(lista.Num_Balizas()), filas.size());
+            for (size_t i = 0; i < filas.size(); ++i) {
+                EXPECT_STREQ(lista[static_cast<int>(i)].nombre_baliza.c_str(), filas[i][3].c_str());
+                EXPECT_NEAR(lista[static_cast<int>(i)].posicion.latitud, std::stod(filas[i][1]), 1e-6);
+                EXPECT_NEAR(lista[static_cast<int>(i)].posicion.longitud, std::stod(filas[i][2]), 1e-6);
+            }
+        } else {
+            VectorP<TVolGPS> tracks(1, 1, true);
+            magellan.Recibe_Tracks(nullptr, tracks, puerto, nullptr, true, -1);
+            const TVolGPS& t = tracks[tracks.First_Index()];
+            ASSERT_EQ(static_cast<size_t>(t.Num_Points()), filas.size());
+            for (size_t i = 0; i < filas.size(); ++i) {
+                const TPuntVol& p = t.puntos[static_cast<int>(i)];
+                EXPECT_NEAR(p.posicion.latitud, std::stod(filas[i][1]), 1e-6);
+                EXPECT_NEAR(p.altitud_gps, std::stod(filas[i][3]), 0.5);
+                DString h;
+                h.Dsprintf("%02d:%02d:%02d", p.tiempo.hour, p.tiempo.minute, static_cast<int>(p.tiempo.seconds));
+                EXPECT_EQ(std::string(h.c_str()), filas[i][5]);
+            }
+        }
+        hablador->Para();
+        puerto.Purga();
+        puerto.Recibido.clear();
+    }
+}
+
 // gpsd's Magellan captures through the position request: every record with a fix lies on a
 // position gpsd reported with one (mode 2 or 3); the EC-10's first records have none, as
 // gpsd's first reports.
