@@ -284,8 +284,11 @@ void TProtocoloGalileo::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& trac
     texto.swap(puerto.Recibido);
     for (;;) {
         if (Parado(parar)) {
-            if (texto.size() >= kMinimoParado) break;
-            Lanza_Cancelada(0);
+            if (texto.size() < kMinimoParado) Lanza_Cancelada(0);
+            // Enough of the flight arrived: the stop is withdrawn and the data used. The flag is
+            // the communications thread's own, writable object.
+            const_cast<std::atomic<bool>*>(parar)->store(false);
+            break;
         }
         if (!avisado && Reloj::now() - inicio >= std::chrono::milliseconds(kEsperaAvisoVuelo)) {
             Avisa_Texto(poster, Texto_Idioma_GPS(kIdiEsperandoVuelo));

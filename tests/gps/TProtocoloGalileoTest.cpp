@@ -279,4 +279,25 @@ TEST_F(ProtocoloGalileo, SilentMemoryIsAskedAgainUntilStopped)
     EXPECT_GE(n, 3u) << oido;
 }
 
+// Stopped after 5000 characters or more, a flight download withdraws the stop and reads what
+// arrived.
+TEST_F(ProtocoloGalileo, StopAfterEnoughDataKeepsTheFlight)
+{
+    Hablador h(pty);
+    h.Envia("AXKRORVEX\r\nHFDTE150324\r\nB1101355206343N00006198WA0058700558\r\n");
+    h.Inunda(400000, 20000, "LXKR     a comment line of the flight memory\r\n");
+    h.Empieza();
+    std::atomic<bool> parar{false};
+    std::thread paro([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        parar = true;
+    });
+    VectorP<TVolGPS> tracks(1, 1, true);
+    EXPECT_EQ(Error_De([&] { galileo.Recibe_Tracks(nullptr, tracks, puerto, &parar, true, 3); }), "");
+    paro.join();
+    EXPECT_FALSE(parar.load());
+    EXPECT_EQ(tracks[tracks.First_Index()].Num_Points(), 1);
+    h.Para();
+}
+
 }  // namespace
