@@ -301,6 +301,65 @@ TEST_F(ProtocoloMLR, TextExchanges)
     }
 }
 
+// The text track download: points from the line named TR0000 on, until the device starts again
+// at point 0; other waypoint names, or a point out of order, fail with their texts.
+TEST_F(ProtocoloMLR, TextTrackDownload)
+{
+    auto wpl = [](const std::string& campo) { return S("GPWPL,4600.000,N,00700.000,E," + campo); };
+    auto punto = [](int n) {
+        char campo[40];
+        std::snprintf(campo, sizeof campo, "TR%04d A 000100 1010%02d 230524", n, n);
+        return S(std::string("WPWPL,4600.000,N,00700.000,E,") + campo);
+    };
+    std::string once_otras;
+    for (int i = 0; i < 11; ++i) once_otras += wpl("HOME  5A HOUSE");
+    struct Caso {
+        const char* nombre;
+        std::string lineas;
+        const char* error;
+        int puntos;
+    };
+    const Caso casos[] = {
+        {"three points, then again", wpl("TR9999 A  ") + punto(0) + punto(1) + punto(2) + punto(0), "", 3},
+        {"eleven other names", once_otras, "No TR points received.", 0},
+        {"a point out of order", punto(0) + punto(2), "Error en el número de punto del track", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The device sends once the normal mode has emptied the line.
+        std::thread dispositivo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            pty.Escribe(c.lineas);
+        });
+        TProtocolo_MLR_Nmea texto;
+        VectorP<TVolGPS> tracks(1, 1, true);
+        EXPECT_EQ(Error_De([&] { texto.Recibe_Tracks(nullptr, tracks, puerto, nullptr, true, 0); }), c.error);
+        EXPECT_EQ(tracks[tracks.First_Index()].Num_Points(), c.puntos);
+        dispositivo.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        puerto.Purga();
+        puerto.Recibido.clear();
+    }
+}
+
+// The route upload tests the stop after each line.
+TEST_F(ProtocoloMLR, RouteUploadTestsTheStop)
+{
+    std::atomic<bool> parar{true};
+    VectorP<TRuta> rutas(1, 1, true);
+    auto* ruta = new TRuta(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TBaliza(ruta);
+        b->nombre_baliza = "P";
+        ruta->Anyade_Baliza(b);
+    }
+    rutas.Inserta_En(ruta);
+    TProtocolo_MLR_Nmea texto;
+    EXPECT_EQ(Error_De([&] { texto.Envia_Rutas(nullptr, rutas, puerto, &parar); }), Linea(kIdiConexionCancelada));
+    const std::string oido = pty.Lee(500);
+    EXPECT_EQ(std::count(oido.begin(), oido.end(), '\n'), 1) << oido;
+}
+
 // The Muzzy Logger's list: one track asks nothing further; three get three requests, an entry
 // without TRACKINFO keeping "?????"; counts that are no answer leave the list empty.
 TEST_F(ProtocoloMLR, MuzzyTrackList)
