@@ -157,7 +157,8 @@ public:
     // make it negative.
     static bool Lee_Coordenada(const char* valor, const char* hemisferio, double& grados);
     // Both coordinates into position (altitude kept), shifted from datum to the current one (-1:
-    // no shift); false, position unchanged, when either is rejected.
+    // no shift); false, position unchanged, when either is rejected or lies off the globe
+    // (latitude beyond 90 degrees, longitude beyond 180).
     static bool Lee_Posicion(const char* lat, const char* ns, const char* lon, const char* ew,
                              TPuntoCoord& position, int datum);
     // The position shifted from the current datum to datum (-1: none) as the latitude and

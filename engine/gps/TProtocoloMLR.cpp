@@ -95,12 +95,14 @@ float Altitud_24(const std::string& r, size_t at)
     return static_cast<float>(static_cast<int32_t>(v)) / 10.0f;
 }
 
-// A binary position on datum 0 into the current datum; false when the shift refuses it.
+// A binary position on datum 0 into the current datum; false for a latitude off the globe and
+// when the shift refuses it.
 bool Posicion(const std::string& r, size_t at, TPuntoCoord& p)
 {
     TPuntoGrados g;
     g.y = static_cast<int32_t>(Be(r, at, 4)) * kUnidadGrados;
     g.x = static_cast<int32_t>(Be(r, at + 4, 4)) * kUnidadGrados;
+    if (std::fabs(g.y) > 90) return false;
     DString error;
     if (!Transforma_Grados_Datum(g, 0, -1, error)) return false;
     p.latitud = g.y;
@@ -128,7 +130,7 @@ void Texto_Velocidad(TEventoGPS* poster, const char* tipo, int32_t ms)
 }
 
 // Reads and parses one line (lanzar: an empty read throws); false when nothing came.
-bool Lee_Mensaje(const TProtocolo_Terminal& p, TPuertoCom& puerto, TMensajeNMEA& m, bool lanzar, bool segundo,
+bool Lee_Linea_Mensaje(const TProtocolo_Terminal& p, TPuertoCom& puerto, TMensajeNMEA& m, bool lanzar, bool segundo,
                  int vacias)
 {
     std::string linea;
@@ -255,7 +257,7 @@ void TProtocolo_MLR_Nmea::Identifica(TEventoGPS* poster, DString& producto, TPue
     int otras = 0;
     for (bool primera = true; !Parado(parar); primera = false) {
         TMensajeNMEA m;
-        Lee_Mensaje(*this, puerto, m, true, primera, insistir ? kVacias : 1);
+        Lee_Linea_Mensaje(*this, puerto, m, true, primera, insistir ? kVacias : 1);
         if (m.Direccion != "PMLR") {
             Avisa_Texto(poster, Texto_Idioma_GPS(++otras <= kAvisosId ? kIdiMensajeInesperado : kIdiEsperandoIdMLR));
             continue;
@@ -290,11 +292,8 @@ void TProtocolo_MLR_Nmea::Recibe_Tracks(TEventoGPS* poster, VectorP<TVolGPS>& tr
     int sin_tr = 0;
     for (;;) {
         if (Parado(parar)) Lanza_Cancelada(1);
-        std::string linea;
-        Lee_Hasta_Fin(puerto, linea, true, kVacias);
         TMensajeNMEA m;
-        TErrorPr error;
-        if (!m.Lee(linea.c_str(), error)) error.Lanza();
+        Lee_Mensaje(puerto, m, kVacias);
         if (m.Tipo != "WPL") continue;
         if (!en_track) {
             TBaliza b(nullptr);
@@ -325,11 +324,8 @@ void TProtocolo_MLR_Nmea::Recibe_Balizas(TEventoGPS* poster, TBalizas& lista, TP
     Avisa(poster, kMensajeInicioProgreso, 1000, 0);
     for (;;) {
         if (Parado(parar)) Lanza_Cancelada(0);
-        std::string linea;
-        Lee_Hasta_Fin(puerto, linea, true, kVacias);
         TMensajeNMEA m;
-        TErrorPr error;
-        if (!m.Lee(linea.c_str(), error)) error.Lanza();
+        Lee_Mensaje(puerto, m, kVacias);
         if (m.Tipo != "WPL") continue;
         std::unique_ptr<TBaliza> b(new TBaliza(&lista));
         m.Lee_WPL_MLR(*b);
@@ -433,7 +429,7 @@ int TProtocolo_MLR_Nmea::Puntos_Track(TPuertoCom* puerto, int numero)
         Envia_Comando(*puerto, Comando_MLR("$PMLR,58,00,"));
         do {
             m.Campos.Vacia();
-            Lee_Mensaje(*this, *puerto, m, true, false, 1);
+            Lee_Linea_Mensaje(*this, *puerto, m, true, false, 1);
         } while (m.Direccion != "PMLR");
         if (DString(m.Campo(1)) != "NUMTRACKPOINTS") Falla("Error MLR-76", m.Texto.c_str());
         if (m.Num_Campos() < 3) {
@@ -448,7 +444,7 @@ int TProtocolo_MLR_Nmea::Puntos_Track(TPuertoCom* puerto, int numero)
     DString c;
     c.Dsprintf("$PMLR,58,02,%04d,", numero);
     Envia_Comando(*puerto, Comando_MLR(c.c_str()));
-    Lee_Mensaje(*this, *puerto, m, true, false, 1);
+    Lee_Linea_Mensaje(*this, *puerto, m, true, false, 1);
     if (m.Direccion != "PMLR" || m.Num_Campos() < 5) Falla("Error MLR-79", m.Texto.c_str());
     return CDString(m.Campo(3)).atoi();
 }
@@ -629,7 +625,7 @@ void TProtocoloMLR::Recibe_Rutas(TEventoGPS* poster, VectorP<TRuta>& rutas, TPue
             TMensajeNMEA m;
             bool leido = false;
             try {
-                leido = Lee_Mensaje(*this, puerto, m, false, primera, kVacias);
+                leido = Lee_Linea_Mensaje(*this, puerto, m, false, primera, kVacias);
             } catch (const TErrorPr&) {
                 // A line that does not parse is skipped.
                 recibido = true;
@@ -751,7 +747,7 @@ void TProtocolo_MuzzyLogger::Lista_Tracks(TPuertoCom& puerto, TVectorTracksDisp&
     int n = -1;
     for (int i = 0; i < 3 && n < 0; ++i) {
         TMensajeNMEA m;
-        Lee_Mensaje(*this, puerto, m, true, false, 1);
+        Lee_Linea_Mensaje(*this, puerto, m, true, false, 1);
         if (m.Direccion == "PMLR" && m.Num_Campos() >= 3 && DString(m.Campo(1)) == "NUMTRACKS") {
             const DString campo(m.Campo(2));
             // A count the device's four digits cannot hold is no answer.
@@ -766,7 +762,7 @@ void TProtocolo_MuzzyLogger::Lista_Tracks(TPuertoCom& puerto, TVectorTracksDisp&
         c.Dsprintf("$PMLR,58,02,%04d,", i);
         Envia_Comando(puerto, Comando_MLR(c.c_str()));
         TMensajeNMEA m;
-        Lee_Mensaje(*this, puerto, m, true, false, 1);
+        Lee_Linea_Mensaje(*this, puerto, m, true, false, 1);
         auto* entrada = new TTracksDisp("?????", i);
         const std::string f(m.Campo(4));
         if (m.Direccion == "PMLR" && m.Num_Campos() >= 5 && DString(m.Campo(1)) == "TRACKINFO" && f.size() >= 12) {

@@ -78,14 +78,6 @@ void TProtocoloMagellan::Envia_Checksum(TPuertoCom& puerto, const TMensajeNMEA& 
     Escribe_Sentencia(puerto, acuse);
 }
 
-void TProtocoloMagellan::Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const
-{
-    std::string linea;
-    Lee_Hasta_Fin(puerto, linea, true, max_vacias, kBytesLectura);
-    TErrorPr error;
-    if (!m.Lee(linea.c_str(), error)) error.Lanza();
-}
-
 void TProtocoloMagellan::Identifica(TEventoGPS* /*poster*/, DString& producto, TPuertoCom& puerto,
                                     const std::atomic<bool>* parar, bool insistir)
 {

@@ -76,9 +76,4 @@ public:
     static void Envia_Comando(TPuertoCom& puerto, const char* comando, const char* argumento = nullptr);
     // Acknowledges m: PMGNCSM with m's two checksum characters as received.
     static void Envia_Checksum(TPuertoCom& puerto, const TMensajeNMEA& m);
-
-private:
-    // Reads and parses one line (max_vacias empty reads, throwing when none came); a framing
-    // error throws.
-    void Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const;
 };

@@ -389,3 +389,11 @@ void TProtocolo_Terminal::Lanza_Cancelada(uint8_t codigo)
 {
     Lanza_ErrorPr(codigo, Texto_Idioma_GPS(kIdiConexionCancelada), "");
 }
+
+void TProtocolo_Terminal::Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const
+{
+    std::string linea;
+    Lee_Hasta_Fin(puerto, linea, true, max_vacias, kMaxBytesLectura);
+    TErrorPr error;
+    if (!m.Lee(linea.c_str(), error)) error.Lanza();
+}

@@ -75,6 +75,9 @@ public:
     // linea; false, both untouched, when it has none.
     static bool Corta_Linea(std::string& buffer, std::string& linea, char fin);
 
+    // One line as Lee_Hasta_Fin reads it (throwing after max_vacias empty reads, 1000 bytes a
+    // read) into m by TMensajeNMEA::Lee; a framing error throws.
+    void Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const;
     // Writes the sentence built in m (Genera_Sentencia) to the port; port errors throw.
     static void Escribe_Sentencia(TPuertoCom& puerto, const TMensajeNMEA& m);
     // Posts texto to the transfer dialog as its status line (kMensajeTextoEstado); nothing

@@ -328,6 +328,8 @@ TEST_F(LineasDispositivo, ShortAndBadLinesAreRefused)
         {"$WPWPL,,N,00210.405,E,TR0001 A 0", wpw, "NMEA-MLR:Position syntax Error"},
         {"$PBRWPS,4123.106,N,00210.405,E", wpr, "NMEA-Compeo: Error in message WPR"},
         {"$PBRWPS,4123.106,N,x0210.405,E,A", wpr, "NMEA-Compeo: Position syntax Error"},
+        {"$PBRWPS,9200.004,N,00700.000,E,WP0", wpr, "NMEA-Compeo: Position syntax Error"},
+        {"$PMGNTRK,5118.706,N,18100.000,E,1,M", trk, "NMEA-Mag: Position syntax Error"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linea);

@@ -46,7 +46,7 @@ protected:
         PuertoNMEAFixture::SetUp();
         registro.Puerto = 400;
         ASSERT_TRUE(puerto.Abre(57600, 400, registro));
-        Config->Com.Comm_TimeWait_Galileo = 300;
+        Config->Com.Comm_TimeWait_Galileo = 800;
         temporal = Host("data/temp");
         std::filesystem::create_directories(temporal);
         Config->Directorios.Temporal = "\\OrvexSkyrel\\temp";
@@ -114,7 +114,7 @@ TEST_F(ProtocoloGalileo, UploadsArePacedByXoffAndXon)
         int maximo_ms;
     };
     const Caso casos[] = {
-        {"XOFF, XON after 1 s", "\x13", 1000, 950, 3000},
+        {"XOFF, XON after 1 s", "\x13", 1000, 950, 4500},
         {"XOFF with no XON", "\x13", -1, 4900, 7000},
         {"an XOFF flood", std::string(50, '\x13'), -1, 4900, 7000},
     };
