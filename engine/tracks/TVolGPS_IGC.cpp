@@ -38,7 +38,7 @@ bool Digitos(const std::string& text, size_t from, size_t n, int& out)
 bool Lee_HFDTE(const std::string& linea, TTempsUTC& fecha)
 {
     size_t p = 5;
-    if (linea.compare(5, 5, "DATE:") == 0) p = 10;
+    if (linea.size() >= 10 && linea.compare(5, 5, "DATE:") == 0) p = 10;
     int d = 0, m = 0, a = 0;
     if (!Digitos(linea, p, 2, d) || !Digitos(linea, p + 2, 2, m) || !Digitos(linea, p + 4, 2, a)) return false;
     if (m < 1 || m > 12 || d < 1 || d > TTemps::Days_In_Month(m, a < 50 ? 2000 + a : 1900 + a)) return false;
@@ -124,7 +124,7 @@ bool TVolGPS::Lee_IGC_Texto(const char* texto, DString& error)
             break;
         }
         case 'H':
-            if (linea.compare(2, 3, "DTE") == 0 && Lee_HFDTE(linea, fecha)) con_fecha = true;
+            if (linea.size() >= 5 && linea.compare(2, 3, "DTE") == 0 && Lee_HFDTE(linea, fecha)) con_fecha = true;
             break;
         case 'B': {
             if (!con_fecha) {

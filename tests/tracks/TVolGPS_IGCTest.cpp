@@ -90,6 +90,7 @@ TEST_F(VolIGCTest, FailingRecords)
         {"no HFDTE", "AXKR\r\nB1101355206343N00006198WA0058700558\r\n", false, true, 0,
          "Record HFDTE is necesary in the file to select a date"},
         {"four characters", "ABCD", true, true, 0, ""},
+        {"short H lines", "H\r\nHF\r\nHFDTE\r\nHFDTE1503", true, true, 0, ""},
         {"empty", "", true, true, 0, ""},
     };
     for (const Caso& c : casos) {
