@@ -179,6 +179,8 @@ bool TMensajeNMEA::Lee_Posicion(const char* lat, const char* ns, const char* lon
 {
     double la = 0, lo = 0;
     if (!Lee_Coordenada(lat, ns, la) || !Lee_Coordenada(lon, ew, lo)) return false;
+    // A coordinate off the globe is no position.
+    if (std::fabs(la) > 90 || std::fabs(lo) > 180) return false;
     position.latitud = la;
     position.longitud = lo;
     if (datum >= 0) position.Cambia_Datum(datum, -1);

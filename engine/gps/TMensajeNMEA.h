@@ -14,7 +14,10 @@ class TBaliza;
 class TConfigPuerto;
 class TDatosGPSActual;
 class TErrorPr;
+class TBalizasBase;
 class TPuntoCoord;
+class TPuntVol;
+class TRuta;
 
 class TMensajeNMEA {
 public:
@@ -96,7 +99,56 @@ public:
     // the "$" in two upper-case hexadecimal digits, CR LF.
     void Genera_Sentencia(DString& out) const;
 
+    // ---- Device transfer lines (TMensajeNMEA_Lineas.cpp) ----
+    // The builders append their fields after the address field; positions on datum 0 (the
+    // Magellan and PBR lines) or on the current datum (the MLR lines), 3 decimals of a minute.
+    // The readers work on a sentence read by Lee and throw TErrorPr (detail: Texto) on failure.
+    // PMGNWPL: position, altitude in whole metres (below -200 written as 0), "M", the name
+    // upper-cased, the comment, the Magellan code of the symbol ("ai" when none).
+    void Genera_PMGNWPL(const TBaliza& baliza);
+    // PMGNRTE line linea of lineas: the route number, then each waypoint name upper-cased
+    // followed by the icon field "a".
+    void Genera_PMGNRTE(const TRuta& ruta, int lineas, int linea);
+    // PMGNTRK: position, best altitude (integer part), "M", hhmmss.00, "A", an empty track
+    // name, ddmmyy.
+    void Genera_PMGNTRK(const TPuntVol& punto);
+    // GPWPL of the MLR devices: position, then one field of the name (upper-cased, padded and
+    // cut to 6), the MLR symbol letter ("5" when none) and the comment.
+    void Genera_WPL_MLR(const TBaliza& baliza);
+    // GPRTE line indice (from 0) of lineas: the route number with two digits, then the names of
+    // the route's waypoints 5 x indice to 5 x indice + 4.
+    void Genera_GPRTE(const TRuta& ruta, int lineas, int indice);
+    // WPR of the PBR instruments: position, an empty field, Nombre_Envio_Baliza padded and cut
+    // to 17 characters, the altitude as "%04d" (negative as 0).
+    void Genera_WPR(const TBaliza& baliza);
+    // A PMGNWPL into baliza: position, altitude (feet when field 6 begins with "F"), name,
+    // comment and, with more than 9 fields, the symbol of the Magellan code.
+    void Lee_PMGNWPL(TBaliza& baliza) const;
+    // A PMGNRTE: the line count and number; when field 3 is "c" the route number and name
+    // (field 5 with con_nombre, else field 4) and copies of the named waypoints of lista
+    // appended to ruta (empty names and the icon "a" skipped). A missing name throws code 0
+    // "NMEA-Mag: Baliza de ruta no encontrada" after the names before it were added.
+    void Lee_PMGNRTE(const TBalizasBase& lista, TRuta& ruta, int& lineas, int& linea, bool con_nombre) const;
+    // A PMGNTRK into punto: position, altitude (feet as above) when its integer part is not 0,
+    // and the time when fields 7 (hhmmss) and 10 (ddmmyy) both read; else the time stays null.
+    void Lee_PMGNTRK(TPuntVol& punto) const;
+    // An MLR GPWPL into baliza: position, name (the first 6 characters of field 5, trimmed),
+    // symbol (the letter at 6) and comment (from 7, trailing "-" removed).
+    void Lee_WPL_MLR(TBaliza& baliza) const;
+    // A GPRTE: line count and number, route number and name ("RTE" + number), copies of the
+    // waypoints of lista named in fields 5 to 9 (those present) appended to ruta. A missing
+    // name throws code 0 "NMEA-MLR: Baliza de ruta no encontrada".
+    void Lee_GPRTE(const TBalizasBase& lista, TRuta& ruta, int& lineas, int& linea) const;
+    // A WPWPL track line into punto with its point number; field 5 read by character position
+    // (number, validity, altitude, time, date), each only when the field reaches it.
+    void Lee_WPWPL(TPuntVol& punto, int& numero) const;
+    // A WPR (PBRWPS) into baliza: position, name (field 5; field 6 trimmed when 5 is empty,
+    // as our own lines write it), comment (field 6 otherwise), altitude (field 7; -9999 without).
+    void Lee_WPR(TBaliza& baliza) const;
+
     // ---- Field readers and writers ----
+    // The text padded with blanks and cut to n characters (the fixed-width device fields).
+    static DString Texto_Ancho(const DString& texto, int n);
     // The exclusive or of the first count bytes of text (negative: all); 0 for an empty text.
     static int32_t Checksum(const char* text, int count);
     // One coordinate field ("ddmm.mmmm" with its hemisphere letter) in degrees: the digits after
@@ -105,7 +157,8 @@ public:
     // make it negative.
     static bool Lee_Coordenada(const char* valor, const char* hemisferio, double& grados);
     // Both coordinates into position (altitude kept), shifted from datum to the current one (-1:
-    // no shift); false, position unchanged, when either is rejected.
+    // no shift); false, position unchanged, when either is rejected or lies off the globe
+    // (latitude beyond 90 degrees, longitude beyond 180).
     static bool Lee_Posicion(const char* lat, const char* ns, const char* lon, const char* ew,
                              TPuntoCoord& position, int datum);
     // The position shifted from the current datum to datum (-1: none) as the latitude and
@@ -141,6 +194,10 @@ private:
     // The copy of Texto_Trabajo that Campos splits in place.
     DString campos_texto;
 };
+
+// The text sent as a waypoint's name, by the setting Balizas/Mode_Sending_Names: 0 the name, a
+// blank and the comment; 1 the name; 2 the comment.
+DString Nombre_Envio_Baliza(const TBaliza& baliza);
 
 // The altitude in metres of a pressure in hPa on the standard atmosphere, from -300 to 9999.
 double Altitud_Presion(double hpa);

@@ -15,9 +15,12 @@
 #include "data/TBalizas.h"
 #include "base/TConfigPuertos.h"
 #include "gps/TErrorPr.h"
+#include "gps/TProtocoloGalileo.h"
 #include "gps/TProtocoloGarmin.h"
 #include "gps/TProtocoloGlobal.h"
 #include "gps/TProtocoloGraviter.h"
+#include "gps/TProtocoloMLR.h"
+#include "gps/TProtocoloMagellan.h"
 #include "gps/TProtocoloNMEA.h"
 #include "gps/TProtocoloTOP.h"
 #include "gps/TProtocolo_APRS.h"
@@ -85,6 +88,15 @@ TProtocolo* Nuevo_Protocolo(const TProtocoloLista& p)
     if (&p == &kProtocolos[9]) return new (std::nothrow) TProtocoloTOP_Rapido();
     if (&p == &kProtocolos[10]) return new (std::nothrow) TProtocoloAircotec_XC_MXP();
     if (&p == &kProtocolos[15]) return new (std::nothrow) TProtocoloGraviter();
+    if (std::string_view(p.nombre) == "Magellan") return new (std::nothrow) TProtocoloMagellan();
+    if (std::string_view(p.nombre) == "Brauniger IQ-Compeo") return new (std::nothrow) TProtocoloGalileo();
+    if (std::string_view(p.nombre) == "Flytech 5030") return new (std::nothrow) TProtocoloFlytech5030();
+    if (std::string_view(p.nombre) == "MLR") return new (std::nothrow) TProtocoloMLR();
+    if (std::string_view(p.nombre) == "MLR nmea mode") return new (std::nothrow) TProtocolo_MLR_Nmea();
+    if (std::string_view(p.nombre) == "Log_It") return new (std::nothrow) TProtocolo_Log_It();
+    if (std::string_view(p.nombre) == "Muzzy Logger") return new (std::nothrow) TProtocolo_MuzzyLogger();
+    if (std::string_view(p.nombre) == "GPS Tracklogger") return new (std::nothrow) TProtocolo_Tracklogger();
+    if (std::string_view(p.nombre) == "Renschler SOL") return new (std::nothrow) TProtocolo_Renschler();
     if (&p == &kProtocolosSeguimiento[0]) return new (std::nothrow) TProtocolo_ZPL();
     if (&p == &kProtocolosSeguimiento[1]) return new (std::nothrow) TProtocolo_ZPL_Broadcast();
     return new (std::nothrow) TProtocolo(p.nombre, p.id);

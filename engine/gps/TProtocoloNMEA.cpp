@@ -24,14 +24,6 @@ constexpr uint32_t kPausaPuntoTrack = 2000;
 // The line speeds a receiver may use (bit/s); the first is the default.
 constexpr int32_t kVelocidadesNMEA[] = {4800, 9600, 19200, 38400, 57600, 115200};
 
-// Writes the sentence built in m to the port; port errors throw.
-void Escribe(TPuertoCom& puerto, const TMensajeNMEA& m)
-{
-    DString texto;
-    m.Genera_Sentencia(texto);
-    puerto.Envia(texto.c_str(), texto.strlen(), true);
-}
-
 }  // namespace
 
 TProtocoloNMEA::TProtocoloNMEA() : TProtocolo_Terminal("NMEA", '$', 500, "NMEA") {}
@@ -83,7 +75,7 @@ void TProtocoloNMEA::Envia_GGA(TPuertoCom& puerto, const TDatosGPSActual& punto,
 {
     TMensajeNMEA m;
     m.Genera_GGA(tipo, punto, 3);
-    Escribe(puerto, m);
+    Escribe_Sentencia(puerto, m);
 }
 
 bool TProtocoloNMEA::Envia_Punto(TPuertoCom& puerto, const TDatosGPSActual& punto, int /*valor*/)
@@ -97,7 +89,7 @@ void TProtocoloNMEA::Envia_WPL(TPuertoCom& puerto, const TBaliza& baliza)
     TMensajeNMEA m;
     m.TMensajeNMEA_GP("WPL");
     m.Genera_WPL(baliza);
-    Escribe(puerto, m);
+    Escribe_Sentencia(puerto, m);
 }
 
 void TProtocoloNMEA::Envia_Balizas(TEventoGPS* poster, TBalizas& lista, TPuertoCom& puerto,

@@ -365,3 +365,35 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(VectorP<TDatosGPSActual>& lista,
     error = TErrorPr(1, kSinMensajesPosicion, "");
     return false;
 }
+
+void TProtocolo_Terminal::Escribe_Sentencia(TPuertoCom& puerto, const TMensajeNMEA& m)
+{
+    DString texto;
+    m.Genera_Sentencia(texto);
+    puerto.Envia(texto.c_str(), texto.strlen(), true);
+}
+
+void TProtocolo_Terminal::Avisa_Texto(TEventoGPS* poster, const char* texto)
+{
+    if (!poster) return;
+    auto* t = new (std::nothrow) DString(texto);
+    if (t && poster->Envia_Mensaje(kMensajeTextoEstado, reinterpret_cast<uintptr_t>(t), 0) == 0) delete t;
+}
+
+void TProtocolo_Terminal::Avisa(TEventoGPS* poster, uint32_t mensaje, uintptr_t wParam, intptr_t lParam)
+{
+    if (poster) poster->Envia_Mensaje(mensaje, wParam, lParam);
+}
+
+void TProtocolo_Terminal::Lanza_Cancelada(uint8_t codigo)
+{
+    Lanza_ErrorPr(codigo, Texto_Idioma_GPS(kIdiConexionCancelada), "");
+}
+
+void TProtocolo_Terminal::Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const
+{
+    std::string linea;
+    Lee_Hasta_Fin(puerto, linea, true, max_vacias, kMaxBytesLectura);
+    TErrorPr error;
+    if (!m.Lee(linea.c_str(), error)) error.Lanza();
+}

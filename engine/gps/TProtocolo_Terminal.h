@@ -12,6 +12,7 @@
 #include "gps/TProtocolo.h"
 
 class TConfigPuerto;
+class TMensajeNMEA;
 class TRscombase;
 struct TEstadoConexion;
 
@@ -73,6 +74,22 @@ public:
     // Takes out of buffer its text up to its first end character past position 0 (included) into
     // linea; false, both untouched, when it has none.
     static bool Corta_Linea(std::string& buffer, std::string& linea, char fin);
+
+    // One line as Lee_Hasta_Fin reads it (throwing after max_vacias empty reads, 1000 bytes a
+    // read) into m by TMensajeNMEA::Lee; a framing error throws.
+    void Lee_Mensaje(TPuertoCom& puerto, TMensajeNMEA& m, int max_vacias) const;
+    // Writes the sentence built in m (Genera_Sentencia) to the port; port errors throw.
+    static void Escribe_Sentencia(TPuertoCom& puerto, const TMensajeNMEA& m);
+    // Posts texto to the transfer dialog as its status line (kMensajeTextoEstado); nothing
+    // without a poster.
+    static void Avisa_Texto(TEventoGPS* poster, const char* texto);
+    // Posts a transfer message without payload to own (the range, a step); nothing without a
+    // poster.
+    static void Avisa(TEventoGPS* poster, uint32_t mensaje, uintptr_t wParam, intptr_t lParam);
+    // Whether the stop flag (may be null) is raised.
+    static bool Parado(const std::atomic<bool>* parar) { return parar && parar->load(); }
+    // Throws the user's stop: the cancel line of the language tables with the code given.
+    [[noreturn]] static void Lanza_Cancelada(uint8_t codigo);
 
     bool Acepta_WPL = false;  // WPL sentences complete a position record
     int Caracter_Fin = 10;    // the end character of a line (LF)

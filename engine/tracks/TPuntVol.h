@@ -80,6 +80,13 @@ public:
     // then its segment line and attachment lines when it has any; ends in CR LF.
     void Write_TRK_Line(DString& out, int system) const;
 
+    // One IGC B record into this point (TVolGPS_IGC.cpp): time on the running date fecha
+    // (moved a day on when it falls more than 23 h before it; fecha then becomes the point's
+    // time), WGS 84 position in the current datum, pressure and GNSS altitudes, validity
+    // letter and flags, continuing its segment. False for a line under 35 characters, a bad
+    // hemisphere letter or a position the datum shift refuses.
+    bool Read_IGC_B(const char* linea, TTempsUTC& fecha);
+
     TPuntoCoord posicion;          // altitude here is the position altitude
     TTempsUTC tiempo;              // UTC time of the fix; null when unknown
     uint8_t continua_tramo;        // 1: continues the previous point's segment

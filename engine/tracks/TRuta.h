@@ -41,7 +41,7 @@ public:
 
     // Non-zero for the route being navigated; 0 for a new route.
     int32_t ruta_navegacion = 0;
-    // The receiver's number of the route (Garmin route header); 0 for a new route.
+    // The route's number in a device's memory (route transfers, the Garmin route header); 0 unknown.
     int32_t numero_ruta = 0;
     // The route's kind: 0 drawn by hand or read from a file, kTipoRutaCalculada built by the
     // navigation.

@@ -248,6 +248,21 @@ public:
     bool sin_tiempo = false;      // a point dated before 1990-01-01 was received
     int32_t tiempo_descarga = 0;  // how long the download took, milliseconds
     float energia = 0;            // energy spent along the track (receiver laps), joules
+    // ---- end of a receiver's download ----
+
+    // ---- IGC text of a device download (TVolGPS_IGC.cpp) ----
+    // Reads text as an IGC file into this track, replacing its points: the A line (device
+    // name into dispositivo, after "|" the serial into dispositivo_serie), HFDTE dates, B records (TPuntVol::Read_IGC_B); H lines other
+    // than HFDTE, I records and the rest are skipped here. On success the text is kept in
+    // texto_igc. completo turns false when a B record failed (the point is dropped, the error
+    // text is "Error reading IGC points" and reading goes on). False with error set for a B
+    // record before any HFDTE ("Record HFDTE is necesary in the file to select a date").
+    bool Lee_IGC_Texto(const char* texto, DString& error);
+    // Moves every point's time 13 seconds earlier.
+    void Corrige_Hora_13s();
+    DString texto_igc;            // the IGC text the track was last read from by Lee_IGC_Texto
+    bool completo = true;         // false when the last IGC read dropped a B record
+    // ---- end of IGC text ----
 
     VectorQ<TPuntVol> puntos;     // the points in order
     DString descripcion;          // GPX "desc"; may hold several lines

@@ -229,6 +229,31 @@ def digifly_images(out):
     open_block = 1700 + 3 + len(f2)
     ring = address(open_block) + f2 + address(0xFFFFFF) + address(1700) + f1
     write(os.path.join(out, 'digifly', 'ring'), address(open_block + 3) + trailer(open_block + 3, ring))
+def devices(out, testdata):
+    """Transfer lines of each kind the device readers take, MLR binary packets and an IGC text; with
+    the test data, the start of the smallest IGC flights."""
+    lines = [
+        (0, b'$PMGNWPL,5052.640,N,01226.033,E,0000391,M,NARVA,Start,a*5F\r\n'),
+        (1, b'$PMGNRTE,2,1,c,1,NARVA,a,HOME,a*00\r\n'),
+        (2, b'$PMGNTRK,5118.706,N,01224.791,E,00146,M,101247.00,A,,010505*75\r\n'),
+        (3, b'$GPWPL,4123.106,N,00210.405,E,HOME  5MY HOUSE---\r\n'),
+        (4, b'$GPRTE,1,1,C,01,HOME,A\r\n'),
+        (5, b'$WPWPL,4123.106,N,00210.405,E,TR0012 A 000345 101112 230524\r\n'),
+        (6, b'$PBRWPS,4600.000,N,00700.000,E,WP0,Start ,1000\r\n'),
+    ]
+    for i, (kind, text) in enumerate(lines):
+        write(os.path.join(out, 'dispositivos', 'line%d' % i), bytes([kind]) + text)
+    record = b'\0\1' + struct.pack('>Iii', 1084000000, 554682490, 86480000) + b'\xff\xff\xf6\x70'
+    packets = (b'\x8b\x01T\x01DEBUT\0\0\0\0' + b'\x8b\x02T\x01\0\x02' + record * 2 + b'\0' * 4 +
+               b'\x8b\x03T\x01FIN')
+    write(os.path.join(out, 'dispositivos', 'mlr'), bytes([7]) + packets)
+    write(os.path.join(out, 'dispositivos', 'igc'), bytes([8]) + b'AXKRORVEX|1\r\nHFDTE150324\r\n'
+          b'B1101355206343N00006198WA0058700558\r\nB2359505206343N00006198WV0058700558\r\n')
+    if not testdata:
+        return
+    files = sorted(glob.glob(os.path.join(testdata, 'xcsoar', '*.igc')), key=os.path.getsize)
+    for path in files[:TESTDATA_PER_KIND]:
+        write(os.path.join(out, 'dispositivos', 'testdata-' + os.path.basename(path)), bytes([8]) + read(path)[:8192])
 
 
 def satellites(out, testdata):
@@ -745,6 +770,7 @@ def main():
         nmea(a.out, testdata)
         sirf(a.out, testdata)
         flight_instruments(a.out)
+        devices(a.out, testdata)
         satellites(a.out, testdata)
         garmin(a.out, testdata)
         archives(a.out, os.path.join(tmp, 'archives'))

@@ -1,7 +1,7 @@
 // Loads the datum table the build ships (datumsb.dat of the build's data folder) into the engine's
-// table before the first test of the program it is built into (the geodesy, tracks and vector
-// tests), as the engine's start-up does, so that every test finds datum 0 and the shipped datums
-// in place.
+// table before the first test of the program it is built into (the geodesy, tracks, vector and
+// GPS tests), as the engine's start-up does, so that every test finds datum 0 and the shipped
+// datums in place.
 #include <gtest/gtest.h>
 
 #include "support/DatumsEnviados.h"

@@ -7,13 +7,14 @@
 
 #include "support/RunCommand.h"
 
-// The comma-separated rows of `gpsbabel OPCIONES -i FORMATO -f FICHERO -o unicsv -F -` after its
-// header, each field without its quotes.
+// The comma-separated rows of `gpsbabel OPCIONES -i FORMATO -f FICHERO FILTROS -o unicsv -F -`
+// after its header, each field without its quotes.
 inline std::vector<std::vector<std::string>> Filas_Gpsbabel(const std::string& opciones, const std::string& fichero,
-                                                            const char* formato = "nmea")
+                                                            const char* formato = "nmea",
+                                                            const std::string& filtros = "")
 {
-    std::istringstream in(
-        RunCommand("gpsbabel " + opciones + " -i " + formato + " -f '" + fichero + "' -o unicsv -F -"));
+    std::istringstream in(RunCommand("gpsbabel " + opciones + " -i " + formato + " -f '" + fichero + "' " + filtros +
+                                     " -o unicsv -F -"));
     std::vector<std::vector<std::string>> out;
     std::string l;
     std::getline(in, l);
