@@ -188,7 +188,9 @@ TEST_F(TProtocoloGraviterTest, EdgeRecords)
         EXPECT_EQ(v.Num_Points(), c.puntos);
         for (int i = 0; i < v.Num_Points(); ++i) {
             EXPECT_TRUE(std::isfinite(v.puntos[i].posicion.latitud));
-            if (!std::strcmp(c.nombre, "NaN")) EXPECT_EQ(v.puntos[i].flags & 1, 0);
+            if (!std::strcmp(c.nombre, "NaN")) {
+                EXPECT_EQ(v.puntos[i].flags & 1, 0);
+            }
         }
     }
 }

@@ -18,6 +18,8 @@
 #include "gps/TErrorPr.h"
 #include "gps/TPuertoCom.h"
 #include "PuertoNMEAFixture.h"
+#include "tracks/TRuta.h"
+#include "tracks/TVolGPS.h"
 
 namespace {
 

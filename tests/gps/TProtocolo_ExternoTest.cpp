@@ -32,6 +32,7 @@
 #include "support/DatumsEnviados.h"
 #include "support/Hablador.h"
 #include "support/PosterGrabador.h"
+#include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 
 namespace {
