@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Digitos.h"
 #include "base/TConfig.h"
 #include "data/Baliza.h"
 #include "data/GarminIcon.h"
@@ -42,19 +43,6 @@ DString Trim(const char* texto)
     DString t(texto);
     t.Saca_Espacios_AntesDespues();
     return t;
-}
-
-// The decimal number of the characters [from, from + n) of text; false when text is shorter or
-// one is no digit.
-bool Digitos(const std::string& text, size_t from, size_t n, int& out)
-{
-    if (text.size() < from + n) return false;
-    out = 0;
-    for (size_t i = from; i < from + n; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
 }
 
 // A time of hhmmss and a date of ddmmyy (year 2000 + yy), both whole; false, hora untouched,

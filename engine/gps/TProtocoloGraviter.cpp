@@ -31,7 +31,6 @@ constexpr double kKmhAMs = 0.2777777777777778;
 constexpr double kPasoDelta = 1e-7;
 
 [[noreturn]] void Lanza_NOP() { Lanza_ErrorPr(0, "NOP", ""); }
-bool Parado(const std::atomic<bool>* parar) { return parar && parar->load(); }
 
 void Envia(TEventoGPS* poster, uint32_t mensaje, uintptr_t w, intptr_t l)
 {

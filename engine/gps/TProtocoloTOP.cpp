@@ -61,7 +61,6 @@ const char* Linea_Texto(const TLineaIdioma& l) { return Texto_Idioma_GPS(l); }
 [[noreturn]] void Lanza_NOP() { Lanza_ErrorPr(0, "NOP", ""); }
 [[noreturn]] void Lanza_Cancelado() { Lanza_ErrorPr(0, Linea_Texto(kIdiConexionCancelada), ""); }
 
-bool Parado(const std::atomic<bool>* parar) { return parar && parar->load(); }
 
 void Envia(TEventoGPS* poster, uint32_t mensaje, uintptr_t w, intptr_t l)
 {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/DString.h"
+#include "base/Digitos.h"
 #include "data/TThreadBlockElem.h"
 #include "geodesy/TDatum.h"
 #include "tracks/TPuntVol.h"
@@ -20,18 +21,6 @@ constexpr double kDia = 86400;
 constexpr int kDatumIGC = 0;
 // The correction of one source device's clock (s).
 constexpr double kCorreccion13s = 13;
-
-// The number of the n digits of text at from; false when one is no digit or text is short.
-bool Digitos(const std::string& text, size_t from, size_t n, int& out)
-{
-    if (text.size() < from + n) return false;
-    out = 0;
-    for (size_t i = from; i < from + n; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
 
 // An HFDTE line into the running date at 00:00:00: ddmmyy after "HFDTE" (or after "HFDTEDATE:"),
 // two-digit years below 50 in 20xx. False for a line without a readable date.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -153,7 +152,9 @@ TEST_F(Listas, ATapChoosesOrOpensTheMenuByMode)
         const bool elige = modo >= 1 && modo <= 3;
         EXPECT_EQ(Respondido(), elige);
         EXPECT_EQ(p.closing != 0, elige);
-        if (elige) EXPECT_EQ(p.resultCode, 1);
+        if (elige) {
+            EXPECT_EQ(p.resultCode, 1);
+        }
         EXPECT_EQ(p.ctmContextMenu->visible, modo == 0);
         if (modo == 0) {
             EXPECT_EQ(p.ctmContextMenu->left, 30);
@@ -275,10 +276,17 @@ TEST_F(Listas, WaypointRowsAreTheNamesXmllintFinds)
         const std::string salida = RunCommand("xmllint --xpath \"//*[local-name()='wpt']/*[local-name()='name']\" '" +
                                               ruta + "' 2>/dev/null || true");
         Lines nombres;
-        const std::regex nombre("<name>([^<]*)</name>");
-        for (auto it = std::sregex_iterator(salida.begin(), salida.end(), nombre); it != std::sregex_iterator(); ++it)
+        for (size_t a = salida.find("<name>"); a != std::string::npos; a = salida.find("<name>", a)) {
+            a += 6;
+            const size_t b = salida.find("</name>", a);
+            if (b == std::string::npos) break;
             // The engine's XML reader folds runs of blanks inside a text into one.
-            nombres.push_back(std::regex_replace((*it)[1].str(), std::regex("  +"), " "));
+            std::string n;
+            for (size_t i = a; i < b; ++i)
+                if (salida[i] != ' ' || n.empty() || n.back() != ' ') n += salida[i];
+            nombres.push_back(n);
+            a = b;
+        }
         const std::string cuenta =
             RunCommand("xmllint --xpath \"count(//*[local-name()='wpt'])\" '" + ruta + "' 2>/dev/null || true");
         if (nombres.empty() || std::atoi(cuenta.c_str()) != int(nombres.size()) || nombres.size() > 2000) continue;
