@@ -478,7 +478,7 @@ TEST_F(OptionsTest, PortFields)
     r.Nombre_Protocolo = "Garmin";  // offers its one speed
     EXPECT_STREQ(Lee(p, Id(p, 2)).texto.c_str(), "9600");
     EXPECT_EQ(Lista(p, Id(p, 2)), std::vector<std::string>{"9600"});
-    r.Nombre_Protocolo = "Magellan";  // offers none
+    r.Nombre_Protocolo = "Orvex-Friends";  // offers none
     EXPECT_STREQ(Lee(p, Id(p, 2)).texto.c_str(), "");
     EXPECT_EQ(Lista(p, Id(p, 2)), std::vector<std::string>{});
     r.Nombre_Protocolo = "Unknown";
