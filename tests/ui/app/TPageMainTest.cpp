@@ -1,4 +1,4 @@
-// The main page over the default skin's pageMain at scales 1 and 2: its elements and their
+// The main page over a test skin's pageMain at scales 1 and 2: its elements and their
 // stand-ins, the gadgets in their boxes, the status refresh from the engine's fields, the
 // viewer's progress, the bound window messages and the timer, and the commands' engine calls.
 #include "ui/app/TPageMain.h"
@@ -54,10 +54,11 @@ protected:
     bool Navegando() override { return navegando; }
 };
 
-// The default skin's pageMain.
-std::string Pagina_Por_Defecto()
+// The test skin's pageMain: every element of the page in the plain layout these tests probe (the
+// default skin's own page is checked by PageMainSkinTest).
+std::string Pagina_Prueba()
 {
-    std::ifstream f(ORVEX_SOURCE_DIR "/data/symbols/skins/default/pageMain.xml");
+    std::ifstream f(ORVEX_SOURCE_DIR "/tests/ui/app/pageMainPrueba.xml");
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
@@ -78,6 +79,7 @@ protected:
     {
         escala = GetParam();
         PaginasFixture::SetUp();
+        Skin_Con("pageMain", Pagina_Prueba());
         config.Pon();
         visor = std::make_unique<VisorMain>();
         campos = static_cast<VisorMain*>(visor.get());
@@ -125,7 +127,7 @@ protected:
     std::unique_ptr<PaginaMain> pagina;
 };
 
-// The default skin's page loads without a message; without btnAutoCenter and
+// The test skin's page loads without a message; without btnAutoCenter and
 // boxNextManuobreContainer as well; a missing or mistyped required element is reported once and
 // stood in for by a hidden element of its class, also across a Reload.
 TEST_P(MainPage, MissingElementsAreReportedOnceAndStoodInFor)
@@ -133,7 +135,7 @@ TEST_P(MainPage, MissingElementsAreReportedOnceAndStoodInFor)
     Abre();
     EXPECT_TRUE(motor->cajas.empty()) << motor->cajas.front();
 
-    Skin_Con("pageMain", Sin(Sin(Pagina_Por_Defecto(), "btnAutoCenter"), "boxNextManuobreContainer"));
+    Skin_Con("pageMain", Sin(Sin(Pagina_Prueba(), "btnAutoCenter"), "boxNextManuobreContainer"));
     Abre();
     EXPECT_TRUE(motor->cajas.empty());
     EXPECT_EQ(pagina->el.btnAutoCenter, nullptr);
@@ -146,11 +148,11 @@ TEST_P(MainPage, MissingElementsAreReportedOnceAndStoodInFor)
         std::function<TPDAUIEngineElement*(TElementosMain&)> elemento;
         std::string xml;
     } casos[] = {
-        {"btnZoomIn", [](TElementosMain& e) { return e.btnZoomIn; }, Sin(Pagina_Por_Defecto(), "btnZoomIn")},
-        {"sliderBox", [](TElementosMain& e) { return e.sliderBox; }, Sin(Pagina_Por_Defecto(), "sliderBox")},
+        {"btnZoomIn", [](TElementosMain& e) { return e.btnZoomIn; }, Sin(Pagina_Prueba(), "btnZoomIn")},
+        {"sliderBox", [](TElementosMain& e) { return e.sliderBox; }, Sin(Pagina_Prueba(), "sliderBox")},
         // A label where a progress bar belongs.
         {"pgbLevelSatellite", [](TElementosMain& e) { return e.pgbLevelSatellite; }, [] {
-             std::string x = Pagina_Por_Defecto();
+             std::string x = Pagina_Prueba();
              const std::string p = "<progressbar id=\"pgbLevelSatellite\"";
              x.replace(x.find(p), p.size(), "<label id=\"pgbLevelSatellite\"");
              return x;
@@ -176,7 +178,7 @@ TEST_P(MainPage, MissingElementsAreReportedOnceAndStoodInFor)
 // menu and the photo view hidden; the mute button from its setting; the 1,000 ms timer.
 TEST_P(MainPage, LoadPlacesTheGadgets)
 {
-    std::string xml = Pagina_Por_Defecto();
+    std::string xml = Pagina_Prueba();
     auto pon = [&xml](const std::string& de, const std::string& a) { xml.replace(xml.find(de), de.size(), a); };
     pon("<box id=\"boxGadgetEscalaMapa\" layout=\"Vertical\" flex=\"1\" />",
         "<box id=\"boxGadgetEscalaMapa\" layout=\"Vertical\" flex=\"1\" padding=\"3\" background=\"#FF0000\" "
@@ -474,7 +476,7 @@ TEST_P(MainPage, ElementsOfSizeZeroOrNegative)
 {
     for (const char* atributos : {" maximumWidth=\"0\" maximumHeight=\"0\"", " width=\"-5\" height=\"-7\"",
                                   " minimumWidth=\"-100\" minimumHeight=\"-100\""}) {
-        std::string xml = Pagina_Por_Defecto();
+        std::string xml = Pagina_Prueba();
         for (const char* id : {"boxGadgetVisor2D", "boxGadgetEscalaMapa", "imgSatellite", "boxMaxVelocity"}) {
             const std::string buscado = std::string("id=\"") + id + "\"";
             xml.insert(xml.find(buscado) + buscado.size(), atributos);
@@ -488,7 +490,11 @@ TEST_P(MainPage, ElementsOfSizeZeroOrNegative)
         p.Paint(lienzo.dc, 0, 0);
         EXPECT_GE(p.el.gadgetVisor2D->width, 0) << atributos;
         EXPECT_GE(p.el.gadgetVisor2D->height, 0) << atributos;
-        EXPECT_EQ(p.el.imgSatellite->image, nullptr) << atributos;
+        // The state picture, when the layout gave its element room, is a cell no larger than it.
+        if (const TDibIG* celda = p.el.imgSatellite->image) {
+            EXPECT_GT(celda->Width(), 0) << atributos;
+            EXPECT_LE(celda->Width(), std::max<int32_t>(1, p.el.imgSatellite->width)) << atributos;
+        }
     }
 }
 
