@@ -47,6 +47,7 @@ const Mensaje kMensajes[] = {
     {TSkyrelApp::kMsgProgreso, "refreshProgress"},
     {TPageMain::kMsgSenyalSalida, "quitSignal"},
     {TPageMain::kMsgRecarga, "reloadPage"},
+    {TSkyrelApp::kMsgChecks, "refreshChecks"},
 };
 // The keys that open the context menu in arrows mode.
 constexpr int32_t kTeclaEnter = 13;
@@ -419,6 +420,8 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         app->ExecuteCommand(Command_Archivo_Salir, nullptr);
     } else if (Es(c, "refreshProgress")) {
         app->Refresca_Progreso();
+    } else if (Es(c, "refreshChecks")) {
+        app->Refresca_Checks();
     } else if (Es(c, "actuChecksGlobal")) {
         Refresca_Todo();
     } else if (Es(c, "datosModificados")) {

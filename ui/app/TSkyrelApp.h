@@ -111,6 +111,10 @@ public:
     // Posted to the main window by a progress refresh off the interface thread; the main page
     // binds it to Refresca_Progreso.
     static constexpr uint32_t kMsgProgreso = 0x8002;
+    // The check states on the interface thread: every main and properties page refreshes its
+    // checks. Posted from other threads (kMsgChecks) by the engine's check-states callback.
+    void Refresca_Checks();
+    static constexpr uint32_t kMsgChecks = 0x8004;
 
 protected:
     // The log operation of the interface engine with the text (nothing before it exists).

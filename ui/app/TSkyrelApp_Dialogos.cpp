@@ -95,7 +95,17 @@ void Cb_ClosePage(void* context, int depth)
     app->uiEngine->pageStack[c - depth - 1].Close(1);
 }
 
-void Cb_ActuChecks(void* context) { A_Las_Paginas(App(context), "actuChecksGlobal", true); }
+// The engine's start-up thread runs check states too: pages live on the interface thread, so
+// there it is posted.
+void Cb_ActuChecks(void* context)
+{
+    TSkyrelApp* app = App(context);
+    if (std::this_thread::get_id() != app->interfaceThread) {
+        if (app->mainWindow) plat::PostMessageUnlessQueued(app->mainWindow, TSkyrelApp::kMsgChecks, 0, 0);
+        return;
+    }
+    app->Refresca_Checks();
+}
 
 // The main page's photo view; false without a main page.
 bool Cb_FotoViews(void* context, TStringNomFitx& file, const char* caption, int show)
@@ -152,6 +162,8 @@ int TSkyrelApp::ShowMessageBox(const char* text, const char* title, int flags, i
     uiEngine->ShowPage(page);
     return 0;
 }
+
+void TSkyrelApp::Refresca_Checks() { A_Las_Paginas(this, "actuChecksGlobal", true); }
 
 bool TSkyrelApp::ShowProgress(TMonitorProc& monitor, const char* title, const char* text, bool& noResponde,
                               EModoProcesosLentos mode)

@@ -79,7 +79,7 @@ TEST(TSkyrelAppTest, TheStartUpInstallsEveryCallbackAndTheMainLoopEndsOnQuit)
         VectorP<TPDAUIEngineWinCE::NativeMessageCommand>& tabla = p.app->uiEngine->nativeMessages;
         int api = 0;
         for (int i = 0; i < tabla.Num(); ++i) api += tabla[i].message == TPageMain::kMsgVelantisAPI;
-        EXIGE(api == 1 && tabla.Num() == 10);
+        EXIGE(api == 1 && tabla.Num() == 11);
         p.app->mainPage->Detach();
         EXIGE(tabla.Num() == 0 && p.app->uiEngine->nativeTimers.Num() == 0);
     });
@@ -245,6 +245,10 @@ TEST(TSkyrelAppTest, TheCallbacksActOnThePagesAsTheEngineAsks)
         EXIGE(!modal);
         plat::MSG m;
         EXIGE(plat::PeekMessageW(&m, w, TSkyrelApp::kMsgProgreso, TSkyrelApp::kMsgProgreso, plat::PM_REMOVE));
+        // Check states from another thread (the engine's start-up loading) touch no page: they
+        // are posted to the interface thread.
+        std::thread([&] { v->cb_actu_checks.funcion(v->cb_actu_checks.contexto); }).join();
+        EXIGE(plat::PeekMessageW(&m, w, TSkyrelApp::kMsgChecks, TSkyrelApp::kMsgChecks, plat::PM_REMOVE));
         // Mode 1 opens a loading page, mode 3 closes the top page with 1.
         EXIGE(!p.app->ShowProgress(monitor, "t", "x", no_responde, PL_Abre));
         auto* carga = dynamic_cast<TPageLoading*>(p.Arriba());
