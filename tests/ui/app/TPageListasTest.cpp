@@ -153,7 +153,9 @@ TEST_F(Listas, ATapChoosesOrOpensTheMenuByMode)
         const bool elige = modo >= 1 && modo <= 3;
         EXPECT_EQ(Respondido(), elige);
         EXPECT_EQ(p.closing != 0, elige);
-        if (elige) EXPECT_EQ(p.resultCode, 1);
+        if (elige) {
+            EXPECT_EQ(p.resultCode, 1);
+        }
         EXPECT_EQ(p.ctmContextMenu->visible, modo == 0);
         if (modo == 0) {
             EXPECT_EQ(p.ctmContextMenu->left, 30);
@@ -347,6 +349,20 @@ TEST_F(Arbol, TheRootOpensExpandedOneLevel)
     TPageArbolDeDatos q(&App(), &sinNombre);
     Muestra(q);
     EXPECT_EQ(Filas(*q.lstItems), (Lines{"***"}));
+}
+
+// Closing the pages as the engine does (their children detached, then the pages deleted) leaves
+// nothing that reads the freed menu, also with its items shown.
+TEST_F(Arbol, ClosingTheTreeAndListsPagesFreesThemWhole)
+{
+    Arma();
+    auto* arbol = new TPageArbolDeDatos(&App(), raiz.get());
+    Muestra(*arbol);
+    EXPECT_TRUE(motor->ClosePage(arbol, true));
+    auto* lista = new TPageListas(&App(), raiz.get(), 0, 0);
+    Muestra(*lista);
+    EXPECT_TRUE(motor->ClosePage(lista, true));
+    EXPECT_EQ(motor->pageStack.Num(), 1);
 }
 
 // Taps expand and collapse; collapsing removes the whole expanded subtree; an element without
