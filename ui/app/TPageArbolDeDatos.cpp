@@ -40,6 +40,15 @@ TPageArbolDeDatos::~TPageArbolDeDatos()
     if (ctmContextMenu) ctmContextMenu->DeleteAllElements();
 }
 
+void TPageArbolDeDatos::Detach()
+{
+    TPDAUIEngineElementPage::Detach();
+    lblTitle = nullptr;
+    lstItems = nullptr;
+    ctmContextMenu = nullptr;
+    btnCancel = nullptr;
+}
+
 void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent,
                              TPDAUIEngineXml* node, TFicheroOLM* stream)
 {

@@ -24,6 +24,8 @@ public:
     // Slot 1: opens "pageArbolDeDatos", looks up its four elements, hides the menu, focuses Cancel.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
+    // Slot 28: the page's children go, and the pointers to its elements with them.
+    void Detach() override;
     // "load" shows the root expanded one level; taps expand and collapse; "showContextMenu",
     // "menuItemClicked" and "cancel"; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;

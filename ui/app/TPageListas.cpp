@@ -55,6 +55,15 @@ TDibIG* TPageListas::Icono(TElementoGPS& e, TPDAUIEngineResources& resources)
     return resources.GetSubImage(kTiraElementos, indice, kLadoElemento, kLadoElemento);
 }
 
+void TPageListas::Detach()
+{
+    TPDAUIEngineElementPage::Detach();
+    lblTitle = nullptr;
+    lstItems = nullptr;
+    ctmContextMenu = nullptr;
+    btnCancel = nullptr;
+}
+
 void TPageListas::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* parent,
                        TPDAUIEngineXml* node, TFicheroOLM* stream)
 {

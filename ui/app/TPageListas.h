@@ -29,6 +29,8 @@ public:
     // (the focus to Cancel when it is empty).
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* node, TFicheroOLM* stream) override;
+    // Slot 28: the page's children go, and the pointers to its elements with them.
+    void Detach() override;
     // The page's commands (see the source); others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
 

@@ -20,6 +20,7 @@
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/MotorVentanaPrueba.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
 
 // The application of the tests: its engine start-up and splash picture are the test's.
 class AppPrueba : public TSkyrelApp {
@@ -188,6 +189,22 @@ protected:
     T* Elemento(TPDAUIEngineElementPage& page, const char* id)
     {
         return dynamic_cast<T*>(page.FindElement(id));
+    }
+    // The window's pixels of that 565 word within the rectangle, as painted last.
+    int Cuenta_Color(const TRectIG& r, uint16_t color) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Pixel(motor->mainWindow, x, y) == color;
+        return n;
+    }
+    // The rectangle of row i of a list box as it shows now, the list's own place included.
+    static TRectIG Rect_Fila(TPDAUIEngineElementListBox& l, int i)
+    {
+        TRectIG r;
+        l.GetAbsoluteRect(r);
+        const int top = r.top + l.padding.top - l.scrollBar.position + i * l.Row();
+        return TRectIG(r.left, top, r.right, top + l.Row());
     }
     // The time passes by ms and the timers due are delivered.
     void Pasa(uint32_t ms)

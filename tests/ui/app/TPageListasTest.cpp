@@ -357,6 +357,20 @@ TEST_F(Arbol, TheRootOpensExpandedOneLevel)
     EXPECT_EQ(Filas(*q.lstItems), (Lines{"***"}));
 }
 
+// Closing the pages as the engine does (their children detached, then the pages deleted) leaves
+// nothing that reads the freed menu, also with its items shown.
+TEST_F(Arbol, ClosingTheTreeAndListsPagesFreesThemWhole)
+{
+    Arma();
+    auto* arbol = new TPageArbolDeDatos(&App(), raiz.get());
+    Muestra(*arbol);
+    EXPECT_TRUE(motor->ClosePage(arbol, true));
+    auto* lista = new TPageListas(&App(), raiz.get(), 0, 0);
+    Muestra(*lista);
+    EXPECT_TRUE(motor->ClosePage(lista, true));
+    EXPECT_EQ(motor->pageStack.Num(), 1);
+}
+
 // Taps expand and collapse; collapsing removes the whole expanded subtree; an element without
 // children is marked expanded and the next tap collapses it.
 TEST_F(Arbol, TapsExpandAndCollapseWholeSubtrees)

@@ -407,4 +407,36 @@ TEST_F(Propiedades, TheCommandsAndTheCallbackOpenThePage)
     delete p;
 }
 
+// Painted on the window, a deletable field's "X" button lies at the right of its row, beside
+// the text box, and shows its letter.
+TEST_F(Propiedades, TheDeleteButtonPaintsItsLetter)
+{
+    raiz->props = {Campo(kCampo, 0, true, "text")};
+    raiz->props[0].borrable = true;
+    TPageProperties p(&App(), raiz.get(), 1);
+    Muestra(p);
+    motor->Repaint(1);
+    TPDAUIEngineElement* x = p.boxFields->FindElement((DString("del:") << int(kCampo)).c_str());
+    auto* texto = Widget<TPDAUIEngineElementTextBox>(p, kCampo);
+    ASSERT_TRUE(x && texto);
+    TRectIG r, t;
+    x->GetAbsoluteRect(r);
+    texto->GetAbsoluteRect(t);
+    EXPECT_GE(r.left, t.right);
+    EXPECT_GT(r.right - r.left, 4);
+    // The letter's dark pixels (each channel below half), in each quarter of the button, and
+    // none on its outer rows and columns.
+    int cuartos[2][2] = {{0, 0}, {0, 0}}, borde = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x0 = r.left; x0 < r.right; ++x0) {
+            const uint16_t w = Pixel(motor->mainWindow, x0, y);
+            if ((w >> 11) >= 16 || ((w >> 5) & 63) >= 32 || (w & 31) >= 16) continue;
+            ++cuartos[2 * (y - r.top) / (r.bottom - r.top)][2 * (x0 - r.left) / (r.right - r.left)];
+            borde += y == r.top || y == r.bottom - 1 || x0 == r.left || x0 == r.right - 1;
+        }
+    for (auto& fila : cuartos)
+        for (int n : fila) EXPECT_GE(n, 2) << "the X's strokes reach each quarter";
+    EXPECT_EQ(borde, 0);
+}
+
 }  // namespace
