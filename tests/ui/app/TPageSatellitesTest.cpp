@@ -6,8 +6,10 @@
 #include <climits>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "GadgetsFixture.h"
+#include "core/TDatos_Velantis.h"
 #include "data/TComandasVelantis.h"
 #include "graphics/IDCPrueba.h"
 #include "gps/TDatosGPSActual.h"
@@ -243,6 +245,38 @@ TEST_F(SatellitesPage, RefreshedEverySecond)
     EXPECT_STREQ(p.lblBattery->label.c_str(), "40%");
     Pasa(1);
     EXPECT_STREQ(p.lblBattery->label.c_str(), "70%");
+}
+
+// The page reads the fleet's last record: what the real-time side keeps there shows at the next
+// tick, also while another thread keeps replacing the record's texts.
+TEST_F(SatellitesPage, ReadsTheFleetsLastRecordUnderItsLock)
+{
+    TDatos_Velantis_Pocket doc(&campos);
+    App().engine.datos = &doc;
+    TPageSatellites p(&App());
+    Muestra(p);
+    TDatosGPSActual r = Registro({"07,40,100,30", "12,10,200,45"}, "$GPGSA,A,3,07,12,,,,,,,,,,,3.1,4.6,1.2");
+    r.Fix = true;
+    doc.flota.Nuevo_Punto(r);
+    Pasa(TPageSatellites::kPeriodoMs);
+    EXPECT_STREQ(p.lblLevel[1]->label.c_str(), "12");
+    EXPECT_EQ(p.pgbLevel[1]->value, 90);
+    EXPECT_EQ(p.mapa.fix, 1);
+    EXPECT_EQ(p.mapa.hay_datos, 1);
+    EXPECT_STREQ(p.lblStatusPrecisionValue->label.c_str(), "\xB1 4");
+    std::thread escritor([&doc] {
+        for (int i = 0; i < 300; ++i) {
+            std::vector<std::string> grupos;
+            for (int k = 0; k <= i % 20; ++k) grupos.push_back(std::to_string(k + 1) + ",30,40,20");
+            doc.flota.Nuevo_Punto(Registro(grupos));
+        }
+    });
+    for (int i = 0; i < 300; ++i) p.Refresca();
+    escritor.join();
+    p.Refresca();
+    EXPECT_EQ(p.mapa.Num_Satelites(), 299 % 20 + 1);
+    Solo_Fondo();
+    App().engine.datos = nullptr;
 }
 
 // "connectGPS" runs engine command 201, "settingsGPS" 1013, "cancel" closes with 0; others are
