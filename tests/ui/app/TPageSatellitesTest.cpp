@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <regex>
 #include <limits>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "data/TComandasVelantis.h"
 #include "graphics/IDCPrueba.h"
 #include "gps/TDatosGPSActual.h"
+#include "support/DatosPrueba.h"
 #include "ui/app/TGadgetMapaSatelites.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -275,6 +278,86 @@ TEST_F(SatellitesPage, ReadsTheFleetsLastRecordUnderItsLock)
     escritor.join();
     p.Refresca();
     EXPECT_EQ(p.mapa.Num_Satelites(), 299 % 20 + 1);
+    Solo_Fondo();
+    App().engine.datos = nullptr;
+}
+
+// gpsd's capture of a Garmin 15x: each epoch's GSV and GSA sentences, put into the record the
+// fleet keeps, give the bars, the precision and the sky of gpsd's SKY report of that epoch.
+TEST_F(SatellitesPage, GarminCaptureAgreesWithGpsdsSkyReports)
+{
+    SALTA_SIN_DATOS_PRUEBA("gpsd");
+    const std::string base = ORVEX_TESTDATA_DIR "/gpsd/garmin15x.log";
+    // The epochs: the GSV and GSA sentences after each RMC.
+    std::vector<TDatosGPSActual> epocas;
+    std::ifstream log(base);
+    for (std::string linea; std::getline(log, linea);) {
+        if (linea.rfind("$GPRMC", 0) == 0) epocas.emplace_back();
+        if (epocas.empty()) continue;
+        if (linea.rfind("$GPGSV", 0) == 0) epocas.back().Texto_Satelites += (linea + "\r\n").c_str();
+        if (linea.rfind("$GPGSA", 0) == 0) epocas.back().Texto_GSA = (linea + "\r\n").c_str();
+    }
+    struct Satelite {
+        int prn;
+        double az, el, ss;
+    };
+    struct Cielo {
+        double hdop;
+        std::vector<Satelite> satelites;
+    };
+    std::vector<Cielo> cielos;
+    std::ifstream chk(base + ".chk");
+    const std::regex re_hdop("\"hdop\":([0-9.]+)");
+    const std::regex re_sat("\\{\"PRN\":([0-9]+)[^}]*\"az\":([0-9.]+),\"el\":([0-9.-]+),\"ss\":([0-9.]+)");
+    for (std::string linea; std::getline(chk, linea);) {
+        if (linea.find("\"class\":\"SKY\"") == std::string::npos || linea.find("\"satellites\"") == std::string::npos) continue;
+        Cielo c;
+        std::smatch m;
+        if (std::regex_search(linea, m, re_hdop)) c.hdop = std::stod(m[1]);
+        for (auto it = std::sregex_iterator(linea.begin(), linea.end(), re_sat); it != std::sregex_iterator(); ++it)
+            c.satelites.push_back({std::stoi((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+        cielos.push_back(c);
+    }
+    ASSERT_FALSE(cielos.empty());
+    ASSERT_EQ(cielos.size(), epocas.size());
+
+    TDatos_Velantis_Pocket doc(&campos);
+    App().engine.datos = &doc;
+    TPageSatellites p(&App());
+    Muestra(p);
+    TRectIG r;
+    p.gadget->GetAbsoluteRect(r);
+    const int cx = r.left + (r.right - r.left) / 2, cy = r.top + (r.bottom - r.top) / 2;
+    const TPDAUIEnginePadding& pad = p.gadget->padding;
+    const int radio = std::min(r.right - r.left - pad.left - pad.right, r.bottom - r.top - pad.top - pad.bottom) / 2 -
+                      TGadgetMapaSatelites::kMargenHorizonte;
+    for (size_t e = 0; e < epocas.size(); ++e) {
+        SCOPED_TRACE(e);
+        epocas[e].Estado = 1;
+        doc.flota.Nuevo_Punto(epocas[e]);
+        Pasa(TPageSatellites::kPeriodoMs);
+        const Cielo& c = cielos[e];
+        for (int i = 0; i < TPageSatellites::kNumBarras; ++i) {
+            const bool hay = i < int(c.satelites.size());
+            EXPECT_EQ(p.lblLevel[i]->label.c_str(), hay ? std::to_string(c.satelites[i].prn) : std::string()) << i;
+            EXPECT_EQ(p.pgbLevel[i]->value, hay ? std::min(100, int(2 * c.satelites[i].ss)) : 0) << i;
+        }
+        EXPECT_EQ(p.lblStatusPrecisionValue->label.c_str(), "\xB1 " + std::to_string(int(c.hdop)));
+        // Each satellite without signal: its label box's top-left corner where the formula puts it.
+        LienzoPrueba l(false, 240, 320);
+        Pinta(p, l);
+        for (const Satelite& s : c.satelites) {
+            if (s.ss > 0) continue;
+            const double a = M_PI / 2 - s.az * M_PI / 180, d = (90 - s.el) * radio / 90;
+            const int x = int(cx + d * std::cos(a)), y = int(cy - d * std::sin(a));
+            char texto[8];
+            std::snprintf(texto, sizeof texto, "%02d", s.prn);
+            int32_t w = 0, h = 0;
+            motor->MeasureText(p.gadget->font, texto, INT32_MAX / 4, w, h);
+            EXPECT_TRUE(Es_Frente(l.Pixel(x - w / 2, y - h / 2))) << s.prn;
+            EXPECT_FALSE(Es_Frente(l.Pixel(x - w / 2 - 1, y - h / 2 - 1))) << s.prn;
+        }
+    }
     Solo_Fondo();
     App().engine.datos = nullptr;
 }
