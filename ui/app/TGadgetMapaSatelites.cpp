@@ -55,7 +55,7 @@ void TGadgetMapaSatelites::Paint(IDC& dc, int32_t x, int32_t y)
             const TPointIG p = TMapaSatelites::Posicion_Cielo(int(cx), int(cy), int(std::max<int64_t>(0, radio - kMargenHorizonte)),
                                                               s.elevacion, s.azimut);
             char texto[16];
-            std::snprintf(texto, sizeof texto, "%02d", s.PRN % 1000);
+            std::snprintf(texto, sizeof texto, "%02d", s.PRN);
             int32_t w = 0, h = 0;
             if (engine != nullptr) engine->MeasureText(font, texto, INT32_MAX / 4, w, h);
             TRectIG caja(p.x - w / 2, p.y - h / 2, p.x - w / 2 + w, p.y - h / 2 + h);

@@ -185,9 +185,9 @@ void TPageSatellites::OnCommand(TPDAUIEngineCommand& c)
     if (c.name == "cancel") {
         Close(0);
     } else if (c.name == "connectGPS") {
-        app->ExecuteCommand(Command_MovingMap_201, &c);
+        app->ExecuteCommand(Command_MovingMap_201, nullptr);
     } else if (c.name == "settingsGPS") {
-        app->ExecuteCommand(Command_GPS_Opciones, &c);
+        app->ExecuteCommand(Command_GPS_Opciones, nullptr);
     } else {
         c.handled = 0;
     }
