@@ -501,12 +501,56 @@ DATA_IMAGES = [
 ]
 
 
+# The pictures of the satellites page: the sky (a disc with the horizon, the 30 and 60 degree
+# circles and the north-south and east-west axes, the horizon 7 pixels inside the disc's edge as the
+# sky plot places it), the mark under a satellite's number and the fill of its signal bar.
+SKY_SIZE = 120
+
+
+def sky(p):
+    """The sky disc of SKY_SIZE pixels, transparent outside."""
+    q = palette(p)
+    c = (SKY_SIZE - 1) / 2.0
+    horizon = SKY_SIZE / 2.0 - 7
+
+    def pixel(x, y):
+        d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+        if d > SKY_SIZE / 2.0:
+            return TRANSPARENT
+        for ring in (horizon, horizon * 2 / 3, horizon / 3):
+            if abs(d - ring) < 0.6:
+                return q["tick"]
+        if d <= horizon and (abs(x - c) < 0.6 or abs(y - c) < 0.6):
+            return q["tick"]
+        return q["dial"]
+    return SKY_SIZE, SKY_SIZE, pixel
+
+
+def sky_satellite(p):
+    """A 14 x 12 ring, transparent inside and out, behind a two-digit number."""
+    q = palette(p)
+
+    def pixel(x, y):
+        d = ((x - 6.5) / 7.0) ** 2 + ((y - 5.5) / 6.0) ** 2
+        return q["level"] if 0.7 <= d <= 1.0 else TRANSPARENT
+    return 14, 12, pixel
+
+
+SATELLITE_IMAGES = [
+    ("pageMainSatelliteImageList", satellite_states),
+    ("pageSatellitesSky", sky),
+    ("pageSatellitesSkySatellite", sky_satellite),
+    ("commonProgressBar", level),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES:
+    for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
+            + SATELLITE_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

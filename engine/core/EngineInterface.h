@@ -118,6 +118,9 @@ public:
     bool Abre_Archivo(TStringNomFitx& fichero, TPointIG* punto, bool flag);
     // The fleet shows some mobile or runs some source.
     bool ControlFlota_EsActivo();
+    // A copy of the fleet's last record, taken under the fleet's lock; a fresh record without a
+    // document.
+    TDatosGPSActual Ultimo_Registro();
     // The viewer's repaint throttle (TVisor_Velantis_Comun::IsOkToRepaint); true without a viewer.
     bool IsOkToRepaint();
     // The element's next or previous sibling, and the texts of both; null or false without one.

@@ -241,6 +241,11 @@ bool TVelantisEngineInterface::SaveMyDestinations(DString& error) { return datos
 
 bool TVelantisEngineInterface::ControlFlota_EsActivo() { return datos && datos->flota.EsActivo(); }
 
+TDatosGPSActual TVelantisEngineInterface::Ultimo_Registro()
+{
+    return datos ? datos->flota.Ultimo_Registro() : TDatosGPSActual();
+}
+
 bool TVelantisEngineInterface::IsOkToRepaint() { return visor == nullptr || visor->IsOkToRepaint(); }
 
 TElementoGPS* TVelantisEngineInterface::ElementoGPS_Siguiente_Elem(TElementoGPS* elemento, int direccion)

@@ -19,6 +19,7 @@
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TGadgetVisor2D.h"
+#include "ui/app/TPageSatellites.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
@@ -97,7 +98,7 @@ bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.n
 // program does not have yet, and the traffic events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
-    for (const char* n : {"showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
+    for (const char* n : {"showMenu", "changeView", "loadPolivalentDataFields", "viewMaps",
                           "showPageAdvice", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
@@ -435,6 +436,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         }
         if (app->dataPanelsChanged) Manda("loadPolivalentDataFields");
         Refresca_Todo();
+    } else if (Es(c, "showSatellitesPage")) {
+        auto* satelites = new TPageSatellites(app);
+        satelites->endCommand = TPDAUIEngineCommand(this, "showSatellitesPageEnd", 0, 0);
+        if (engine) engine->ShowPage(satelites);
     } else if (Es(c, "showSatellitesPageEnd") || Es(c, "showEventsTMCEnd")) {
         Manda("refresh");
     } else if (Es(c, "showPageAdviceEnd")) {

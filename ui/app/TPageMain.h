@@ -113,9 +113,10 @@ public:
     // "menuItemClicked" with its answer "menuItemClickedEnd" (the page closes with 1 when the
     // engine quits or, for the exit command, when the viewer agrees; otherwise the states are
     // refreshed and an outdated page reloads once the tap is handled), "openRecentFile" N (0 to
-    // 9: engine command 510 + N). "showMenu", "changeView", "loadPolivalentDataFields",
-    // "showSatellitesPage", "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing
-    // yet; others are not handled.
+    // 9: engine command 510 + N), "showSatellitesPage" (the satellites page, without a loop,
+    // ending with "showSatellitesPageEnd"). "showMenu", "changeView", "loadPolivalentDataFields",
+    // "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing yet; others are not
+    // handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
     // Forgets the stateful items and the elements, unbinds the messages and the animation timer,
     // then the page's own Detach (which stops the status timer).

@@ -11,6 +11,7 @@
 #include "core/TVisor_VelantisPocket.h"
 #include "data/TComandasVelantis.h"
 #include "data/TValCampo.h"
+#include "ui/app/EstadoGPS.h"
 #include "ui/app/TGadgetEscalaMapa.h"
 #include "ui/app/TPageMain.h"
 #include "ui/app/TSkyrelApp.h"
@@ -58,20 +59,6 @@ void Visible(TPDAUIEngineElement* e, bool visible, bool& cambio)
     cambio = true;
 }
 
-// The navigation state's text (field 330) after "{E217}: "; empty for a state without one.
-const char* Texto_Estado(int32_t estado)
-{
-    switch (estado) {
-    case 0:
-    case 1: return "{E225}";
-    case 2: return "{E221}";
-    case 3: return "{E219}";
-    case 4: return "{R61}";
-    case 5: return "{Q3}";
-    default: return "";
-    }
-}
-constexpr int32_t kEstadoSimulando = 6;
 
 bool Fuera_De_Carretera() { return Config != nullptr && Config->TiempoReal.OffRoadOnRoadMode.GetValor() == 0; }
 
@@ -129,10 +116,10 @@ void TPageMain::Refresca_Estado()
             nombre = engine->Translate("{E217}");
             nombre += ": ";
             const int32_t estado = Campo(a, kCampoEstadoNavegacion).AsInteger();
-            if (estado == kEstadoSimulando)
+            if (estado == kEstadoGPSSimulando)
                 nombre += "Simulating";
-            else if (*Texto_Estado(estado))
-                nombre += engine->Translate(Texto_Estado(estado));
+            else if (*Texto_Estado_GPS(estado))
+                nombre += engine->Translate(Texto_Estado_GPS(estado));
         }
         el.lblCurrentName->label = nombre;
     }

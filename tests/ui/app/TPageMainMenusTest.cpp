@@ -12,6 +12,7 @@
 #include "base/TStringNomFitx.h"
 #include "data/TVectorComandas.h"
 #include "ui/app/TPageMain.h"
+#include "ui/app/TPageSatellites.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
@@ -531,8 +532,8 @@ TEST_F(MainPageMenus, QuickRepaintFlag)
 TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
 {
     const int paginas = motor->pageStack.Num();
-    for (const char* nombre : {"showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
-                               "showPageAdvice", "showEventsTMCPage", "actuChecksGlobal", "datosModificados"}) {
+    for (const char* nombre : {"showMenu", "changeView", "loadPolivalentDataFields", "viewMaps", "showPageAdvice",
+                               "showEventsTMCPage", "actuChecksGlobal", "datosModificados"}) {
         TPDAUIEngineCommand c(nullptr, nombre);
         pagina->OnCommand(c);
         EXPECT_EQ(c.handled, 1) << nombre;
@@ -541,6 +542,24 @@ TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
     TPDAUIEngineCommand otro(nullptr, "noSuchCommand");
     pagina->OnCommand(otro);
     EXPECT_EQ(otro.handled, 0);
+}
+
+// "showSatellitesPage" shows the satellites page over the main page without a loop; its end
+// command names the main page and "showSatellitesPageEnd".
+TEST_F(MainPageMenus, ShowSatellitesPageOpensItOverTheMainPage)
+{
+    const int paginas = motor->pageStack.Num();
+    TPDAUIEngineCommand c(nullptr, "showSatellitesPage");
+    pagina->OnCommand(c);
+    EXPECT_EQ(c.handled, 1);
+    ASSERT_EQ(motor->pageStack.Num(), paginas + 1);
+    auto* satelites = dynamic_cast<TPageSatellites*>(&motor->pageStack[paginas]);
+    ASSERT_NE(satelites, nullptr);
+    EXPECT_EQ(satelites->endCommand.sender, pagina.get());
+    EXPECT_STREQ(satelites->endCommand.name.c_str(), "showSatellitesPageEnd");
+    EXPECT_EQ(satelites->closing, 0);
+    motor->pageStack.Elimina(paginas);
+    delete satelites;
 }
 
 // Names of recent files outside the list's positions are handled and do nothing.

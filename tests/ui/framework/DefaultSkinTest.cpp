@@ -38,6 +38,8 @@ const char* const kMainImages[] = {"commonArrowGoto", "commonCompas", "commonCom
                                    "pageMainBatteryAC", "pageMainLevel", "toolbar_orvex_sk"};
 // The data pages' pictures: the strip of element icons and the full-width button faces.
 const char* const kDataImages[] = {"toolbar_orvex_sk2", "commonButton", "commonButtonPressed"};
+const char* const kSatelliteImages[] = {"pageMainSatelliteImageList", "pageSatellitesSky", "pageSatellitesSkySatellite",
+                                        "commonProgressBar"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -154,7 +156,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
     for (const auto& names : {std::vector<const char*>(std::begin(kSampleImages), std::end(kSampleImages)),
                               std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages)),
                               std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages)),
-                              std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages))})
+                              std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages)),
+                              std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -181,7 +184,7 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     const std::vector<fs::path> bmp = Files(".bmp");
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
-                   std::size(kDataImages)));
+                   std::size(kDataImages) + std::size(kSatelliteImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
