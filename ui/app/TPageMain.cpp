@@ -19,6 +19,7 @@
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TGadgetVisor2D.h"
+#include "ui/app/TPageMenu.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
@@ -92,11 +93,11 @@ const Accion kAcciones[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
-// The commands of the menu, data panel, satellites, map manager and warning pages, which the
+// The commands of the data panel, satellites, map manager and warning pages, which the
 // program does not have yet, and the traffic events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
-    for (const char* n : {"showMenu", "changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
+    for (const char* n : {"changeView", "loadPolivalentDataFields", "showSatellitesPage", "viewMaps",
                           "showPageAdvice", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
@@ -432,6 +433,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         }
         if (app->dataPanelsChanged) Manda("loadPolivalentDataFields");
         Refresca_Todo();
+    } else if (Es(c, "showMenu")) {
+        auto* menu = new TPageMenu(app);
+        menu->endCommand = TPDAUIEngineCommand(this, "refresh");
+        if (engine) engine->ShowPage(menu);
     } else if (Es(c, "showSatellitesPageEnd") || Es(c, "showEventsTMCEnd")) {
         Manda("refresh");
     } else if (Es(c, "showPageAdviceEnd")) {
