@@ -408,6 +408,19 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
         }
     };
     iconos();
+    // Painted on the window, the options cell shows its icon unscaled: the first of its bars in
+    // the command's colour (tools/draw_skin_images.py), the face below them.
+    motor->Repaint(1);
+    TRectIG r;
+    Celda(501)->FindElement("imgImage")->GetAbsoluteRect(r);
+    // Its box pads the picture evenly on every side.
+    const int margen = (r.right - r.left - 40) / 2;
+    ASSERT_GE(margen, 0);
+    ASSERT_EQ(r.bottom - r.top, r.right - r.left);
+    const int x = r.left + margen, y = r.top + margen;
+    EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 8), Palabra(0x51, 0x67, 0x65));
+    EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 30), Palabra(0xF2, 0xF2, 0xF2));
+    EXPECT_EQ(Pixel(motor->mainWindow, x, y + 20), Palabra(0x40, 0x40, 0x40));
     Toca(Celda(-1));
     EXPECT_EQ(pagina->menus.Num(), 2);
     iconos();
