@@ -16,6 +16,7 @@
 #include "ui/app/TPageMenu.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineShortcut.h"
 
 namespace {
 
@@ -316,6 +317,25 @@ TEST_F(MenuPage, CommandOutcomes)
     pagina->RaiseCommand("quit");
     EXPECT_EQ(App().ejecutadas, std::vector<int>{Command_Archivo_Salir});
     EXPECT_TRUE(Encima());
+}
+
+// Enter, Space and the action key raise the focused cell's command once; another key does not.
+TEST_F(MenuPage, ActionKeysRaiseTheFocusedCell)
+{
+    Raiz({1000, kNoCierra});
+    Abre();
+    struct Caso {
+        int tecla;
+        bool ejecuta;
+    } const casos[] = {{13, true}, {32, true}, {int(VK_PANE1), true}, {'A', false}, {40, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecla);
+        App().ejecutadas.clear();
+        pagina->SetFocus(Celda(kNoCierra));
+        Tecla(c.tecla);
+        EXPECT_EQ(App().ejecutadas, c.ejecuta ? std::vector<int>{kNoCierra} : std::vector<int>{});
+        EXPECT_TRUE(Encima());
+    }
 }
 
 // The on-road switch: the pressed button follows the setting; a refused switch changes nothing.
