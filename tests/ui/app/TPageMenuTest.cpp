@@ -216,6 +216,25 @@ TEST_F(MenuPage, TinyTablesAndEmptyMenus)
     EXPECT_TRUE(motor->cajas.empty());
 }
 
+// A page file without the menu's elements: each is reported once at load, and the page still
+// shows its menu and walks its pages.
+TEST_F(MenuPage, MissingElementsAreReportedOnce)
+{
+    Skin_Con("pageMenu", "<page id=\"pageMenu\" layout=\"Vertical\" />");
+    Raiz({1000, 1001, 1002, 1003, 1004});
+    Abre();
+    std::vector<std::string> esperadas;
+    for (const char* id : {"lblTitle", "boxOnRoadOffRoad", "btnOnRoad", "btnOffRoad", "boxMenuItems",
+                           "boxMenuItemTemplate", "btnCancel", "btnMap"})
+        esperadas.push_back(std::string(": Element '") + id + "' not found in xml");
+    EXPECT_EQ(motor->cajas, esperadas);
+    // The stand-in table has its default four by four cells.
+    EXPECT_EQ(pagina->numPaginas, 1);
+    pagina->RaiseCommand("datosModificados");
+    pagina->RaiseCommand("showNextPage");
+    EXPECT_EQ(motor->cajas.size(), esperadas.size());
+}
+
 // Sub-menus: the title path, Back in place of the on-road switch, the way back focusing the
 // entry that opened each level on its parent's first page; 40 levels show six titles, and the
 // last Back closes the page with code 0.
