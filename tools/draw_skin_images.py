@@ -544,13 +544,58 @@ SATELLITE_IMAGES = [
 ]
 
 
+# The menu page's icons: one tile per command of the shipped second menu (its sub-menu entries
+# included, -1 for an entry that only opens a sub-menu) and the next-page tile (-2), each with its
+# pressed form. The tile's colour and its bars are functions of the command number alone.
+MENU_SIDE = 40
+
+
+def menu_commands():
+    import xml.etree.ElementTree as ET
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "SkMenuPPC2.cxml")
+    found = []
+    for item in ET.parse(path).getroot().iter("Item"):
+        text = item.get("command")
+        if text is None:
+            node = item.find("command")
+            text = node.text if node is not None else "-1"
+        number = int(text.strip())
+        if number not in found:
+            found.append(number)
+    return found + [-2]
+
+
+def menu_icon(p, number, pressed):
+    hue = (number * 2654435761) & 0xFFFFFF
+    colour = (hue & 0x7F7F7F) | (0x404040 if p is DAY else 0x000000)
+    face = p["pressed"] if pressed else p["face"]
+    bars = abs(number) % 4 + 1
+
+    def pixel(x, y):
+        if x in (0, MENU_SIDE - 1) or y in (0, MENU_SIDE - 1):
+            return p["edge"]
+        if 6 <= x < MENU_SIDE - 6 and 6 <= y < MENU_SIDE - 6:
+            if number == -2:
+                # the next-page arrow
+                return p["arrow"] if abs(y - 19.5) <= (x - 6) * 0.6 and x < 30 else face
+            row = (y - 6) // 7
+            return colour if row < bars and (y - 6) % 7 < 5 else face
+        return face
+    return MENU_SIDE, MENU_SIDE, pixel
+
+
+MENU_IMAGES = [("pageMenuIcon%d%s" % (n, "Pressed" if pressed else ""),
+                (lambda p, n=n, pressed=pressed: menu_icon(p, n, pressed)))
+               for n in menu_commands() for pressed in (False, True)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
-            + SATELLITE_IMAGES:
+            + SATELLITE_IMAGES + MENU_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

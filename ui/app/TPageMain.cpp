@@ -19,6 +19,7 @@
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TGadgetVisor2D.h"
+#include "ui/app/TPageMenu.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -94,11 +95,11 @@ const Accion kAcciones[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
-// The commands of the menu, data panel, satellites, map manager and warning pages, which the
+// The commands of the data panel, satellites, map manager and warning pages, which the
 // program does not have yet, and the traffic events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
-    for (const char* n : {"showMenu", "changeView", "loadPolivalentDataFields", "viewMaps",
+    for (const char* n : {"changeView", "loadPolivalentDataFields", "viewMaps",
                           "showPageAdvice", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
@@ -440,6 +441,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         auto* satelites = new TPageSatellites(app);
         satelites->endCommand = TPDAUIEngineCommand(this, "showSatellitesPageEnd", 0, 0);
         if (engine) engine->ShowPage(satelites);
+    } else if (Es(c, "showMenu")) {
+        auto* menu = new TPageMenu(app);
+        menu->endCommand = TPDAUIEngineCommand(this, "refresh");
+        if (engine) engine->ShowPage(menu);
     } else if (Es(c, "showSatellitesPageEnd") || Es(c, "showEventsTMCEnd")) {
         Manda("refresh");
     } else if (Es(c, "showPageAdviceEnd")) {

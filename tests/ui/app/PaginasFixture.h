@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TRectIG.h"
 #include "core/TVisor_VelantisPocket.h"
 #include "platform/MountFixture.h"
 #include "platform/clock/ClockFake.h"
@@ -37,7 +38,9 @@ public:
     {
         if (!responde) return TSkyrelApp::ExecuteCommand(command, source, integer, text);
         ejecutadas.push_back(command);
-        return responde(command);
+        const int r = responde(command);
+        if (respondeOrigen) Responde(source, r);
+        return r;
     }
     // While respuestaCaja is 0 or more, the program's own message boxes are recorded
     // ("title: text") and answered with it instead of shown.
@@ -60,6 +63,7 @@ public:
     int busquedas = 0;     // FindSplashImage calls
     std::function<int(int)> responde;  // the answer of each engine command; none: the engine's
     std::vector<int> ejecutadas;       // the engine commands answered by responde
+    bool respondeOrigen = false;       // whether responde's answer also goes to the source command
     int respuestaCaja = -1;              // see ShowMessageBox
     std::vector<std::string> preguntas;  // the boxes answered so
 };
@@ -147,6 +151,7 @@ protected:
         App().engine.visor = nullptr;
         App().uiEngine = nullptr;
         App().respuestaCaja = -1;
+        App().respondeOrigen = false;
         App().preguntas.clear();
         motor->pageStack.Vacia(false);
         fondo.reset();
@@ -205,6 +210,27 @@ protected:
         l.GetAbsoluteRect(r);
         const int top = r.top + l.padding.top - l.scrollBar.position + i * l.Row();
         return TRectIG(r.left, top, r.right, top + l.Row());
+    }
+    // Taps the centre of an element through the window.
+    void Toca(TPDAUIEngineElement& e)
+    {
+        TRectIG r;
+        e.GetAbsoluteRect(r);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        motor->Pen(plat::WM_LBUTTONDOWN, x, y, 1);
+        motor->Pen(plat::WM_LBUTTONUP, x, y, 0);
+    }
+    // The same for an element looked up, which must exist.
+    void Toca(TPDAUIEngineElement* e)
+    {
+        ASSERT_NE(e, nullptr);
+        Toca(*e);
+    }
+    // A key pressed and released through the window.
+    void Tecla(int key)
+    {
+        motor->Send(plat::WM_KEYDOWN, uintptr_t(key));
+        motor->Send(plat::WM_KEYUP, uintptr_t(key));
     }
     // The time passes by ms and the timers due are delivered.
     void Pasa(uint32_t ms)

@@ -64,20 +64,6 @@ protected:
         id << int(c);
         return dynamic_cast<T*>(p.boxFields->FindElement(id.c_str()));
     }
-    // Taps the centre of an element through the window.
-    void Toca(TPDAUIEngineElement& e)
-    {
-        TRectIG r;
-        e.GetAbsoluteRect(r);
-        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        motor->Pen(plat::WM_LBUTTONDOWN, x, y, 1);
-        motor->Pen(plat::WM_LBUTTONUP, x, y, 0);
-    }
-    void Tecla(int key)
-    {
-        motor->Send(plat::WM_KEYDOWN, uintptr_t(key));
-        motor->Send(plat::WM_KEYUP, uintptr_t(key));
-    }
 
     std::unique_ptr<ElementoGPSPrueba> raiz;
 };

@@ -40,6 +40,13 @@ const char* const kMainImages[] = {"commonArrowGoto", "commonCompas", "commonCom
 const char* const kDataImages[] = {"toolbar_orvex_sk2", "commonButton", "commonButtonPressed"};
 const char* const kSatelliteImages[] = {"pageMainSatelliteImageList", "pageSatellitesSky", "pageSatellitesSkySatellite",
                                         "commonProgressBar"};
+// The menu page's icons, one per command of the shipped second menu and the next-page cell's
+// (-2), each with its pressed form.
+const char* const kMenuImages[] = {
+    "pageMenuIcon501",  "pageMenuIcon501Pressed",  "pageMenuIcon-1",  "pageMenuIcon-1Pressed",
+    "pageMenuIcon1509", "pageMenuIcon1509Pressed", "pageMenuIcon1504", "pageMenuIcon1504Pressed",
+    "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
+    "pageMenuIcon-2",   "pageMenuIcon-2Pressed"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -157,7 +164,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kPageImages), std::end(kPageImages)),
                               std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages)),
                               std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages)),
-                              std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages))})
+                              std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages)),
+                              std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -184,7 +192,8 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     const std::vector<fs::path> bmp = Files(".bmp");
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
-                   std::size(kDataImages) + std::size(kSatelliteImages)));
+                   std::size(kDataImages) + std::size(kSatelliteImages) +
+                   std::size(kMenuImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -213,6 +222,10 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
             if (rel.find(name) != std::string::npos) {
                 EXPECT_TRUE(w == 24 && h == 24) << rel;
             }
+        // The menu page's icons: 40 x 40, which its cells show unscaled.
+        if (rel.find("pageMenuIcon") != std::string::npos) {
+            EXPECT_TRUE(w == 40 && h == 40) << rel;
+        }
         // The element strip: 32-pixel cells, with the folder's cell 9 and the file's cell 8.
         if (rel.find("toolbar_orvex_sk2") != std::string::npos) {
             EXPECT_TRUE(w % 32 == 0 && h == 32 && w / 32 > 9) << rel;
