@@ -440,6 +440,12 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
             if (engine) engine->Quit();
             Close(1);
         }
+    } else if (Es(c, "loadPolivalentDataFields")) {
+        Carga_Paneles_Datos();
+    } else if (Es(c, "changeView")) {
+        Cambia_Vista();
+    } else if (std::strncmp(c.name.c_str(), kComandoCampoElegido, sizeof(kComandoCampoElegido) - 1) == 0) {
+        Campo_Elegido(c);
     } else if (Es_De_Otra_Pagina(c)) {
         // Handled by pages the program does not have yet: nothing happens.
     } else if (Es(c, "repaint")) {

@@ -36,6 +36,7 @@ public:
     {
         if (!responde) return TSkyrelApp::ExecuteCommand(command, source, integer, text);
         ejecutadas.push_back(command);
+        textos.push_back(text ? text : "");
         return responde(command);
     }
     // While respuestaCaja is 0 or more, the program's own message boxes are recorded
@@ -59,6 +60,7 @@ public:
     int busquedas = 0;     // FindSplashImage calls
     std::function<int(int)> responde;  // the answer of each engine command; none: the engine's
     std::vector<int> ejecutadas;       // the engine commands answered by responde
+    std::vector<std::string> textos;   // their texts ("" for none)
     int respuestaCaja = -1;              // see ShowMessageBox
     std::vector<std::string> preguntas;  // the boxes answered so
 };
