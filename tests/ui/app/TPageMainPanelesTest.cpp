@@ -199,14 +199,26 @@ TEST_F(MainPanels, BatteryShowsTextAndBar)
     }
 }
 
-// A tap on a card's item opens the field menu at the pen with the field's command; a tap on a
-// strip item does not.
+// A tap on a card's item opens the field menu with the field's command; on a strip item only a
+// long press does.
 TEST_F(MainPanels, ATapOnACardItemOpensTheFieldMenu)
 {
     TPageMain& p = Abre(1);
+    // The strip shows while navigating.
+    p.el.boxValues->visible = true;
+    p.Relayout();
     TGadgetPolivalentDataItem* tira = Items(*p.el.boxValues).at(0);
     Toca(*tira);
     EXPECT_EQ(p.popups.Num(), 0);
+    // A long press on it opens the menu of its field.
+    TRectIG r;
+    tira->GetAbsoluteRect(r);
+    motor->Pen(plat::WM_LBUTTONDOWN, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 1);
+    Pasa(TPDAUIEngineWinCE::kLongPressMs + 10);
+    ASSERT_EQ(p.popups.Num(), 1);
+    EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementMenuItem&>(p.ctmContextMenu->children[0]).onCommand.c_str(),
+                 "polivalentDataMenuItemClicked21");
+    p.HideAllPopups();
     TGadgetPolivalentDataItem* item = Items(*p.el.sliderBox).at(2);
     ASSERT_EQ(item->campo, 65);
     Toca(*item);
