@@ -99,8 +99,7 @@ bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.n
 // program does not have yet, and the traffic events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
-    for (const char* n : {"changeView", "loadPolivalentDataFields", "viewMaps",
-                          "showPageAdvice", "showEventsTMCPage"})
+    for (const char* n : {"viewMaps", "showPageAdvice", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
 }
@@ -453,6 +452,12 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
             if (engine) engine->Quit();
             Close(1);
         }
+    } else if (Es(c, "loadPolivalentDataFields")) {
+        Carga_Paneles_Datos();
+    } else if (Es(c, "changeView")) {
+        Cambia_Vista();
+    } else if (std::strncmp(c.name.c_str(), kComandoCampoElegido, sizeof(kComandoCampoElegido) - 1) == 0) {
+        Campo_Elegido(c);
     } else if (Es_De_Otra_Pagina(c)) {
         // Handled by pages the program does not have yet: nothing happens.
     } else if (Es(c, "repaint")) {

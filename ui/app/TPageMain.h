@@ -9,6 +9,7 @@
 #include "base/DString.h"
 #include "base/TRectIG.h"
 #include "base/Vector.h"
+#include "data/TEnumCampo.h"
 #include "data/TVectorComandas.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
@@ -79,6 +80,8 @@ public:
     static constexpr int32_t kTimerAnimacion = 1;            // "VISOR2D_ANIMACION"
     // Posted by the quit signals (SIGINT, SIGTERM): "quitSignal", the program ends.
     static constexpr uint32_t kMsgSenyalSalida = 0x8001;
+    // The prefix of the data items' menu commands; the field's number follows it.
+    static constexpr char kComandoCampoElegido[] = "polivalentDataMenuItemClicked";
     // Posted by "menuItemClickedEnd" when the page is outdated: "reloadPage", the Reload once
     // the item's tap has been handled.
     static constexpr uint32_t kMsgRecarga = 0x8003;
@@ -110,11 +113,12 @@ public:
     // "actuChecksGlobal", "datosModificados", "showSatellitesPageEnd", "showEventsTMCEnd",
     // "showPageAdviceEnd", "hideMainFotoView", "changeMovingMapArrows" ("{R154}" on, "{R155}"
     // off), "showGadgetVisor2DContextMenu" (the map's context menu at the command's point),
-    // "menuItemClicked" with its answer "menuItemClickedEnd" (the page closes with 1 when the
+    // "loadPolivalentDataFields", "changeView", "polivalentDataMenuItemClicked" N (the data
+    // panels), "menuItemClicked" with its answer "menuItemClickedEnd" (the page closes with 1 when the
     // engine quits or, for the exit command, when the viewer agrees; otherwise the states are
     // refreshed and an outdated page reloads once the tap is handled), "openRecentFile" N (0 to
     // 9: engine command 510 + N), "showSatellitesPage" (the satellites page, without a loop,
-    // ending with "showSatellitesPageEnd"). "showMenu", "changeView", "loadPolivalentDataFields",
+    // ending with "showSatellitesPageEnd"), "showMenu" (the menu page, ending with "refresh").
     // "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing yet; others are not
     // handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
@@ -133,6 +137,21 @@ public:
 
     // The page's own command of that name, without a sender.
     void Manda(const char* comando);
+    // "loadPolivalentDataFields": the value strip and the slider's cards rebuilt from the panel
+    // setting (a count of panels other than 3 resets it), the data-panels flag cleared; a card
+    // shown that went or is hidden gives way to the first visible one.
+    void Carga_Paneles_Datos();
+    // "polivalentDataMenuItemClicked" N chosen from the menu item c.sender: 240 removes field N
+    // from every panel, 234 nothing, 230 opens the panel selector at the last panel listing N (0
+    // when none), any other command runs with the item's text; each answered by "refresh".
+    void Campo_Elegido(const TPDAUIEngineCommand& c);
+    // "changeView": off-road on the last card, or with the navigation panel hidden, the panel
+    // (with its head and the cards) toggled at the first visible card; otherwise the next card. Then the status
+    // refresh and a relayout.
+    void Cambia_Vista();
+    // A data item's menu: ctmContextMenu built from the engine's commands for the field, with
+    // the command kComandoCampoElegido + field, placed at the screen point and shown.
+    void Muestra_Menu_Campo(TEnumCampo campo, int32_t x, int32_t y);
     // The menus' states and the status refreshed, and a repaint.
     void Refresca_Todo();
     // The skin, the screen mode or the night flag changed since the page was loaded.

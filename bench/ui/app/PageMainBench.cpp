@@ -1,10 +1,10 @@
 // The main page of the program in process, headless on an 800 x 480 RGB565 buffer: one paint of
 // the whole page with every gadget, without and with the quick-repaint flag, beside the viewer's
 // bare RepintateI of the same loaded view (the viewer benchmark's map and 200 waypoints) in the
-// same run; then one status refresh and one menu-state refresh of the page. Report the page's
-// paints as ratios to the bare one. The satellites page over it, refreshed with 13 satellites in
-// view and painted, beside cairo drawing the same labels, bars and texts into an image of the same
-// size.
+// same run; then one status refresh, one rebuild of the data panels and one menu-state refresh
+// of the page. Report the page's paints as ratios to the bare one. The satellites page over it,
+// refreshed with 13 satellites in view and painted, beside cairo drawing the same labels, bars and
+// texts into an image of the same size.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -107,6 +107,14 @@ void BM_Refresca_Estado(benchmark::State& state)
     for (auto _ : state) e.pagina->Refresca_Estado();
 }
 BENCHMARK(BM_Refresca_Estado)->Unit(benchmark::kMicrosecond);
+
+// One rebuild of the value strip and the data cards from the panel setting (off-road: both cards).
+void BM_Carga_Paneles_Datos(benchmark::State& state)
+{
+    Escena& e = Escena::Una();
+    for (auto _ : state) e.pagina->Carga_Paneles_Datos();
+}
+BENCHMARK(BM_Carga_Paneles_Datos)->Unit(benchmark::kMicrosecond);
 
 void BM_Refresca_Estado_Menus(benchmark::State& state)
 {

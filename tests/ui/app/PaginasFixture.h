@@ -38,6 +38,7 @@ public:
     {
         if (!responde) return TSkyrelApp::ExecuteCommand(command, source, integer, text);
         ejecutadas.push_back(command);
+        textos.push_back(text ? text : "");
         const int r = responde(command);
         if (respondeOrigen) Responde(source, r);
         return r;
@@ -64,6 +65,7 @@ public:
     std::function<int(int)> responde;  // the answer of each engine command; none: the engine's
     std::vector<int> ejecutadas;       // the engine commands answered by responde
     bool respondeOrigen = false;       // whether responde's answer also goes to the source command
+    std::vector<std::string> textos;   // their texts ("" for none)
     int respuestaCaja = -1;              // see ShowMessageBox
     std::vector<std::string> preguntas;  // the boxes answered so
 };

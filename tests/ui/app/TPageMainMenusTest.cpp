@@ -532,8 +532,8 @@ TEST_F(MainPageMenus, QuickRepaintFlag)
 TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
 {
     const int paginas = motor->pageStack.Num();
-    for (const char* nombre : {"changeView", "loadPolivalentDataFields", "viewMaps", "showPageAdvice",
-                               "showEventsTMCPage", "actuChecksGlobal", "datosModificados"}) {
+    for (const char* nombre : {"viewMaps", "showPageAdvice", "showEventsTMCPage", "actuChecksGlobal",
+                               "datosModificados"}) {
         TPDAUIEngineCommand c(nullptr, nombre);
         pagina->OnCommand(c);
         EXPECT_EQ(c.handled, 1) << nombre;
