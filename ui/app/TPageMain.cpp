@@ -95,7 +95,7 @@ const Accion kAcciones[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
-// The commands of the data panel, satellites, map manager and warning pages, which the
+// The commands of the map manager and warning pages, which the
 // program does not have yet, and the traffic events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
