@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <fstream>
-#include <regex>
 #include <limits>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "graphics/IDCPrueba.h"
 #include "gps/TDatosGPSActual.h"
 #include "support/DatosPrueba.h"
+#include "support/LecturaGpsd.h"
 #include "ui/app/TGadgetMapaSatelites.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -307,15 +307,19 @@ TEST_F(SatellitesPage, GarminCaptureAgreesWithGpsdsSkyReports)
     };
     std::vector<Cielo> cielos;
     std::ifstream chk(base + ".chk");
-    const std::regex re_hdop("\"hdop\":([0-9.]+)");
-    const std::regex re_sat("\\{\"PRN\":([0-9]+)[^}]*\"az\":([0-9.]+),\"el\":([0-9.-]+),\"ss\":([0-9.]+)");
     for (std::string linea; std::getline(chk, linea);) {
         if (linea.find("\"class\":\"SKY\"") == std::string::npos || linea.find("\"satellites\"") == std::string::npos) continue;
         Cielo c;
-        std::smatch m;
-        if (std::regex_search(linea, m, re_hdop)) c.hdop = std::stod(m[1]);
-        for (auto it = std::sregex_iterator(linea.begin(), linea.end(), re_sat); it != std::sregex_iterator(); ++it)
-            c.satelites.push_back({std::stoi((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+        c.hdop = 0;
+        Numero_Json(linea, "hdop", c.hdop);
+        // Each satellite's object, with its azimuth, elevation and strength.
+        for (size_t a = linea.find("{\"PRN\":"); a != std::string::npos; a = linea.find("{\"PRN\":", a + 1)) {
+            const std::string objeto = linea.substr(a, linea.find('}', a) - a);
+            double prn = 0, az = 0, el = 0, ss = 0;
+            if (Numero_Json(objeto, "PRN", prn) && Numero_Json(objeto, "az", az) && Numero_Json(objeto, "el", el) &&
+                Numero_Json(objeto, "ss", ss))
+                c.satelites.push_back({int(prn), az, el, ss});
+        }
         cielos.push_back(c);
     }
     ASSERT_FALSE(cielos.empty());
