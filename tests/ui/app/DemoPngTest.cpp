@@ -101,7 +101,8 @@ TEST(RunCommand, TheDemonstrationsPictureShowsTheMainPage)
     const std::string lugares = ORVEX_BUILD_DIR "/demo-png-places.txt", png = carpeta.ruta + "/main-page.png";
     EN_HIJO({ Escribe_Lugares(lugares); });
     Proceso p({ORVEX_SOURCE_DIR "/scripts/run", "--headless", "--seconds", "4", "--png", png},
-              {"XDG_RUNTIME_DIR=" + runtime.ruta, "ORVEX_BUILD_DIR=" ORVEX_BUILD_DIR, "SDL_AUDIODRIVER=dummy"});
+              {"XDG_RUNTIME_DIR=" + runtime.ruta, "ORVEX_BUILD_DIR=" ORVEX_BUILD_DIR, "SDL_AUDIODRIVER=dummy",
+               "ORVEX_DEMO_DIR=" + carpeta.ruta + "/demo"});
     const Resultado r = p.Espera(120000);
     ASSERT_EQ(r.estado, 0) << r.errores;
     Proceso sonda({"/usr/bin/python3", "-c", kSonda, png, lugares}, {});

@@ -208,8 +208,10 @@ TEST(RunCommand, HeadlessTheDemonstrationEndsWithZeroAndAPicture)
     if (!Hay_PlugIn_PNG()) GTEST_SKIP() << "no PNG reader plug-in beside the engine (" ORVEX_ENGINE_DIR ")";
     CarpetaTemporal runtime, carpeta;
     const std::string png = carpeta.ruta + "/main-page.png";
+    // Each test that runs the demonstration gives it a data directory of its own.
     Proceso p({ORVEX_SOURCE_DIR "/scripts/run", "--headless", "--seconds", "2", "--png", png},
-              {"XDG_RUNTIME_DIR=" + runtime.ruta, "ORVEX_BUILD_DIR=" ORVEX_BUILD_DIR, "SDL_AUDIODRIVER=dummy"});
+              {"XDG_RUNTIME_DIR=" + runtime.ruta, "ORVEX_BUILD_DIR=" ORVEX_BUILD_DIR, "SDL_AUDIODRIVER=dummy",
+               "ORVEX_DEMO_DIR=" + carpeta.ruta + "/demo"});
     const Resultado r = p.Espera(120000);
     EXPECT_EQ(r.estado, 0) << r.errores;
     EXPECT_EQ(r.salida, "main page: " + png + "\n");
@@ -231,15 +233,15 @@ TEST(RunCommand, UnderAnXServerItOpensItsWindowAndEndsWithZeroOnSigterm)
     if (!Xvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     Xvfb servidor;
     ASSERT_FALSE(servidor.Display().empty());
-    CarpetaTemporal runtime;
+    CarpetaTemporal runtime, demo;
     Proceso p({ORVEX_SOURCE_DIR "/scripts/run"},
               {"DISPLAY=" + servidor.Display(), "XDG_RUNTIME_DIR=" + runtime.ruta, "ORVEX_BUILD_DIR=" ORVEX_BUILD_DIR,
-               "SDL_AUDIODRIVER=dummy"},
+               "SDL_AUDIODRIVER=dummy", "ORVEX_DEMO_DIR=" + demo.ruta},
               {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     // The class is claimed once the window exists; the engine is up once the main page shows.
     const std::string socket = runtime.ruta + "/ROZOZEVIVORODAZA.sock";
     ASSERT_TRUE(Proceso::Espera_Hasta([&] { return fs::exists(socket); }, 90000)) << p.Errores();
-    ASSERT_TRUE(Espera_Motor(ORVEX_SOURCE_DIR "/build/run/demo")) << p.Errores();
+    ASSERT_TRUE(Espera_Motor(demo.ruta)) << p.Errores();
     p.Senyal(SIGTERM);
     const Resultado r = p.Espera(30000);
     EXPECT_EQ(r.estado, 0) << r.errores;
