@@ -393,9 +393,11 @@ TEST_P(MainPage, StatusOfTheViewerModeAndCards)
         EXPECT_EQ(p.el.lblVisorStatus->visible, c.visible) << c.bits;
     }
 
-    // Cards: three more beside the template, the second hidden.
+    // Cards: six of the test's own in place of the template and the panels' cards, the second
+    // hidden.
     TPDAUIEngineElementSliderBox& tarjetas = *p.el.sliderBox;
-    for (int i = 0; i < 5; ++i) tarjetas.AddElement(new TPDAUIEngineElementBox(), nullptr, nullptr);
+    tarjetas.DeleteAllElements();
+    for (int i = 0; i < 6; ++i) tarjetas.AddElement(new TPDAUIEngineElementBox(), nullptr, nullptr);
     tarjetas.children[1].visible = false;
     struct Tarjeta {
         int modo, tarjeta;
