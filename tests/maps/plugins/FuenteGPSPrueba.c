@@ -90,7 +90,12 @@ static int Siguiente(char kind, int* desde, char* out, size_t n)
         if (l[0] != kind) continue;
         if (i++ < *desde) continue;
         l[strcspn(l, "\r\n")] = 0;
-        snprintf(out, n, "%s", l + 2);
+        /* The text after the letter and its blank, cut to out's size. */
+        const char* texto = strlen(l) > 2 ? l + 2 : "";
+        size_t k = strlen(texto);
+        if (k >= n) k = n - 1;
+        memcpy(out, texto, k);
+        out[k] = 0;
         ++*desde;
         fclose(f);
         return 1;
