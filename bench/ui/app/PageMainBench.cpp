@@ -172,7 +172,7 @@ void BM_Cairo_Satelites(benchmark::State& state)
         cairo_arc(cr, 400, 150, 120, 0, 6.2832);
         cairo_fill(cr);
         for (int i = 0; i < 13; ++i) {
-            char t[8];
+            char t[16];
             std::snprintf(t, sizeof t, "%02d", i + 1);
             cairo_set_source_rgb(cr, 0, 0.19, 0.5);
             cairo_move_to(cr, 300 + i * 15, 60 + i * 14);
