@@ -112,7 +112,8 @@ DString TPageFileOpen::Aplica_Extension(const DString& nombre, const DString& pa
     const size_t punto = primero.find('.');
     if (punto == std::string::npos) return nombre;
     const std::string ext = Minusculas(primero.substr(punto + 1));
-    if (ext.empty() || ext.find_first_of("*?") != std::string::npos) return nombre;
+    // Wildcards, and separators that would make the extension a path, leave the name alone.
+    if (ext.empty() || ext.find_first_of("*?\\/") != std::string::npos) return nombre;
     TStringNomFitx f(nombre.c_str());
     f.Cambia_Ext(ext.c_str());
     return f.nom_fitx_ext();
