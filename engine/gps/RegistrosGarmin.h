@@ -1,4 +1,4 @@
-// The records of the Garmin Device Interface Specification that the Garmin protocol carries, and
+// The records that the Garmin protocol carries (the receivers' own record layouts), and
 // their conversions to and from the engine's objects: waypoints D100-D155, route headers D201 and
 // D202 and links D210, track points D300-D304 and headers D310-D312, time D600/D601, position
 // D700, PVT D800 and the satellite packet. Every field is read within the record's length: a
