@@ -1,5 +1,5 @@
 // The program's pages over the page files of a skin: byte 0 chooses the page (its value modulo
-// 6: splash, volume, message box, text box, options box, loading) and, in its upper bits, the
+// 8: splash, volume, message box, text box, options box, loading, about, alarm) and, in its upper bits, the
 // box's kind or the number of options; byte 1 the screen's height in steps of 8 pixels; the rest
 // is the page's XML, written as the default skin's page file. Whatever the file lacks or holds,
 // every element the page works with is on the page (a stand-in when the skin has none of its
@@ -13,6 +13,8 @@
 #include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
 #include "base/TMonitorProc.h"
+#include "ui/app/TPageAlarm.h"
+#include "ui/app/TPageHelpAbout.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
 #include "ui/app/TPageMessageBox.h"
@@ -64,7 +66,8 @@ void En_Pagina(const TPDAUIEngineElement* e, const TPDAUIEngineElementPage& page
 }
 
 const char* const kNombres[] = {"pageSplash", "pageVolume", "pageMessageBox", "pageInputBox", "pageInputOptionsBox",
-                                "pageLoading"};
+                                "pageLoading", "pageHelpAbout", "pageAlarm"};
+constexpr int kPaginas = int(sizeof kNombres / sizeof kNombres[0]);
 
 }  // namespace
 
@@ -79,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     motor->skinName = "default";
     motor->defaultSkinName = "default";
     motor->screenHeight = 8 * (1 + data[1]);
-    const int cual = data[0] % 6;
-    const int extra = data[0] / 6;
+    const int cual = data[0] % kPaginas;
+    const int extra = data[0] / kPaginas;
     fuzz::Escribe((std::string("skins\\default\\") + kNombres[cual] + ".xml").c_str(), data + 2, size - 2);
 
     Fondo fondo(motor);
@@ -108,6 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 4:
         page = std::make_unique<TPageInputOptionsBox>(app, "title", "message", &opciones, extra - 1);
+        break;
+    case 6:
+        page = std::make_unique<TPageHelpAbout>(app);
+        break;
+    case 7:
+        page = std::make_unique<TPageAlarm>(app);
         break;
     default: {
         auto* carga = new TPageLoading(app, extra & 1);
@@ -154,6 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             monitor.Incre(extra);
             p->OnTimer();
             p->RaiseCommand("cancel");
+        } else if (auto* p = dynamic_cast<TPageHelpAbout*>(page.get())) {
+            En_Pagina(p->lblVersion, *p);
+            En_Pagina(p->boxImage, *p);
+        } else if (auto* p = dynamic_cast<TPageAlarm*>(page.get())) {
+            En_Pagina(p->btnOk, *p);
+            En_Pagina(p->btnCancel, *p);
+            p->RaiseCommand(extra & 1 ? "ok" : "cancel");
         }
         for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{240, 320}, std::pair{480, 4000},
                                    std::pair{4000, 1}})

@@ -565,13 +565,14 @@ def element_seeds(out, data_dir):
 def app_pages(out, data_dir):
     """The program's pages: each shipped page file after its page's byte (with a box kind or an
     option count above it) and a screen of 320 rows, and a page lacking every element."""
-    names = ['pageSplash', 'pageVolume', 'pageMessageBox', 'pageInputBox', 'pageInputOptionsBox', 'pageLoading']
+    names = ['pageSplash', 'pageVolume', 'pageMessageBox', 'pageInputBox', 'pageInputOptionsBox', 'pageLoading',
+             'pageHelpAbout', 'pageAlarm']
     for i, name in enumerate(names):
         with open(os.path.join(data_dir, 'symbols', 'skins', 'default', name + '.xml'), 'rb') as f:
             page = f.read()
         for extra in (0, 4):
-            write(os.path.join(out, 'paginas_app', '%s-%d' % (name, extra)), bytes([i + 6 * extra, 39]) + page)
-        write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + 6, 39]) + b'<page id="x" />')
+            write(os.path.join(out, 'paginas_app', '%s-%d' % (name, extra)), bytes([i + len(names) * extra, 39]) + page)
+        write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + len(names), 39]) + b'<page id="x" />')
 
 
 def main_page(out, data_dir):

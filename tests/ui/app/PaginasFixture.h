@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -22,6 +23,30 @@
 #include "ui/framework/MotorVentanaPrueba.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementListBox.h"
+
+// A 24-bit BMP of w x h grey pixels, as a skin or splash picture.
+inline std::string Bmp_Gris(int w, int h)
+{
+    const int fila = (w * 3 + 3) / 4 * 4;
+    std::string b(54 + size_t(fila) * h, '\x80');
+    auto pon = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + i] = char(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    pon(2, uint32_t(b.size()), 4);
+    pon(6, 0, 4);
+    pon(10, 54, 4);
+    pon(14, 40, 4);
+    pon(18, uint32_t(w), 4);
+    pon(22, uint32_t(h), 4);
+    pon(26, 1, 2);
+    pon(28, 24, 2);
+    pon(30, 0, 4);
+    pon(34, uint32_t(fila * h), 4);
+    for (int at : {38, 42, 46, 50}) pon(size_t(at), 0, 4);
+    return b;
+}
 
 // The application of the tests: its engine start-up and splash picture are the test's.
 class AppPrueba : public TSkyrelApp {

@@ -17,36 +17,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A 24-bit BMP of w x h grey pixels.
-std::string Bmp(int w, int h)
-{
-    const int fila = (w * 3 + 3) / 4 * 4;
-    std::string b(54 + size_t(fila) * h, '\x80');
-    auto pon = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + i] = char(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    pon(2, uint32_t(b.size()), 4);
-    pon(6, 0, 4);
-    pon(10, 54, 4);
-    pon(14, 40, 4);
-    pon(18, uint32_t(w), 4);
-    pon(22, uint32_t(h), 4);
-    pon(26, 1, 2);
-    pon(28, 24, 2);
-    pon(30, 0, 4);
-    pon(34, uint32_t(fila * h), 4);
-    for (int at : {38, 42, 46, 50}) pon(size_t(at), 0, 4);
-    return b;
-}
-
 class SplashPage : public PaginasFixture {
 protected:
     void SetUp() override
     {
         PaginasFixture::SetUp();
-        std::ofstream(Host("root/splash.bmp"), std::ios::binary) << Bmp(240, 80);
+        std::ofstream(Host("root/splash.bmp"), std::ios::binary) << Bmp_Gris(240, 80);
         App().splash = "\\splash.bmp";
         App().busquedas = 0;
         App().inicios = 0;
