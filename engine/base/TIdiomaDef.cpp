@@ -1,5 +1,6 @@
 #include "base/TIdiomaDef.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -562,4 +563,11 @@ bool TIdiomaDef::Grava_Fast(DString& error)
     if (!file.Cierra()) return false;
     error = "";
     return true;
+}
+
+DString Codigo_Idioma_Fichero(const char* codigo)
+{
+    bool letras = codigo != nullptr && *codigo != '\0';
+    for (const char* c = codigo; letras && *c; ++c) letras = std::isalpha(static_cast<unsigned char>(*c)) != 0;
+    return DString(letras ? codigo : "en");
 }

@@ -265,3 +265,6 @@ private:
     // Last-write time of idioma.def in seconds since 1970 (low 32 bits; 0 when unknown).
     uint32_t Fecha_Idioma() const;
 };
+
+// A language code fit for a file name ("<name>_<code>.<ext>"): ASCII letters only, else "en".
+DString Codigo_Idioma_Fichero(const char* codigo);

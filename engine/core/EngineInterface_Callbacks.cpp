@@ -1,5 +1,4 @@
 // The facade's callback installers, dialog answers and forwarders.
-#include <cctype>
 
 #include "base/CodePage.h"
 #include "base/LineasIdioma.h"
@@ -55,14 +54,6 @@ TStringNomFitx Fichero_Ayuda(const char* codigo)
     TStringNomFitx fichero;
     fichero.Set_Path_y_Fitx(carpeta.c_str(), nombre.c_str());
     return fichero;
-}
-
-// A language code fit for a file name: ASCII letters only, else "en".
-DString Codigo_Ayuda(const char* codigo)
-{
-    bool letras = codigo != nullptr && *codigo != '\0';
-    for (const char* c = codigo; letras && *c; ++c) letras = std::isalpha(static_cast<unsigned char>(*c)) != 0;
-    return DString(letras ? codigo : "en");
 }
 
 }  // namespace
@@ -435,7 +426,7 @@ void TVelantisEngineInterface::GetCamposData(TCampos& campos, int disposicion)
 void TVelantisEngineInterface::Muestra_Ayuda()
 {
     const int idioma = Config->General.num_idioma;
-    const DString codigo = Codigo_Ayuda(idioma == kIdiomaAyudaEspanyol ? "es" : NomCurtIdioma2());
+    const DString codigo = Codigo_Idioma_Fichero(idioma == kIdiomaAyudaEspanyol ? "es" : NomCurtIdioma2());
     TStringNomFitx fichero = Fichero_Ayuda(codigo.c_str());
     if (!fichero.Verifica_Existencia_Archivo() && idioma != kIdiomaEspanyol) fichero = Fichero_Ayuda("en");
     if (fichero.Verifica_Existencia_Archivo()) {

@@ -47,6 +47,8 @@ protected:
 WindowBackend* InstallWindowBackend(WindowBackend* backend);
 // The back end in use: the one installed last, else the headless one.
 WindowBackend& CurrentWindowBackend();
+// False while the headless back end serves: windows are drawn but nobody sees or answers them.
+bool ShowsWindows();
 // For a back end whose host changed a window's size or place: records the bounds and resizes
 // the client surface, telling nothing to the back end and sending nothing (the back end posts
 // WM_SIZE). False for a dead window.

@@ -56,4 +56,6 @@ WindowBackend& CurrentWindowBackend()
     return b ? *b : TheHeadless();
 }
 
+bool ShowsWindows() { return installed.load() != nullptr; }
+
 }  // namespace plat

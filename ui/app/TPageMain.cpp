@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,12 +14,14 @@
 #include "data/TComandasVelantis.h"
 #include "data/TVectorComandas.h"
 #include "platform/messages/Messages.h"
+#include "platform/window/WindowBackend.h"
 #include "ui/app/ElementosPagina.h"
 #include "ui/app/TGadgetCartelIndicador.h"
 #include "ui/app/TGadgetEscalaMapa.h"
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TGadgetVisor2D.h"
+#include "ui/app/TPageAdvice.h"
 #include "ui/app/TPageMenu.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/app/TSkyrelApp.h"
@@ -95,11 +98,11 @@ const Accion kAcciones[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
-// The commands of the map manager and warning pages, which the
-// program does not have yet, and the traffic events page, which does nothing.
+// The command of the map manager page, which the program does not have yet, and the traffic
+// events page, which does nothing.
 bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
 {
-    for (const char* n : {"viewMaps", "showPageAdvice", "showEventsTMCPage"})
+    for (const char* n : {"viewMaps", "showEventsTMCPage"})
         if (Es(c, n)) return true;
     return false;
 }
@@ -396,7 +399,23 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
     if (engine) engine->Log(c.name.c_str(), 0);
     TVisor_VelantisPocket* visor = app->engine.visor;
     if (Es(c, "load")) {
-        if (visor) visor->Carga_AutoOpen2();
+        if (primeraCarga) return;
+        primeraCarga = true;
+        if (Config == nullptr || bool(Config->Windows.Show_Warning))
+            Manda("showPageAdvice");
+        else if (visor)
+            visor->Carga_AutoOpen2();
+    } else if (Es(c, "showPageAdvice")) {
+        // Nobody could read or answer the advice: it is taken as accepted, as a box without a
+        // window answers its default button.
+        if (!plat::ShowsWindows()) {
+            std::fprintf(stderr, "advice: accepted, as no window shows it\n");
+            if (visor) visor->Carga_AutoOpen2();
+            return;
+        }
+        auto* aviso = new TPageAdvice(app);
+        aviso->endCommand = TPDAUIEngineCommand(this, "showPageAdviceEnd");
+        if (engine) engine->ShowPage(aviso);
     } else if (Es(c, "WM_POSTIEMPOREAL")) {
         if (visor && visor->MsgTiempoReal(c.wParam, reinterpret_cast<void*>(intptr_t(c.lParam)))) {
             Refresca_Estado();

@@ -220,6 +220,9 @@ public:
         int32_t modoPantalla = 0;  // the screen mode
         int32_t modoSkin = 0;      // the skin mode, bit 0 night
     } carga;
+    // The first "load" of the run came: the advice or the queued files' opening ran once, and
+    // the reloads of a skin, night or orientation change do neither again.
+    bool primeraCarga = false;
 
 protected:
     // Navigating: the facade's Navegacion_Activada and ControlFlota_EsActivo both true.

@@ -532,7 +532,7 @@ TEST_F(MainPageMenus, QuickRepaintFlag)
 TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
 {
     const int paginas = motor->pageStack.Num();
-    for (const char* nombre : {"viewMaps", "showPageAdvice", "showEventsTMCPage", "actuChecksGlobal",
+    for (const char* nombre : {"viewMaps", "showEventsTMCPage", "actuChecksGlobal",
                                "datosModificados"}) {
         TPDAUIEngineCommand c(nullptr, nombre);
         pagina->OnCommand(c);
