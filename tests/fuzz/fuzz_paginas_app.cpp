@@ -1,5 +1,6 @@
 // The program's pages over the page files of a skin: byte 0 chooses the page (its value modulo
-// 8: splash, volume, message box, text box, options box, loading, about, alarm) and, in its upper bits, the
+// 10: splash, volume, message box, text box, options box, loading, about, alarm, advice, skin
+// manager) and, in its upper bits, the
 // box's kind or the number of options; byte 1 the screen's height in steps of 8 pixels; the rest
 // is the page's XML, written as the default skin's page file. Whatever the file lacks or holds,
 // every element the page works with is on the page (a stand-in when the skin has none of its
@@ -13,10 +14,12 @@
 #include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
 #include "base/TMonitorProc.h"
+#include "ui/app/TPageAdvice.h"
 #include "ui/app/TPageAlarm.h"
 #include "ui/app/TPageHelpAbout.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageLoading.h"
+#include "ui/app/TPageMenuSkinManager.h"
 #include "ui/app/TPageMessageBox.h"
 #include "ui/app/TPageSplash.h"
 #include "ui/app/TPageVolume.h"
@@ -25,6 +28,7 @@
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementImageBox.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
+#include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementProgressBar.h"
 #include "ui/framework/TPDAUIEngineElementRadioButton.h"
 #include "ui/framework/TPDAUIEngineElementTextBox.h"
@@ -66,7 +70,8 @@ void En_Pagina(const TPDAUIEngineElement* e, const TPDAUIEngineElementPage& page
 }
 
 const char* const kNombres[] = {"pageSplash", "pageVolume", "pageMessageBox", "pageInputBox", "pageInputOptionsBox",
-                                "pageLoading", "pageHelpAbout", "pageAlarm"};
+                                "pageLoading", "pageHelpAbout", "pageAlarm", "pageAdvice",
+                                "pageMenuSkinManager"};
 constexpr int kPaginas = int(sizeof kNombres / sizeof kNombres[0]);
 
 }  // namespace
@@ -117,6 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 7:
         page = std::make_unique<TPageAlarm>(app);
+        break;
+    case 8:
+        page = std::make_unique<TPageAdvice>(app);
+        break;
+    case 9:
+        page = std::make_unique<TPageMenuSkinManager>(app);
         break;
     default: {
         auto* carga = new TPageLoading(app, extra & 1);
@@ -170,6 +181,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             En_Pagina(p->btnOk, *p);
             En_Pagina(p->btnCancel, *p);
             p->RaiseCommand(extra & 1 ? "ok" : "cancel");
+        } else if (auto* p = dynamic_cast<TPageAdvice*>(page.get())) {
+            for (TPDAUIEngineElement* e : {static_cast<TPDAUIEngineElement*>(p->lblAdvice),
+                                           static_cast<TPDAUIEngineElement*>(p->chkCheckBox),
+                                           static_cast<TPDAUIEngineElement*>(p->btnOk),
+                                           static_cast<TPDAUIEngineElement*>(p->btnCancel)})
+                En_Pagina(e, *p);
+        } else if (auto* p = dynamic_cast<TPageMenuSkinManager*>(page.get())) {
+            En_Pagina(p->lstItems, *p);
+            En_Pagina(p->btnCancel, *p);
         }
         for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{240, 320}, std::pair{480, 4000},
                                    std::pair{4000, 1}})

@@ -566,7 +566,7 @@ def app_pages(out, data_dir):
     """The program's pages: each shipped page file after its page's byte (with a box kind or an
     option count above it) and a screen of 320 rows, and a page lacking every element."""
     names = ['pageSplash', 'pageVolume', 'pageMessageBox', 'pageInputBox', 'pageInputOptionsBox', 'pageLoading',
-             'pageHelpAbout', 'pageAlarm']
+             'pageHelpAbout', 'pageAlarm', 'pageAdvice', 'pageMenuSkinManager']
     for i, name in enumerate(names):
         with open(os.path.join(data_dir, 'symbols', 'skins', 'default', name + '.xml'), 'rb') as f:
             page = f.read()

@@ -238,14 +238,19 @@ protected:
         const int top = r.top + l.padding.top - l.scrollBar.position + i * l.Row();
         return TRectIG(r.left, top, r.right, top + l.Row());
     }
+    // Taps the centre of a rectangle of the window.
+    void Toca(const TRectIG& r)
+    {
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        motor->Pen(plat::WM_LBUTTONDOWN, x, y, 1);
+        motor->Pen(plat::WM_LBUTTONUP, x, y, 0);
+    }
     // Taps the centre of an element through the window.
     void Toca(TPDAUIEngineElement& e)
     {
         TRectIG r;
         e.GetAbsoluteRect(r);
-        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        motor->Pen(plat::WM_LBUTTONDOWN, x, y, 1);
-        motor->Pen(plat::WM_LBUTTONUP, x, y, 0);
+        Toca(r);
     }
     // The same for an element looked up, which must exist.
     void Toca(TPDAUIEngineElement* e)
