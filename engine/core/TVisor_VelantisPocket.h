@@ -130,6 +130,9 @@ public:
     int Ejecuta_Comanda(int comanda, int parametro, const char* texto, uint32_t flags) override;
     // Slot 9: the same for a command on an element; "UEx: ECO-" in the log.
     int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro) override;
+    // The command on the element when one is given, else the plain command with the text (null:
+    // none) and the integer (below 0: 0) as its flags.
+    int Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro, const char* texto, int entero);
 
     // ---- Slot overrides ----
     // Slot 12: the own GPS stood still too long: cancels the moving map; then, once at a time,

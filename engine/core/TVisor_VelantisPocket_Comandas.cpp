@@ -76,6 +76,13 @@ int TVisor_VelantisPocket::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* e
     }
 }
 
+int TVisor_VelantisPocket::Ejecuta_Comanda_Elemento(int comanda, TElementoGPS* elemento, int parametro,
+                                                    const char* texto, int entero)
+{
+    if (elemento) return Ejecuta_Comanda_Elemento(comanda, elemento, parametro);
+    return Ejecuta_Comanda(comanda, parametro, texto ? texto : "", entero < 0 ? 0u : uint32_t(entero));
+}
+
 void TVisor_VelantisPocket::Modo_Gesto(int modo)
 {
     dc_vista.modo_base = modo;

@@ -21,6 +21,8 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
 {
     int datos = 0;
     if (Comanda_Datos(command, source, text, datos)) return datos;
+    int ventana = 0;
+    if (Comanda_Ventana(command, source, ventana)) return ventana;
     switch (command) {
     case Command_Archivo_Salir: {
         // The exit question: the page itself quits the program on yes.
@@ -39,17 +41,10 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
     default:
         break;
     }
+    // With an element selected the element's command; without one the plain command, which
+    // takes the menu item's text and the held time.
     TVisor_VelantisPocket* visor = engine.visor;
-    int result = 0;
-    if (visor) {
-        // With an element selected the element's command; without one the plain command, which
-        // takes the menu item's text and the held time.
-        TElementoGPS* seleccionado = visor->elemento_select;
-        if (seleccionado)
-            result = visor->Ejecuta_Comanda_Elemento(command, seleccionado, 0);
-        else
-            result = visor->Ejecuta_Comanda(command, 0, text ? text : "", integer < 0 ? 0u : uint32_t(integer));
-    }
+    const int result = visor ? visor->Ejecuta_Comanda_Elemento(command, visor->elemento_select, 0, text, integer) : 0;
     Responde(source, result);
     return result;
 }
