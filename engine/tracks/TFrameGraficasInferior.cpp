@@ -43,23 +43,34 @@ void TFrameGraficasInferior::Repinta(IDC& dc, const TRectIG& rect, bool)
 {
     frame_rect = rect;
     local_rect = TRectIG(0, 0, rect.right - rect.left, rect.bottom - rect.top);
-    Recalcula_Ruta_Grafica();
+    const bool cambia = Recalcula_Ruta_Grafica();
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     dc.SetPen(fondo, 1, 0);
     dc.SetBrush(fondo);
     dc.Rectangle(rect);
-    const std::vector<TPointIG> contorno = Contorno_Perfil(Puntos_Perfil(elemento), rect);
+    const int n = Num_Puntos(elemento);
+    if (cambia || n != puntos_contorno || !(rect == rect_contorno)) {
+        contorno = Contorno_Perfil(Puntos_Perfil(elemento), rect);
+        puntos_contorno = n;
+        rect_contorno = rect;
+    }
     if (contorno.empty()) return;
     dc.SetPen(kColorPerfil, 1, 0);
     dc.SetBrush(kColorPerfil);
     dc.Polygon(contorno.data(), int(contorno.size()));
 }
 
-std::vector<TPuntoPerfil> TFrameGraficasInferior::Puntos_Perfil(const TTrackRutaBase* element)
+int TFrameGraficasInferior::Num_Puntos(TTrackRutaBase* element)
+{
+    if (auto* track = dynamic_cast<TVolGPS*>(element)) return track->Num_Points();
+    if (auto* ruta = dynamic_cast<TRuta*>(element)) return ruta->route_points_owner->Num_Balizas();
+    return 0;
+}
+
+std::vector<TPuntoPerfil> TFrameGraficasInferior::Puntos_Perfil(TTrackRutaBase* element)
 {
     std::vector<TPuntoPerfil> puntos;
-    auto* e = const_cast<TTrackRutaBase*>(element);  // the guard counts its holders on the element
-    if (auto* track = dynamic_cast<TVolGPS*>(e)) {
+    if (auto* track = dynamic_cast<TVolGPS*>(element)) {
         TThreadBlockElem guarda(track, false);
         const int n = track->Num_Points();
         const TPuntVol* anterior = nullptr;
@@ -75,7 +86,7 @@ std::vector<TPuntoPerfil> TFrameGraficasInferior::Puntos_Perfil(const TTrackRuta
             const double altitud = p.Best_Altitude();
             if (Altitud_Util(altitud)) puntos.push_back({distancia, altitud});
         }
-    } else if (auto* ruta = dynamic_cast<TRuta*>(e)) {
+    } else if (auto* ruta = dynamic_cast<TRuta*>(element)) {
         TThreadBlockElem guarda(ruta, false);
         const VectorP<TBaliza>& balizas = ruta->route_points_owner->Balizas();
         double distancia = 0;

@@ -34,7 +34,8 @@ public:
     ~TFrameGraficasInferior() override;
 
     // Keeps rect, chooses the element, then fills rect with the background and draws the
-    // element's profile over it (nothing more without element or profile).
+    // element's profile over it (nothing more without element or profile). The profile is
+    // worked out again only when the element, its point count or the rectangle changed.
     void Repinta(IDC& dc, const TRectIG& rect, bool flag) override;
     // Nothing here.
     void Actualiza() override;
@@ -46,9 +47,12 @@ public:
     // Chooses the element from the document; true when it changed.
     virtual bool Recalcula_Ruta_Grafica() = 0;
 
+    // The element's point count: a track's points, a route's route points; 0 for null.
+    static int Num_Puntos(TTrackRutaBase* element);
+
     // The points of the element's profile that have both a position and an altitude (missing,
     // non-finite and below -999 m left out), in order; empty for null or an unknown element.
-    static std::vector<TPuntoPerfil> Puntos_Perfil(const TTrackRutaBase* element);
+    static std::vector<TPuntoPerfil> Puntos_Perfil(TTrackRutaBase* element);
     // The filled profile's outline in r: one vertex per pixel column (the highest point of the
     // column), closed along r's bottom edge; empty with fewer than two points or no length.
     static std::vector<TPointIG> Contorno_Perfil(const std::vector<TPuntoPerfil>& puntos, const TRectIG& r);
@@ -68,6 +72,10 @@ protected:
 
 private:
     static std::atomic<TElector> elector;
+
+    std::vector<TPointIG> contorno;        // the profile's outline last worked out
+    int puntos_contorno = -1;              // the element's point count then; -1 none yet
+    TRectIG rect_contorno{0, 0, 0, 0};     // the rectangle it was worked out for
 };
 
 // The profile of the recorded track: yellow background.

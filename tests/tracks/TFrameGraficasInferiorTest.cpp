@@ -161,6 +161,44 @@ TEST_F(FrameGraficasTest, TrackProfileIsFilledUnderTheCurve)
     EXPECT_EQ(l.Distintos(kRect, kAmarillo), 0);
 }
 
+// The outline is worked out again when the track grows and when the rectangle moves, and kept
+// between paints otherwise.
+TEST_F(FrameGraficasTest, AGrowingTrackAndAMovedRectangleRedraw)
+{
+    TVolGPS t(nullptr);
+    Rellena(t, {100, 200});
+    elegido_track = &t;
+    TFrameGraficasInferior_Track f;
+    f.Init(kDocumento);
+    EXPECT_EQ(TFrameGraficasInferior::Num_Puntos(&t), 2);
+    EXPECT_EQ(TFrameGraficasInferior::Num_Puntos(nullptr), 0);
+    const int medio = kRect.left + 50;
+    {
+        LienzoPrueba l(false, 120, 70);
+        f.Repinta(l.dc, kRect, true);
+        EXPECT_EQ(l.Pixel(kRect.right - 2, kRect.top + 1), kPerfil);  // the climb ends at the top
+        EXPECT_EQ(l.Pixel(medio, kRect.top + 1), kAmarillo);
+    }
+    // A third point 800 m higher: the old end, half way along now, lies near the bottom.
+    TPuntVol& p = t.puntos.Anyade();
+    p.posicion.longitud = 2.0;
+    p.posicion.latitud = 41.0 + 200.0 / 111000.0;
+    p.Set_Altitudes(1000);
+    {
+        LienzoPrueba l(false, 120, 70);
+        f.Repinta(l.dc, kRect, true);
+        EXPECT_EQ(l.Pixel(medio, kRect.top + 30), kAmarillo);
+        EXPECT_EQ(l.Pixel(medio, kRect.bottom - 2), kPerfil);
+        EXPECT_EQ(l.Pixel(kRect.right - 2, kRect.top + 1), kPerfil);
+    }
+    // The same frame in a rectangle moved right by five pixels.
+    LienzoPrueba l(false, 120, 70);
+    const TRectIG movido(kRect.left + 5, kRect.top, kRect.right + 5, kRect.bottom);
+    f.Repinta(l.dc, movido, true);
+    EXPECT_EQ(l.Pixel(movido.right - 2, movido.top + 1), kPerfil);
+    EXPECT_EQ(l.Distintos(TRectIG(0, 0, movido.left, 70), kBlanco), 0);
+}
+
 // The route frame graphs the route's points at their distance along the legs, on white; its
 // Actualiza already takes the route.
 TEST_F(FrameGraficasTest, RouteProfileOnWhite)
