@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -37,22 +38,30 @@ void Items(TPDAUIEngineElement& e, std::vector<TGadgetPolivalentDataItem*>& out)
         for (int k = 0; k < b->children.Num(); ++k) Items(b->children[k], out);
 }
 
+// The program over the demonstration's settings with its track on the command line, as the run
+// command starts it: started, its main page on the stack and laid out.
+std::unique_ptr<Programa> Demo()
+{
+    static const std::u16string linea = u"\\OrvexSkyrel\\demo.gpx";
+    std::ifstream in(ORVEX_SOURCE_DIR "/data/demo/gps.ini", std::ios::binary);
+    const std::string ajustes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto p = std::make_unique<Programa>(ajustes, linea.c_str(), true);
+    fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p->entorno.top + "/data/demo.gpx");
+    EXIGE(p->app->Init());
+    p->Pon_Pagina_Principal();
+    p->app->mainPage->Relayout();
+    return p;
+}
 
 TEST(DemoReplay, TheCardsAndTheSatellitesPageShowTheReplay)
 {
     EN_HIJO({
-        static const std::u16string linea = u"\\OrvexSkyrel\\demo.gpx";
-        std::ifstream in(ORVEX_SOURCE_DIR "/data/demo/gps.ini", std::ios::binary);
-        const std::string ajustes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Programa p(ajustes, linea.c_str(), true);
-        fs::copy_file(ORVEX_SOURCE_DIR "/data/demo/demo.gpx", p.entorno.top + "/data/demo.gpx");
-        EXIGE(p.app->Init());
+        const std::unique_ptr<Programa> demo = Demo();
+        Programa& p = *demo;
         TDatos_Velantis_Pocket* doc = p.app->engine.datos;
         TVisor_VelantisPocket* v = p.app->engine.visor;
         plat::ClockFake reloj;
-        p.Pon_Pagina_Principal();
         TPageMain& main = *p.app->mainPage;
-        main.Relayout();
         p.app->ExecuteCommand(Command_Vuelos_706, nullptr);
         for (int i = 0; i < 10; ++i) {
             reloj.Advance(1000);
