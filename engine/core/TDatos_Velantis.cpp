@@ -23,6 +23,7 @@
 #include "maps/TIndiceMapas.h"
 #include "maps/TMapa.h"
 #include "maps/TRelieves.h"
+#include "tracks/TFrameGraficasInferior.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVolGPS.h"
 #include "tracks/Trace_Event.h"
@@ -164,6 +165,8 @@ TDatos_Velantis::TDatos_Velantis(TElementoGPS* parent)
     charts->Set_Relieves(relieves.get());
     // A route is deleted only once no mobile follows it or targets one of its points.
     rutas.antes_de_borrar = [this](TElementoGPS* route) { flota.Reset_Moviles_Id(route); };
+    // The profile frames graph what this document chooses.
+    TFrameGraficasInferior::Set_Elector([](TDatos_Velantis* d, bool ruta) { return d->Elemento_Perfil(ruta); });
 }
 
 TDatos_Velantis::~TDatos_Velantis()

@@ -38,6 +38,7 @@ class TRectCoord;
 class TRelieve;
 class TRelieves;
 class TRuta;
+class TTrackRutaBase;
 class TVisor_VelantisPocket;
 class TVolGPS;
 class TValCampo;
@@ -224,6 +225,13 @@ public:
     double Altura_Relieves(const TPuntoCoord& position, double fallback);
     // The reliefs' altitude at element's point index, also stored in value; false when none.
     bool Valor_Relieves(TElementoGPS* element, double& value, int index);
+
+    // ---- The profile frames' element ----
+    // What the profile frames graph: with ruta the route the selected mobile follows, else the
+    // first route; without it the selected mobile's recorded track, else the first track; null
+    // when there is none. The document installs it as the frames' choice when it is made.
+    TTrackRutaBase* Elemento_Perfil(bool ruta);
+    // ---- end of the profile frames' element ----
 
     // ---- Document services ----
     // The value of a global data field: the map set's fields 824 and 838, the relative scale

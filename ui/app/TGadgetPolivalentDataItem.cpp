@@ -9,6 +9,7 @@
 #include "ui/app/TGadgetCartelIndicador.h"
 #include "ui/app/TGadgetCompas.h"
 #include "ui/app/TGadgetEscalaMapa.h"
+#include "ui/app/TGadgetGrafica.h"
 #include "ui/app/TGadgetMaxVelocity.h"
 #include "ui/app/TGadgetNextManuobre.h"
 #include "ui/app/TPageMain.h"
@@ -23,9 +24,8 @@ constexpr TEnumCampo kCampoFlecha = 313, kCampoManiobra = 314, kCampoRumbo = 47,
                      kCampoEscala = 805, kCampoEscala2 = 1502, kCampoEscala3 = 1503, kCampoProgreso = 2103,
                      kCampoBateria = 98;
 
-// The instrument gadget of the field, with its flex and whether it takes the item's foreground;
-// null for a field shown as a value or with nothing yet (the track and route profiles, whose
-// graph gadgets are still to come, show the item's background).
+// The instrument gadget of the field, and whether it keeps its own foreground; null for a field
+// shown as a value.
 TPDAUIEngineElement* Gadget(TSkyrelApp* app, TEnumCampo campo, bool& color_propio)
 {
     color_propio = false;
@@ -34,6 +34,8 @@ TPDAUIEngineElement* Gadget(TSkyrelApp* app, TEnumCampo campo, bool& color_propi
     case kCampoManiobra: return new TGadgetNextManuobre(app);
     case kCampoRumbo: return new TGadgetCompas(app);
     case kCampoCartel: return new TGadgetCartelIndicador(app);
+    case kCampoGraficaTrack: return new TGadgetGraficaTrack(app);
+    case kCampoGraficaRuta: return new TGadgetGraficaRuta(app);
     case kCampoVelocidadMaxima: color_propio = true; return new TGadgetMaxVelocity(app);
     case kCampoEscala:
     case kCampoEscala2:
@@ -86,7 +88,6 @@ void TGadgetPolivalentDataItem::Load(TPDAUIEngine* engine, TPDAUIEngineElementPa
 {
     TPDAUIEngineElementBox::Load(engine, page, parent, node, stream);
     if (node || stream || children.Num() > 0) return;
-    if (campo == kCampoGraficaTrack || campo == kCampoGraficaRuta) return;
     bool color_propio = false;
     if (TPDAUIEngineElement* g = Gadget(app, campo, color_propio)) {
         if (!color_propio) g->foregrounds[kNormal] = foregrounds[kNormal];

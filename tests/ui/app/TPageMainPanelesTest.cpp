@@ -16,6 +16,7 @@
 #include "ui/app/PanelesDatos.h"
 #include "ui/app/TGadgetCompas.h"
 #include "ui/app/TGadgetEscalaMapa.h"
+#include "ui/app/TGadgetGrafica.h"
 #include "ui/app/TGadgetPolivalentDataItem.h"
 #include "ui/app/TPageMain.h"
 #include "ui/framework/TPDAUIEngineElementLabel.h"
@@ -159,7 +160,14 @@ TEST_F(MainPanels, ItemsHoldTheirFieldsContent)
         switch (i->campo) {
         case 47: EXPECT_TRUE(n == 1 && dynamic_cast<TGadgetCompas*>(&i->children[0])); break;
         case 805: EXPECT_TRUE(n == 1 && dynamic_cast<TGadgetEscalaMapa*>(&i->children[0])); break;
-        case 339: EXPECT_EQ(n, 0); break;
+        case 339: {
+            auto* g = n == 1 ? dynamic_cast<TGadgetGraficaRuta*>(&i->children[0]) : nullptr;
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->flex, 1);
+            EXPECT_EQ(g->foregrounds[TPDAUIEngineElement::kNormal].color,
+                      i->foregrounds[TPDAUIEngineElement::kNormal].color);
+            break;
+        }
         case 2103: EXPECT_TRUE(i->lblValor && i->barra); break;
         default: ADD_FAILURE() << i->campo;
         }

@@ -1,5 +1,5 @@
-// TFramePoliv: the base of the frames the viewer shows under the map (the profile strips of the
-// recorded track and of the followed route).
+// TFramePoliv: the base of the frames shown under the map and in the main program's data panels
+// (the profile strips of the recorded track and of the followed route).
 #pragma once
 
 class IDC;
