@@ -18,6 +18,10 @@ class TPuntoCoord;
 struct TParamsSubTDib;
 struct TRectIG;
 
+// The host's side of a text a plug-in hands back (the function of a TPlugInTexto): the text, up
+// to its zero, into the record's string; null as the empty text.
+void Copia_Texto_PlugIn(TPlugInTexto* record, const char* text);
+
 // The families of declared file types, by their kind number.
 enum TFamiliaPlugIn : int {
     PLUGIN_RASTER = 1,     // raster images
@@ -90,7 +94,7 @@ public:
                                        char* buffer, int size, TPlugInTexto* error);
     using FnLeeCalibracion = bool (*)(const char* file, TPlugInTexto* calibration, TPlugInTexto* error);
     // The names of the entry points bound and stored but never called by this host.
-    static constexpr int kNumSinUso = 19;
+    static constexpr int kNumSinUso = 16;
     static const char* const kNombresSinUso[kNumSinUso];
     // Binds the raster entry points; false with "Error: Raster functions not found." when
     // kind-1 types are declared and Abre_Raster, Abre_Zona or Cierra_Raster is missing.
@@ -145,9 +149,9 @@ private:
     FnAbreZona abre_zona = nullptr;
     FnCierraRaster cierra_raster = nullptr;
     FnGetLocalizacion get_localizacion = nullptr;
-    void* get_coords_localizacion = nullptr;
+    void (*get_coords_localizacion)() = nullptr;
     FnLeeCalibracion lee_calibracion = nullptr;
-    void* sin_uso[kNumSinUso] = {};
+    void (*sin_uso[kNumSinUso])() = {};
     // The GPS entry points; null when not exported.
     bool (*gps_protocol_data)(const char*, void*) = nullptr;
     bool (*gps_open)(void*, const char*, TPlugInTexto*) = nullptr;
