@@ -173,8 +173,9 @@ EXPORTA int OrvexPlugIn_Abre_Zona(TPlugInRaster* raster, int left, int right, in
     case kNombreLargo: {
         // folder + "/" + "./" ... + "z.bmp" filling 511 bytes, then one more byte and no zero.
         std::string n = carpeta + "/";
-        while (n.size() + 5 < size_t(TPlugInZona::kLongitudFichero - 1)) n += "./";
-        if (n.size() + 5 != size_t(TPlugInZona::kLongitudFichero - 1)) n += "/";
+        const size_t largo = TPlugInZona::kLongitudFichero - 1;
+        while (n.size() + 5 + 2 <= largo) n += "./";
+        if (n.size() + 5 < largo) n += "/";
         n += "z.bmp";
         if (!Escribe_BMP(carpeta + "/z.bmp")) return 0;
         std::memcpy(z->fichero, n.data(), n.size());
