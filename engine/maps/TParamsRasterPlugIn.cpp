@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,8 @@ int32_t Entero(const std::string& v)
 
 bool Booleano(const std::string& v) { return Entero(v) != 0; }
 
-// The number at the start of the text with a decimal point whatever the locale; 0 when none.
+// The number at the start of the text with a decimal point whatever the locale; 0 when none or
+// not finite.
 double Real(const std::string& v)
 {
     size_t i = 0;
@@ -33,7 +35,7 @@ double Real(const std::string& v)
     if (i < v.size() && v[i] == '+') ++i;
     double d = 0;
     const auto r = std::from_chars(v.data() + i, v.data() + v.size(), d);
-    return r.ec == std::errc() ? d : 0.0;
+    return r.ec == std::errc() && std::isfinite(d) ? d : 0.0;
 }
 
 // The items of a list separated by ",", each read by lee; items that give false are left out.
@@ -56,7 +58,7 @@ bool Elemento_Real(const std::string& s, double& d)
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     const auto r = std::from_chars(s.data() + i, s.data() + s.size(), d);
-    return r.ec == std::errc();
+    return r.ec == std::errc() && std::isfinite(d);
 }
 
 bool Elemento_Color(const std::string& s, uint32_t& c)

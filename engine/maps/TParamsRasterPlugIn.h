@@ -16,8 +16,9 @@ public:
     TParamsRasterPlugIn& operator=(const TParamsRasterPlugIn&) = delete;
 
     // Back to the defaults, then every known key of the text applied. A boolean is true when its
-    // value read as an integer is not 0; numbers read as far as they go (nothing: 0); a list
-    // keeps the items that read as numbers. Never fails: a text from a plug-in may be anything.
+    // value read as an integer is not 0; numbers read as far as they go (nothing, or a value
+    // that is not finite: 0); a list keeps the items that read as finite numbers, at most 4096.
+    // Never fails: a text from a plug-in may be anything.
     void Lee(const char* texto);
     // Every field back to its default.
     void Defecto();

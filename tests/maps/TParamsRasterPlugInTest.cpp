@@ -78,7 +78,7 @@ TEST(TParamsRasterPlugIn, BadValuesNeverFail)
         {"cache_it=yes", 0, false, 0},
         {"cache_it=1\nconcurrent=3", 0, true, 0},  // "1\nconcurrent=3" reads as 1
         {"cache_it\r\n=\r\n==\r\nconcurrent=5\r\n", 5, false, 0},
-        {"layer_scales=,x,2,,1e400,3", 0, false, 2},
+        {"layer_scales=,x,2,,1e400,nan,inf,3", 0, false, 2},
         {"CACHE_IT=1", 0, false, 0},  // keys are exact
     };
     for (const Caso& c : casos) {
@@ -92,6 +92,12 @@ TEST(TParamsRasterPlugIn, BadValuesNeverFail)
     TParamsRasterPlugIn p;
     p.Lee(nullptr);
     Espera_Defecto(p);
+    p.Lee("cache_quality=nan");
+    EXPECT_EQ(p.calidad, 0.0);
+    std::string muchas = "layer_scales=";
+    for (int i = 0; i < 5000; ++i) muchas += "1,";
+    p.Lee(muchas.c_str());
+    EXPECT_EQ(p.escalas_capas.size(), 4096u);
 }
 
 // The quality reads with a decimal point whatever the locale.
