@@ -10,8 +10,9 @@
 //                  handle's option text when there is one.
 //   GetLocalizacion  "Place LON LAT" when the host's int is 10; a negative longitude fails with
 //                  "no place", a longitude above 100 throws.
-//   Lee_Calibracion  "cal:NAME"; a name holding "err" fails with "bad map", "silent" fails
-//                  without a text, "throw" throws.
+//   Lee_Calibracion  "cal:NAME", or for a name holding "env" the text of the environment's
+//                  ORVEX_PRUEBA_CALIBRACION; a name holding "err" fails with "bad map", "silent"
+//                  fails without a text, "throw" throws.
 // The host's records are the engine's own (maps/TPlugInPeticion.h), as a plug-in of this build
 // is compiled against them.
 #include <cstdio>
@@ -252,7 +253,10 @@ EXPORTA bool OrvexPlugIn_Lee_Calibracion(const char* file, TPlugInTexto* calibra
         error->funcion(error, "bad map");
         return false;
     }
-    calibration->funcion(calibration, ("cal:" + nombre).c_str());
+    // A name holding "env" gets the text of the environment's ORVEX_PRUEBA_CALIBRACION.
+    const char* env = std::getenv("ORVEX_PRUEBA_CALIBRACION");
+    if (nombre.find("env") != std::string::npos && env != nullptr) calibration->funcion(calibration, env);
+    else calibration->funcion(calibration, ("cal:" + nombre).c_str());
     return true;
 }
 
