@@ -1,6 +1,8 @@
 // The plug-in host: the libraries named "OrvexPlugIn_*.dll" in the program folder, each with the
-// file types it declares, loaded at start-up and closed at shutdown. The host serves the waypoint
-// files' plug-in requests (TServidorPlugIns) once installed.
+// file types it declares and the entry points it exports, loaded at start-up and closed at
+// shutdown. The host serves the waypoint files' plug-in requests (TServidorPlugIns) once
+// installed, and opens rasters, reads their zones and gets map calibrations through the plug-ins
+// behind guarded wrappers.
 #pragma once
 
 #include <cstdint>
@@ -216,14 +218,15 @@ public:
     bool Abre_Raster(const char* nombre, TPlugInRaster& raster, TParamsRasterPlugIn& params, DString& error,
                      const char* opciones);
     // Reads the source rectangle zona (edges included) of an open raster at ancho x alto into
-    // params.dib, which must be a TDibIGformat; ancho and alto become the size the plug-in
-    // delivered. Result 1 delivers the created image or a zone file (read as an image, kept under
-    // params.guardar_como or deleted); result 2 (no data) a 16 x -16 light grey 565 image; both
-    // give params.escala_fuente. A zone file is touched only inside Carpeta_Temporal(), else
-    // "Error: zone file outside the temporary folder"; an HTML page in its place gives "html
-    // error: " and 40 of its bytes, those outside printable ASCII as "?". Result 0 gives the
-    // plug-in's error text in params.error unless it already holds one; other results false;
-    // an exception "Exception in AbreZona". False for a handle without a valid index.
+    // params.dib (false without one); ancho and alto become the size the plug-in delivered.
+    // Result 1 delivers the created image, or a zone file read as an image and then kept under
+    // params.guardar_como (params.guardado) or deleted; result 2 (no data) a 16 x -16 light grey
+    // 565 image; both give params.escala_fuente. A zone file is touched only inside
+    // Carpeta_Temporal(), else "Error: zone file outside the temporary folder"; an HTML page in
+    // its place gives "html error: " and 40 of its bytes, those outside printable ASCII as "?".
+    // Result 1 without a file nor an image gives "Error: the plug-in delivered no image". Other
+    // results fail with the plug-in's error text; an exception gives "Exception in AbreZona".
+    // False for a handle without a valid index.
     bool Abre_Zona(TPlugInRaster& raster, const TRectIG& zona, int& ancho, int& alto, TParamsSubTDib& params);
     // Closes an open raster (OrvexPlugIn_Cierra_Raster) and sets its index to -1; an exception
     // of the plug-in is swallowed. Nothing for a handle without a valid index.
