@@ -45,6 +45,7 @@
 #include "maps/TCacheCeldas_GENERAL.h"
 #include "maps/TColorVariableParams.h"
 #include "maps/TListaMapasPlugIn.h"
+#include "maps/TProveedorRastersMapas.h"
 #include "data/PlugInInterfaz.h"
 #include "graphics/TObjeto3D.h"
 #include "graphics/TexturasPendientes.h"
@@ -117,6 +118,20 @@ void Borra_Lista_PlugIns()
 {
     Instala_Servidor_PlugIns(nullptr);
     Borra<TListaMapasPlugIn, Lista_PlugIns>();
+}
+
+// The raster maps' provider, installed as the image object's.
+void Crea_Proveedor_Rasters()
+{
+    Crea<TProveedorRastersMapas, Proveedor_Rasters_Mapas>();
+    Instala_Proveedor_Rasters(Proveedor_Rasters_Mapas);
+}
+
+// The provider uninstalled (when it is still the one installed), then deleted.
+void Borra_Proveedor_Rasters()
+{
+    if (Proveedor_Rasters() == Proveedor_Rasters_Mapas) Instala_Proveedor_Rasters(nullptr);
+    Borra<TProveedorRastersMapas, Proveedor_Rasters_Mapas>();
 }
 
 // The platform's lines back to standard error, then the log deleted.
@@ -195,6 +210,7 @@ constexpr TPasoGlobal Tabla_Globales[] = {
     Con_Salida<TManagerTramos, Tramos_Manager>(23),                  // route-leg page
     {25, Crea_Lista_PlugIns, Borra_Lista_PlugIns, nullptr},          // plug-in list (none loaded), waypoint host
     {26, Crea<TSlotProcesosLentos, Slot_Procesos_Lentos>, nullptr, Termina_Procesos_Lentos},  // shared slow-process slot
+    {27, Crea_Proveedor_Rasters, nullptr, Borra_Proveedor_Rasters},  // raster maps' provider, installed
     De_Fachada<TCacheCeldas_GENERAL, Cache_Celdas>(28),             // raster cell cache
     {29, Crea_Registro, Borra_Registro, nullptr},                    // log velantis_log.txt, platform lines into it
     De_Fachada<TThreadPitidos, Thread_Pitidos>(31),                  // sound thread (started by the first sound)

@@ -232,9 +232,10 @@ DString Patrones(const TDatosSubtipo& t, const char* sep)
     return s;
 }
 
-// Appends a type to the list and its entry to the filter.
+// Appends a type to the list and its entry to the filter: entrada when given, else the
+// description and the type's patterns.
 void Anyade(TVecDatosSubtipo& tipos, int32_t id, const char* extensiones, const DString& descripcion,
-            const DString& carpeta, DString& filtro)
+            const DString& carpeta, DString& filtro, const DString* entrada = nullptr)
 {
     auto* d = new TDatosSubtipo;
     d->id = id;
@@ -254,18 +255,23 @@ void Anyade(TVecDatosSubtipo& tipos, int32_t id, const char* extensiones, const 
         }
     }
     tipos.Inserta_En(d);
-    Anyade_Entrada(filtro, descripcion + "|" + Patrones(*d, ";"));
+    Anyade_Entrada(filtro, entrada ? *entrada : descripcion + "|" + Patrones(*d, ";"));
 }
 
-// The declared types of a plug-in family, each as a type of its own that opens by extension.
+// The declared types of a plug-in family, each as a type of its own that opens by extension,
+// with the host's type id, filter entry and start folder.
 void Anyade_PlugIns(TVecDatosSubtipo& tipos, int32_t familia, DString& filtro)
 {
     if (Lista_PlugIns == nullptr) return;
     VectorP<TTipotFitxPlugIn> declarados;
     Lista_PlugIns->Tipos_Declarados(familia, declarados);
-    for (int i = 0; i < declarados.Num(); ++i)
-        if (!declarados[i].extension.IsEmpty())
-            Anyade(tipos, -1, declarados[i].extension.c_str(), declarados[i].descripcion, DString(""), filtro);
+    const DString carpeta = TListaMapasPlugIn::Carpeta_Tipos(familia);
+    for (int i = 0; i < declarados.Num(); ++i) {
+        if (declarados[i].extension.IsEmpty()) continue;
+        const DString entrada = TListaMapasPlugIn::Entrada_Filtro(declarados[i]);
+        Anyade(tipos, TListaMapasPlugIn::kIdTipoPlugIn, declarados[i].extension.c_str(), declarados[i].descripcion,
+               carpeta, filtro, &entrada);
+    }
 }
 
 void Anyade_Pasos(const TPasoTipos* pasos, int n, bool guardar, TVecDatosSubtipo& tipos, DString& filtro)

@@ -203,7 +203,8 @@ bool TDibIGformat::Lee_Velantis_Format(const TStringNomFitx& nombre, DString& er
     const bool solo_cabecera = opciones != nullptr && std::strcmp(opciones, kSoloCabecera) == 0;
     Deletea();
     std::unique_ptr<TVisorGrandesBitmaps> v(proveedor->Nuevo_Visor_Velantis());
-    if (!v || !v->Abre(nombre.c_str(), error, 1, nullptr)) return false;
+    if (!v) return Extension_Desconocida(nombre.extension(), error);  // no reader of the format yet
+    if (!v->Abre(nombre.c_str(), error, 1, nullptr)) return false;
     if (v->Es_Pequena() || solo_cabecera) {
         v->Cierra();
         visor = v.release();
@@ -223,7 +224,8 @@ bool TDibIGformat::Lee_PlugIn(const TStringNomFitx& nombre, DString& error, TMon
     TProveedorRasters* proveedor = Proveedor_Rasters();
     Deletea();
     std::unique_ptr<TVisorGrandesBitmaps> v(proveedor->Nuevo_Visor_PlugIn());
-    if (!v || !v->Abre(nombre.c_str(), error, 1, opciones)) return false;
+    if (!v) return Extension_Desconocida(nombre.extension(), error);  // no plug-in reader yet
+    if (!v->Abre(nombre.c_str(), error, 1, opciones)) return false;
     TParamsCacheRaster cache;
     if (proveedor->Cache_PlugIn(v.get(), cache)) {
         visor = proveedor->Nuevo_Visor_Cache(v.release(), cache);

@@ -32,12 +32,6 @@ F Funcion(void* library, const char* name)
     return plat::GetProcAddressAs<F>(Handle(library), name);
 }
 
-// The host's side of a text handed back by a plug-in.
-void Copia_Texto(TPlugInTexto* record, const char* text)
-{
-    if (record && record->destino) *record->destino = text ? text : "";
-}
-
 // The code of a declared type; false when the word is no 32-bit number.
 bool Lee_Codigo(const DString& word, int& code)
 {
@@ -57,6 +51,11 @@ DString Extension(const char* name)
 }
 
 }  // namespace
+
+void Copia_Texto_PlugIn(TPlugInTexto* record, const char* text)
+{
+    if (record && record->destino) *record->destino = text ? text : "";
+}
 
 const int TFormatMapaPlugIn::kFamilias[kNumFamilias] = {PLUGIN_MAPA,  PLUGIN_RASTER, PLUGIN_DEM,  PLUGIN_VECTORIAL,
                                                         PLUGIN_KIND_7, PLUGIN_TRACK,  PLUGIN_WPTS, PLUGIN_GPS};
@@ -146,7 +145,7 @@ bool TFormatMapaPlugIn::Carga(const TStringNomFitx& path, DString& error)
     if (const auto str = Funcion<FnVersionStr>(libreria, "OrvexPlugIn_VersionStr")) version_str = str();
     if (const auto priv = Funcion<FnVersion>(libreria, "OrvexPlugIn_VersionPriv")) version_priv = priv();
     if (const auto temp = Funcion<FnSetTempFolder>(libreria, "OrvexPlugIn_SetTempFolder"))
-        temp(Config ? Config->Directorios.Temporal.c_str() : ".");
+        temp(TListaMapasPlugIn::Carpeta_Temporal().c_str());
     const auto init = Funcion<FnInit>(libreria, "OrvexPlugIn_Init");
     if (init == nullptr) {
         error = "Error: Function Ptr_OrvexPlugIn_Init not found.";
@@ -170,6 +169,8 @@ bool TFormatMapaPlugIn::Carga(const TStringNomFitx& path, DString& error)
         return false;
     }
     Lee_Tipos(lista);
+    if (!Enlaza_Raster(error)) return false;
+    Enlaza_Sin_Uso();
     read_data = Funcion<FnReadObjeto>(libreria, "OrvexPlugIn_Read_Data");
     read_wpts2 = Funcion<FnReadObjeto>(libreria, "OrvexPlugIn_Read_Wpts2");
     read_wpts = Funcion<FnReadWpts>(libreria, "OrvexPlugIn_Read_Wpts");
@@ -180,8 +181,8 @@ bool TFormatMapaPlugIn::Carga(const TStringNomFitx& path, DString& error)
 bool TFormatMapaPlugIn::Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) const
 {
     DString error_plugin, resultado;
-    TPlugInTexto receptor_error{Copia_Texto, &error_plugin};
-    TPlugInTexto receptor_texto{Copia_Texto, &resultado};
+    TPlugInTexto receptor_error{Copia_Texto_PlugIn, &error_plugin};
+    TPlugInTexto receptor_texto{Copia_Texto_PlugIn, &resultado};
     bool ok;
     if (read_data) ok = read_data(name, &request, &receptor_error);
     else if (read_wpts2) ok = read_wpts2(name, &request, &receptor_error);

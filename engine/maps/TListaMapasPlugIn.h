@@ -1,7 +1,12 @@
 // The plug-in host: the libraries named "OrvexPlugIn_*.dll" in the program folder, each with the
-// file types it declares, loaded at start-up and closed at shutdown. The host serves the waypoint
-// files' plug-in requests (TServidorPlugIns) once installed.
+// file types it declares and the entry points it exports, loaded at start-up and closed at
+// shutdown. The host serves the waypoint files' plug-in requests (TServidorPlugIns) once
+// installed, and opens rasters, reads their zones and gets map calibrations through the plug-ins
+// behind guarded wrappers.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "base/DString.h"
 #include "base/TStringNomFitx.h"
@@ -9,6 +14,15 @@
 #include "data/PlugInInterfaz.h"
 #include "data/TElementoGPS.h"
 #include "maps/TPlugInPeticion.h"
+
+class TParamsRasterPlugIn;
+class TPuntoCoord;
+struct TParamsSubTDib;
+struct TRectIG;
+
+// The host's side of a text a plug-in hands back (the function of a TPlugInTexto): the text, up
+// to its zero, into the record's string; null as the empty text.
+void Copia_Texto_PlugIn(TPlugInTexto* record, const char* text);
 
 // The families of declared file types, by their kind number.
 enum TFamiliaPlugIn : int {
@@ -73,6 +87,31 @@ public:
     // "OrvexPlugIn_Read_Wpts not present" when it exports none of them.
     bool Lee_Wpts(const char* name, DString& text, DString& error, TPeticionPlugIn& request) const;
 
+    // ---- Rasters (TListaMapasPlugIn_Raster.cpp): the entry points bound at Carga ----
+    using FnAbreRaster = bool (*)(const char* file, TPlugInRaster* raster, TPlugInTexto* error);
+    using FnAbreZona = int (*)(TPlugInRaster* raster, int left, int right, int top, int bottom, int* width,
+                               int* height, TPlugInZona* zone, TPlugInTexto* error, TMonitorProcessPlugIn* progress);
+    using FnCierraRaster = void (*)(TPlugInRaster* raster);
+    using FnGetLocalizacion = bool (*)(TPlugInRaster* raster, double longitude, double latitude, void* a, void* b,
+                                       char* buffer, int size, TPlugInTexto* error);
+    using FnLeeCalibracion = bool (*)(const char* file, TPlugInTexto* calibration, TPlugInTexto* error);
+    // The names of the entry points bound and stored but never called by this host.
+    static constexpr int kNumSinUso = 16;
+    static const char* const kNombresSinUso[kNumSinUso];
+    // Binds the raster entry points; false with "Error: Raster functions not found." when
+    // kind-1 types are declared and Abre_Raster, Abre_Zona or Cierra_Raster is missing.
+    bool Enlaza_Raster(DString& error);
+    // Binds the entry points this host never calls (kNombresSinUso).
+    void Enlaza_Sin_Uso();
+    // Whether the library exports the entry point of that name among those bound at Carga.
+    bool Exporta(const char* name) const;
+    // The bound raster entry points; null when not exported.
+    FnAbreRaster Fn_Abre_Raster() const { return abre_raster; }
+    FnAbreZona Fn_Abre_Zona() const { return abre_zona; }
+    FnCierraRaster Fn_Cierra_Raster() const { return cierra_raster; }
+    FnGetLocalizacion Fn_GetLocalizacion() const { return get_localizacion; }
+    FnLeeCalibracion Fn_Lee_Calibracion() const { return lee_calibracion; }
+
     // ---- GPS sources (TListaMapasPlugIn_GPS.cpp): the entry points bound at Carga ----
     // Binds the GPS entry points the library exports.
     void Enlaza_GPS();
@@ -107,6 +146,14 @@ private:
     FnReadObjeto read_data = nullptr;
     FnReadObjeto read_wpts2 = nullptr;
     FnReadWpts read_wpts = nullptr;
+    // The raster entry points, and those bound but never called; null when not exported.
+    FnAbreRaster abre_raster = nullptr;
+    FnAbreZona abre_zona = nullptr;
+    FnCierraRaster cierra_raster = nullptr;
+    FnGetLocalizacion get_localizacion = nullptr;
+    void (*get_coords_localizacion)() = nullptr;
+    FnLeeCalibracion lee_calibracion = nullptr;
+    void (*sin_uso[kNumSinUso])() = {};
     // The GPS entry points; null when not exported.
     bool (*gps_protocol_data)(const char*, void*) = nullptr;
     bool (*gps_open)(void*, const char*, TPlugInTexto*) = nullptr;
@@ -159,7 +206,61 @@ public:
     // "description|source" of every kind-10 type of every plug-in in list order.
     void Lista_Fuentes_GPS(Vector<DString>& lista) const override;
 
+    // ---- Rasters, calibrations and place names (TListaMapasPlugIn_Raster.cpp) ----
+    // Every call into a plug-in is guarded: an exception it throws becomes the text given below.
+    // A handle as the raster reader makes it: its size, no plug-in data, index -1, nothing else.
+    static void Inicia_Raster(TPlugInRaster& raster);
+    // Opens a raster through the first plug-in that declares its extension in kind 1: the handle
+    // gets the plug-in's index, the host callback, the option text, the parameters receiver
+    // (during the call only) and this list; the parameters text the plug-in gives is read into
+    // params. False with "There is No plugIn for this extension", "OrvexPlugIn_Abre_Raster not
+    // present", the plug-in's error text or "Exception in OrvexPlugIn_Abre_Raster".
+    bool Abre_Raster(const char* nombre, TPlugInRaster& raster, TParamsRasterPlugIn& params, DString& error,
+                     const char* opciones);
+    // Reads the source rectangle zona (edges included) of an open raster at ancho x alto into
+    // params.dib (false without one); ancho and alto become the size the plug-in delivered.
+    // Result 1 delivers the created image, or a zone file read as an image and then kept under
+    // params.guardar_como (params.guardado) or deleted; result 2 (no data) a 16 x -16 light grey
+    // 565 image; both give params.escala_fuente. A zone file is touched only inside
+    // Carpeta_Temporal(), else "Error: zone file outside the temporary folder"; an HTML page in
+    // its place gives "html error: " and 40 of its bytes, those outside printable ASCII as "?".
+    // Result 1 without a file nor an image gives "Error: the plug-in delivered no image". Other
+    // results fail with the plug-in's error text; an exception gives "Exception in AbreZona".
+    // False for a handle without a valid index.
+    bool Abre_Zona(TPlugInRaster& raster, const TRectIG& zona, int& ancho, int& alto, TParamsSubTDib& params);
+    // Closes an open raster (OrvexPlugIn_Cierra_Raster) and sets its index to -1; an exception
+    // of the plug-in is swallowed. Nothing for a handle without a valid index.
+    void Cierra_Raster(TPlugInRaster& raster);
+    // The calibration text in the engine's own map format that a plug-in makes of a map file:
+    // the first plug-in declaring its extension in kind 2, else in kind 1. False with "There is
+    // No plugIn for this extension", "OrvexPlugIn_Lee_Calibracion not present", the plug-in's
+    // text, "Error in OrvexPlugIn_Lee_Calibracion" or "Exception in OrvexPlugIn_Lee_Calibracion".
+    bool Lee_Calibracion(const char* nombre, DString& calibracion, DString& error);
+    // The name of the place at a position (OrvexPlugIn_GetLocalizacion), into texto; on failure
+    // texto is "Err1 " + the plug-in's error text, after an exception "Err2
+    // T-PlugIn::Coords_a_Geocode". False without a valid index or the entry point.
+    bool Coords_a_Geocode(TPlugInRaster& raster, const TPuntoCoord& posicion, DString& texto);
+    // The host path of the temporary folder given to the plug-ins: Directorios/Temporal, its
+    // default "." (or an empty value) meaning the private download folder; empty when it cannot
+    // be resolved (then no zone file is ever accepted).
+    static std::string Carpeta_Temporal();
+
+    // ---- File chooser filters (TListaMapasPlugIn_Raster.cpp) ----
+    // The type id of every file type a plug-in declares, in file choosers.
+    static constexpr int32_t kIdTipoPlugIn = 20000;
+    // One filter entry of a declared type: description + " (*." + extension + ")|*." + extension.
+    static DString Entrada_Filtro(const TTipotFitxPlugIn& tipo);
+    // The filter of every declared type of a kind (2, 1, 8 or 9; for kind 1 only flagged types
+    // when asked), entries joined by "|"; empty when none.
+    DString Filtro(int kind, bool flagged_only = false) const;
+    // The start folder of the chooser types of a kind: the first map folder of the settings for
+    // kind 2, else empty.
+    static DString Carpeta_Tipos(int kind);
+
 private:
+    // The loaded plug-in at a raster handle's index; null when the index is not valid.
+    const TFormatMapaPlugIn* PlugIn_De(const TPlugInRaster& raster) const;
+
     VectorP<TFormatMapaPlugIn> plugins;
 };
 

@@ -25,6 +25,7 @@
 #include "data/TBalizas.h"
 #include "geodesy/TDatum.h"
 #include "geodesy/TProyeccionVirtual.h"
+#include "maps/TListaMapasPlugIn.h"
 #include "maps/TMapa.h"
 #include "maps/TRelieves.h"
 #include "platform/files/Mounts.h"
@@ -509,11 +510,18 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& name, const char* text, DString&
     return true;
 }
 
-bool TMapa::Lee_Calibracion_PlugIn(const TStringNomFitx&, DString& error, bool&)
+bool TMapa::Lee_Calibracion_PlugIn(const TStringNomFitx& name, DString& error, bool& usable)
 {
-    // No raster plug-in makes calibration texts for the engine yet.
-    error = "There is No plugIn for this extension";
-    return false;
+    if (Lista_PlugIns == nullptr) {
+        error = "There is No plugIn for this extension";
+        return false;
+    }
+    DString texto;
+    if (!Lista_PlugIns->Lee_Calibracion(name.c_str(), texto, error)) return false;
+    // The plug-in's text counts up to its 2,010th character.
+    constexpr size_t kMaxCalibracion = 2010;
+    const std::string calibracion(texto.c_str(), std::min(std::strlen(texto.c_str()), kMaxCalibracion));
+    return Lee_IMP_Texto(name, calibracion.c_str(), error, usable);
 }
 
 bool TMapa::Lee_IMP_Antiguo(const TStringNomFitx& name, TFicheroOLM& file, DString& error)

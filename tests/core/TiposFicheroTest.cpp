@@ -307,12 +307,16 @@ protected:
 // Mixto declares maps "rwms", images "rwms" and "til" and waypoints "pts"; PNG an image "png".
 TEST_F(TiposFicheroPlugIns, KindsOfferTheDeclaredTypesOfTheirFamilies)
 {
+    config->Carpetas_Mapas.Vacia(true);
+    config->Carpetas_Mapas.Insert(DString("\\Maps"));
     ASSERT_TRUE(Prepara(2, true));
-    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 193, -1}));
+    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 193, 20000}));
     EXPECT_STREQ(tipos[2].extensiones[0].c_str(), "RWMS");
-    EXPECT_STREQ(filtro.c_str(), " (*.imp,*.rwms)|*.IMP;*.RWMS| (*.IMP)|*.IMP|Remote maps|*.RWMS");
+    EXPECT_STREQ(tipos[2].carpeta.c_str(), "\\Maps");  // map types start in the first map folder
+    EXPECT_STREQ(filtro.c_str(), " (*.imp,*.rwms)|*.IMP;*.RWMS| (*.IMP)|*.IMP|Remote maps (*.rwms)|*.rwms");
     ASSERT_TRUE(Prepara(4, false));
-    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 700, 705, -1}));
+    EXPECT_EQ(Ids(tipos), (std::vector<int32_t>{-1, 700, 705, 20000}));
+    EXPECT_STREQ(tipos[3].carpeta.c_str(), "");
     EXPECT_EQ(Busca_Subtipo_Ext(tipos, TStringNomFitx("a.pts")), 0);
     ASSERT_TRUE(Prepara(31, false));
     EXPECT_EQ(tipos.Num(), 9);

@@ -2,67 +2,18 @@
 // copied into a library folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/TConfig.h"
+#include "ListaPlugInsFixture.h"
 #include "data/PlugInInterfaz.h"
-#include "maps/TListaMapasPlugIn.h"
-#include "platform/library/LibrarySwitchFake.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TListaMapasPlugInTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char templ[] = "/tmp/orvex-plugins-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        top = templ;
-        fs::create_directory(top + "/lib");
-        fs::create_directory(top + "/temp");
-        plat::SetLibraryFolder(top + "/lib");
-        temporal_antes = Config->Directorios.Temporal.c_str();
-        Config->Directorios.Temporal = (top + "/temp").c_str();
-    }
-    void TearDown() override
-    {
-        lista.Cierra_Todos();
-        Config->Directorios.Temporal = temporal_antes.c_str();
-        plat::SetLibraryFolder("");
-        fs::remove_all(top);
-    }
-    // Copies the test module OrvexPlugIn_NAME.so into the library folder, as file when given.
-    void Instala(const char* name, const char* file = nullptr)
-    {
-        const std::string origen = std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_" + name + ".so";
-        fs::copy_file(origen, top + "/lib/" + (file ? std::string(file) : "OrvexPlugIn_" + std::string(name) + ".so"));
-    }
-    // The calls the modules wrote, one line each ("NAME what").
-    std::vector<std::string> Llamadas() const
-    {
-        std::vector<std::string> lineas;
-        std::ifstream f(top + "/temp/plugin_calls.txt");
-        for (std::string l; std::getline(f, l);) lineas.push_back(l);
-        return lineas;
-    }
-    // The error line of a refused module.
-    static std::string Linea(const char* name, const char* text)
-    {
-        return std::string("Error reading plugin: OrvexPlugIn_") + name + ".dll " + text + "\r\n";
-    }
-
-    std::string top;
-    std::string temporal_antes;
-    TListaMapasPlugIn lista;
-};
 
 // A PNG reader and a module declaring nothing both load: the PNG check passes, every module gets
 // the temporary folder and Init, and closing calls Close of each before unloading.
@@ -128,6 +79,7 @@ TEST_F(TListaMapasPlugInTest, EachBadModuleGivesItsTextAndStartUpGoesOn)
         {"Version5", "Error: This PlugIn is compatible with an older version of Velantis."},
         {"InitFalla", "Error Initializing."},
         {"TiposNulos", "Error in function Ptr_OrvexPlugIn_GetTipoArchivos."},
+        {"SinZona", "Error: Raster functions not found."},  // images declared, no OrvexPlugIn_Abre_Zona
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -154,7 +106,7 @@ TEST_F(TListaMapasPlugInTest, EachBadModuleGivesItsTextAndStartUpGoesOn)
     for (const Caso& c : casos) {
         EXPECT_NE(todo.find(Linea(c.nombre, c.texto)), std::string::npos) << todo;
     }
-    EXPECT_EQ(std::count(todo.begin(), todo.end(), '\n'), 5);
+    EXPECT_EQ(std::count(todo.begin(), todo.end(), '\n'), 6);
     lista.Cierra_Todos();
     for (const std::string& l : Llamadas()) EXPECT_NE(l, "InitFalla close");
 }

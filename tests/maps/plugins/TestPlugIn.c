@@ -5,7 +5,9 @@
  *   PLUGIN_INIT_FALLA Init refuses the library;
  *   PLUGIN_SIN_NADA   the module exports nothing;
  *   PLUGIN_LEE_WPTS   OrvexPlugIn_Read_Wpts answers "WPTS " and the file name, or fails for a
- *                     name ending in "bad" with the error "cannot read".
+ *                     name ending in "bad" with the error "cannot read";
+ *   PLUGIN_SIN_ZONA   the raster entry points lack OrvexPlugIn_Abre_Zona.
+ * The raster entry points open nothing: a module declaring images must export them.
  * Init, Close and the temporary folder are written, one line each, to "plugin_calls.txt" in the
  * temporary folder the host gives, so that a test sees what the host called. */
 #include <stdio.h>
@@ -66,13 +68,41 @@ EXPORTA const char* OrvexPlugIn_GetTipoArchivos(void)
 #endif
 }
 
-#ifdef PLUGIN_LEE_WPTS
 /* How the host takes a text back. */
 typedef struct TPlugInTexto {
     void (*funcion)(struct TPlugInTexto* record, const char* text);
     void* destino;
 } TPlugInTexto;
 
+EXPORTA int OrvexPlugIn_Abre_Raster(const char* file, void* raster, TPlugInTexto* error)
+{
+    (void)file;
+    (void)raster;
+    error->funcion(error, "no rasters here");
+    return 0;
+}
+
+#ifndef PLUGIN_SIN_ZONA
+EXPORTA int OrvexPlugIn_Abre_Zona(void* raster, int l, int r, int t, int b, int* w, int* h, void* zone,
+                                  TPlugInTexto* error, void* progress)
+{
+    (void)raster;
+    (void)l;
+    (void)r;
+    (void)t;
+    (void)b;
+    (void)w;
+    (void)h;
+    (void)zone;
+    (void)progress;
+    error->funcion(error, "no zones here");
+    return 0;
+}
+#endif
+
+EXPORTA void OrvexPlugIn_Cierra_Raster(void* raster) { (void)raster; }
+
+#ifdef PLUGIN_LEE_WPTS
 EXPORTA int OrvexPlugIn_Read_Wpts(const char* file, TPlugInTexto* waypoints, TPlugInTexto* error)
 {
     char text[600];
