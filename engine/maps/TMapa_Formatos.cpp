@@ -28,8 +28,8 @@ constexpr int32_t kVersionIMPBinario = 9;
 constexpr int32_t kMaxPuntosIMPBinario = 1000;
 // How deep binary records may hold submaps.
 constexpr int kMaxAnidamientoIMPBinario = 8;
-// The fewest bytes a binary record takes: nine ints, four empty strings and three bools.
-constexpr int64_t kMinBytesIMPBinario = 9 * 4 + 4 * 3 + 3;
+// The fewest bytes a binary record takes: nine ints, four empty strings and two bools.
+constexpr int64_t kMinBytesIMPBinario = 9 * 4 + 4 * 3 + 2;
 // The bytes of a calibration point: geographic two doubles, UTM two doubles and an int.
 constexpr int64_t kBytesPuntoGrados = 16;
 constexpr int64_t kBytesPuntoUTM = 20;
@@ -153,7 +153,7 @@ bool Empieza(const DString& line, const char* prefix)
 // The comma fields of a line, empty fields kept.
 void Campos_Ozi(const DString& line, Vector<DString>& fields)
 {
-    fields.Vacia(false);
+    fields.Vacia(true);
     line.Separa_En_Palabras(",", fields, -1, true);
 }
 
@@ -222,7 +222,9 @@ bool TMapa::Lee(const TStringNomFitx& name, DString& error, TMonitorProc*)
         return false;
     }
     if (!ok) return false;
-    if (!Calcula_Matriz() && !nombre_imagen.IsEmpty()) {
+    // A map of submaps is calibrated over them when it opens.
+    const bool con_submapas = submapas != nullptr && submapas->mapas.Num() > 0;
+    if (!Calcula_Matriz() && !nombre_imagen.IsEmpty() && !con_submapas) {
         error = kErrorMatriz;
         return false;
     }
@@ -542,8 +544,9 @@ bool TMapa::Lee_OziExplorer(const TStringNomFitx& name, DString& error)
 
 bool TMapa::Lee_HMAP(const TStringNomFitx& name, DString& error)
 {
-    TStringNomFitx principal = name;
-    principal.StrcatNom("\\mainfile.imp");
+    DString miembro = name;
+    miembro << "\\mainfile.imp";
+    const TStringNomFitx principal(miembro.c_str());
     return Lee(principal, error, nullptr);
 }
 
