@@ -255,11 +255,12 @@ void TMapa::Pinta_Marco(IDCcoord& dc, int flags)
         for (const TPointIG& q : e) dc.LineTo(q);
         return;
     }
+    // The outline is closed: back to the first point.
     const int n = poligono_coords.puntos.Num();
     bool hay = false;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k <= n; ++k) {
         TPointIG p;
-        if (!dc.cvar_Punto(poligono_coords.puntos[i], p)) {
+        if (!dc.cvar_Punto(poligono_coords.puntos[k % n], p)) {
             hay = false;
             continue;
         }
