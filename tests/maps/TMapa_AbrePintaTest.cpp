@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "MapaFixture.h"
+#include "VistaPrueba.h"
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
 #include "base/TIdiomaDefGPS.h"
 #include "geodesy/TRectCoord.h"
-#include "graphics/IDC_Velantis.h"
-#include "graphics/TAdvRenderizer.h"
-#include "graphics/TImagenIG.h"
 #include "graphics/DibIGformat.h"
 
 namespace {
@@ -52,9 +50,6 @@ std::string Bmp(int w, int h, F colour)
 
 // The colour of the test image: red across, green down, blue 0x40.
 uint32_t Color_Prueba(int x, int y) { return uint32_t((x * 255 / 199) << 16 | (y * 255 / 99) << 8 | 0x40); }
-
-// The 565 word of a colour.
-uint16_t A_565(uint32_t c) { return uint16_t(((c >> 19) & 0x1F) << 11 | ((c >> 10) & 0x3F) << 5 | ((c >> 3) & 0x1F)); }
 
 // An IMP of a 200 x 100 image at 1 m per pixel in UTM 32, its top left corner at E 500000,
 // N 5500000.
@@ -199,40 +194,6 @@ TEST_F(MapaAbre, MadeUpCalibrations)
 }
 
 // ---- Painting ----
-
-// An 800 x 480 view in UTM 32 over a 565 image, or with no rasteriser.
-class Vista : public IDC_Velantis {
-public:
-    explicit Vista(bool rasteriser)
-    {
-        usa_rect_fijo = true;
-        rect_fijo = TRectIG(0, 0, 800, 480);
-        TProyeccion p;
-        p.Set_Tipo(kProyUTM);
-        p.Set_Zona(TZonaUTM(32, 'T'));
-        Set_Proyeccion(&p);
-        if (rasteriser) {
-            EXPECT_TRUE(imagen.CreaCompatibleSiCambia(800, -480, 16, 0));
-            BeginPaint(imagen);
-            EXPECT_NE(renderizador, nullptr);
-            renderizador->Clear(TColorIG(0));
-        }
-    }
-    ~Vista() override
-    {
-        if (renderizador != nullptr) EndPaint();
-    }
-    // Looks at a position with a scale (pixels per metre) and a rotation (radians).
-    void Mira(const TPuntoCoord& c, double scale, double rotation)
-    {
-        rotacion = float(rotation);
-        Centra(c, scale);
-    }
-    // The 565 word painted at a screen point.
-    uint16_t Pixel(int x, int y) const { return renderizador->pixels[size_t(y) * renderizador->stride + size_t(x)]; }
-
-    TImagenIG imagen;
-};
 
 class MapaPinta : public MapaFixture {
 protected:
