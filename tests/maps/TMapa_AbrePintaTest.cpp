@@ -16,6 +16,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/DibIGformat.h"
+#include "maps/TRelieves.h"
 
 namespace {
 
@@ -105,6 +106,28 @@ TEST_F(MapaAbre, ImagesOpenOrTellWhyNot)
     EXPECT_TRUE(m.Lee_y_Abre(Nombre("m.imp"), e, 5)) << e.c_str();
     EXPECT_TRUE(m.Tiene_Imagen());
     EXPECT_TRUE(m.OpenBits(e, nullptr, nullptr));
+}
+
+TEST_F(MapaAbre, VectorMapsNeedTheDisplayDatumAndAReader)
+{
+    // In another datum than the display datum: refused before anything is read.
+    std::string ed50 = Imp_UTM("") + "<Map>\r\nVectorMap=v.mpvf\r\n</Map>\r\n";
+    ed50.replace(ed50.find("<Map>\r\nBitmap=\r\n"), std::strlen("<Map>\r\nBitmap=\r\n"), "<Map>\r\n");
+    ed50.replace(ed50.find("WGS 84"), 6, "European 1950");
+    bool ok = false;
+    DString e;
+    auto m = Lee("v.imp", ed50, ok, e);
+    ASSERT_TRUE(ok) << e.c_str();
+    ASSERT_STREQ(m->Nombre_Vectorial().c_str(), "v.mpvf");
+    EXPECT_FALSE(m->Abre(1, e));
+    EXPECT_EQ(std::string(e.c_str()), std::string(Texto_Idioma_GPS(kIdiDatumVectorialDistinto)) + ": European 1950");
+    // On the display datum, no reader of this build makes the vector map.
+    std::string wgs = ed50;
+    wgs.replace(wgs.find("European 1950"), 13, "WGS 84");
+    auto n = Lee("w.imp", wgs, ok, e);
+    ASSERT_TRUE(ok) << e.c_str();
+    EXPECT_FALSE(n->Abre(1, e));
+    EXPECT_STREQ(e.c_str(), "Format not supported: v.mpvf");
 }
 
 TEST_F(MapaAbre, ImagePathsResolveBesideTheMapFile)
@@ -293,6 +316,24 @@ TEST_F(MapaPinta, WhatIsNotPainted)
     auto cerrado = Lee("c.imp", Imp_UTM("i.bmp"), ok, e);
     cerrado->Set_Flags(cerrado->Get_Flags() | TElementoGPS::kFlagVisible);
     EXPECT_FALSE(cerrado->Pinta(v, nullptr, false, false));
+}
+
+TEST_F(MapaPinta, ReliefsFollowTheirSetting)
+{
+    Vista v(true);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    Escribe("r.imp", Imp_UTM("i.bmp"));
+    TRelieve relieve(nullptr);
+    DString e;
+    ASSERT_TRUE(relieve.Lee_IMP(Nombre("r.imp"), e)) << e.c_str();
+    ASSERT_TRUE(relieve.Abre(1, e)) << e.c_str();
+    relieve.Set_Flags(relieve.Get_Flags() | TElementoGPS::kFlagVisible);
+    const bool antes = Config->DEM.Pintar_Grid_Todo__DEM;
+    Config->DEM.Pintar_Grid_Todo__DEM = false;
+    EXPECT_FALSE(relieve.Pinta(v, nullptr, false, false));
+    Config->DEM.Pintar_Grid_Todo__DEM = true;
+    EXPECT_TRUE(relieve.Pinta(v, nullptr, false, false));
+    Config->DEM.Pintar_Grid_Todo__DEM = antes;
 }
 
 TEST_F(MapaPinta, FrameAndCoveringTheView)
