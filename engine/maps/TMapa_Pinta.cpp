@@ -83,7 +83,10 @@ bool TMapa::Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const
     for (int i = 0; i < n; ++i)
         if (!Pixel_a_Coords(pixeles[i], c) || !dc.cvar_Punto(c, p[i])) return false;
     destination = Caja(p, n);
-    const TRectIG vista = dc.GetClientRect();
+    // In the 3D view the sky above the horizon shows no map.
+    const bool tres_d = dc.modo == 2;
+    TRectIG vista = dc.GetClientRect();
+    if (tres_d) vista.top = std::min(vista.bottom, std::max(vista.top, int(dc.fila_horizonte)));
     const TPointIG esquinas[4] = {{vista.left, vista.top}, {vista.right, vista.top}, {vista.right, vista.bottom},
                                   {vista.left, vista.bottom}};
     vector2D px[4];
@@ -101,8 +104,9 @@ bool TMapa::Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const
     b = std::min(b, double(h));
     if (!(l < r && t < b)) return false;
     source = TRectIG(int(std::floor(l)), int(std::floor(t)), int(std::ceil(r)), int(std::ceil(b)));
-    return destination.right > vista.left && destination.left < vista.right && destination.bottom > vista.top &&
-           destination.top < vista.bottom;
+    const bool en_vista = destination.right > vista.left && destination.left < vista.right &&
+                          destination.bottom > vista.top && destination.top < vista.bottom;
+    return tres_d || en_vista;
 }
 
 bool TMapa::Rect_Proyectado(TRectIGd& rect)
