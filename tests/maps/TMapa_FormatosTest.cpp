@@ -85,6 +85,30 @@ TEST_F(MapaFormatos, OziExplorerGeographicMap)
     EXPECT_EQ(m->Poligono_Coords().puntos.Num(), 4);
 }
 
+TEST_F(MapaFormatos, OziExplorerImageNames)
+{
+    Escribe("o.bmp", "x");
+    struct Caso {
+        const char* linea3;
+        const char* imagen;
+    } casos[] = {
+        {"o.bmp", "\\Prueba\\o.bmp"},                       // relative: beside the map file
+        {"C:\\Maps\\o.bmp", "\\Prueba\\o.bmp"},           // another drive, found beside it
+        {"\\Prueba\\o.bmp", "\\Prueba\\o.bmp"},           // kept: it exists
+        {"\\Elsewhere\\o.bmp", "\\Prueba\\o.bmp"},        // same first character, missing: beside it
+        {"C:\\Maps\\missing.bmp", "C:\\Maps\\missing.bmp"},  // nowhere: kept
+    };
+    for (const Caso& c : casos) {
+        std::string t = Ozi(Tres_Geo());
+        t.replace(t.find("o.bmp"), 5, c.linea3);
+        bool ok = false;
+        DString e;
+        auto m = Lee("n.map", t, ok, e);
+        ASSERT_TRUE(ok) << c.linea3 << ": " << e.c_str();
+        EXPECT_STREQ(m->Nombre_Imagen().c_str(), c.imagen) << c.linea3;
+    }
+}
+
 TEST_F(MapaFormatos, OziExplorerMagnificationSizeAndPolygons)
 {
     struct Caso {
