@@ -318,6 +318,27 @@ TEST_F(MapaPinta, WhatIsNotPainted)
     EXPECT_FALSE(cerrado->Pinta(v, nullptr, false, false));
 }
 
+TEST_F(MapaPinta, AMapWithoutFileNameHandedAnImagePaintsIt)
+{
+    // As the map set's base raster: calibrated from three pairs, its image given directly.
+    TMapa base(nullptr);
+    TProyeccion utm;
+    ASSERT_TRUE(utm.Set_Tipo(kProyUTM));
+    utm.Set_Zona(TZonaUTM(32, 'T'));
+    ASSERT_TRUE(base.Calibra_Tres_Puntos(U("32T", 500000, 5500000), TPointIG(0, 0), U("32T", 500200, 5500000),
+                                         TPointIG(200, 0), U("32T", 500000, 5499900), TPointIG(0, 100), utm));
+    base.Set_Tamanyo(200, 100);
+    auto* imagen = new TDibIGformat;
+    DString e;
+    ASSERT_TRUE(imagen->Lee(Nombre("i.bmp"), e, nullptr, nullptr)) << e.c_str();
+    base.Set_Imagen(imagen);
+    base.Set_Flags(base.Get_Flags() | TElementoGPS::kFlagVisible);
+    Vista v(true);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    EXPECT_TRUE(base.Pinta(v, nullptr, false, false));
+    EXPECT_EQ(v.Pixel(400, 240), A_565(Color_Prueba(100, 50)));
+}
+
 TEST_F(MapaPinta, ReliefsFollowTheirSetting)
 {
     Vista v(true);
