@@ -62,6 +62,7 @@ constexpr TNombreProy kNombres[] = {
     {kIgual, "(UTM) Universal Transverse Mercator", kProyUTM, true},
     {kIgual, "Universal Transverse Mercator", kProyUTM, true},
     {kIgual, "UTM", kProyUTM, true},
+    {kIgual, "UTM Grid", kProyUTM, true},
     {kPrefijo, "(UTM)", kProyUTM, true},
     {kComienzo, "NUTM", kProyUTM, true},
     {kComienzo, "MGA", kProyUTM, false},

@@ -311,9 +311,11 @@ bool TMapa::Calibra_Punto_Escala(const TRectCoord& rect, int width, int height, 
         p1.pixel.x = width;
         Set_Tamanyo(width, int(height * a / b));
     }
-    sintetico = 1;
-    nombre = Nombre_Mapa_Vacio();
-    nombre_imagen.Vacia();
+    if (submapas == nullptr) {
+        sintetico = 1;
+        nombre = Nombre_Mapa_Vacio();
+        nombre_imagen.Vacia();
+    }
     return Calcula_Matriz();
 }
 
@@ -630,24 +632,6 @@ void TMapa::Nom__Elemento(DString& text)
         return;
     }
     text = nombre.nom_fitx_ext();
-}
-
-bool TMapa::Lee_y_Abre(const TStringNomFitx& name, DString& error, int flags)
-{
-    return Lee(name, error, nullptr) && Abre(flags, error);
-}
-
-bool TMapa::Abre(int, DString& error)
-{
-    if (nombre_imagen.IsEmpty() && nombre_vectorial.IsEmpty()) return true;
-    const TStringNomFitx& fichero = nombre_imagen.IsEmpty() ? nombre_vectorial : nombre_imagen;
-    error = Formatea_Idioma(Texto_Idioma_GPS(kIdiNoSeAbreFichero), {fichero.c_str()});
-    return false;
-}
-
-bool TMapa::OpenBits(DString& error, TMonitorProc*, const char*)
-{
-    return Abre(1, error);
 }
 
 bool TMapa::Es_Vacio() const

@@ -21,8 +21,12 @@ class TDibIG;
 class TDibIGformat;
 class TFicheroOLM;
 class TMapa;
+class TMonitorProc;
 class TRectCoord;
 class TVectorComandas;
+struct TParamsSubTDib;
+struct TRectIG;
+struct TRectIGd;
 
 // One calibration point.
 struct TPuntoUnion {
@@ -174,7 +178,7 @@ public:
     // Calibrates the map so that the rectangle fills width x height pixels (its wider side) in
     // a copy of projection; without one, or with Mercator near a pole (a UTM northing beyond
     // 8,000,000 m), latitude/longitude near a pole and Mercator elsewhere. The map becomes an
-    // empty placeholder. False when the rectangle cannot be projected or is too small.
+    // empty placeholder unless it holds submaps. False when the rectangle cannot be projected or is too small.
     bool Calibra_Punto_Escala(const TRectCoord& rect, int width, int height, const TProyeccion* projection);
     // Refreshes the whole-world flag from the corners (geographic projections only).
     void Calcula_Mundo_Entero();
@@ -302,12 +306,75 @@ public:
     bool SetMenuPopup(TVectorComandas& menu, bool flag_a, bool flag_b, int kind) override;
     const char* GetPathIcons() override;
 
+    // ---- Map file formats, opening and painting (TMapa_Formatos.cpp, TMapa_Abre.cpp, TMapa_Pinta.cpp) ----
+    // The binary record of the map index (version 9) with its submaps; false with a text (none
+    // for an old version or a bad count).
+    bool Lee_IMP_Binario(TFicheroOLM& file, DString& error);
+    // Writes the binary record with its submaps; false when a write fails.
+    bool Graba_IMP_Binario(TFicheroOLM& file, DString& error);
+    // An OziExplorer ".MAP" calibration file.
+    bool Lee_OziExplorer(const TStringNomFitx& name, DString& error);
+    // One "Point" line of an OziExplorer file (its comma fields), scaled by the magnification;
+    // false when the line is skipped.
+    bool Lee_Punto_Ozi(const Vector<DString>& fields, double magnification, TPuntoUnion& point) const;
+    // A packed map container: its member "mainfile.imp".
+    bool Lee_HMAP(const TStringNomFitx& name, DString& error);
+    // A vector map file or plug-in vector source.
+    bool Lee_Vectorial(const TStringNomFitx& name, DString& error);
+    // Calibrates the map from three positions and their pixels in a copy of projection; the
+    // bitmap becomes 299 x 299 with no image file.
+    bool Calibra_Tres_Puntos(const TPuntoCoord& p1, const TPointIG& x1, const TPuntoCoord& p2, const TPointIG& x2,
+                             const TPuntoCoord& p3, const TPointIG& x3, const TProyeccion& projection);
+    // The image path to open; false without an image file name.
+    bool Ruta_Imagen(TStringNomFitx& path) const;
+    // A name resolved against the map file's folder.
+    TStringNomFitx Resuelve_Ruta(const TStringNomFitx& name) const;
+    // Opens the image file; not_found is set when the file is missing.
+    bool Abre_Imagen(int flags, DString& error, bool background, bool& not_found, TParamsSubTDib* zone,
+                     const char* extra);
+    // Opens the vector map file (its datum must be the display datum).
+    bool Abre_Vectorial(int flags, DString& error, bool background, TMonitorProc* monitor, bool report_empty);
+    // The display image for a view rotation: the image itself when upright, a rotated copy made
+    // for that rotation otherwise; null when there is none.
+    TDibIG* Imagen_Vista(double rotation);
+    // Paints the map into the context: raster, other elements of the submap holder; false when
+    // nothing was painted.
+    bool Pinta(IDCcoord& dc, const TParamsSubTDib* zone, bool halftone, bool high_quality);
+    // The raster part of Pinta.
+    bool Pinta_Raster(IDCcoord& dc, const TParamsSubTDib* zone, bool halftone, bool high_quality);
+    // The map's outline: light red with flag bit 0, light blue with bit 1, else the frame colour.
+    void Pinta_Marco(IDCcoord& dc, int flags);
+    // Whether the map covers the whole view.
+    bool Cubre_Vista(IDCcoord& dc);
+    // The screen positions of the image corners widened by margin pixels; false when one does
+    // not convert.
+    bool Esquinas_Pantalla(IDCcoord& dc, TPointIG out[4], int margin) const;
+    // Four screen points back to pixels; false when one does not convert.
+    bool Pantalla_a_Pixeles(IDCcoord& dc, const TPointIG points[4], vector2D pixels[4]) const;
+    // The rotation of the image's top edge on the screen, radians; 0 below 0.001.
+    double Rotacion_Pantalla(IDCcoord& dc) const;
+    // The source (image pixels) and destination (screen) rectangles of painting; false when the
+    // map does not meet the view.
+    bool Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const;
+    // The projected extent of the image (pixels (0,0) and (w,h) through the transformation).
+    bool Rect_Proyectado(TRectIGd& rect);
+    // The zone reader's progress: stores the fraction and tells the load listener.
+    void Progreso_Zona(double fraction);
+    // The listener told of load progress (code 4 and the fraction); null: none.
+    void Set_Oyente_Carga(void (*listener)(void* context, int code, double fraction), void* context);
+    // The load fraction (1.0 when complete).
+    double Fraccion_Carga() const { return fraccion_carga; }
+    // Takes image as the map's own image (a map with no file, such as a base raster).
+    void Set_Imagen(TDibIGformat* image);
+    // ---- end of map file formats, opening and painting ----
+
     // ---- Operations the map adds ----
     // Reads the file; when that succeeds, opens the map with the flags.
     virtual bool Lee_y_Abre(const TStringNomFitx& name, DString& error, int flags);
-    // Opens what the map shows (its image); a map without an image file opens nothing and
-    // answers true.
-    virtual bool Abre(int flags, DString& error);
+    // Opens what the map shows: its submaps, image and vector map. Flag value 4 marks the map
+    // opened with it; not_found (may be null) tells a missing file from a failed one.
+    virtual bool Abre(int flags, DString& error, bool* not_found = nullptr, bool background = false,
+                      TParamsSubTDib* zone = nullptr, const char* extra = nullptr);
 
     // The map set the map was made for; null for maps of other owners.
     TCjtoCharts* Charts() const { return charts; }
@@ -317,6 +384,16 @@ protected:
     TMapa(TTipoObjetoGPS type, TElementoGPS* parent);
 
 private:
+    // ---- Map file formats ----
+    // The binary record at a nesting level of submaps.
+    bool Lee_IMP_Binario_Nivel(TFicheroOLM& file, DString& error, int level);
+    // The vector map object for a file, from the one factory of vector maps; false with
+    // "Format not supported: " and the name when no reader takes it.
+    bool Crea_Vectorial(const TStringNomFitx& name, DString& error);
+    // The pixel-to-screen matrix of the view (image pixels, y down); false when the view has
+    // no projection or the projections do not convert.
+    bool Matriz_Pixel_Pantalla(IDCcoord& dc, TMatriz3& out);
+    // ---- end of map file formats ----
     // The four bitmap corners as points of the map's projection plane.
     bool Esquinas_Proyectadas(vector2D corners[4]) const;
     // Pixels per metre of the raster calibration (whole-world span or points 0 and 1), unrounded.
@@ -352,4 +429,7 @@ private:
     uint8_t abierto_flag4 = 0;              // opened with open flag 4
     TFuncProgresoMapa progreso = nullptr;   // set while painting reads a zone
     void* progreso_contexto = nullptr;
+    // ---- Opening and painting ----
+    void (*oyente_funcion)(void*, int, double) = nullptr;  // told of load progress with oyente_carga
+    // ---- end of opening and painting ----
 };

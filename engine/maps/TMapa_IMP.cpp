@@ -469,13 +469,6 @@ bool TMapa::LectorIMP::Lee_Capa(const TItemXML& layer)
 
 // ---- Reading ----
 
-bool TMapa::Lee(const TStringNomFitx& name, DString& error, TMonitorProc*)
-{
-    if (name.es_extension("IMP")) return Lee_IMP(name, error);
-    bool usable = true;
-    return Lee_Calibracion_PlugIn(name, error, usable) && usable;
-}
-
 bool TMapa::Lee_IMP(const TStringNomFitx& name, DString& error)
 {
     TFicheroOLM fichero;

@@ -448,8 +448,9 @@ TEST_F(MapaIMP, TextsPluginAndSaving)
     EXPECT_FALSE(usable);
 
     TMapa p(nullptr);
+    // An extension that neither a reader nor a plug-in takes.
     EXPECT_FALSE(p.Lee(Nombre("x.ecw"), e, nullptr));
-    EXPECT_STREQ(e.c_str(), "There is No plugIn for this extension");
+    EXPECT_STREQ(e.c_str(), (std::string(Texto_Idioma_GPS(kIdiFormatoMapaDesconocido)) + "\r\n\\Prueba\\x.ecw").c_str());
     EXPECT_FALSE(p.Lee(Nombre("nada.imp"), e, nullptr));
     EXPECT_STREQ(e.c_str(), Formatea_Idioma(Texto_Idioma_GPS(kIdiNoSeAbreFichero), {"\\Prueba\\nada.imp"}).c_str());
 
