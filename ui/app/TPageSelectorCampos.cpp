@@ -52,25 +52,27 @@ void TPageSelectorCampos::OnCommand(TPDAUIEngineCommand& c)
         Close(0);
         return;
     }
+    // A tag names a chosen field's position on a chosen row, an available one's elsewhere.
     const int32_t tag = Etiqueta(c.sender);
+    const bool elegido = De_Elegido(c.sender);
     const int32_t n = selected.Num();
     if (c.name == "fieldChecked") {
-        if (0 <= tag && tag < available.Num()) {
+        if (!elegido && 0 <= tag && tag < available.Num()) {
             selected.Anyade(available[tag].campo);
             Construye(n);
         }
     } else if (c.name == "fieldUnchecked") {
-        if (0 <= tag && tag < n) {
+        if (elegido && 0 <= tag && tag < n) {
             selected.Elimina(selected[tag].campo);
             Construye(-1);
         }
     } else if (c.name == "moveUp") {
-        if (1 <= tag && tag < n) {
+        if (elegido && 1 <= tag && tag < n) {
             selected.Swap(tag, tag - 1);
             Construye(tag - 1);
         }
     } else if (c.name == "moveDown") {
-        if (0 <= tag && tag < n - 1) {
+        if (elegido && 0 <= tag && tag < n - 1) {
             selected.Swap(tag, tag + 1);
             Construye(tag + 1);
         }

@@ -22,7 +22,8 @@ public:
     // Slot 27: "fieldChecked" adds available field j (the row's tag), "fieldUnchecked" removes
     // chosen field i, "moveUp" and "moveDown" swap chosen field i with its neighbour, "ok"
     // stores the layout and closes with 1, "cancel" closes with 0, "load" does nothing more. A
-    // tag outside its list (or -1) is ignored; other commands are not handled.
+    // tag outside its list (or -1), and a move or untick from an available field's row, are
+    // ignored; other commands are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
 
     // Fields, in order.

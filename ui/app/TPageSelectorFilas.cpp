@@ -20,10 +20,20 @@ void TPageSelectorFilas::OnKeyDown(int32_t key, bool& handled)
 int32_t TPageSelectorFilas::Etiqueta(const TPDAUIEngineElement* element) const
 {
     const auto it = etiquetas.find(element);
-    return it == etiquetas.end() ? -1 : it->second;
+    return it == etiquetas.end() ? -1 : it->second.tag;
 }
 
-void TPageSelectorFilas::Pon_Etiqueta(const TPDAUIEngineElement* element, int32_t tag) { etiquetas[element] = tag; }
+void TPageSelectorFilas::Pon_Etiqueta(const TPDAUIEngineElement* element, int32_t tag)
+{
+    const auto it = etiquetas.find(element);
+    etiquetas[element] = {tag, it != etiquetas.end() && it->second.elegido};
+}
+
+bool TPageSelectorFilas::De_Elegido(const TPDAUIEngineElement* element) const
+{
+    const auto it = etiquetas.find(element);
+    return it != etiquetas.end() && it->second.elegido;
+}
 
 void TPageSelectorFilas::Busca_Lista()
 {
@@ -50,7 +60,7 @@ TPDAUIEngineElementCheckBox* TPageSelectorFilas::Anyade_Fila(TEnumCampo campo, b
     const auto boton = [&](const char* id, bool visible) {
         if (TPDAUIEngineElement* b = fila->FindElement(id)) {
             b->visible = visible;
-            Pon_Etiqueta(b, tag);
+            etiquetas[b] = {tag, elegido};
         }
     };
     boton("btnMoveUp", arriba);
@@ -60,7 +70,7 @@ TPDAUIEngineElementCheckBox* TPageSelectorFilas::Anyade_Fila(TEnumCampo campo, b
     Nombre_Campo(campo, chk->label, false);
     chk->onCommand = elegido ? "fieldUnchecked" : "fieldChecked";
     chk->checked = elegido;
-    Pon_Etiqueta(chk, tag);
+    etiquetas[chk] = {tag, elegido};
     fila->PrepareFonts();
     return chk;
 }

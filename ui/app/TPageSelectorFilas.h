@@ -25,8 +25,10 @@ public:
 
     // The tag of an element of a row; -1 for any other element.
     int32_t Etiqueta(const TPDAUIEngineElement* element) const;
-    // Gives the element the tag.
+    // Gives the element the tag, its row's kind kept (an element new to it: an available row's).
     void Pon_Etiqueta(const TPDAUIEngineElement* element, int32_t tag);
+    // The element belongs to the row of a chosen field.
+    bool De_Elegido(const TPDAUIEngineElement* element) const;
 
     TSkyrelApp* app;                                     // not owned
     TPDAUIEngineElementBox* boxElements = nullptr;       // the list, looked up at load
@@ -47,5 +49,10 @@ protected:
     void Termina_Lista(TPDAUIEngineElementCheckBox* foco);
 
 private:
-    std::unordered_map<const TPDAUIEngineElement*, int32_t> etiquetas;  // of the rows shown
+    // The tag of each element of the rows shown, and whether its row is a chosen field's.
+    struct Etiqueta_Fila {
+        int32_t tag;
+        bool elegido;
+    };
+    std::unordered_map<const TPDAUIEngineElement*, Etiqueta_Fila> etiquetas;
 };
