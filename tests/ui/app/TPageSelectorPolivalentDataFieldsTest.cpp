@@ -344,3 +344,49 @@ TEST_F(SelectorPaneles, TheDataItemsMenuOpensTheSelector)
 }
 
 }  // namespace
+
+namespace {
+
+// Painted on the window, a check box shows its tick as the row's state says: the row refused on
+// the full strip paints like every other unticked row, an added one like the ticked rows.
+TEST_F(SelectorPaneles, TheRowsPaintTheirTicks)
+{
+    Pon_Ajuste("A:21,301,305;B:;C:");
+    TPageSelectorPolivalentDataFields p(&App(), 0);
+    Muestra(p);
+    // The window's words over the square at the left of the field's check box, unfocused.
+    const auto firma = [&](TEnumCampo campo) {
+        std::vector<Fila> filas;
+        TPDAUIEngineElement* chk = Fila_De(p, campo, filas).chk;
+        std::vector<uint16_t> v;
+        if (chk == nullptr) return v;
+        chk->EnsureVisible();
+        p.SetFocus(nullptr);
+        p.Relayout();
+        motor->Repaint(1);
+        TRectIG r;
+        chk->GetAbsoluteRect(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + (r.bottom - r.top); ++x) v.push_back(Pixel(motor->mainWindow, x, y));
+        return v;
+    };
+    std::vector<Fila> filas;
+    const std::vector<Fila> todas = Filas(p);
+    const TEnumCampo libre = todas.at(3).campo, otra = todas.at(4).campo;
+    const std::vector<uint16_t> marcada = firma(301), sin_marcar = firma(otra);
+    ASSERT_FALSE(marcada.empty());
+    EXPECT_NE(marcada, sin_marcar);
+    Pulsa(Fila_De(p, libre, filas).chk);
+    EXPECT_EQ(App().preguntas.size(), 1u);
+    EXPECT_EQ(firma(libre), sin_marcar);
+    // Added to the second panel, both rows paint ticked alike.
+    Elige_Panel(p, 1);
+    Pulsa(Fila_De(p, libre, filas).chk);
+    Pulsa(Fila_De(p, otra, filas).chk);
+    EXPECT_EQ(std::string(p.cbbPanels->list->items[1].description.c_str()),
+              std::to_string(libre) + "," + std::to_string(otra));
+    EXPECT_NE(firma(libre), sin_marcar);
+    EXPECT_EQ(firma(otra), firma(libre));
+}
+
+}  // namespace
