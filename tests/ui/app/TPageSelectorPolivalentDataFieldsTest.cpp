@@ -307,38 +307,53 @@ TEST_F(SelectorPaneles, CommandsOpenTheSelectors)
     EXPECT_TRUE(App().dataPanelsChanged);
 }
 
-// From a data item's menu on the main page, 230 opens the selector at the last panel listing the
-// field; "ok" there sends the main page "refresh", which builds the panels anew.
+// From a data item's menu on the main page, the pen's 230 opens the selector at the last panel
+// listing the field; "ok" there sends the main page "refresh", which builds the panels anew.
 TEST_F(SelectorPaneles, TheDataItemsMenuOpensTheSelector)
 {
     config->TiempoReal.OffRoadOnRoadMode = 0;
     Pon_Ajuste(kPanelesPorDefecto);
     TPageMain main(&App());
     Muestra(main);
-    TItemComanda entrada{Command_MovingMap_Campos_Polivalentes};
-    TPDAUIEngineElementMenuItem item;
-    item.comanda = &entrada;
-    TPDAUIEngineCommand c(&item, (std::string(TPageMain::kComandoCampoElegido) + "59").c_str());
-    main.OnCommand(c);
+    // The data items under the element, in order.
+    const auto items = [](TPDAUIEngineElement& e) {
+        std::vector<TGadgetPolivalentDataItem*> v;
+        const auto junta = [&](TPDAUIEngineElement& x, auto&& self) -> void {
+            if (auto* i = dynamic_cast<TGadgetPolivalentDataItem*>(&x)) v.push_back(i);
+            if (auto* b = dynamic_cast<TPDAUIEngineElementBox*>(&x))
+                for (int k = 0; k < b->children.Num(); ++k) self(b->children[k], self);
+        };
+        junta(e, junta);
+        return v;
+    };
+    TPDAUIEngineElement* tarjeta = main.el.sliderBox->FindElement("boxPolivalentData1");
+    ASSERT_NE(tarjeta, nullptr);
+    TGadgetPolivalentDataItem* item = nullptr;
+    for (TGadgetPolivalentDataItem* i : items(*tarjeta))
+        if (i->campo == 65) item = i;
+    ASSERT_NE(item, nullptr);
+    Toca(*item);
+    ASSERT_EQ(main.popups.Num(), 1);
+    auto* opcion = dynamic_cast<TPDAUIEngineElementMenuItem*>(&main.ctmContextMenu->children[0]);
+    ASSERT_TRUE(opcion && opcion->comanda);
+    ASSERT_EQ(opcion->comanda->comanda, Command_MovingMap_Campos_Polivalentes);
+    Toca(*opcion);
     auto* p = dynamic_cast<TPageSelectorPolivalentDataFields*>(Cima());
     ASSERT_NE(p, nullptr);
+    // 65 is listed by the data bar and, last, by the data page.
     EXPECT_EQ(p->cbbPanels->GetSelectedIndex(), 2);
     std::vector<Fila> filas;
-    Manda(*p, Fila_De(*p, 59, filas).chk, "fieldUnchecked");
-    p->RaiseCommand("ok");
+    Pulsa(Fila_De(*p, 65, filas).chk);
+    Toca(Elemento<TPDAUIEngineElement>(*p, "btnOk"));
+    EXPECT_EQ(p->resultCode, 1);
     ASSERT_TRUE(motor->ClosePage(p, true));
-    EXPECT_EQ(Ajuste(), "Tira:21,301,305;Barra:41,303,65,86;Hoja:64,65,47,339");
+    EXPECT_EQ(Ajuste(), "Tira:21,301,305;Barra:41,303,65,86;Hoja:64,59,47,339");
     EXPECT_FALSE(App().dataPanelsChanged);
-    const auto* tarjeta = main.el.sliderBox->FindElement("boxPolivalentData2");
+    tarjeta = main.el.sliderBox->FindElement("boxPolivalentData2");
     ASSERT_NE(tarjeta, nullptr);
-    int items = 0;
-    const auto cuenta = [&](const TPDAUIEngineElement& e, auto&& self) -> void {
-        if (dynamic_cast<const TGadgetPolivalentDataItem*>(&e)) ++items;
-        if (auto* b = dynamic_cast<const TPDAUIEngineElementBox*>(&e))
-            for (int k = 0; k < b->children.Num(); ++k) self(b->children[k], self);
-    };
-    cuenta(*tarjeta, cuenta);
-    EXPECT_EQ(items, 4);
+    std::vector<int32_t> campos;
+    for (TGadgetPolivalentDataItem* i : items(*tarjeta)) campos.push_back(i->campo);
+    EXPECT_EQ(Escribe_Campos(campos), "64,59,47,339");
     main.Detach();
     Solo_Fondo();
 }
