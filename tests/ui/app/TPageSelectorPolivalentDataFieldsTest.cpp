@@ -272,6 +272,25 @@ TEST_F(SelectorPaneles, BadSettingsGiveWhatCanBeRead)
     }
 }
 
+// A skin whose page lacks the combo box, the list and its template reports the three and still
+// opens with the panels of the setting.
+TEST_F(SelectorPaneles, MissingElementsAreReported)
+{
+    Skin_Con("pageSelectorPolivalentDataFields",
+             "<page id=\"pageSelectorPolivalentDataFields\" layout=\"Vertical\"><label id=\"x\" /></page>");
+    Pon_Ajuste(kPanelesPorDefecto);
+    motor->cajas.clear();
+    TPageSelectorPolivalentDataFields p(&App(), 1);
+    Muestra(p);
+    EXPECT_EQ(motor->cajas, (std::vector<std::string>{": Element 'cbbPanels' not found in xml",
+                                                      ": Element 'boxElements' not found in xml",
+                                                      ": Element 'boxElementTemplate' not found in xml"}));
+    EXPECT_EQ(p.cbbPanels->GetSelectedIndex(), 1);
+    EXPECT_TRUE(Filas(p).empty());
+    p.RaiseCommand("ok");
+    EXPECT_EQ(Ajuste(), "Tira:21,301,305;Barra:41,303,65,86;Hoja:64,65,59,47,339");
+}
+
 // Engine commands 230 and 2509 open the selectors through ExecuteCommand: 230 at the panel its
 // text names in whole decimal (else the first), 2509 on layout 2; the source command is the
 // page's end command.
