@@ -46,7 +46,10 @@ std::vector<TPanelDatos> Lee_Paneles(const char* texto)
         const size_t dos = t.find(':');
         p.conLista = dos != std::string::npos;
         p.nombre = t.substr(0, dos);
-        if (p.conLista) p.campos = Lee_Campos(t.c_str() + dos + 1);
+        if (p.conLista) {
+            p.lista = t.substr(dos + 1);
+            p.campos = Lee_Campos(p.lista.c_str());
+        }
         paneles.push_back(std::move(p));
     }
     return paneles;

@@ -10,6 +10,7 @@
 struct TPanelDatos {
     std::string nombre;            // as stored ("!" for a trailing blank kept)
     bool conLista = false;         // the piece held a ":" (a piece without one builds no card)
+    std::string lista;             // the list's text as stored, after the first ":"
     std::vector<int32_t> campos;   // the field numbers, in order
 };
 

@@ -131,6 +131,10 @@ protected:
     // off-road, minimising, the skin manager, the alarm and the about page): true when the
     // number is one of them, with its outcome.
     bool Comanda_Ventana(int command, TPDAUIEngineCommand* source, int& result);
+    // -- The field selector pages' commands --
+    // The data panels' field selector (230, the text the panel's index) and the single layout's
+    // (2509): true when the number is one of them, with its outcome.
+    bool Comanda_Selectores(int command, TPDAUIEngineCommand* source, const char* text, int& result);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

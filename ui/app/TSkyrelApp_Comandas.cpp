@@ -19,6 +19,8 @@ void TSkyrelApp::Responde(TPDAUIEngineCommand* source, int result)
 
 int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int integer, const char* text)
 {
+    int selector = 0;
+    if (Comanda_Selectores(command, source, text, selector)) return selector;
     int datos = 0;
     if (Comanda_Datos(command, source, text, datos)) return datos;
     int ventana = 0;
