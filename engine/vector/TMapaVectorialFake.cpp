@@ -72,7 +72,7 @@ int TMapaVectorialFake::Anyade_Ciudad(const DString& name, const TPuntoCoord& po
     c.nombre = name;
     c.posicion = position;
     ciudades.push_back(c);
-    return static_cast<int>(ciudades.size()) - 1;
+    return static_cast<int>(ciudades.size());
 }
 
 void TMapaVectorialFake::Anyade_Calle(int city, const DString& name, int32_t first, int32_t last,
@@ -84,7 +84,7 @@ void TMapaVectorialFake::Anyade_Calle(int city, const DString& name, int32_t fir
     c.ultimo = last;
     c.inicio = start;
     c.fin = end;
-    ciudades.at(static_cast<size_t>(city)).calles.push_back(c);
+    ciudades.at(static_cast<size_t>(city) - 1).calles.push_back(c);
 }
 
 TCapaPolilineas* TMapaVectorialFake::Anyade_Categoria(TCapaPolilineas* parent, const DString& name, int32_t type)
@@ -125,7 +125,7 @@ bool TMapaVectorialFake::Busca_Calle(TGeoCode& query, VectorP<TGeoCode>& results
             if (p + lt < c.nombre.strlen()) marks[static_cast<unsigned char>(Mayuscula(c.nombre.c_str()[p + lt]))] = true;
             auto* g = new TGeoCode(query);
             g->city = c.nombre;
-            g->city_index = static_cast<int32_t>(i);
+            g->city_index = static_cast<int32_t>(i) + 1;
             g->street = "";
             g->posicion = c.posicion;
             Coloca(results, g, exact, maximum);
@@ -133,18 +133,20 @@ bool TMapaVectorialFake::Busca_Calle(TGeoCode& query, VectorP<TGeoCode>& results
         Letras(marks, next);
         return found;
     }
+    // As the street index: a city entry below 1 is looked up by the city's name.
     int32_t city = query.city_index;
-    if (city < 0 || static_cast<size_t>(city) >= ciudades.size()) {
+    if (city < 1) {
         city = -1;
         for (size_t i = 0; i < ciudades.size() && city < 0; ++i)
             if (Coincide(ciudades[i].nombre, query.city) == 0 && ciudades[i].nombre.strlen() == query.city.strlen())
-                city = static_cast<int32_t>(i);
-        if (city < 0) {
-            next = "";
-            return false;
-        }
+                city = static_cast<int32_t>(i) + 1;
+        query.city_index = city;
     }
-    const Ciudad& c = ciudades[static_cast<size_t>(city)];
+    if (city < 1 || static_cast<size_t>(city) > ciudades.size()) {
+        next = "";
+        return false;
+    }
+    const Ciudad& c = ciudades[static_cast<size_t>(city) - 1];
     const DString& typed = query.street.IsEmpty() ? query.street_short : query.street;
     const int lt = typed.strlen();
     for (const Calle& s : c.calles) {

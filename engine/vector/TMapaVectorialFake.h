@@ -38,9 +38,9 @@ public:
     explicit TMapaVectorialFake(TElementoGPS* parent = nullptr);
 
     // ---- The tables ----
-    // Appends a city and returns its index (the city_index of its geocodes).
+    // Appends a city and returns its entry (the city_index of its geocodes, from 1 on).
     int Anyade_Ciudad(const DString& name, const TPuntoCoord& position);
-    // Appends a street to city (an index from Anyade_Ciudad).
+    // Appends a street to city (an entry from Anyade_Ciudad).
     void Anyade_Calle(int city, const DString& name, int32_t first, int32_t last, const TPuntoCoord& start,
                       const TPuntoCoord& end);
     // Appends a POI category: a sub-layer of parent, or of the top layer "POIs" (made on first
@@ -61,7 +61,7 @@ public:
     // ---- The vector map's operations ----
     // Cities when the query's street and street_short are empty (the city text matched at the
     // start of any word of a name, letters compared without case), else the streets of the
-    // query's city_index (the street text matched likewise; with kBuscaNumero and a number inside
+    // query's city_index, or of the city named exactly when it is below 1 (the street text matched likewise; with kBuscaNumero and a number inside
     // a street's range, its place between the ends). The exact name comes first, the others in
     // table order; at most maximum appended; next gets the letters that may follow, in increasing
     // code. True when anything matched.
