@@ -98,6 +98,7 @@ protected:
     M& Mapa()
     {
         auto* mapa = new TMapa(&doc->Charts());
+        mapa->Set_Nombre(("map" + std::to_string(doc->Charts().Mapas().Num()) + ".mpvf").c_str());
         auto* v = new M();
         mapa->Set_Mapa_Vectorial(v);
         DString mensaje;
