@@ -4,8 +4,10 @@
 // with and without a routing map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@
 #include "ui/framework/TPDAUIEngineElementLabel.h"
 #include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementTextBox.h"
+#include "support/RunCommand.h"
+#include "vector/TBuscadorCalles.h"
+#include "vector/TFicheroThreaded.h"
 #include "vector/TMapaVectorialFake.h"
 
 namespace {
@@ -512,6 +517,86 @@ TEST_F(AddressPage, TheAddressCommandsNeedARoutingMap)
             motor->pageStack.Remove(top);
             delete top;
         }
+}
+
+// The least vector map over the sample index of tools/write_address_index.py: typing each city
+// and each street of Barcelona letter by letter enables exactly the keys that python derives
+// from the world's names by the index's matching rule, and the completion stops where python
+// finds a fork.
+TEST_F(AddressPage, TheKeysFollowTheIndexAsPythonDerivesThem)
+{
+    RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_address_index.py " + Host("docs/index.bin") +
+               " --lead 5");
+    TFicheroThreaded fichero;
+    ASSERT_TRUE(fichero.Abre(TStringNomFitx("\\My Documents\\index.bin"), kFichLee | kFichBinario));
+    fichero.Posicionate(5);
+    auto* indice = new TBuscadorCalles(nullptr, 1252);
+    ASSERT_TRUE(indice->Lee(fichero));
+    auto* mapa = new TMapa(&doc->Charts());
+    mapa->Set_Nombre("sample.mpvf");
+    auto* v = new TMapaVectorialBase();
+    v->Set_Indice_Calles(indice);
+    mapa->Set_Mapa_Vectorial(v);
+    DString mensaje;
+    bool cancelado = false;
+    ASSERT_TRUE(doc->Charts().Anyade_Mapa(mapa, 0, mensaje, cancelado));
+
+    const std::string py = "/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/ui/app/address_keys_reference.py " ORVEX_SOURCE_DIR
+                           "/tools/write_address_index.py ";
+    const auto ordenadas = [](const DString& d) {
+        std::string t = d.c_str();
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    // Cities: one line per key typed.
+    std::string ours;
+    std::vector<std::string> ciudades;
+    {
+        std::istringstream in(RunCommand(py + "cities"));
+        for (std::string linea; std::getline(in, linea);) {
+            const std::string ciudad = linea.substr(0, linea.find('\t'));
+            if (ciudades.empty() || ciudades.back() != ciudad) ciudades.push_back(ciudad);
+        }
+    }
+    ASSERT_EQ(ciudades.size(), 5u);
+    for (const std::string& ciudad : ciudades) {
+        TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+        for (char c : ciudad) {
+            p.KeyPressed(DString(std::string(1, c).c_str()));
+            ours += ciudad + "\t" + S(p.txtCity->text) + "\t" + ordenadas(p.allowedKeys) + "\n";
+        }
+        Solo_Fondo();
+    }
+    EXPECT_EQ(ours, RunCommand(py + "cities"));
+
+    // The streets of Barcelona (entry 2), chosen from its city list.
+    ours.clear();
+    const std::string esperado = RunCommand(py + "streets 2");
+    std::vector<std::string> calles;
+    {
+        std::istringstream in(esperado);
+        for (std::string linea; std::getline(in, linea);) {
+            const std::string calle = linea.substr(0, linea.find('\t'));
+            if (calles.empty() || calles.back() != calle) calles.push_back(calle);
+        }
+    }
+    ASSERT_EQ(calles.size(), 7u);
+    for (const std::string& calle : calles) {
+        TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+        for (char c : std::string("BARCELONA")) p.KeyPressed(DString(std::string(1, c).c_str()));
+        ASSERT_EQ(Filas(p).front(), "Barcelona (08001)");
+        Orden(p, "resultListElementSelected");
+        ASSERT_EQ(p.step, TPageMenuAddress::kPasoCalle);
+        while (p.txtStreet->text.strlen() < int(calle.size())) {
+            const size_t antes = size_t(p.txtStreet->text.strlen());
+            p.KeyPressed(DString(calle.substr(antes, 1).c_str()));
+            ours += calle + "\t" + S(p.txtStreet->text) + "\t" + ordenadas(p.allowedKeys) + "\n";
+            if (size_t(p.txtStreet->text.strlen()) == antes) break;
+        }
+        Solo_Fondo();
+    }
+    EXPECT_EQ(ours, esperado);
+    doc->Charts().Vacia();
 }
 
 }  // namespace
