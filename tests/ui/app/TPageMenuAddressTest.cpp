@@ -596,6 +596,19 @@ TEST_F(AddressPage, TheKeysFollowTheIndexAsPythonDerivesThem)
         Solo_Fondo();
     }
     EXPECT_EQ(ours, esperado);
+
+    // An address without its position is placed by the search: the street's house number needs
+    // a road network, so the city's own place (the centre of its rectangle) stands for it.
+    TGeoCode g;
+    g.city = "Barcelona";
+    g.street = "DIAGONAL";
+    g.streetnum = 12;
+    ASSERT_TRUE(visor->Localiza_GeoCode(g));
+    EXPECT_NEAR(g.posicion.longitud, (2.05 + 2.23) / 2, 1e-3);
+    EXPECT_NEAR(g.posicion.latitud, (41.32 + 41.47) / 2, 1e-3);
+    TGeoCode ninguna;
+    ninguna.city = "Nowhere";
+    EXPECT_FALSE(visor->Localiza_GeoCode(ninguna));
     doc->Charts().Vacia();
 }
 
