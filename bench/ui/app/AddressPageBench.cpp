@@ -134,13 +134,14 @@ void BM_Page_KeyPress(benchmark::State& state, bool calles)
 {
     TPageMenuAddress p(&E().app, DString(""), TPageMenuAddress::kModoDevuelve);
     Prepara(p, calles);
+    // The index lists only exact names when more match than asked for.
+    state.counters["candidates"] = p.candidatos.Num();
     for (auto _ : state) {
         p.KeyPressed("A");
         E().motor->Repaint(1);
         p.KeyPressed("<");
         E().motor->Repaint(1);
     }
-    state.counters["candidates"] = p.candidatos.Num();
     E().motor->pageStack.Remove(&p);
 }
 BENCHMARK_CAPTURE(BM_Page_KeyPress, City, false)->Unit(benchmark::kMillisecond);
