@@ -149,6 +149,7 @@ void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIE
 void TPageMenuAddress::Detach()
 {
     Vacia_Candidatos();
+    teclas.Vacia(false);
     TPDAUIEngineElementPage::Detach();
 }
 
@@ -180,8 +181,14 @@ void TPageMenuAddress::Construye_Teclado()
         boxKeyboardPermanent->visible = false;
         return;
     }
-    boxKeyboardAlphabetic->DeleteAllElements();
-    boxKeyboardNumeric->DeleteAllElements();
+    // The keys made before go; the skin's own children of the boxes stay, since the page may
+    // hold them (a skin may put the template or a permanent key there).
+    for (int i = 0; i < teclas.Num(); ++i) {
+        TPDAUIEngineElement* tecla = &teclas[i];
+        for (TPDAUIEngineElementBox* caja : {boxKeyboardAlphabetic, boxKeyboardNumeric})
+            if (caja->IndexOfElement(tecla) >= 0) caja->DeleteElement(tecla);
+    }
+    teclas.Vacia(false);
     boxKeyboardAlphabetic->visible = !numericKeyboard;
     boxKeyboardNumeric->visible = numericKeyboard;
     TPDAUIEngineElementBox* caja = boxKeyboardAlphabetic;
@@ -194,6 +201,7 @@ void TPageMenuAddress::Construye_Teclado()
         TPDAUIEngineElement* tecla = btnTemplateKey->Clone();
         if (tecla == nullptr) continue;
         caja->AddElement(tecla, nullptr, nullptr);
+        teclas.Inserta_En(tecla);
         const char letra[2] = {s[i], '\0'};
         tecla->id = (std::string("btnKey") + std::to_string(i)).c_str();
         tecla->onCommand = "keyPressed";

@@ -12,6 +12,7 @@
 #include "ui/framework/TPDAUIEngineElementPage.h"
 
 class TSkyrelApp;
+class TPDAUIEngineElement;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementButton;
 class TPDAUIEngineElementLabel;
@@ -125,4 +126,6 @@ private:
     TPDAUIEngineElementTextBox* Texto_Paso() const;
     // Lays the page out again and repaints it.
     void Refresca();
+
+    VectorP<TPDAUIEngineElement> teclas{0, 40, false};  // the keys made from the layout; the boxes own them
 };

@@ -449,6 +449,29 @@ TEST_F(AddressPage, KeyboardLayouts)
     EXPECT_EQ(p.boxKeyboardAlphabetic->children.Num(), 0);
 }
 
+// A skin that puts the key template and the back key inside the letter box keeps them through
+// every rebuild of the keyboard; each element the skin lacks is reported and stood in for.
+TEST_F(AddressPage, TheSkinsOwnKeysSurviveTheRebuild)
+{
+    Mundo();
+    Skin_Con("pageMenuAddress",
+             "<?xml version=\"1.0\"?><page id=\"pageMenuAddress\" layout=\"Vertical\">"
+             "<box id=\"boxKeyboard\"><box id=\"boxKeyboardAlphabetic\" layout=\"Flow\">"
+             "<button id=\"btnTemplateKey\" label=\"\" /><button id=\"btnKeyBack\" label=\"&lt;\" />"
+             "</box></box></page>");
+    motor->cajas.clear();
+    TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+    EXPECT_EQ(std::count(motor->cajas.begin(), motor->cajas.end(), ": Element 'txtCity' not found in xml"), 1);
+    EXPECT_EQ(std::count(motor->cajas.begin(), motor->cajas.end(), ": Element 'btnTemplateKey' not found in xml"), 0);
+    for (int vez = 0; vez < 3; ++vez) Orden(p, "changeKeyboardMode");
+    EXPECT_EQ(p.boxKeyboardAlphabetic->IndexOfElement(p.btnTemplateKey), 0);
+    EXPECT_EQ(p.boxKeyboardAlphabetic->IndexOfElement(p.btnKeyBack), 1);
+    EXPECT_EQ(p.boxKeyboardAlphabetic->children.Num(), 2 + 26);
+    p.KeyPressed("M");
+    EXPECT_EQ(S(p.txtCity->text), "M");
+    EXPECT_TRUE(p.btnKeyBack->enabled);
+}
+
 // Ten thousand cities list ten; a name of ten thousand characters is typed; an index that finds
 // nothing leaves the recent cities.
 TEST_F(AddressPage, LargeAnswersAreBounded)
