@@ -611,7 +611,7 @@ def street_icon(p):
             return TRANSPARENT
         if abs(abs(x - 11.5) - half) <= 1:
             return p["edge"]
-        return p["mark"] if abs(x - 11.5) <= 0.5 and y % 6 < 3 else p["face"]
+        return p["mark"] if abs(x - 11.5) <= 2 and y % 6 < 4 else p["face"]
     return 24, 24, pixel
 
 

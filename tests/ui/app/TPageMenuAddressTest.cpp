@@ -472,6 +472,62 @@ TEST_F(AddressPage, TheSkinsOwnKeysSurviveTheRebuild)
     EXPECT_TRUE(p.btnKeyBack->enabled);
 }
 
+// Painted on the window, the city rows show the city icon (outlined blocks, no green) and the
+// street rows the street icon with its green centre line; a disabled key paints apart from an
+// enabled one.
+TEST_F(AddressPage, TheRowsPaintTheCityAndStreetIcons)
+{
+    Mundo();
+    Limpia_Recientes();
+    TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+    p.KeyPressed("B");
+    motor->Repaint(1);
+    const uint16_t verde = Palabra(0x1A, 0x7F, 0x2E), borde = Palabra(0x40, 0x40, 0x40);
+    // The row, clipped to the list: only the icon paints green.
+    const auto icono = [&](int fila) {
+        TRectIG r = Rect_Fila(*p.ltbResult, fila), lista;
+        p.ltbResult->GetAbsoluteRect(lista);
+        r.bottom = std::min(r.bottom, lista.bottom);
+        return r;
+    };
+    ASSERT_EQ(p.ltbResult->items.Num(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Cuenta_Color(icono(i), verde), 0) << i;
+        EXPECT_GE(Cuenta_Color(icono(i), borde), 10) << i;
+    }
+    Orden(p, "resultListElementSelected");
+    p.KeyPressed("G");
+    motor->Repaint(1);
+    ASSERT_EQ(p.ltbResult->items.Num(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_GE(Cuenta_Color(icono(i), verde), 3) << i;
+
+    // The key "A" is enabled after "B" in the city step, "C" is not: their faces differ.
+    Orden(p, "deleteCity");
+    p.KeyPressed("B");
+    motor->Repaint(1);
+    TPDAUIEngineElement* a = nullptr;
+    TPDAUIEngineElement* c = nullptr;
+    for (int i = 0; i < p.boxKeyboardAlphabetic->children.Num(); ++i) {
+        TPDAUIEngineElement& k = p.boxKeyboardAlphabetic->children[i];
+        if (S(k.label) == "A") a = &k;
+        if (S(k.label) == "C") c = &k;
+    }
+    ASSERT_TRUE(a && c);
+    EXPECT_TRUE(a->enabled);
+    EXPECT_FALSE(c->enabled);
+    const auto firma = [&](TPDAUIEngineElement& k) {
+        TRectIG r;
+        k.GetAbsoluteRect(r);
+        std::vector<uint16_t> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(Pixel(motor->mainWindow, x, y));
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    EXPECT_NE(firma(*a), firma(*c));
+}
+
 // Ten thousand cities list ten; a name of ten thousand characters is typed; an index that finds
 // nothing leaves the recent cities.
 TEST_F(AddressPage, LargeAnswersAreBounded)
