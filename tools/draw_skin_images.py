@@ -589,13 +589,43 @@ MENU_IMAGES = [("pageMenuIcon%d%s" % (n, "Pressed" if pressed else ""),
                for n in menu_commands() for pressed in (False, True)]
 
 
+# The address page's list icons, 24 x 24: a city of three blocks and a street with its
+# centre line.
+def city_icon(p):
+    blocks = ((2, 10, 8, 21), (9, 4, 15, 21), (16, 8, 22, 21))
+
+    def pixel(x, y):
+        for x0, y0, x1, y1 in blocks:
+            if x0 <= x <= x1 and y0 <= y <= y1:
+                edge = x in (x0, x1) or y in (y0, y1)
+                window = not edge and (x - x0) % 3 == 2 and (y - y0) % 3 == 2
+                return p["edge"] if edge or window else p["face"]
+        return TRANSPARENT
+    return 24, 24, pixel
+
+
+def street_icon(p):
+    def pixel(x, y):
+        half = 3 + y * 6 // 23
+        if abs(x - 11.5) > half + 0.5:
+            return TRANSPARENT
+        if abs(abs(x - 11.5) - half) <= 1:
+            return p["edge"]
+        return p["mark"] if abs(x - 11.5) <= 2 and y % 6 < 4 else p["face"]
+    return 24, 24, pixel
+
+
+ADDRESS_IMAGES = [("commonCity", city_icon), ("commonStreet", street_icon)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
-            + SATELLITE_IMAGES + MENU_IMAGES:
+            + SATELLITE_IMAGES + MENU_IMAGES \
+            + ADDRESS_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -26,6 +26,7 @@
 #include "maps/TCjtoCharts.h"
 #include "tracks/TRuta.h"
 #include "tracks/TVecRutas.h"
+#include "vector/TBuscadorCalles.h"
 #include "vector/TRouteRequest.h"
 #include "vector/TThreadRouting.h"
 
@@ -282,9 +283,28 @@ bool TVisor_Velantis_Comun::Ejecuta_Calculo_Ruta(TRouteRequest& peticion)
 
 bool TVisor_Velantis_Comun::Localiza_GeoCode(TGeoCode& g)
 {
-    // The address search of the vector maps comes with them; until then a geocode is located
-    // when it carries its position.
-    return g.posicion.Valido();
+    if (g.posicion.Valido()) return true;
+    if (datos == nullptr) return false;
+    // An address without its position: the first match of the vector maps' address search,
+    // the street with its house number placed, else the city's own place.
+    TCjtoCharts& charts = datos->Charts();
+    for (const bool calle : {true, false}) {
+        TGeoCode q = g;
+        if (!calle) {
+            q.street = "";
+            q.street_short = "";
+        } else if (q.street.IsEmpty() && q.street_short.IsEmpty()) {
+            continue;
+        }
+        VectorP<TGeoCode> r(0, 10, true);
+        DString next;
+        if (!charts.Busca_Direccion(q, r, calle ? kBuscaNumero : kBuscaExacta, 1, next)) continue;
+        if (r.Num() > 0 && r[0].posicion.Valido()) {
+            g.posicion = r[0].posicion;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TVisor_Velantis_Comun::Moving_Map_Goto_Geocode(const TGeoCode& g)

@@ -575,6 +575,20 @@ def app_pages(out, data_dir):
         write(os.path.join(out, 'paginas_app', name + '-empty'), bytes([i + len(names), 39]) + b'<page id="x" />')
 
 
+def address_page(out, data_dir):
+    """The address page: the shipped pageMenuAddress after each mode's byte and a screen of 320
+    rows, one holding the key template and the back key inside the letter box, and a page
+    lacking every element."""
+    with open(os.path.join(data_dir, 'symbols', 'skins', 'default', 'pageMenuAddress.xml'), 'rb') as f:
+        page = f.read()
+    for mode in range(5):
+        write(os.path.join(out, 'pagina_direccion', 'mode-%d' % mode), bytes([mode, 39]) + page)
+    inside = (b'<page id="pageMenuAddress"><box id="boxKeyboard"><box id="boxKeyboardAlphabetic">'
+              b'<button id="btnTemplateKey" /><button id="btnKeyBack" /></box></box></page>')
+    write(os.path.join(out, 'pagina_direccion', 'keys-inside'), bytes([0, 39]) + inside)
+    write(os.path.join(out, 'pagina_direccion', 'empty'), bytes([2, 39]) + b'<page id="x" />')
+
+
 def main_page(out, data_dir):
     """The main page: the shipped pageMain after its mode byte (on-road or off-road, navigating or
     not) and a screen of 320 rows, and a page lacking every element."""
@@ -830,6 +844,7 @@ def main():
     sdl_input(a.out)
     element_seeds(a.out, a.data)
     app_pages(a.out, a.data)
+    address_page(a.out, a.data)
     main_page(a.out, a.data)
     vehicle_points(a.out)
     write(os.path.join(a.out, 'fuente', 'small'), font(16, 4, 65, 70))

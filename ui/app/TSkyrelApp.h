@@ -135,6 +135,11 @@ protected:
     // The data panels' field selector (230, the text the panel's index) and the single layout's
     // (2509): true when the number is one of them, with its outcome.
     bool Comanda_Selectores(int command, TPDAUIEngineCommand* source, const char* text, int& result);
+    // ---- The address search (TSkyrelApp_Direcciones.cpp) ----
+    // The address commands (272 go to an address, 278 the home address): the address page when
+    // a routing map is loaded, else the message of the missing map; true when the number is one
+    // of them, with its outcome.
+    bool Comanda_Direcciones(int command, TPDAUIEngineCommand* source, int& result);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

@@ -22,6 +22,7 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
     int selector = 0;
     if (Comanda_Selectores(command, source, text, selector)) return selector;
     int datos = 0;
+    if (Comanda_Direcciones(command, source, datos)) return datos;
     if (Comanda_Datos(command, source, text, datos)) return datos;
     int ventana = 0;
     if (Comanda_Ventana(command, source, ventana)) return ventana;

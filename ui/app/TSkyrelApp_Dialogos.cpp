@@ -114,15 +114,6 @@ bool Cb_FotoViews(void* context, TStringNomFitx& file, const char* caption, int 
     return page && page->Foto_View(show, file.c_str(), caption);
 }
 
-// One log line for a dialog whose page the program does not have yet.
-int Sin_Pagina(const char* what)
-{
-    DString linea(what);
-    linea << ": no page for it yet";
-    RegistraComun(linea.c_str(), true);
-    return 0;
-}
-
 }  // namespace
 
 void TSkyrelApp::Instala_Callback_Procesos_Lentos() { SetCallbackProcesosLentos(&Cb_Procesos_Lentos, this); }
@@ -247,7 +238,6 @@ int TSkyrelApp::ShowFileOpen(TOpenFileNameOrvex& request)
     return 0;
 }
 
-int TSkyrelApp::AskGeoCode(const char*, int) { return Sin_Pagina("AskGeoCode"); }
 
 int TSkyrelApp::ShowInputBoxWithValue(const char* title, const char* message, const char* value,
                                       TPDAUIEngineCommand* endCommand)
