@@ -146,6 +146,17 @@ TEST_F(Destinos, RowsListTheHomeFirstThenByName)
     }
     EXPECT_EQ(p.lstItems->SelectedItem(), 0);
     EXPECT_EQ(p.focusedElement, p.lstItems);
+    // Painted, the home row shows the house's colour at its left and no flag; the others the
+    // flag's and no house.
+    motor->Repaint(1);
+    const uint16_t tejado = Palabra(0xC0, 0x50, 0x18), bandera_verde = Palabra(0x1A, 0x7F, 0x2E);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TRectIG r = Rect_Fila(*p.lstItems, i);
+        r.right = r.left + r.bottom - r.top;
+        EXPECT_EQ(Cuenta_Color(r, tejado) > 20, i == 0);
+        EXPECT_EQ(Cuenta_Color(r, bandera_verde) > 20, i == 1);
+    }
 }
 
 // The filter, typed through the window, in capitals; a destination is listed when its name, city
