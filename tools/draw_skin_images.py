@@ -617,6 +617,50 @@ def street_icon(p):
 
 ADDRESS_IMAGES = [("commonCity", city_icon), ("commonStreet", street_icon)]
 
+# The destination pages' row icons, 24 x 24 on the transparent colour: a house for the home
+# address, a flag for a saved destination and a clock for a recent one.
+DESTINATION_COLOURS = {"home": (0xC05018, 0xA04820), "flag": (0x1A7F2E, 0x40B060),
+                       "clock": (0x2060C0, 0x4070B0)}
+
+
+def destination_icon(p, kind):
+    """The kind's sign in its colour, outlined in the palette's edge colour."""
+    fill = DESTINATION_COLOURS[kind][0 if p is DAY else 1]
+
+    def inside(x, y):
+        if kind == "home":
+            roof = 2 <= y <= 11 and abs(x - 11.5) <= (y - 2) + 0.5
+            walls = 11 <= y <= 21 and 5 <= x <= 18
+            return roof or walls
+        if kind == "flag":
+            pole = 5 <= x <= 6 and 2 <= y <= 21
+            cloth = 7 <= x <= 19 and 3 <= y <= 12
+            return pole or cloth
+        return (x - 11.5) ** 2 + (y - 11.5) ** 2 <= 10.5 ** 2
+
+    def marked(x, y):
+        if kind == "home":
+            return 10 <= x <= 13 and 15 <= y <= 21
+        if kind == "flag":
+            return False
+        hands = (11 <= x <= 12 and 5 <= y <= 12) or (11 <= x <= 17 and 11 <= y <= 12)
+        return hands
+
+    def pixel(x, y):
+        if not inside(x, y):
+            return TRANSPARENT
+        edge = not all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+        if edge:
+            return p["edge"]
+        return p["face"] if marked(x, y) else fill
+    return 24, 24, pixel
+
+
+DESTINATION_IMAGES = [
+    ("commonHome", lambda p: destination_icon(p, "home")),
+    ("commonMyDestination", lambda p: destination_icon(p, "flag")),
+    ("commonHistoric", lambda p: destination_icon(p, "clock")),
+]
 
 def main():
     if len(sys.argv) != 2:
@@ -625,7 +669,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
             + SATELLITE_IMAGES + MENU_IMAGES \
-            + ADDRESS_IMAGES:
+            + ADDRESS_IMAGES + DESTINATION_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

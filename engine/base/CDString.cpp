@@ -76,6 +76,9 @@ constexpr TablaBytes PlegadoBusqueda(bool turkish) {
     t.c[0x27] = t.c[0x2D] = t.c[0x5F] = ' ';
     t.c[0x8A] = 'S';
     t.c[0x8E] = 'Z';
+    t.c[0x9A] = 's';
+    t.c[0x9E] = 'z';
+    t.c[0x9F] = 'Y';
     Llena(t, 0xC0, 0xC5, 'A');
     t.c[0xC7] = 'C';
     Llena(t, 0xC8, 0xCB, 'E');
@@ -91,7 +94,7 @@ constexpr TablaBytes PlegadoBusqueda(bool turkish) {
     t.c[0xF1] = 'n';
     Llena(t, 0xF2, 0xF6, 'o');
     Llena(t, 0xF9, 0xFC, 'u');
-    t.c[0xFD] = 'y';
+    t.c[0xFD] = t.c[0xFF] = 'y';
     if (turkish) {
         t.c[0xDE] = 'S';
         t.c[0xFE] = 's';

@@ -398,7 +398,10 @@ TEST(DStringFolding, SearchFolding) {
         {"\x8A\x8E\xC0\xC5\xC6\xC7\xC8\xCB\xCC\xCF\xD0\xD1\xD2\xD6\xD7\xD8\xD9\xDC\xDD", 0,
          "SZAA\xC6" "CEEII\xD0NOO\xD7\xD8UUY", true},
         {"\xDE\xDF\xE0\xE5\xE6\xE7\xE8\xEB\xEC\xEF\xF0\xF1\xF2\xF6\xF7\xF8\xF9\xFC\xFD\xFE\xFF", 0,
-         "\xDE\xDF" "aa\xE6" "ceeii\xF0noo\xF7\xF8uuy\xFE\xFF", true},
+         "\xDE\xDF" "aa\xE6" "ceeii\xF0noo\xF7\xF8uuy\xFEy", true},
+        // The other letters of code page 1252 that carry a mark: s and z with caron, y and Y
+        // with diaeresis.
+        {"\x9A\x9E\x9F\xFF", 0, "szYy", true},
         {"\xDE\xFE", 1254, "Ss", true},
         {"plain text 09", 0, "plain text 09", false},
         {"", 0, "", false},

@@ -19,13 +19,12 @@ void TSkyrelApp::Responde(TPDAUIEngineCommand* source, int result)
 
 int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int integer, const char* text)
 {
-    int selector = 0;
-    if (Comanda_Selectores(command, source, text, selector)) return selector;
-    int datos = 0;
-    if (Comanda_Direcciones(command, source, datos)) return datos;
-    if (Comanda_Datos(command, source, text, datos)) return datos;
-    int ventana = 0;
-    if (Comanda_Ventana(command, source, ventana)) return ventana;
+    // The program's own pages and window commands, each group answering its numbers.
+    int result = 0;
+    if (Comanda_Selectores(command, source, text, result) || Comanda_Direcciones(command, source, result) ||
+        Comanda_Destinos(command, source, result) || Comanda_Datos(command, source, text, result) ||
+        Comanda_Ventana(command, source, result))
+        return result;
     switch (command) {
     case Command_Archivo_Salir: {
         // The exit question: the page itself quits the program on yes.
@@ -47,7 +46,7 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
     // With an element selected the element's command; without one the plain command, which
     // takes the menu item's text and the held time.
     TVisor_VelantisPocket* visor = engine.visor;
-    const int result = visor ? visor->Ejecuta_Comanda_Elemento(command, visor->elemento_select, 0, text, integer) : 0;
+    result = visor ? visor->Ejecuta_Comanda_Elemento(command, visor->elemento_select, 0, text, integer) : 0;
     Responde(source, result);
     return result;
 }

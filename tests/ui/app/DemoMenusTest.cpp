@@ -1,7 +1,8 @@
 // The demonstration's menus in process: the entries of the shipped main menu's Data and Files
 // sub-menus, run through ExecuteCommand over the demo GPX as the run command opens it, each open
-// the page it names with what it should show; and a new element saved through the picker page,
-// driven by pen and keys, whose file the engine writes.
+// the page it names with what it should show; a new element saved through the picker page,
+// driven by pen and keys, whose file the engine writes; and the second menu's destination pages
+// over the demo's destinations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "data/Baliza.h"
 #include "data/TBalizas.h"
 #include "data/TComandasVelantis.h"
+#include "data/TListaGeoCodes.h"
 #include "data/TVectorComandas.h"
 #include "platform/messages/Messages.h"
 #include "platform/window/Window.h"
@@ -25,6 +27,8 @@
 #include "ui/app/TPageArbolDeDatos.h"
 #include "ui/app/TPageFileOpen.h"
 #include "ui/app/TPageListas.h"
+#include "ui/app/TPageMenuHistoric.h"
+#include "ui/app/TPageMenuMyDestinations.h"
 #include "ui/app/TPageProperties.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
 #include "ui/framework/TPDAUIEngineElementComboBox.h"
@@ -268,6 +272,40 @@ TEST(DemoMenus, ANewElementIsSavedThroughThePicker)
         std::ifstream in(d.entorno.top + "/docs/orvex-data/mine.WPT", std::ios::binary);
         const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXIGE(!b->nombre_baliza.IsEmpty() && texto.find(b->nombre_baliza.c_str()) != std::string::npos);
+    });
+}
+
+// The second menu's destination entries over the demo's saved and recent destinations, copied
+// into the data folder as the run command copies them: the history lists the three recent places
+// newest first, the saved destinations the home first and the three others; a tap on a saved one
+// goes there, which puts it at the top of the history.
+TEST(DemoMenus, TheSecondMenuOpensTheDemosDestinations)
+{
+    EN_HIJO({
+        Demo d;
+        for (const char* f : {"MyDestinations.gwpt", "historics.gwpt"})
+            std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR "/data/demo/") + f, d.entorno.top + "/data/" + f);
+        d.Arranca();
+        EXIGE(d.app->engine.menu2 != nullptr);
+        for (int comanda : {Command_MovingMap_Historico, Command_MovingMap_MyDestinations}) {
+            const TItemComanda* it = Demo::Item(*d.app->engine.menu2, comanda);
+            EXIGE(it != nullptr);
+            d.app->ExecuteCommand(comanda, nullptr, -1, it->param.c_str());
+        }
+        auto* favoritos = dynamic_cast<TPageMenuMyDestinations*>(d.Arriba());
+        EXIGE(favoritos != nullptr && favoritos->lstItems->items.Num() == 4);
+        EXIGE(favoritos->lstItems->items[0].image == favoritos->resources.GetImage("commonHome"));
+        EXIGE(S(favoritos->lstItems->items[1].text) == "Car park");
+        d.Toca_Fila(*favoritos->lstItems, 2);
+        EXIGE(favoritos->closing == 1 && S(favoritos->elegido.label) == "Mountain hut");
+        EXIGE(d.app->uiEngine->ClosePage(favoritos, true));
+        auto* historia = dynamic_cast<TPageMenuHistoric*>(d.Arriba());
+        EXIGE(historia != nullptr && historia->lstItems->items.Num() == 3);
+        EXIGE(S(historia->lstItems->items[0].text).find("Start of the walk") != std::string::npos);
+        TListaGeoCodes* recientes = d.app->engine.GetListaBalizasHistorics();
+        EXIGE(recientes->lista.Num() == 3 && S(recientes->lista[0].label) == "Mountain hut");
+        d.Cierra(historia);
+        EXIGE(d.cajas.Boxes().empty());
     });
 }
 

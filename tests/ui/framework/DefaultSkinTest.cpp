@@ -43,12 +43,16 @@ const char* const kSatelliteImages[] = {"pageMainSatelliteImageList", "pageSatel
 // The menu page's icons, one per command of the shipped second menu and the next-page cell's
 // (-2), each with its pressed form.
 const char* const kMenuImages[] = {
+    "pageMenuIcon273",  "pageMenuIcon273Pressed",  "pageMenuIcon274",  "pageMenuIcon274Pressed",
     "pageMenuIcon501",  "pageMenuIcon501Pressed",  "pageMenuIcon-1",  "pageMenuIcon-1Pressed",
     "pageMenuIcon1509", "pageMenuIcon1509Pressed", "pageMenuIcon1504", "pageMenuIcon1504Pressed",
     "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
     "pageMenuIcon-2",   "pageMenuIcon-2Pressed"};
 // The address page's list icons.
 const char* const kAddressImages[] = {"commonCity", "commonStreet"};
+
+// The destination pages' row icons: the home, a saved destination and a recent one.
+const char* const kDestinationImages[] = {"commonHome", "commonMyDestination", "commonHistoric"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -168,7 +172,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages)),
                               std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages)),
                               std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages)),
-                              std::vector<const char*>(std::begin(kAddressImages), std::end(kAddressImages))})
+                              std::vector<const char*>(std::begin(kAddressImages), std::end(kAddressImages)),
+                              std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -196,7 +201,7 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
                    std::size(kDataImages) + std::size(kSatelliteImages) +
-                   std::size(kMenuImages) + std::size(kAddressImages)));
+                   std::size(kMenuImages) + std::size(kAddressImages) + std::size(kDestinationImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
