@@ -396,9 +396,11 @@ bool TVisor_Velantis_Comun::Calcula_Ruta_Simulacion(TGeoCode& a, TGeoCode& b)
     datos->flota.Historicos_Anyade(b);
     datos->rutas.Anyade(r);
     Ajusta_A_Elemento(r, 0);
+    // Showing the properties clears the pending dialog, so the simulator's is set after it: the
+    // properties page answers later, and its OK starts the drive.
+    Muestra_Propiedades(r, -1);
     tipo_dialogo = kDialogoSimulacion;
     elemento_dialogo = r;
-    Muestra_Propiedades(r, -1);
     return true;
 }
 
