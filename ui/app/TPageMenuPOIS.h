@@ -7,13 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/DString.h"
 #include "base/Vector.h"
+#include "data/TElementoGPS.h"
 #include "data/TGeoCode.h"
 #include "ui/framework/TPDAUIEngineElementPage.h"
 
-class TElementoGPS;
 class TSkyrelApp;
 class TPDAUIEngineElementBox;
 class TPDAUIEngineElementComboBox;
@@ -52,7 +53,7 @@ public:
     TGeoCode direccion;                                // the point picked, kind 3
     TGeoCode referencia;                               // the city chosen as reference
     VectorP<TElementoGPS> ruta{10, 10, false};         // the categories descended into
-    Vector<int32_t> seleccionados{10, 10};             // the position chosen at each level left
+    std::vector<int32_t> seleccionados;                // the position chosen at each level left
     VectorP<TElementoGPS> subcategorias{10, 10, false};  // of the current level
     Vector<TGeoCode> pois{10, 10};                     // of the current category
     int32_t referenciaActual = 0;                      // the cbbReference item last in force

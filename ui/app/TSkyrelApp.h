@@ -127,6 +127,9 @@ protected:
     // The data pages' commands (the data tree, the lists, the properties of the selected element
     // and of the options trees): true when the number is one of them, with its outcome.
     bool Comanda_Datos(int command, TPDAUIEngineCommand* source, const char* text, int& result);
+    // The location pages' commands (the map chooser, the route simulator, the points of
+    // interest): true when the number is one of them, with its outcome.
+    bool Comanda_Lugares(int command, TPDAUIEngineCommand* source, int& result);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

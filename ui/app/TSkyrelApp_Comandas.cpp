@@ -20,6 +20,7 @@ void TSkyrelApp::Responde(TPDAUIEngineCommand* source, int result)
 int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int integer, const char* text)
 {
     int datos = 0;
+    if (Comanda_Lugares(command, source, datos)) return datos;
     if (Comanda_Datos(command, source, text, datos)) return datos;
     switch (command) {
     case Command_Archivo_Salir: {

@@ -47,6 +47,8 @@ const char* const kMenuImages[] = {
     "pageMenuIcon1509", "pageMenuIcon1509Pressed", "pageMenuIcon1504", "pageMenuIcon1504Pressed",
     "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
     "pageMenuIcon-2",   "pageMenuIcon-2Pressed"};
+// The location pages' source icons.
+const char* const kLocationImages[] = {"commonCurrentPosition", "commonAddress", "commonMap", "commonPOI"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -165,7 +167,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kMainImages), std::end(kMainImages)),
                               std::vector<const char*>(std::begin(kDataImages), std::end(kDataImages)),
                               std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages)),
-                              std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages))})
+                              std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages)),
+                              std::vector<const char*>(std::begin(kLocationImages), std::end(kLocationImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -193,7 +196,7 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
                    std::size(kDataImages) + std::size(kSatelliteImages) +
-                   std::size(kMenuImages)));
+                   std::size(kMenuImages) + std::size(kLocationImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -219,6 +222,10 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
         }
         // The message box's icons: 24 x 24.
         for (const char* name : kPageImages)
+            if (rel.find(name) != std::string::npos) {
+                EXPECT_TRUE(w == 24 && h == 24) << rel;
+            }
+        for (const char* name : kLocationImages)
             if (rel.find(name) != std::string::npos) {
                 EXPECT_TRUE(w == 24 && h == 24) << rel;
             }
