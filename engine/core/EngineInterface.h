@@ -149,6 +149,13 @@ public:
     // routing (geocodes: address search too), the points of interest around a centre, goto a
     // geocode or a waypoint, the simulator's route and its stored geocodes, the home position.
     bool Carga_Mapa_Vectorial_Routing(int geocodes);
+    // The address search of the map set's vector maps, in drawing order, stopping at the first
+    // that finds (TCjtoCharts::Busca_Direccion): up to max candidates appended to results (the
+    // caller owns them) and the letters that can follow the typed text in next; false when no
+    // map finds any or without a document.
+    bool Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>& results, int flags, int max, DString& next);
+    // Ends an address search: the vector maps free what the search cached.
+    void Cierra_Busqueda_Calles();
     bool GetProximityPOIS(int n, TElementoGPS* categoria, int modo, TGeoCode& geocode,
                           VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& geocodes);
     void Moving_Map_Goto_Geocode(const TGeoCode& geocode);

@@ -282,6 +282,18 @@ bool TVelantisEngineInterface::Carga_Mapa_Vectorial_Routing(int geocodes)
     return visor && visor->Asegura_Mapa_Routing(false, geocodes != 0, nullptr);
 }
 
+bool TVelantisEngineInterface::Geocode_a_Coords(TGeoCode& query, VectorP<TGeoCode>& results, int flags, int max,
+                                                DString& next)
+{
+    next = "";
+    return datos != nullptr && datos->Charts().Busca_Direccion(query, results, flags, max, next);
+}
+
+void TVelantisEngineInterface::Cierra_Busqueda_Calles()
+{
+    if (datos != nullptr) datos->Charts().Cierra_Busqueda_Calles();
+}
+
 bool TVelantisEngineInterface::GetProximityPOIS(int n, TElementoGPS* categoria, int modo, TGeoCode& geocode,
                                                 VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& geocodes)
 {

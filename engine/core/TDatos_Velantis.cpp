@@ -453,8 +453,9 @@ int TDatos_Velantis::GetAdvGeocodingCaps() { return charts->Get_Mapa_Routing() &
 
 std::u16string TDatos_Velantis::GetCountryKeyboard()
 {
-    // The routing map's address index gives its own layout; an empty index gives the default.
-    return TBuscadorCalles(nullptr, 0).Teclado();
+    // The address map's index gives its own layout; without one, the default.
+    const std::u16string propio = charts->Teclado_Direcciones();
+    return propio.empty() ? TBuscadorCalles(nullptr, 0).Teclado() : propio;
 }
 
 bool TDatos_Velantis::GetCountryList(Vector<DString>& list, int& index)

@@ -104,40 +104,6 @@ bool TCjtoCharts::Sin_Mapas_Marcados() const
     return true;
 }
 
-bool TCjtoCharts::Hay_Mapa_Vectorial() const
-{
-    for (int i = 0; i < mapas.Num(); ++i)
-        if (mapas[i].Es_Vectorial()) return true;
-    return false;
-}
-
-bool TCjtoCharts::Hay_Vectorial_Activo() const
-{
-    return false;
-}
-
-bool TCjtoCharts::HayMapasGeocodes() const
-{
-    return false;
-}
-
-TMapa* TCjtoCharts::Get_Mapa_Routing() const
-{
-    return nullptr;
-}
-
-bool TCjtoCharts::Hay_Routing(int) const
-{
-    return calculador_ruta != nullptr;
-}
-
-void TCjtoCharts::Vectoriales_En_Punto(const TElementoGPS&, const TPuntoCoord&, Vector<TGeoCode>&,
-                                       VectorP<TElementoGPS>&, TMonitorProc*) const
-{
-}
-
-void TCjtoCharts::Busca_En_Vectoriales(const TPuntoCoord&, VectorP<TElementoGPS>&) const {}
-
 bool TCjtoCharts::Calcula_Ruta(TRouteRequest& peticion)
 {
     if (calculador_ruta == nullptr) {

@@ -1,9 +1,11 @@
 // The map set "Charts" (element type 25): the document's loaded maps in two lists, the loaded
 // list (least recently used first; it owns the maps) and the drawing order (index 0 is the most
 // detailed map, painted last), and an embedded map for the 3D view's single rasterised image.
-// Vector maps, road routes and address services come with the vector maps; until then their
-// queries answer false and their searches find nothing.
+// Road routes come from the installed route calculator; the address search and the points of
+// interest from the vector maps the loaded maps carry.
 #pragma once
+
+#include <string>
 
 #include "base/Vector.h"
 #include "data/TElementoGPS.h"
@@ -51,20 +53,38 @@ public:
     int Num_Mapas_Visibles() const;
     // No loaded map carries the marked flag.
     bool Sin_Mapas_Marcados() const;
-    // Vector maps: some loaded map carries one, some has its active flag, some carries an
-    // address index; the map with a road network; a routing or address-search query. No map
-    // carries a vector map yet, so these answer false and null.
+    // ---- Vector maps (TCjtoCharts_Vectoriales.cpp) ----
+    // Some loaded map carries a vector map.
     bool Hay_Mapa_Vectorial() const;
+    // Some loaded vector map carries the marked flag of its map.
     bool Hay_Vectorial_Activo() const;
+    // Some vector map carries an address index.
     bool HayMapasGeocodes() const;
+    // The first map in drawing order whose vector map has a road network, or null.
     TMapa* Get_Mapa_Routing() const;
+    // The first map in drawing order whose vector map carries an address index, or null.
+    TMapa* Get_Mapa_Geocodes() const;
+    // Whether the set answers the query of the kind: 0 routing (a route calculator is installed
+    // or a vector map has a road network), 2 address search (HayMapasGeocodes); others false.
     bool Hay_Routing(int kind) const;
-    // The points of interest of a vector-map layer's category that the vector maps covering the
-    // position hold, as geocodes and elements; the elements of every vector map covering the
-    // position, sorted by name. No map carries a vector map yet, so both find nothing.
+    // The address search: the vector maps with an address index, in drawing order, are asked
+    // for the query (TBuscadorCalles::Busca); the first that finds appends its candidates to
+    // results (at most maximum) and the letters that may follow to next; true then. False when
+    // no map finds any.
+    bool Busca_Direccion(TGeoCode& query, VectorP<TGeoCode>& results, int flags, int maximum, DString& next);
+    // The end of an address search: every vector map frees what its search cached.
+    void Cierra_Busqueda_Calles();
+    // The keyboard of the address input from the first map with an address index; empty when
+    // none.
+    std::u16string Teclado_Direcciones() const;
+    // The points of interest of a vector-map layer's category (its type code) that the vector
+    // maps covering the position hold, as geocodes and the category's sub-layers as elements;
+    // the top POI categories (Lista_POIs) of every vector map covering the position, sorted by
+    // name.
     void Vectoriales_En_Punto(const TElementoGPS& capa, const TPuntoCoord& posicion, Vector<TGeoCode>& geocodes,
                               VectorP<TElementoGPS>& elementos, TMonitorProc* monitor) const;
     void Busca_En_Vectoriales(const TPuntoCoord& posicion, VectorP<TElementoGPS>& elementos) const;
+    // ---- end of vector maps ----
     // A road route for the request through the installed calculator; without one (no map
     // carries a road network yet) false with the reason in the request.
     bool Calcula_Ruta(TRouteRequest& peticion) override;
@@ -117,4 +137,6 @@ private:
     TMapa mapa_base;
     TRelieves* relieves = nullptr;
     TCalculadorRuta* calculador_ruta = nullptr;  // not owned
+    // The map that answered the last city search (not owned); its street queries go to it.
+    TMapa* mapa_direcciones = nullptr;
 };

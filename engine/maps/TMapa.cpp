@@ -26,6 +26,7 @@
 #include "graphics/IDCcoord.h"
 #include "graphics/TVisorGrandesBitmaps.h"
 #include "maps/TCjtoCharts.h"
+#include "vector/TMapaVectorialBase.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TMapa::~TMapa()
 {
     if (imagen_vista != imagen) delete imagen_vista;
     delete imagen;
+    delete vectorial;
     delete menu_extra;
 }
 
@@ -107,6 +109,7 @@ void TMapa::Reset()
     imagen_vista = nullptr;
     delete imagen;
     imagen = nullptr;
+    Set_Mapa_Vectorial(nullptr);
     delete submapas;
     submapas = nullptr;
     abierto_flag4 = 0;

@@ -21,6 +21,7 @@ class TDibIG;
 class TDibIGformat;
 class TFicheroOLM;
 class TMapa;
+class TMapaVectorialBase;
 class TRectCoord;
 class TVectorComandas;
 
@@ -215,8 +216,14 @@ public:
     int Get_Type() { return Calcula_Tipo(); }
     // The kind of source: the image reader's, 2 remote, 3 an image read over "http://", 0 local.
     int Get_Tipo_Origen() const;
-    // Whether a vector map is loaded; never yet.
-    bool Es_Vectorial() const { return false; }
+    // ---- The vector map ----
+    // Whether a vector map is loaded.
+    bool Es_Vectorial() const { return vectorial != nullptr; }
+    // The loaded vector map (owned); null when none.
+    TMapaVectorialBase* Mapa_Vectorial() const { return vectorial; }
+    // Takes map (may be null) as the vector map, deleting any earlier one.
+    void Set_Mapa_Vectorial(TMapaVectorialBase* map);
+    // ---- end of the vector map ----
     // Bits per pixel from the image or the image file's extension; false when unknown.
     bool Determina_Bits(int argument);
     // The map's image; null while not open.
@@ -335,6 +342,7 @@ private:
     double recarga = 0;                     // reload interval of remote maps, seconds
     TTempsUTC ultima_carga;                 // when the image was last opened
     TDibIGformat* imagen = nullptr;         // owned
+    TMapaVectorialBase* vectorial = nullptr;  // owned
     TDibIG* imagen_vista = nullptr;         // a rotated copy for painting, or the image itself
     double angulo_vista = 0;                // the view rotation the display image was made for
     uint8_t no_automatico = 0;              // the map index may pass over the map

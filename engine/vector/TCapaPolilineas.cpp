@@ -8,3 +8,13 @@ TCapaPolilineas::TCapaPolilineas(TElementoGPS* parent) : TElementoGPS(TOG_CAPA_P
 }
 
 TCapaPolilineas::~TCapaPolilineas() = default;
+
+void TCapaPolilineas::ObtenHijos(VectorP<TElementoGPS>& list)
+{
+    for (int i = 0; i < subcapas.Num(); ++i) list.Inserta_En(&subcapas[i]);
+}
+
+int TCapaPolilineas::TieneHijos() const
+{
+    return subcapas.Num();
+}

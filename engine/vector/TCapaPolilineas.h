@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/Vector.h"
 #include "data/TElementoGPS.h"
 #include "tracks/TPolilineaCoords.h"
 
@@ -16,6 +17,12 @@ public:
     TCapaPolilineas& operator=(const TCapaPolilineas&) = delete;
     ~TCapaPolilineas() override;
 
+    // The sub-layers, as the data tree lists them.
+    void ObtenHijos(VectorP<TElementoGPS>& list) override;
+    int TieneHijos() const override;
+
     TAtributosPolilinea estilo;  // the style of the layer's features
     int8_t mostrar_nombre;       // 0 hides the names of the layer's features when drawn normally
+    int32_t tipo = 0;            // the type code of the layer's features
+    VectorP<TCapaPolilineas> subcapas{0, 10, true};  // the layer's own layer set (owning)
 };
