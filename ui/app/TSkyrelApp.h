@@ -130,6 +130,9 @@ protected:
     // The location pages' commands (the map chooser, the route simulator, the points of
     // interest): true when the number is one of them, with its outcome.
     bool Comanda_Lugares(int command, TPDAUIEngineCommand* source, int& result);
+    // Destination pages: the commands of the recent and saved destinations and of their manager;
+    // true when the number is one of them, with its outcome.
+    bool Comanda_Destinos(int command, TPDAUIEngineCommand* source, int& result);
     // Installs the slow-process display, and the fourteen callbacks of the facade in their order
     // (message box, properties, lists, file open, input text, radio, geocode, screen, invalidate,
     // quit, data modified, close page, check states, photo views), each with this object.

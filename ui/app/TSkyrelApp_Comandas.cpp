@@ -21,6 +21,7 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
 {
     int datos = 0;
     if (Comanda_Lugares(command, source, datos)) return datos;
+    if (Comanda_Destinos(command, source, datos)) return datos;
     if (Comanda_Datos(command, source, text, datos)) return datos;
     switch (command) {
     case Command_Archivo_Salir: {
