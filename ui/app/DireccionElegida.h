@@ -6,5 +6,6 @@ class TGeoCode;
 class TPDAUIEngineElement;
 
 // The chosen address of the sender when it is one of the program's location pages (the map
-// chooser, the location chooser, the points-of-interest page); null for anything else.
+// chooser, the location chooser, the points of interest, the recent and the saved
+// destinations); null for anything else.
 const TGeoCode* Direccion_Elegida(TPDAUIEngineElement* sender);

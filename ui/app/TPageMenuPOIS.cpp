@@ -95,6 +95,11 @@ void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& c)
         }
         Selecciona_Referencia(indice);
         Lista(-1);
+    } else if (c.name == "pageMenuAddressShow") {
+        // The address page is not part of the program yet: as if it closed without a city.
+        TPDAUIEngineCommand fin(this, "pageMenuAddressEnd");
+        fin.answer = 0;
+        OnCommand(fin);
     } else if (c.name == "pageMenuAddressEnd") {
         HideAllPopups();
         const TGeoCode* elegida = c.answer == 1 ? Direccion_Elegida(c.sender) : nullptr;

@@ -6,6 +6,8 @@
 #include "ui/app/DireccionElegida.h"
 #include "ui/app/ElementosPagina.h"
 #include "ui/app/TPageMenuChooseWithMap.h"
+#include "ui/app/TPageMenuHistoric.h"
+#include "ui/app/TPageMenuMyDestinations.h"
 #include "ui/app/TPageMenuPOIS.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngine.h"
@@ -158,8 +160,17 @@ void TPageRouteSimulator::Fuente(TPDAUIEngineElementComboBox& combo, TGeoCode& g
         pagina = new TPageMenuPOIS(app, titulo, TPageMenuPOIS::kModoDevuelve);
         nombre = "pageMenuPOIS";
         break;
+    case kFuenteRecientes:
+        pagina = new TPageMenuHistoric(app, TPageMenuHistoric::kModoElegir);
+        nombre = "pageMenuHistoric";
+        break;
+    case kFuenteFavoritos:
+        pagina = new TPageMenuMyDestinations(app, TPageMenuMyDestinations::kModoElegir);
+        nombre = "pageMenuMyDestinations";
+        break;
     default:
-        // The address page, the recent and the saved destinations come with their own pages.
+        // The address page is not part of the program yet: the combo box shows the source in
+        // force again.
         break;
     }
     if (pagina == nullptr) {

@@ -5,7 +5,10 @@
 
 #include "LugaresFixture.h"
 #include "base/TConfig.h"
+#include "data/TListaGeoCodes.h"
 #include "ui/app/TPageMenuChooseWithMap.h"
+#include "ui/app/TPageMenuHistoric.h"
+#include "ui/app/TPageMenuMyDestinations.h"
 #include "ui/app/TPageMenuPOIS.h"
 #include "ui/app/TPageProperties.h"
 #include "ui/app/TPageRouteSimulator.h"
@@ -151,6 +154,59 @@ TEST_F(RouteSimulatorPage, SourcesThatAnswerAndSourcesThatDoNot)
     pois->RaiseCommand("cancel");
     Cierra_Pendientes(&p);
     EXPECT_EQ(p.cbbTo->GetSelectedIndex(), 2) << "the map's point is still the end";
+}
+
+// A start from the saved destinations shows the name, then the street with its number, then
+// the city; an end from the recent destinations shows its street. Each page opens in mode 1.
+TEST_F(RouteSimulatorPage, SavedAndRecentDestinationsAsSources)
+{
+    auto* favorito = new TGeoCode();
+    favorito->label = "Casa Pepe";
+    favorito->street = "Carrer Major";
+    favorito->streetnum = 12;
+    favorito->city = "Castello";
+    favorito->posicion = Punto(2.15, 41.45);
+    App().engine.GetMyDestinations()->lista.Inserta_En(favorito);
+    auto* reciente = new TGeoCode();
+    reciente->street = "Carrer Nou";
+    reciente->posicion = Punto(2.25, 41.35);
+    App().engine.GetListaBalizasHistorics()->lista.Inserta_En(reciente, 0);
+    TPageRouteSimulator p(&App());
+    Muestra(p);
+    struct Caso {
+        TPDAUIEngineElementComboBox* combo;
+        int posicion;
+        TPDAUIEngineElementLabel* label;
+        int tipo;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{p.cbbFrom, 6, p.lblFrom, 8, "Casa Pepe\nCarrer Major, 12\nCastello"},
+                          Caso{p.cbbTo, 4, p.lblTo, 4, "Carrer Nou"}}) {
+        SCOPED_TRACE(c.texto);
+        Elige(*c.combo, c.posicion);
+        TPDAUIEngineElementPage* fuente = Cima();
+        if (c.tipo == 8) {
+            auto* f = dynamic_cast<TPageMenuMyDestinations*>(fuente);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->mode, TPageMenuMyDestinations::kModoElegir);
+        } else {
+            auto* h = dynamic_cast<TPageMenuHistoric*>(fuente);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(h->mode, TPageMenuHistoric::kModoElegir);
+        }
+        auto* lista = Elemento<TPDAUIEngineElementListBox>(*fuente, "lstItems");
+        ASSERT_NE(lista, nullptr);
+        ASSERT_GT(lista->items.Num(), 0);
+        lista->selectedIndex = 0;
+        fuente->RaiseCommand("listBoxElementSelected");
+        Cierra_Pendientes(&p);
+        EXPECT_EQ(Cima(), &p);
+        EXPECT_EQ(c.combo->GetSelectedIndex(), c.posicion);
+        EXPECT_TRUE(c.label->visible);
+        EXPECT_STREQ(c.label->label.c_str(), c.texto);
+        EXPECT_EQ((c.tipo == 8 ? p.inicio : p.fin).tipo, c.tipo);
+    }
+    EXPECT_TRUE(p.btnOk->enabled);
 }
 
 // The whole flow to a started drive: from the current position to a point of the map, the road
