@@ -211,7 +211,9 @@ void TVisor_Velantis_Comun::Goto_Directo(TBaliza* w)
     TControlFlota& flota = datos->flota;
     if (!flota.EsActivo()) Activa_Moving_Map();
     TBaliza* objetivo = w;
-    if (datos->Busca_Baliza(w) == nullptr) {
+    // The history's own last entry (a goto of a geocode) is in the history already, with the
+    // address that a copy of the waypoint would lose.
+    if (datos->Busca_Baliza(w) == nullptr && !flota.Es_Baliza_Historicos(w)) {
         TGeoCode lugar;
         lugar.label = w->nombre_baliza;
         lugar.posicion = w->posicion;
