@@ -46,7 +46,9 @@ const char* const kMenuImages[] = {
     "pageMenuIcon501",  "pageMenuIcon501Pressed",  "pageMenuIcon-1",  "pageMenuIcon-1Pressed",
     "pageMenuIcon1509", "pageMenuIcon1509Pressed", "pageMenuIcon1504", "pageMenuIcon1504Pressed",
     "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
-    "pageMenuIcon-2",   "pageMenuIcon-2Pressed"};
+    "pageMenuIcon-2",   "pageMenuIcon-2Pressed",
+    "pageMenuIcon275",  "pageMenuIcon275Pressed",  "pageMenuIcon279", "pageMenuIcon279Pressed",
+    "pageMenuIcon807",  "pageMenuIcon807Pressed",  "pageMenuIcon2508", "pageMenuIcon2508Pressed"};
 // The location pages' source icons.
 const char* const kLocationImages[] = {"commonCurrentPosition", "commonAddress", "commonMap", "commonPOI"};
 
