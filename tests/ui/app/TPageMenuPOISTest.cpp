@@ -31,11 +31,14 @@ public:
     }
 };
 
+// The footer's line as the language table gives it.
+std::string g_pie = "%d found";
+
 // The language lines the page fills, as a language table would give them.
 void Traduce(void*, DString& text)
 {
     const std::string t = text.c_str();
-    if (t == "{E224}") text = "%d found";
+    if (t == "{E224}") text = g_pie.c_str();
     else if (t == "{O26}") text = "Near";
     else if (t == "{J41}") text = "Here";
     else if (t == "{E235}") text = "Destination";
@@ -257,6 +260,31 @@ TEST_F(POISPage, EmptyHugeAndDeepCategories)
     EXPECT_EQ(p.ruta.Num(), 0);
     EXPECT_STREQ(p.lblSelectedCategoryPath->label.c_str(), "");
     EXPECT_EQ(p.lstItems->selectedIndex, 0);
+}
+
+// The footer's line is translated first and then filled with the count as a language format:
+// conversions it cannot fill are shown as written, never handed to printf.
+TEST_F(POISPage, TheFootersLineIsALanguageFormat)
+{
+    Categorias();
+    struct Caso {
+        const char* linea;
+        const char* pie;
+    };
+    const Caso casos[] = {
+        {"%d found", "2 found"},
+        {"%s%n%d%%", "%s%n2%"},
+        {"%d of %d", "2 of %d"},
+        {"none", "none"},
+    };
+    for (const Caso& c : casos) {
+        g_pie = c.linea;
+        TPageMenuPOIS p(&App(), DString(), TPageMenuPOIS::kModoDevuelve);
+        Muestra(p);
+        EXPECT_STREQ(p.lblFooter->label.c_str(), c.pie) << c.linea;
+        Solo_Fondo();
+    }
+    g_pie = "%d found";
 }
 
 // Each missing element is reported by name; the page goes on.
