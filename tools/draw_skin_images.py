@@ -662,6 +662,56 @@ DESTINATION_IMAGES = [
     ("commonHistoric", lambda p: destination_icon(p, "clock")),
 ]
 
+
+
+# The location pages' source icons: the current position (a ringed dot), an address (a sign on a
+# post), the map (three folded panels) and a point of interest (a pin), 24 x 24.
+LOCATION_DAY = {"ink": 0x1A5FB4, "light": 0xA8C8F0, "pin": 0xC01818}
+LOCATION_NIGHT = {"ink": 0x6090D0, "light": 0x304868, "pin": 0xD05030}
+
+
+def location_icon(p, kind):
+    q = LOCATION_DAY if p is DAY else LOCATION_NIGHT
+
+    def pixel(x, y):
+        cx, cy = x - 11.5, y - 11.5
+        if kind == "position":
+            r2 = cx * cx + cy * cy
+            if r2 <= 3.5 ** 2:
+                return q["ink"]
+            if 7.5 ** 2 <= r2 <= 10 ** 2:
+                return q["ink"]
+            return TRANSPARENT
+        if kind == "address":
+            if 3 <= x <= 20 and 3 <= y <= 11:
+                edge = x in (3, 20) or y in (3, 11)
+                return q["ink"] if edge else q["light"]
+            if 11 <= x <= 12 and 12 <= y <= 21:
+                return q["ink"]
+            return TRANSPARENT
+        if kind == "map":
+            if 2 <= x <= 21 and 4 <= y <= 19:
+                panel = (x - 2) // 7
+                fold = x in (8, 9, 15, 16)
+                return q["ink"] if fold or y in (4, 19) else (q["light"] if panel % 2 == 0 else p["face"])
+            return TRANSPARENT
+        # the pin: a round head over a point
+        head = (cx ** 2 + (y - 8.5) ** 2) <= 6.5 ** 2
+        point = 13 <= y <= 22 and abs(cx) <= (22 - y) * 0.6 + 0.5
+        if head and (cx ** 2 + (y - 8.5) ** 2) <= 2.5 ** 2:
+            return p["face"]
+        return q["pin"] if head or point else TRANSPARENT
+    return 24, 24, pixel
+
+
+LOCATION_IMAGES = [
+    ("commonCurrentPosition", lambda p: location_icon(p, "position")),
+    ("commonAddress", lambda p: location_icon(p, "address")),
+    ("commonMap", lambda p: location_icon(p, "map")),
+    ("commonPOI", lambda p: location_icon(p, "poi")),
+]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -669,7 +719,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
             + SATELLITE_IMAGES + MENU_IMAGES \
-            + ADDRESS_IMAGES + DESTINATION_IMAGES:
+            + ADDRESS_IMAGES + DESTINATION_IMAGES + LOCATION_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

@@ -165,9 +165,9 @@ public:
     void SetHomePosition(const TGeoCode& home, bool anunciar);
     // The selected mobile follows a route or has a target; false when none is selected.
     bool Navegacion_Activada();
-    // The geocode of kind: 0 the selected mobile's position, 5 the home, 6 the last point of its
-    // recorded track; the kind is stored in the geocode first. False for any other kind or
-    // without a position.
+    // The geocode of kind: 0 the selected mobile's position, 5 the home, 6 its destination (the
+    // end of the route it follows, else its target waypoint, with its name as label); the kind is
+    // stored in the geocode first. False for any other kind or without a position.
     bool GetGeocode(TGeoCode& geocode, TGeoCodeKind tipo);
     // A scale bar between two screen points: false when they lie 0.0001 m apart or less (or off
     // the view's projection); else texto the round length with its unit, longitud that length

@@ -334,8 +334,13 @@ bool TVelantisEngineInterface::GetGeocode(TGeoCode& geocode, TGeoCodeKind tipo)
         geocode.tipo = tipo;
         return true;
     }
+    if (tipo == GEOCODE_DESTINO_MOVIL) {
+        // The selected mobile's destination: the end of the route it follows, else its target.
+        if (!datos->flota.Destino_Select(geocode)) return false;
+        geocode.tipo = tipo;
+        return geocode.posicion.Valido();
+    }
     if (tipo == GEOCODE_POSICION_ACTUAL) ok = datos->flota.Posicion_Select(posicion);
-    else if (tipo == GEOCODE_DESTINO_MOVIL) ok = datos->flota.Ultimo_Punto_Track(posicion);
     else return false;
     if (!ok) return false;
     geocode.posicion = posicion;

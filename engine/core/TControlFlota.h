@@ -217,6 +217,8 @@ public:
     // The destination waypoint set to the newest history entry, or null when the history is
     // empty.
     TBaliza* Historicos_Ultimo();
+    // Whether the waypoint is the one Historicos_Ultimo hands out.
+    bool Es_Baliza_Historicos(const TBaliza* waypoint) const { return waypoint == &baliza_destino; }
 
     // The external position commands: "2" the number of mobiles, "3,<index>" a mobile's
     // longitude, latitude, altitude, name and status, "8" the state code.

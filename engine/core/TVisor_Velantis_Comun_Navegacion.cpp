@@ -212,7 +212,9 @@ void TVisor_Velantis_Comun::Goto_Directo(TBaliza* w)
     TControlFlota& flota = datos->flota;
     if (!flota.EsActivo()) Activa_Moving_Map();
     TBaliza* objetivo = w;
-    if (datos->Busca_Baliza(w) == nullptr) {
+    // The history's own last entry (a goto of a geocode) is in the history already, with the
+    // address that a copy of the waypoint would lose.
+    if (datos->Busca_Baliza(w) == nullptr && !flota.Es_Baliza_Historicos(w)) {
         TGeoCode lugar;
         lugar.label = w->nombre_baliza;
         lugar.posicion = w->posicion;
@@ -416,9 +418,11 @@ bool TVisor_Velantis_Comun::Calcula_Ruta_Simulacion(TGeoCode& a, TGeoCode& b)
     datos->flota.Historicos_Anyade(b);
     datos->rutas.Anyade(r);
     Ajusta_A_Elemento(r, 0);
+    // Showing the properties clears the pending dialog, so the simulator's is set after it: the
+    // properties page answers later, and its OK starts the drive.
+    Muestra_Propiedades(r, -1);
     tipo_dialogo = kDialogoSimulacion;
     elemento_dialogo = r;
-    Muestra_Propiedades(r, -1);
     return true;
 }
 

@@ -344,9 +344,9 @@ void Caso_TheScaleBarAgreesWithGeod()
 
 EN_HIJO_TEST(TheScaleBarAgreesWithGeod)
 
-// Kind 0 is the selected mobile's position and kind 6 the last point of its track; the kind is
-// stored first, and any other kind fails.
-void Caso_GeocodesOfThePositionAndTheTrack()
+// Kind 0 is the selected mobile's position and kind 6 its destination, never the last point of
+// its track; the kind is stored first, and any other kind fails.
+void Caso_GeocodesOfThePositionTheHomeAndTheDestination()
 {
     Entorno entorno;
     Arranque a;
@@ -364,8 +364,9 @@ void Caso_GeocodesOfThePositionAndTheTrack()
     EXIGE(a.motor.datos->flota.Recibe_Datos(0, r));
     EXIGE(a.motor.GetGeocode(g, GEOCODE_POSICION_ACTUAL));
     EXIGE(g.posicion.longitud == 2.5 && g.posicion.latitud == 41.25 && g.posicion.altitud == 0);  // no elevation model: altitude 0
-    // The recorded track holds the fix; then another track of two points.
-    EXIGE(a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.posicion.longitud == 2.5);
+    // The recorded track holds the fix, and then another track of two points: neither is a
+    // destination.
+    EXIGE(!a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.tipo == 6);
     TVolGPS* track = a.motor.datos->Busca_o_Crea_Track(TStringNomFitx("mm.trk"));
     TDatosMovilMovingMap* movil = a.motor.datos->flota.Movil_Select();
     EXIGE(track && movil);
@@ -375,7 +376,7 @@ void Caso_GeocodesOfThePositionAndTheTrack()
         p.posicion.longitud = lon;
         p.posicion.latitud = 40;
     }
-    EXIGE(a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.posicion.longitud == 1.5 && g.tipo == 6);
+    EXIGE(!a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.tipo == 6);
     EXIGE(!a.motor.GetGeocode(g, GEOCODE_HOME) && g.tipo == 5);
     EXIGE(!a.motor.GetGeocode(g, TGeoCodeKind(42)));
     // The home the viewer keeps, set through the facade without an announcement.
@@ -389,10 +390,13 @@ void Caso_GeocodesOfThePositionAndTheTrack()
     EXIGE(!a.motor.Navegacion_Activada());
     a.motor.Moving_Map_Goto_Geocode(casa);
     EXIGE(a.motor.Navegacion_Activada());
+    // Kind 6 is now that target.
+    EXIGE(a.motor.GetGeocode(g, GEOCODE_DESTINO_MOVIL) && g.tipo == 6);
+    EXIGE(g.posicion.longitud == 2.25 && g.posicion.latitud == 41.5);
     EXIGE(!a.motor.Carga_Mapa_Vectorial_Routing(0));
 }
 
-EN_HIJO_TEST(GeocodesOfThePositionAndTheTrack)
+EN_HIJO_TEST(GeocodesOfThePositionTheHomeAndTheDestination)
 
 // Help: the page of the language when the program's help folder has it, else the English one
 // (never for Spanish); a code that is not only letters reads "en"; no page at all gives a box.

@@ -163,6 +163,33 @@ TEST_F(TVisorNavegacionTest, UndefinedTargetsAreRefused)
     EXPECT_FALSE(visor->Lee_Home(home));
 }
 
+// A goto of a geocode, off the road and on it, keeps the whole address in the history: the
+// history's own waypoint is not added again as a bare copy of its name and position.
+TEST_F(TVisorNavegacionTest, AGotoOfAGeocodeKeepsItsAddressInTheHistory)
+{
+    Fix(2.17, 41.38, 0);
+    for (const int carretera : {0, 1}) {
+        SCOPED_TRACE(carretera);
+        Config->TiempoReal.OffRoadOnRoadMode = carretera;
+        if (carretera) Con_Calculador();
+        TGeoCode g;
+        g.label = "Museu";
+        g.extra = "Museu del Mar";
+        g.street = "Carrer Nou";
+        g.city = "Girona";
+        g.posicion = P(2.2 + carretera * 0.01, 41.4);
+        ASSERT_TRUE(visor->Moving_Map_Goto_Geocode(g));
+        EXPECT_TRUE(Movil()->Navegando());
+        TListaGeoCodes* h = doc->flota.GetListaBalizasHistorics();
+        ASSERT_GE(h->lista.Num(), 1);
+        EXPECT_STREQ(h->lista[0].street.c_str(), "Carrer Nou");
+        EXPECT_STREQ(h->lista[0].city.c_str(), "Girona");
+        EXPECT_STREQ(h->lista[0].extra.c_str(), "Museu del Mar");
+        EXPECT_EQ(h->lista.Num(), carretera + 1);
+        visor->Cancela_Navegacion();
+    }
+}
+
 TEST_F(TVisorNavegacionTest, OffRoadRoutePointsAndMissingRoadMapsGoDirect)
 {
     Fix(2.17, 41.38, 0);

@@ -140,6 +140,9 @@ protected:
     // a routing map is loaded, else the message of the missing map; true when the number is one
     // of them, with its outcome.
     bool Comanda_Direcciones(int command, TPDAUIEngineCommand* source, int& result);
+    // The location pages' commands (the map chooser, the route simulator, the points of
+    // interest): true when the number is one of them, with its outcome.
+    bool Comanda_Lugares(int command, TPDAUIEngineCommand* source, int& result);
     // Destination pages: the commands of the recent and saved destinations and of their manager;
     // true when the number is one of them, with its outcome.
     bool Comanda_Destinos(int command, TPDAUIEngineCommand* source, int& result);

@@ -21,9 +21,9 @@ int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int int
 {
     // The program's own pages and window commands, each group answering its numbers.
     int result = 0;
-    if (Comanda_Selectores(command, source, text, result) || Comanda_Direcciones(command, source, result) ||
-        Comanda_Destinos(command, source, result) || Comanda_Datos(command, source, text, result) ||
-        Comanda_Ventana(command, source, result))
+    if (Comanda_Selectores(command, source, text, result) || Comanda_Lugares(command, source, result) ||
+        Comanda_Direcciones(command, source, result) || Comanda_Destinos(command, source, result) ||
+        Comanda_Datos(command, source, text, result) || Comanda_Ventana(command, source, result))
         return result;
     switch (command) {
     case Command_Archivo_Salir: {

@@ -47,7 +47,11 @@ const char* const kMenuImages[] = {
     "pageMenuIcon501",  "pageMenuIcon501Pressed",  "pageMenuIcon-1",  "pageMenuIcon-1Pressed",
     "pageMenuIcon1509", "pageMenuIcon1509Pressed", "pageMenuIcon1504", "pageMenuIcon1504Pressed",
     "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
-    "pageMenuIcon-2",   "pageMenuIcon-2Pressed"};
+    "pageMenuIcon-2",   "pageMenuIcon-2Pressed",
+    "pageMenuIcon275",  "pageMenuIcon275Pressed",  "pageMenuIcon279", "pageMenuIcon279Pressed",
+    "pageMenuIcon807",  "pageMenuIcon807Pressed",  "pageMenuIcon2508", "pageMenuIcon2508Pressed"};
+// The location pages' source icons.
+const char* const kLocationImages[] = {"commonCurrentPosition", "commonAddress", "commonMap", "commonPOI"};
 // The address page's list icons.
 const char* const kAddressImages[] = {"commonCity", "commonStreet"};
 
@@ -173,7 +177,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages)),
                               std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages)),
                               std::vector<const char*>(std::begin(kAddressImages), std::end(kAddressImages)),
-                              std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages))})
+                              std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages))},
+                              std::vector<const char*>(std::begin(kLocationImages), std::end(kLocationImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -201,7 +206,7 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
                    std::size(kDataImages) + std::size(kSatelliteImages) +
-                   std::size(kMenuImages) + std::size(kAddressImages) + std::size(kDestinationImages)));
+                   std::size(kMenuImages) + std::size(kAddressImages) + std::size(kDestinationImages) + std::size(kLocationImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -227,6 +232,10 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
         }
         // The message box's icons: 24 x 24.
         for (const char* name : kPageImages)
+            if (rel.find(name) != std::string::npos) {
+                EXPECT_TRUE(w == 24 && h == 24) << rel;
+            }
+        for (const char* name : kLocationImages)
             if (rel.find(name) != std::string::npos) {
                 EXPECT_TRUE(w == 24 && h == 24) << rel;
             }
