@@ -224,8 +224,13 @@ bool Lee_Filas(TLecturaJPEG& lectura, const TGeometriaZonaPlugIn& g, int m, int 
     const int64_t ancho_escalado = cinfo->output_width, alto_escalado = cinfo->output_height;
     const int64_t primera = Indice_Escalado(g.izquierda, g.ancho_fuente, 0, g.ancho, m, ancho_escalado);
     const int64_t ultima = Indice_Escalado(g.izquierda, g.ancho_fuente, g.ancho - 1, g.ancho, m, ancho_escalado);
-    // Only the columns of the zone, widened by libjpeg to whole blocks.
-    JDIMENSION desde = JDIMENSION(primera), columnas = JDIMENSION(ultima - primera + 1);
+    // Only the columns of the zone and one block column more on each side (the smoothing of
+    // subsampled colour at a cut edge differs from the whole image's), widened by libjpeg to
+    // whole blocks.
+    const int64_t margen = int64_t(cinfo->max_h_samp_factor) * cinfo->min_DCT_scaled_size;
+    const int64_t desde_pedida = std::max<int64_t>(0, primera - margen);
+    const int64_t hasta_pedida = std::min<int64_t>(ancho_escalado - 1, ultima + margen);
+    JDIMENSION desde = JDIMENSION(desde_pedida), columnas = JDIMENSION(hasta_pedida - desde_pedida + 1);
     if (desde > 0 || columnas < cinfo->output_width) jpeg_crop_scanline(cinfo, &desde, &columnas);
     // One decoded row per zone row, column for column: rows are decoded straight into the zone.
     const bool directa = cinfo->output_width == JDIMENSION(g.ancho) && desde == JDIMENSION(primera) &&
