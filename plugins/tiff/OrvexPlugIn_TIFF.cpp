@@ -306,6 +306,19 @@ private:
     std::vector<std::vector<uint8_t>> bloques;  // per block column and plane
 };
 
+// 256 grey levels from white, for images with white as zero.
+const int32_t* Paleta_Invertida()
+{
+    static const struct Tabla {
+        Tabla()
+        {
+            for (int32_t i = 0; i < 256; ++i) e[i] = (255 - i) * 0x010101;
+        }
+        int32_t e[256];
+    } tabla;
+    return tabla.e;
+}
+
 // Writes output row j from the loaded blocks.
 void Escribe_Fila(const TFilaBloques& bloques, const TLecturaTIFF& lectura, TipoTIFF tipo, int32_t ancho, uint32_t y,
                   uint8_t* destino)
@@ -382,9 +395,7 @@ int Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int
         return 0;
     }
     const bool gris = actual.tipo == TipoTIFF::Gris || actual.tipo == TipoTIFF::GrisInvertido;
-    std::array<int32_t, 256> invertida{};
-    for (int32_t i = 0; i < 256; ++i) invertida[size_t(i)] = (255 - i) * 0x010101;
-    const int32_t* paleta = actual.tipo == TipoTIFF::Gris ? Paleta_Grises_PlugIn() : invertida.data();
+    const int32_t* paleta = actual.tipo == TipoTIFF::Gris ? Paleta_Grises_PlugIn() : Paleta_Invertida();
     if (!g.Crea_Imagen(zona, gris ? 8 : 24, gris ? 256 : 0, gris ? paleta : nullptr, kPrefijo, error)) return 0;
     for (int64_t j = 0; j < g.alto; ++j) {
         if (progreso != nullptr && progreso->HayStop()) {
