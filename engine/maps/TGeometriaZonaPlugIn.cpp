@@ -20,6 +20,15 @@ bool Tamanyo_PlugIn_Correcto(int32_t tamanyo, size_t propio, const char* registr
     return false;
 }
 
+bool Registro_Raster_Correcto(const TPlugInRaster* raster, const char* prefijo, TPlugInTexto* error)
+{
+    if (raster == nullptr) {
+        Texto_PlugIn(error, prefijo, "no raster record");
+        return false;
+    }
+    return Tamanyo_PlugIn_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", prefijo, error);
+}
+
 bool Llamada_Zona_Correcta(const TPlugInRaster* raster, const TPlugInZona* zona, const int* ancho, const int* alto,
                            const char* prefijo, TPlugInTexto* error)
 {

@@ -16,6 +16,32 @@ void Texto_PlugIn(TPlugInTexto* receptor, const char* a, const char* b = "");
 bool Tamanyo_PlugIn_Correcto(int32_t tamanyo, size_t propio, const char* registro, const char* prefijo,
                              TPlugInTexto* error);
 
+// True when an Abre_Raster call has its raster record, of this build's size; otherwise false
+// with a text.
+bool Registro_Raster_Correcto(const TPlugInRaster* raster, const char* prefijo, TPlugInTexto* error);
+
+// What an entry point answers: the call's result, or fallo with prefijo + "out of memory" when
+// it throws (nothing is thrown to the host).
+template <class R, class F>
+R Llamada_Protegida_PlugIn(R fallo, const char* prefijo, TPlugInTexto* error, F&& llamada)
+{
+    try {
+        return llamada();
+    } catch (...) {
+        Texto_PlugIn(error, prefijo, "out of memory");
+        return fallo;
+    }
+}
+
+// Frees a raster's data of type T kept by Abre_Raster; nothing for a record of another size.
+template <class T>
+void Cierra_Datos_PlugIn(TPlugInRaster* raster)
+{
+    if (raster == nullptr || raster->tamanyo != int32_t(sizeof(TPlugInRaster))) return;
+    delete static_cast<T*>(raster->datos);
+    raster->datos = nullptr;
+}
+
 // True when the records of an Abre_Zona call are there, of this build's sizes, the raster is open
 // and the asked size is 1 to kLadoMaximo a side; otherwise false with a text.
 bool Llamada_Zona_Correcta(const TPlugInRaster* raster, const TPlugInZona* zona, const int* ancho, const int* alto,

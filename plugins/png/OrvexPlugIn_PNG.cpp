@@ -171,11 +171,7 @@ bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZonaPlugIn& g, uint8_t* pix
 
 bool Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    if (raster == nullptr) {
-        Texto_PlugIn(error, "PNG: no raster record");
-        return false;
-    }
-    if (!Tamanyo_PlugIn_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", "PNG: ", error)) return false;
+    if (!Registro_Raster_Correcto(raster, "PNG: ", error)) return false;
     if (nombre == nullptr) nombre = "";
     TLecturaPNG lectura;
     if (!Abre_Lectura(lectura, nombre, error)) return false;
@@ -265,28 +261,15 @@ const char* OrvexPlugIn_GetTipoArchivos() { return kTipos; }
 
 bool OrvexPlugIn_Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    try {
-        return Abre_Raster(nombre, raster, error);
-    } catch (...) {
-        Texto_PlugIn(error, "PNG: out of memory");
-        return false;
-    }
+    return Llamada_Protegida_PlugIn(false, "PNG: ", error, [&] { return Abre_Raster(nombre, raster, error); });
 }
 
 int OrvexPlugIn_Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho,
                           int* alto, TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
 {
-    try {
+    return Llamada_Protegida_PlugIn(0, "PNG: ", error, [&] {
         return Abre_Zona(raster, izquierda, derecha, arriba, abajo, ancho, alto, zona, error, progreso);
-    } catch (...) {
-        Texto_PlugIn(error, "PNG: out of memory");
-        return 0;
-    }
+    });
 }
 
-void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster)
-{
-    if (raster == nullptr || raster->tamanyo != int32_t(sizeof(TPlugInRaster))) return;
-    delete static_cast<TDatosPNG*>(raster->datos);
-    raster->datos = nullptr;
-}
+void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster) { Cierra_Datos_PlugIn<TDatosPNG>(raster); }

@@ -61,7 +61,9 @@ struct TLecturaTIFF {
     std::array<uint8_t, 768> paleta{};  // R, G, B of each palette index
 };
 
-int Error_TIFF(TIFF*, void* usuario, const char* modulo, const char* formato, va_list args)
+// libtiff's own format of its message, with its arguments.
+__attribute__((format(printf, 4, 0))) int Error_TIFF(TIFF*, void* usuario, const char* modulo, const char* formato,
+                                                      va_list args)
 {
     auto* lectura = static_cast<TLecturaTIFF*>(usuario);
     if (lectura->mensaje[0] != '\0') return 1;
@@ -350,11 +352,7 @@ void Escribe_Fila(const TFilaBloques& bloques, const TLecturaTIFF& lectura, Tipo
 
 bool Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    if (raster == nullptr) {
-        Texto_PlugIn(error, "TIFF: no raster record");
-        return false;
-    }
-    if (!Tamanyo_PlugIn_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", kPrefijo, error)) return false;
+    if (!Registro_Raster_Correcto(raster, kPrefijo, error)) return false;
     if (nombre == nullptr) nombre = "";
     TLecturaTIFF lectura;
     if (!Abre_Lectura(lectura, nombre, error)) return false;
@@ -432,28 +430,15 @@ const char* OrvexPlugIn_GetTipoArchivos() { return kTipos; }
 
 bool OrvexPlugIn_Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    try {
-        return Abre_Raster(nombre, raster, error);
-    } catch (...) {
-        Texto_PlugIn(error, "TIFF: out of memory");
-        return false;
-    }
+    return Llamada_Protegida_PlugIn(false, kPrefijo, error, [&] { return Abre_Raster(nombre, raster, error); });
 }
 
 int OrvexPlugIn_Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho,
                           int* alto, TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
 {
-    try {
+    return Llamada_Protegida_PlugIn(0, kPrefijo, error, [&] {
         return Abre_Zona(raster, izquierda, derecha, arriba, abajo, ancho, alto, zona, error, progreso);
-    } catch (...) {
-        Texto_PlugIn(error, "TIFF: out of memory");
-        return 0;
-    }
+    });
 }
 
-void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster)
-{
-    if (raster == nullptr || raster->tamanyo != int32_t(sizeof(TPlugInRaster))) return;
-    delete static_cast<TDatosTIFF*>(raster->datos);
-    raster->datos = nullptr;
-}
+void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster) { Cierra_Datos_PlugIn<TDatosTIFF>(raster); }

@@ -251,4 +251,42 @@ inline void Carga_Por_Host(const Modulo& m, const std::string& carpeta, const st
     plat::SetLibraryFolder("");
 }
 
+// The checks of an image of 13 x 7 pixels at ruta (its plug-in's texts begin with prefijo) that
+// every image plug-in makes of its calls: records the host got wrong, zone sizes out of range, a
+// callback that makes no image and a stop asked between rows give false or 0 with a text.
+inline void Comprueba_Llamadas(const Modulo& m, const std::string& ruta, const std::string& prefijo)
+{
+    DString error;
+    TPlugInTexto receptor{Copia, &error};
+    EXPECT_FALSE(m.abre_raster(ruta.c_str(), nullptr, &receptor));
+    EXPECT_EQ(std::string(error.c_str()), prefijo + "no raster record");
+    Raster handheld(m);
+    handheld.r.tamanyo = 52;
+    EXPECT_FALSE(handheld.Abre(ruta));
+    EXPECT_EQ(handheld.Error(), prefijo + "the raster record's size 52 is not this plug-in's " + std::to_string(sizeof(TPlugInRaster)));
+
+    Raster r(m);
+    ASSERT_TRUE(r.Abre(ruta));
+    int w = 13, h = 7;
+    EXPECT_EQ(m.abre_zona(&r.r, 0, 12, 0, 6, &w, &h, nullptr, &r.receptor, nullptr), 0);
+    EXPECT_EQ(r.Error(), prefijo + "a zone call without its records");
+    for (const auto& [zw, zh] : std::vector<std::pair<int, int>>{{0, 7}, {13, 0}, {-5, 7}, {16385, 7}, {13, 1 << 30}}) {
+        EXPECT_EQ(r.Zona(0, 12, 0, 6, zw, zh), 0) << zw << "x" << zh;
+        EXPECT_EQ(r.Error().rfind(prefijo + "a zone is 1 to 16384 pixels a side", 0), 0u) << r.Error();
+    }
+    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, nullptr, Sin_Imagen), 0);
+    EXPECT_EQ(r.Error(), prefijo + "the zone image could not be made");
+    Parada parada(4);
+    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, &parada), 0);
+    EXPECT_EQ(r.Error(), prefijo + "stopped");
+    EXPECT_EQ(parada.preguntas, 4);
+    Parada nunca(1000);
+    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, &nunca), 1);
+    EXPECT_EQ(nunca.preguntas, 7);
+    m.cierra_raster(&r.r);
+    EXPECT_EQ(r.r.datos, nullptr);
+    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7), 0);
+    EXPECT_EQ(r.Error(), prefijo + "the raster is not open");
+}
+
 }  // namespace prueba_plugin

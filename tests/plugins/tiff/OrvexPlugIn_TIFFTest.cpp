@@ -451,37 +451,7 @@ TEST_F(PlugInTIFF, ZoneCallsRefuseBadRecordsSizesAndStop)
     f.h = 7;
     const std::string ruta = Ruta("calls.tif");
     ASSERT_TRUE(Escribe_TIFF(ruta, f));
-    DString error;
-    TPlugInTexto receptor{Copia, &error};
-    EXPECT_FALSE(M().abre_raster(ruta.c_str(), nullptr, &receptor));
-    EXPECT_STREQ(error.c_str(), "TIFF: no raster record");
-    Raster handheld(M());
-    handheld.r.tamanyo = 52;
-    EXPECT_FALSE(handheld.Abre(ruta));
-    EXPECT_EQ(handheld.Error(), "TIFF: the raster record's size 52 is not this plug-in's " + std::to_string(sizeof(TPlugInRaster)));
-
-    Raster r(M());
-    ASSERT_TRUE(r.Abre(ruta));
-    int w = 13, h = 7;
-    EXPECT_EQ(M().abre_zona(&r.r, 0, 12, 0, 6, &w, &h, nullptr, &r.receptor, nullptr), 0);
-    EXPECT_EQ(r.Error(), "TIFF: a zone call without its records");
-    for (const auto& [zw, zh] : std::vector<std::pair<int, int>>{{0, 7}, {13, 0}, {-5, 7}, {16385, 7}, {13, 1 << 30}}) {
-        EXPECT_EQ(r.Zona(0, 12, 0, 6, zw, zh), 0) << zw << "x" << zh;
-        EXPECT_EQ(r.Error().rfind("TIFF: a zone is 1 to 16384 pixels a side", 0), 0u) << r.Error();
-    }
-    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, nullptr, Sin_Imagen), 0);
-    EXPECT_EQ(r.Error(), "TIFF: the zone image could not be made");
-    Parada parada(4);
-    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, &parada), 0);
-    EXPECT_EQ(r.Error(), "TIFF: stopped");
-    EXPECT_EQ(parada.preguntas, 4);
-    Parada nunca(1000);
-    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7, &nunca), 1);
-    EXPECT_EQ(nunca.preguntas, 7);
-    M().cierra_raster(&r.r);
-    EXPECT_EQ(r.r.datos, nullptr);
-    EXPECT_EQ(r.Zona(0, 12, 0, 6, 13, 7), 0);
-    EXPECT_EQ(r.Error(), "TIFF: the raster is not open");
+    Comprueba_Llamadas(M(), ruta, "TIFF: ");
 }
 
 // The type list, the version and the plug-in host's loading of the module.
