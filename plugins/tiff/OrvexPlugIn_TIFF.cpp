@@ -249,7 +249,14 @@ public:
             desplazamiento[size_t(i)] = size_t(x % bw) * paso;
             usada[x / bw - primera] = true;
         }
+        seguida = planos == 1 && usada.size() == 1 && g.ancho == g.ancho_fuente;
     }
+
+    // The first sampled pixel of row y when the zone takes the row's pixels one to one from one
+    // block column in one plane; null otherwise.
+    const uint8_t* Fila_Seguida(uint32_t y) const { return seguida ? Muestras(0, y) : nullptr; }
+    // Bytes from one pixel to the next in a block.
+    uint16_t Paso() const { return paso; }
 
     // The bytes wanted of the row first: the used blocks of one row of them.
     int64_t Bytes() const { return int64_t(std::count(usada.begin(), usada.end(), true)) * int64_t(bytes_bloque) * planos; }
@@ -264,8 +271,9 @@ public:
         for (size_t c = 0; c < usada.size(); ++c) {
             if (!usada[c]) continue;
             for (uint16_t p = 0; p < planos; ++p) {
+                // Rows past a short last strip are never read: the buffer is not cleared.
                 std::vector<uint8_t>& b = bloques[c * planos + p];
-                b.assign(bytes_bloque, 0);
+                b.resize(bytes_bloque);
                 const uint32_t x = (primera + uint32_t(c)) * lectura.ancho_bloque;
                 tmsize_t n;
                 if (lectura.teselas)
@@ -306,6 +314,7 @@ private:
     std::vector<uint32_t> columna;     // block column (from the first) of each output column
     std::vector<size_t> desplazamiento;  // byte of each output column inside its block row
     std::vector<std::vector<uint8_t>> bloques;  // per block column and plane
+    bool seguida = false;              // see Fila_Seguida
 };
 
 // 256 grey levels from white, for images with white as zero.
@@ -326,6 +335,10 @@ void Escribe_Fila(const TFilaBloques& bloques, const TLecturaTIFF& lectura, Tipo
                   uint8_t* destino)
 {
     if (tipo == TipoTIFF::Gris || tipo == TipoTIFF::GrisInvertido) {
+        if (const uint8_t* p = bloques.Fila_Seguida(y)) {
+            std::memcpy(destino, p, size_t(ancho));
+            return;
+        }
         for (int32_t i = 0; i < ancho; ++i) destino[i] = *bloques.Muestras(i, y);
     } else if (tipo == TipoTIFF::Paleta) {
         for (int32_t i = 0; i < ancho; ++i) {
@@ -333,6 +346,13 @@ void Escribe_Fila(const TFilaBloques& bloques, const TLecturaTIFF& lectura, Tipo
             destino[size_t(i) * 3] = c[2];
             destino[size_t(i) * 3 + 1] = c[1];
             destino[size_t(i) * 3 + 2] = c[0];
+        }
+    } else if (const uint8_t* p = bloques.Fila_Seguida(y)) {
+        const size_t paso = bloques.Paso();
+        for (int32_t i = 0; i < ancho; ++i, p += paso, destino += 3) {
+            destino[0] = p[2];
+            destino[1] = p[1];
+            destino[2] = p[0];
         }
     } else if (bloques.separadas()) {
         for (int32_t i = 0; i < ancho; ++i) {
