@@ -12,6 +12,7 @@
 
 #include "base/TFicheroOLM.h"
 #include "base/TStringNomFitx.h"
+#include "maps/TGeometriaZonaPlugIn.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr char kTipos[] = "1|PNG image|png|";
 constexpr char kVersionStr[] = "Orvex PNG reader, libpng " PNG_LIBPNG_VER_STRING;
 // An image below this side is small: read whole by the host.
 constexpr int64_t kLadoPequena = 1100;
-// The largest side of a zone image.
-constexpr int kLadoMaximoZona = 16384;
 constexpr size_t kLongitudMensaje = 200;
 
 // What Abre_Raster keeps of an image: its name and header.
@@ -62,20 +61,6 @@ struct TLecturaPNG {
     int32_t* columnas = nullptr;          // the source column of each zone column
 };
 
-// The zone to produce: the clipped source rectangle and the output size.
-struct TGeometriaZona {
-    int32_t izquierda, arriba;  // first source column and row
-    int64_t ancho_fuente, alto_fuente;
-    int32_t ancho, alto;        // of the output
-};
-
-void Texto(TPlugInTexto* receptor, const char* a, const char* b = "")
-{
-    if (receptor == nullptr || receptor->funcion == nullptr) return;
-    const std::string texto = std::string(a) + b;
-    receptor->funcion(receptor, texto.c_str());
-}
-
 [[noreturn]] void Error_PNG(png_structp png, png_const_charp mensaje)
 {
     auto* lectura = static_cast<TLecturaPNG*>(png_get_error_ptr(png));
@@ -95,13 +80,13 @@ void Lee_Datos(png_structp png, png_bytep datos, size_t n)
 bool Abre_Lectura(TLecturaPNG& lectura, const char* nombre, TPlugInTexto* error)
 {
     if (!lectura.fichero.Abre(TStringNomFitx(nombre), kFichLee | kFichBinario)) {
-        Texto(error, "PNG: cannot open ", nombre);
+        Texto_PlugIn(error, "PNG: cannot open ", nombre);
         return false;
     }
     lectura.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &lectura, Error_PNG, Aviso_PNG);
     if (lectura.png != nullptr) lectura.info = png_create_info_struct(lectura.png);
     if (lectura.info == nullptr) {
-        Texto(error, "PNG: out of memory");
+        Texto_PlugIn(error, "PNG: out of memory");
         return false;
     }
     png_set_read_fn(lectura.png, &lectura, Lee_Datos);
@@ -143,7 +128,7 @@ bool Lee_Cabecera(TLecturaPNG& lectura, TDatosPNG& datos)
 }
 
 // One output row from a decoded source row.
-void Copia_Fila(const TLecturaPNG& lectura, const TGeometriaZona& g, const uint8_t* fuente, uint8_t* destino)
+void Copia_Fila(const TLecturaPNG& lectura, const TGeometriaZonaPlugIn& g, const uint8_t* fuente, uint8_t* destino)
 {
     const int c = lectura.canales;
     if (g.ancho == g.ancho_fuente) {
@@ -153,13 +138,10 @@ void Copia_Fila(const TLecturaPNG& lectura, const TGeometriaZona& g, const uint8
     for (int32_t i = 0; i < g.ancho; ++i) std::memcpy(destino + size_t(i) * size_t(c), fuente + size_t(lectura.columnas[i]) * size_t(c), size_t(c));
 }
 
-// The source row of output row j (nearest pixel).
-int64_t Fila_Fuente(const TGeometriaZona& g, int64_t j) { return g.arriba + (2 * j + 1) * g.alto_fuente / (2 * int64_t(g.alto)); }
-
 // Decodes the rows of the zone into pixels (rows of bytes_fila bytes, top-down); false with
 // libpng's message, or with parado set when the monitor asked to stop. Only trivially
 // destructible locals: libpng's errors jump back here.
-bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZona& g, uint8_t* pixeles, int64_t bytes_fila,
+bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZonaPlugIn& g, uint8_t* pixeles, int64_t bytes_fila,
                TMonitorProcessPlugIn* progreso, bool& parado)
 {
     png_structp png = lectura.png;
@@ -171,7 +153,7 @@ bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZona& g, uint8_t* pixeles, 
             parado = true;
             return false;
         }
-        const int64_t r = Fila_Fuente(g, j);
+        const int64_t r = g.Fila_Fuente(j);
         const uint8_t* fuente;
         if (lectura.filas != nullptr) {
             fuente = lectura.filas[r];
@@ -187,37 +169,23 @@ bool Lee_Filas(TLecturaPNG& lectura, const TGeometriaZona& g, uint8_t* pixeles, 
     return true;
 }
 
-// Checks a record's size word against this plug-in's; false with a text when it differs.
-bool Tamanyo_Correcto(int32_t tamanyo, size_t propio, const char* registro, TPlugInTexto* error)
-{
-    if (tamanyo == int32_t(propio)) return true;
-    const std::string texto = std::string("the ") + registro + " record's size " + std::to_string(tamanyo) +
-                              " is not this plug-in's " + std::to_string(propio);
-    Texto(error, "PNG: ", texto.c_str());
-    return false;
-}
-
 bool Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    if (raster == nullptr) {
-        Texto(error, "PNG: no raster record");
-        return false;
-    }
-    if (!Tamanyo_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", error)) return false;
+    if (!Registro_Raster_Correcto(raster, "PNG: ", error)) return false;
     if (nombre == nullptr) nombre = "";
     TLecturaPNG lectura;
     if (!Abre_Lectura(lectura, nombre, error)) return false;
     TDatosPNG* datos = new TDatosPNG();
     if (!Lee_Cabecera(lectura, *datos)) {
         delete datos;
-        Texto(error, "PNG: ", lectura.mensaje);
+        Texto_PlugIn(error, "PNG: ", lectura.mensaje);
         return false;
     }
     const bool pequena = datos->ancho < kLadoPequena && datos->alto < kLadoPequena;
     if (datos->entrelazada && !pequena) {
         const std::string texto = std::to_string(datos->ancho) + " x " + std::to_string(datos->alto);
         delete datos;
-        Texto(error, "PNG: an interlaced image is read only below 1100 pixels a side: ", texto.c_str());
+        Texto_PlugIn(error, "PNG: an interlaced image is read only below 1100 pixels a side: ", texto.c_str());
         return false;
     }
     datos->nombre = nombre;
@@ -233,64 +201,28 @@ bool Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 int Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho, int* alto,
               TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
 {
-    if (raster == nullptr || zona == nullptr || ancho == nullptr || alto == nullptr) {
-        Texto(error, "PNG: a zone call without its records");
-        return 0;
-    }
-    if (!Tamanyo_Correcto(raster->tamanyo, sizeof(TPlugInRaster), "raster", error) ||
-        !Tamanyo_Correcto(zona->tamanyo, sizeof(TPlugInZona), "zone", error))
-        return 0;
+    if (!Llamada_Zona_Correcta(raster, zona, ancho, alto, "PNG: ", error)) return 0;
     const TDatosPNG* datos = static_cast<const TDatosPNG*>(raster->datos);
-    if (datos == nullptr) {
-        Texto(error, "PNG: the raster is not open");
-        return 0;
-    }
-    if (*ancho < 1 || *alto < 1 || *ancho > kLadoMaximoZona || *alto > kLadoMaximoZona) {
-        const std::string texto = std::to_string(*ancho) + " x " + std::to_string(*alto);
-        Texto(error, "PNG: a zone is 1 to 16384 pixels a side, not ", texto.c_str());
-        return 0;
-    }
-    // Edges are included; a right or bottom edge past the image means its last pixel.
-    const int64_t fuente_w = int64_t(derecha) - izquierda + 1, fuente_h = int64_t(abajo) - arriba + 1;
-    const int64_t l = std::max<int64_t>(izquierda, 0), r = std::min<int64_t>(derecha, datos->ancho - 1);
-    const int64_t t = std::max<int64_t>(arriba, 0), b = std::min<int64_t>(abajo, datos->alto - 1);
-    if (fuente_w < 1 || fuente_h < 1 || l > r || t > b) return 2;
-    TGeometriaZona g;
-    g.izquierda = int32_t(l);
-    g.arriba = int32_t(t);
-    g.ancho_fuente = r - l + 1;
-    g.alto_fuente = b - t + 1;
-    // A clipped rectangle keeps the scale of the one asked for.
-    g.ancho = int32_t(std::max<int64_t>(1, (int64_t(*ancho) * g.ancho_fuente + fuente_w / 2) / fuente_w));
-    g.alto = int32_t(std::max<int64_t>(1, (int64_t(*alto) * g.alto_fuente + fuente_h / 2) / fuente_h));
+    TGeometriaZonaPlugIn g;
+    if (!g.Calcula(izquierda, derecha, arriba, abajo, *ancho, *alto, datos->ancho, datos->alto)) return 2;
 
     TLecturaPNG lectura;
     if (!Abre_Lectura(lectura, datos->nombre.c_str(), error)) return 0;
     TDatosPNG actual;
     if (!Lee_Cabecera(lectura, actual)) {
-        Texto(error, "PNG: ", lectura.mensaje);
+        Texto_PlugIn(error, "PNG: ", lectura.mensaje);
         return 0;
     }
     if (actual.ancho != datos->ancho || actual.alto != datos->alto || actual.alpha != datos->alpha ||
         actual.entrelazada != datos->entrelazada) {
-        Texto(error, "PNG: the file changed since it was opened: ", datos->nombre.c_str());
+        Texto_PlugIn(error, "PNG: the file changed since it was opened: ", datos->nombre.c_str());
         return 0;
     }
-    zona->ancho = g.ancho;
-    zona->alto = -g.alto;
-    zona->bits = lectura.canales * 8;
-    zona->formato = 0;
-    zona->paleta = nullptr;
-    zona->pixeles = nullptr;
-    if (zona->crea == nullptr || !zona->crea(zona) || zona->pixeles == nullptr ||
-        int64_t(zona->bytes_fila) < int64_t(g.ancho) * lectura.canales) {
-        Texto(error, "PNG: the zone image could not be made");
-        return 0;
-    }
+    if (!g.Crea_Imagen(zona, lectura.canales * 8, 0, nullptr, "PNG: ", error)) return 0;
     if (g.ancho != g.ancho_fuente) {
         lectura.columnas = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * size_t(g.ancho)));
         if (lectura.columnas == nullptr) throw std::bad_alloc();
-        for (int64_t i = 0; i < g.ancho; ++i) lectura.columnas[i] = int32_t(l + (2 * i + 1) * g.ancho_fuente / (2 * int64_t(g.ancho)));
+        for (int64_t i = 0; i < g.ancho; ++i) lectura.columnas[i] = int32_t(g.Columna_Fuente(i));
     }
     if (actual.entrelazada) {
         // Small by Abre_Raster's rule: the whole image fits.
@@ -305,9 +237,9 @@ int Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int
     bool parado = false;
     if (!Lee_Filas(lectura, g, zona->pixeles, zona->bytes_fila, progreso, parado)) {
         if (parado)
-            Texto(error, "PNG: stopped");
+            Texto_PlugIn(error, "PNG: stopped");
         else
-            Texto(error, "PNG: ", lectura.mensaje);
+            Texto_PlugIn(error, "PNG: ", lectura.mensaje);
         return 0;
     }
     *ancho = g.ancho;
@@ -329,28 +261,15 @@ const char* OrvexPlugIn_GetTipoArchivos() { return kTipos; }
 
 bool OrvexPlugIn_Abre_Raster(const char* nombre, TPlugInRaster* raster, TPlugInTexto* error)
 {
-    try {
-        return Abre_Raster(nombre, raster, error);
-    } catch (...) {
-        Texto(error, "PNG: out of memory");
-        return false;
-    }
+    return Llamada_Protegida_PlugIn(false, "PNG: ", error, [&] { return Abre_Raster(nombre, raster, error); });
 }
 
 int OrvexPlugIn_Abre_Zona(TPlugInRaster* raster, int izquierda, int derecha, int arriba, int abajo, int* ancho,
                           int* alto, TPlugInZona* zona, TPlugInTexto* error, TMonitorProcessPlugIn* progreso)
 {
-    try {
+    return Llamada_Protegida_PlugIn(0, "PNG: ", error, [&] {
         return Abre_Zona(raster, izquierda, derecha, arriba, abajo, ancho, alto, zona, error, progreso);
-    } catch (...) {
-        Texto(error, "PNG: out of memory");
-        return 0;
-    }
+    });
 }
 
-void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster)
-{
-    if (raster == nullptr || raster->tamanyo != int32_t(sizeof(TPlugInRaster))) return;
-    delete static_cast<TDatosPNG*>(raster->datos);
-    raster->datos = nullptr;
-}
+void OrvexPlugIn_Cierra_Raster(TPlugInRaster* raster) { Cierra_Datos_PlugIn<TDatosPNG>(raster); }

@@ -1,81 +1,11 @@
-// The PNG reader plug-in on the bytes of a file. The first byte chooses the zone read after the
-// whole image: bits 0-1 its left and top edges as quarters of the image, bits 2-3 its right and
-// bottom edges past the image's last pixel (0 to 3 pixels), bit 4 a zone of twice the asked size,
-// bits 5-7 the output size (1 to 8 times 16 pixels a side). The rest is the file. An open raster
-// has the size and depth it says; every zone answers 0, 1 or 2, a 0 with a "PNG: " text, and a 1
-// an image no larger than asked whose every row was written inside the buffer it was given.
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
-#include "FuzzSupport.h"
-#include "base/DString.h"
+// The PNG reader plug-in on the bytes of a file, in the form of PlugInImagenFuzz.h: its rasters
+// are 24 or 32 bits deep.
+#include "PlugInImagenFuzz.h"
 #include "plugins/png/OrvexPlugIn_PNG.h"
-
-namespace {
-
-// The zone's image: exactly its rows, so that a write past them is seen.
-std::vector<uint8_t> imagen;
-
-bool Crea(TPlugInZona* z)
-{
-    const int64_t w = z->ancho, h = z->alto < 0 ? -int64_t(z->alto) : z->alto;
-    if (w < 1 || h < 1 || (z->bits != 24 && z->bits != 32)) std::abort();
-    z->bytes_fila = int32_t((w * (z->bits / 8) + 3) / 4 * 4);
-    imagen.assign(size_t(z->bytes_fila) * size_t(h), 0);
-    z->pixeles = imagen.data();
-    return true;
-}
-
-void Copia(TPlugInTexto* r, const char* texto) { *r->destino = texto; }
-
-void Zona(TPlugInRaster& raster, int l, int r, int t, int b, int w, int h)
-{
-    TPlugInZona z;
-    std::memset(&z, 0, sizeof z);
-    z.tamanyo = sizeof z;
-    z.crea = Crea;
-    z.escala = -1.0f;
-    DString error;
-    TPlugInTexto receptor{Copia, &error};
-    int ancho = w, alto = h;
-    const int res = OrvexPlugIn_Abre_Zona(&raster, l, r, t, b, &ancho, &alto, &z, &receptor, nullptr);
-    if (res == 0 && std::strncmp(error.c_str(), "PNG: ", 5) != 0) std::abort();
-    if (res == 1 && (ancho < 1 || alto < 1 || ancho > w || alto > h || z.ancho != ancho || z.alto != -alto))
-        std::abort();
-    if (res != 0 && res != 1 && res != 2) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
-    fuzz::Inicia(0);
-    const uint8_t o = data[0];
-    const TStringNomFitx nombre = fuzz::Escribe("in.png", data + 1, size - 1);
-    TPlugInRaster raster;
-    std::memset(&raster, 0, sizeof raster);
-    raster.tamanyo = sizeof raster;
-    raster.indice = -1;
-    DString error;
-    TPlugInTexto receptor{Copia, &error};
-    if (OrvexPlugIn_Abre_Raster(nombre.c_str(), &raster, &receptor)) {
-        const int w = raster.ancho, h = -raster.alto;
-        if (w < 1 || h < 1 || (raster.bits != 24 && raster.bits != 32) || raster.datos == nullptr) std::abort();
-        const int lado = 16 * (1 + (o >> 5));
-        Zona(raster, 0, w - 1, 0, h - 1, std::min(w, lado), std::min(h, lado));
-        const int l = int(int64_t(w) * (o & 3) / 4), t = int(int64_t(h) * (o & 3) / 4);
-        const int extra = (o >> 2) & 3, doble = (o & 16) ? 2 : 1;
-        Zona(raster, l, w - 1 + extra, t, h - 1 + extra, lado * doble, lado * doble);
-        OrvexPlugIn_Cierra_Raster(&raster);
-        if (raster.datos != nullptr) std::abort();
-    } else if (std::strncmp(error.c_str(), "PNG: ", 5) != 0) {
-        std::abort();
-    }
-    fuzz::Vacia();
-    return 0;
+    static const fuzz::PlugInImagen p{OrvexPlugIn_Abre_Raster, OrvexPlugIn_Abre_Zona, OrvexPlugIn_Cierra_Raster,
+                                      "in.png", "PNG: ", {24, 32}};
+    return fuzz::Prueba_PlugIn(p, data, size);
 }

@@ -9,7 +9,7 @@ containers from tests/base/write_container.py, binary tokens from tools/binary_t
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
 from tools/write_skin_records.py, binary menus from tools/write_menu.py, OGG files from
-tools/write_sound_pack.py (when oggenc is installed), PNG files from tools/write_png_fixtures.py; the short texts below are written here. With --testdata, the smallest
+tools/write_sound_pack.py (when oggenc is installed), PNG files from tools/write_png_fixtures.py, JPEGs and compressed TIFFs from GDAL (when installed); the short texts below are written here. With --testdata, the smallest
 GPX and KML files of that folder become XML seeds too.
 """
 
@@ -442,6 +442,92 @@ def pngs(out, tmp):
             write(os.path.join(out, 'png', os.path.basename(path)), bytes([(i * 37) & 0xFF]) + data)
 
 
+def tiff(width, height, samples, photometric, tile=0, planes=1, colormap=False):
+    """An uncompressed little-endian TIFF of 8-bit samples in strips of 4 rows or square tiles."""
+    per_pixel = samples if planes == 1 else 1
+    bw, bh = (tile, tile) if tile else (width, 4)
+    blocks = []
+    for p in range(planes):
+        for y0 in range(0, height, bh):
+            for x0 in range(0, width if tile else 1, bw if tile else 1):
+                rows = bh if tile else min(bh, height - y0)
+                blocks.append(bytes(((x0 + x) * 7 + (y0 + y) * 3 + (p + s) * 50) & 255
+                                    for y in range(rows) for x in range(bw) for s in range(per_pixel)))
+    data = b''.join(blocks)
+    offsets, pos = [], 8
+    for b in blocks:
+        offsets.append(pos)
+        pos += len(b)
+    extra = b''
+    entries = []  # (tag, type, count, values)
+    entries.append((256, 4, 1, [width]))
+    entries.append((257, 4, 1, [height]))
+    entries.append((258, 3, samples, [8] * samples))
+    entries.append((259, 3, 1, [1]))
+    entries.append((262, 3, 1, [photometric]))
+    entries.append((277, 3, 1, [samples]))
+    entries.append((284, 3, 1, [2 if planes > 1 else 1]))
+    if tile:
+        entries.append((322, 4, 1, [tile]))
+        entries.append((323, 4, 1, [tile]))
+        entries.append((324, 4, len(offsets), offsets))
+        entries.append((325, 4, len(blocks), [len(b) for b in blocks]))
+    else:
+        entries.append((273, 4, len(offsets), offsets))
+        entries.append((278, 4, 1, [4]))
+        entries.append((279, 4, len(blocks), [len(b) for b in blocks]))
+    if colormap:
+        entries.append((320, 3, 768, [i * 257 for i in range(256)] + [(255 - i) * 257 for i in range(256)] +
+                        [(i // 2) * 257 for i in range(256)]))
+    if samples == 4:
+        entries.append((338, 3, 1, [2]))
+    entries.sort()
+    ifd_at = pos
+    values_at = ifd_at + 2 + 12 * len(entries) + 4
+    ifd = struct.pack('<H', len(entries))
+    for tag, kind, count, values in entries:
+        packed = b''.join(struct.pack('<I' if kind == 4 else '<H', v) for v in values)
+        if len(packed) <= 4:
+            ifd += struct.pack('<HHI', tag, kind, count) + packed.ljust(4, b'\0')
+        else:
+            ifd += struct.pack('<HHII', tag, kind, count, values_at + len(extra))
+            extra += packed
+    ifd += struct.pack('<I', 0)
+    return b'II*\0' + struct.pack('<I', ifd_at) + data + ifd + extra
+
+
+def jpegs_tiffs(out, tmp):
+    """TIFF files written here (grey strips, RGB tiles, RGBA in planes, palette) and, when GDAL is
+    installed, JPEGs (grey, colour, progressive) and compressed TIFFs it makes of them, each after
+    an option byte."""
+    files = {
+        'grey-strips.tif': tiff(13, 9, 1, 1),
+        'rgb-tiles.tif': tiff(40, 20, 3, 2, tile=16),
+        'rgba-planes.tif': tiff(17, 6, 4, 2, tile=16, planes=4),
+        'palette.tif': tiff(9, 9, 1, 3, colormap=True),
+        'white.tif': tiff(5, 7, 1, 0),
+    }
+    os.makedirs(tmp, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(tmp, name), 'wb') as f:
+            f.write(data)
+    if shutil.which('gdal_translate'):
+        made = [('grey.jpg', 'grey-strips.tif', '-of JPEG'), ('rgb.jpg', 'rgb-tiles.tif', '-of JPEG'),
+                ('progressive.jpg', 'rgb-tiles.tif', '-of JPEG -co PROGRESSIVE=ON'),
+                ('lzw.tif', 'rgb-tiles.tif', '-co COMPRESS=LZW'),
+                ('deflate-tiles.tif', 'grey-strips.tif', '-co COMPRESS=DEFLATE -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16'),
+                ('jpeg-ycbcr.tif', 'rgb-tiles.tif', '-co COMPRESS=JPEG -co PHOTOMETRIC=YCBCR')]
+        for name, source, options in made:
+            subprocess.run('gdal_translate -q %s %s %s' % (options, source, name), shell=True, cwd=tmp,
+                           env=dict(os.environ, GDAL_PAM_ENABLED='NO'), check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for i, path in enumerate(sorted(glob.glob(os.path.join(tmp, '*')))):
+        target = 'jpeg' if path.endswith('.jpg') else 'tiff'
+        data = read(path)
+        if len(data) <= MAX_SEED:
+            write(os.path.join(out, target, os.path.basename(path)), bytes([(i * 53) & 0xFF]) + data)
+
+
 def waypoint_files(out):
     """Waypoint text files from tools/write_waypoints.py: own format (after the header-only option
     byte), OziExplorer lines (after the header line that the target adds) and LOC files."""
@@ -796,6 +882,7 @@ def main():
         polylines(a.out, tmp)
         sounds(a.out, os.path.join(tmp, 'sounds'))
         pngs(a.out, os.path.join(tmp, 'png'))
+        jpegs_tiffs(a.out, os.path.join(tmp, 'jpeg_tiff'))
     images(a.out)
     waypoint_files(a.out)
     skin_records(a.out)
