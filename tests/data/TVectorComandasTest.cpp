@@ -441,9 +441,12 @@ TEST_F(MenusTest, TheShippedMenusLoadIntoTheEnginesMenus)
     }
     EXPECT_EQ(comandas, (std::vector<int>{101, 102, 106, 105}));
     EXPECT_EQ(titulos, (std::vector<std::string>{"Files", "View", "Moving map", "Maps", "Data"}));
-    EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Opciones), 0);
-    // The options entries open the shipped options definition.
-    EXPECT_STREQ((*Menu_Comandas2)[0].param.c_str(), "options.cxml");
+    // The second menu: the recent and saved destinations, then the options, which open the
+    // shipped options definition.
+    EXPECT_EQ(Menu_Comandas2->Busca(Command_MovingMap_Historico), 0);
+    EXPECT_EQ(Menu_Comandas2->Busca(Command_MovingMap_MyDestinations), 1);
+    EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Opciones), 2);
+    EXPECT_STREQ((*Menu_Comandas2)[2].param.c_str(), "options.cxml");
     EXPECT_EQ(Menu_Comandas2->Busca(Command_Archivo_Salir), Menu_Comandas2->Num() - 1);
     // Every command is one the table knows.
     std::function<void(const TVectorComandas&)> revisa = [&](const TVectorComandas& m) {

@@ -292,6 +292,39 @@ TEST_F(Destinos, AnEmptyListAndMissingElements)
     EXPECT_EQ(Filas(*q.lstItems), (Lines{"Alpha"}));
 }
 
+// Each page reports every element its skin page lacks, in the order it looks them up, and goes on.
+TEST_F(Destinos, ThePagesReportTheirMissingElements)
+{
+    Anyade("Alpha");
+    const auto faltan = [](std::vector<const char*> ids) {
+        std::vector<std::string> out;
+        for (const char* id : ids) out.push_back(std::string(": Element '") + id + "' not found in xml");
+        return out;
+    };
+    Skin_Con("pageMenuMyDestinationsManager", "<page id=\"pageMenuMyDestinationsManager\" />");
+    TPageMenuMyDestinationsManager gestor(&App());
+    Muestra(gestor);
+    EXPECT_EQ(motor->cajas, faltan({"lblTitle", "txtFilter", "lstItems", "btnAdd", "btnCancel", "ctmContextMenu"}));
+    EXPECT_EQ(Filas(*gestor.lstItems), (Lines{"Alpha"}));
+    motor->ClosePage(&gestor, false);
+
+    motor->cajas.clear();
+    Skin_Con("pageMenuMyDestinationsManagerNew", "<page id=\"pageMenuMyDestinationsManagerNew\" />");
+    TGeoCode g;
+    g.city = "Ronda";
+    TPageMenuMyDestinationsManagerNew nueva(&App(), g);
+    Muestra(nueva);
+    EXPECT_EQ(motor->cajas, faltan({"rdbIsHome", "rdbIsOther", "boxName", "txtName", "btnOk", "btnCancel"}));
+    EXPECT_EQ(S(nueva.txtName->text), "Ronda");
+    motor->ClosePage(&nueva, false);
+
+    motor->cajas.clear();
+    Skin_Con("pageMenuHistoric", "<page id=\"pageMenuHistoric\" />");
+    TPageMenuHistoric historia(&App(), TPageMenuHistoric::kModoIr);
+    Muestra(historia);
+    EXPECT_EQ(motor->cajas, faltan({"lblTitle", "lstItems", "btnCancel"}));
+}
+
 // Lists of 10,000 entries and names holding "|", CR or LF: listed, filtered, and saved so that
 // the file reads back with as many entries.
 TEST_F(Destinos, LargeListsAndNamesWithSeparators)
