@@ -336,6 +336,31 @@ TEST_F(AddressPage, TheNumberStepAndTheFinishedAddress)
     EXPECT_EQ(S(p.allowedKeys), " ");
 }
 
+// Characters and backspace go to the step's text box; what it declines (a letter in the
+// digits-only number box, keys of a disabled box) ends at the page.
+TEST_F(AddressPage, CharactersGoToTheStepsTextBox)
+{
+    Mundo();
+    TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+    for (const char* k : {"B", "A", "R"}) p.KeyPressed(k);
+    Orden(p, "SetSearchTypeStreet0");
+    p.KeyPressed("B");
+    Orden(p, "resultListElementSelected");
+    ASSERT_EQ(p.step, TPageMenuAddress::kPasoNumero);
+    for (int c : {'7', 'x', '3'}) {
+        bool handled = false;
+        p.OnChar(c, handled);
+    }
+    EXPECT_EQ(S(p.txtStreetNumber->text), "73");
+    Tecla(8);
+    EXPECT_EQ(S(p.txtStreetNumber->text), "7");
+    p.txtStreetNumber->enabled = false;
+    bool handled = false;
+    p.OnKeyDown(8, handled);
+    p.OnChar('5', handled);
+    EXPECT_EQ(S(p.txtStreetNumber->text), "7");
+}
+
 // Candidate numbers after the commands' first 19 characters: out of the list they are ignored,
 // no digits read as 0.
 TEST_F(AddressPage, CandidateNumbersOutOfRangeAreIgnored)
