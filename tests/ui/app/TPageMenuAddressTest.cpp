@@ -564,6 +564,13 @@ TEST_F(AddressPage, LargeAnswersAreBounded)
     p.KeyPressed("C");
     EXPECT_EQ(p.candidatos.Num(), TPageMenuAddress::kMaxCandidatos);
     EXPECT_EQ(p.ltbResult->items.Num(), TPageMenuAddress::kMaxCandidatos);
+    // Letters that may follow, 255 of them (every byte from 1 on): every key enabled, the space
+    // key too.
+    std::string todas;
+    for (int c = 1; c < 256; ++c) todas += char(c);
+    p.SetEnabledKeys(todas.c_str());
+    EXPECT_EQ(Activas(p.boxKeyboardAlphabetic), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_TRUE(p.btnKeySpace->enabled);
     Orden(p, "deleteCity");
     p.KeyPressed("Z");
     ASSERT_EQ(p.candidatos.Num(), 1);
