@@ -591,8 +591,11 @@ void TPageMenuAddress::OnKeyDown(int32_t key, bool& handled)
         RaiseCommand("cancel");
         handled = true;
         return;
-    } else if (key == kTeclaRetroceso) {
+    } else if (key == kTeclaRetroceso && !reenviando) {
+        // What the text box declines climbs back to the page: it is not handed on again.
+        reenviando = true;
         Texto_Paso()->OnKeyDown(key, handled);
+        reenviando = false;
         if (handled) return;
     }
     TPDAUIEngineElementPage::OnKeyDown(key, handled);
@@ -600,7 +603,11 @@ void TPageMenuAddress::OnKeyDown(int32_t key, bool& handled)
 
 void TPageMenuAddress::OnChar(int32_t character, bool& handled)
 {
-    Texto_Paso()->OnChar(character, handled);
+    if (!reenviando) {
+        reenviando = true;
+        Texto_Paso()->OnChar(character, handled);
+        reenviando = false;
+    }
     if (!handled) TPDAUIEngineElementPage::OnChar(character, handled);
 }
 

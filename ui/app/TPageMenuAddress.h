@@ -128,4 +128,5 @@ private:
     void Refresca();
 
     VectorP<TPDAUIEngineElement> teclas{0, 40, false};  // the keys made from the layout; the boxes own them
+    bool reenviando = false;  // a key or character is being handed to the step's text box
 };

@@ -336,6 +336,31 @@ TEST_F(AddressPage, TheNumberStepAndTheFinishedAddress)
     EXPECT_EQ(S(p.allowedKeys), " ");
 }
 
+// Characters and backspace go to the step's text box; what it declines (a letter in the
+// digits-only number box, keys of a disabled box) ends at the page.
+TEST_F(AddressPage, CharactersGoToTheStepsTextBox)
+{
+    Mundo();
+    TPageMenuAddress& p = Abre(TPageMenuAddress::kModoDevuelve);
+    for (const char* k : {"B", "A", "R"}) p.KeyPressed(k);
+    Orden(p, "SetSearchTypeStreet0");
+    p.KeyPressed("B");
+    Orden(p, "resultListElementSelected");
+    ASSERT_EQ(p.step, TPageMenuAddress::kPasoNumero);
+    for (int c : {'7', 'x', '3'}) {
+        bool handled = false;
+        p.OnChar(c, handled);
+    }
+    EXPECT_EQ(S(p.txtStreetNumber->text), "73");
+    Tecla(8);
+    EXPECT_EQ(S(p.txtStreetNumber->text), "7");
+    p.txtStreetNumber->enabled = false;
+    bool handled = false;
+    p.OnKeyDown(8, handled);
+    p.OnChar('5', handled);
+    EXPECT_EQ(S(p.txtStreetNumber->text), "7");
+}
+
 // Candidate numbers after the commands' first 19 characters: out of the list they are ignored,
 // no digits read as 0.
 TEST_F(AddressPage, CandidateNumbersOutOfRangeAreIgnored)
@@ -539,6 +564,13 @@ TEST_F(AddressPage, LargeAnswersAreBounded)
     p.KeyPressed("C");
     EXPECT_EQ(p.candidatos.Num(), TPageMenuAddress::kMaxCandidatos);
     EXPECT_EQ(p.ltbResult->items.Num(), TPageMenuAddress::kMaxCandidatos);
+    // Letters that may follow, 255 of them (every byte from 1 on): every key enabled, the space
+    // key too.
+    std::string todas;
+    for (int c = 1; c < 256; ++c) todas += char(c);
+    p.SetEnabledKeys(todas.c_str());
+    EXPECT_EQ(Activas(p.boxKeyboardAlphabetic), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_TRUE(p.btnKeySpace->enabled);
     Orden(p, "deleteCity");
     p.KeyPressed("Z");
     ASSERT_EQ(p.candidatos.Num(), 1);
