@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/TConfig.h"
 #include "base/TConfigPuertos.h"
@@ -27,6 +28,7 @@
 #include "gps/TPuertoCom.h"
 #include "gps/TThreadComm.h"
 #include "maps/TListaMapasPlugIn.h"
+#include "platform/files/Mounts.h"
 #include "platform/library/LibrarySwitchFake.h"
 #include "PuertoNMEAFixture.h"
 #include "support/DatumsEnviados.h"
@@ -56,7 +58,11 @@ protected:
         fs::create_directory(top + "/temp");
         plat::SetLibraryFolder(top + "/lib");
         temporal_antes = Config->Directorios.Temporal.c_str();
-        Config->Directorios.Temporal = (top + "/temp").c_str();
+        // The temporary folder setting is an engine path: the test's folder mounted as "\Temp".
+        std::vector<plat::Mount> mounts = plat::GetMounts();
+        mounts.push_back({u"\\Temp", top + "/temp", "", false});
+        plat::SetMounts(mounts);
+        Config->Directorios.Temporal = "\\Temp";
         fs::copy_file(std::string(ORVEX_TEST_PLUGINS_DIR) + "/OrvexPlugIn_FuenteGPS.so",
                       top + "/lib/OrvexPlugIn_FuenteGPS.so");
         ASSERT_TRUE(plugins.Init_PlugIns(error)) << error.c_str();
