@@ -1,6 +1,7 @@
 #include "ui/app/DireccionElegida.h"
 
 #include "ui/app/TPageChooseLocation.h"
+#include "ui/app/TPageMenuAddress.h"
 #include "ui/app/TPageMenuChooseWithMap.h"
 #include "ui/app/TPageMenuHistoric.h"
 #include "ui/app/TPageMenuMyDestinations.h"
@@ -8,6 +9,7 @@
 
 const TGeoCode* Direccion_Elegida(TPDAUIEngineElement* sender)
 {
+    if (auto* p = dynamic_cast<TPageMenuAddress*>(sender)) return &p->direccion;
     if (auto* p = dynamic_cast<TPageMenuChooseWithMap*>(sender)) return &p->direccion;
     if (auto* p = dynamic_cast<TPageChooseLocation*>(sender)) return &p->direccion;
     if (auto* p = dynamic_cast<TPageMenuPOIS*>(sender)) return &p->direccion;

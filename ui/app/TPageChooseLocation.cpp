@@ -2,6 +2,7 @@
 
 #include "ui/app/DireccionElegida.h"
 #include "ui/app/ElementosPagina.h"
+#include "ui/app/TPageMenuAddress.h"
 #include "ui/app/TPageMenuChooseWithMap.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngine.h"
@@ -38,6 +39,10 @@ void TPageChooseLocation::OnCommand(TPDAUIEngineCommand& c)
         auto* mapa = new TPageMenuChooseWithMap(app, engine->Translate("{R144}"), TPageMenuChooseWithMap::kModoDevuelve);
         mapa->endCommand = TPDAUIEngineCommand(this, "selectChooseByMapEnd");
         engine->ShowPage(mapa);
+    } else if (c.name == "selectAddress") {
+        auto* direccion = new TPageMenuAddress(app, engine->Translate("{R144}"), TPageMenuAddress::kModoDevuelve);
+        direccion->endCommand = TPDAUIEngineCommand(this, "selectAddressEnd");
+        engine->ShowPage(direccion);
     } else if (c.name == "selectAddressEnd" || c.name == "selectChooseByMapEnd") {
         const TGeoCode* elegida = c.answer == 1 ? Direccion_Elegida(c.sender) : nullptr;
         if (elegida) direccion = *elegida;

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "data/TListaGeoCodes.h"
+#include "ui/app/DireccionElegida.h"
 #include "ui/app/ElementosPagina.h"
 #include "ui/app/MenuComandas.h"
+#include "ui/app/TPageChooseLocation.h"
 #include "ui/app/TPageInputBox.h"
 #include "ui/app/TPageMenuMyDestinations.h"
 #include "ui/app/TSkyrelApp.h"
@@ -130,6 +132,13 @@ void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& c)
         Coloca_Menu_Emergente(*this, *ctmContextMenu, punto.x, punto.y);
         ShowPopup(ctmContextMenu);
         Invalidate();
+    } else if (c.name == "add") {
+        auto* lugar = new TPageChooseLocation(app);
+        lugar->endCommand = TPDAUIEngineCommand(this, "chooseLocationEnd");
+        app->uiEngine->ShowPage(lugar);
+    } else if (c.name == "chooseLocationEnd") {
+        const TGeoCode* elegida = c.answer == 1 ? Direccion_Elegida(c.sender) : nullptr;
+        if (elegida) Nombra_Destino(*elegida);
     } else if (c.name == "addEnd") {
         auto* nueva = dynamic_cast<TPageMenuMyDestinationsManagerNew*>(c.sender);
         if (c.answer != 1 || nueva == nullptr || lista == nullptr) return;

@@ -10,6 +10,7 @@
 #include "ui/app/DireccionElegida.h"
 #include "ui/app/ElementosPagina.h"
 #include "ui/app/TPageListas.h"
+#include "ui/app/TPageMenuAddress.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngine.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
@@ -96,10 +97,9 @@ void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& c)
         Selecciona_Referencia(indice);
         Lista(-1);
     } else if (c.name == "pageMenuAddressShow") {
-        // The address page is not part of the program yet: as if it closed without a city.
-        TPDAUIEngineCommand fin(this, "pageMenuAddressEnd");
-        fin.answer = 0;
-        OnCommand(fin);
+        auto* ciudad = new TPageMenuAddress(app, DString("Select geocode"), TPageMenuAddress::kModoCiudad);
+        ciudad->endCommand = TPDAUIEngineCommand(this, "pageMenuAddressEnd");
+        if (engine) engine->ShowPage(ciudad);
     } else if (c.name == "pageMenuAddressEnd") {
         HideAllPopups();
         const TGeoCode* elegida = c.answer == 1 ? Direccion_Elegida(c.sender) : nullptr;

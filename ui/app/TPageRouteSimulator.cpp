@@ -5,6 +5,7 @@
 
 #include "ui/app/DireccionElegida.h"
 #include "ui/app/ElementosPagina.h"
+#include "ui/app/TPageMenuAddress.h"
 #include "ui/app/TPageMenuChooseWithMap.h"
 #include "ui/app/TPageMenuHistoric.h"
 #include "ui/app/TPageMenuMyDestinations.h"
@@ -152,6 +153,10 @@ void TPageRouteSimulator::Fuente(TPDAUIEngineElementComboBox& combo, TGeoCode& g
         if (app->engine.GetGeocode(home, GEOCODE_HOME)) g = home;
         break;
     }
+    case kFuenteDireccion:
+        pagina = new TPageMenuAddress(app, titulo, TPageMenuAddress::kModoDevuelve);
+        nombre = "pageMenuAddress";
+        break;
     case kFuenteMapa:
         pagina = new TPageMenuChooseWithMap(app, titulo, TPageMenuChooseWithMap::kModoDevuelve);
         nombre = "pageMenuChooseWithMap";
@@ -169,8 +174,6 @@ void TPageRouteSimulator::Fuente(TPDAUIEngineElementComboBox& combo, TGeoCode& g
         nombre = "pageMenuMyDestinations";
         break;
     default:
-        // The address page is not part of the program yet: the combo box shows the source in
-        // force again.
         break;
     }
     if (pagina == nullptr) {
