@@ -121,6 +121,9 @@ protected:
     void Log_UI(const char* text);
     // Answers the source command: its result byte set, handed back to its sender's OnCommand.
     static void Responde(TPDAUIEngineCommand* source, int result);
+    // True when the routing map of that number is loaded; otherwise shows the message page of
+    // that kind saying that no routing map is loaded (the engine's line 105) and answers false.
+    bool Hay_Mapa_Routing(int routing, int kind);
     // Shows the page in a modal loop and takes it off the stack when the loop left it there (a
     // quit ends every loop without closing its page); its result code. The caller deletes it.
     int Muestra_Modal(TPDAUIEngineElementPage* page);

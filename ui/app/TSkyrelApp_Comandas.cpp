@@ -10,11 +10,28 @@
 #include "ui/framework/TPDAUIEngineElement.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
+namespace {
+
+// The engine's MovingMap line that says no routing map is loaded.
+constexpr int kLineaSinMapaRouting = 105;
+
+}  // namespace
+
 void TSkyrelApp::Responde(TPDAUIEngineCommand* source, int result)
 {
     if (source == nullptr) return;
     source->answer = uint8_t(result != 0);
     if (source->sender) source->sender->OnCommand(*source);
+}
+
+bool TSkyrelApp::Hay_Mapa_Routing(int routing, int kind)
+{
+    if (engine.Carga_Mapa_Vectorial_Routing(routing)) return true;
+    auto* box = new TPageMessageBox(this, 0);
+    box->kind = kind;
+    box->text = engine.Get_Idioma_Movingmap(kLineaSinMapaRouting);
+    uiEngine->ShowPage(box);
+    return false;
 }
 
 int TSkyrelApp::ExecuteCommand(int command, TPDAUIEngineCommand* source, int integer, const char* text)

@@ -12,9 +12,8 @@
 
 namespace {
 
-// The routing map the manager asks for, and the engine's line that says none is loaded.
+// The routing map the manager asks for.
 constexpr int kRoutingCarreteras = 0;
-constexpr int kLineaSinRouting = 105;
 
 }  // namespace
 
@@ -30,13 +29,7 @@ bool TSkyrelApp::Comanda_Destinos(int command, TPDAUIEngineCommand* source, int&
         page = new TPageMenuMyDestinations(this, TPageMenuMyDestinations::kModoIr);
         break;
     case Command_MovingMap_MyDestinations_Manager:
-        if (!engine.Carga_Mapa_Vectorial_Routing(kRoutingCarreteras)) {
-            auto* box = new TPageMessageBox(this, 0);
-            box->kind = TPageMessageBox::kAviso;
-            box->text = engine.Get_Idioma_Movingmap(kLineaSinRouting);
-            uiEngine->ShowPage(box);
-            return true;
-        }
+        if (!Hay_Mapa_Routing(kRoutingCarreteras, TPageMessageBox::kAviso)) return true;
         page = new TPageMenuMyDestinationsManager(this);
         break;
     default:

@@ -2,18 +2,17 @@
 // open the address page.
 #include "ui/app/TSkyrelApp.h"
 
-#include "base/RegistraComun.h"
 #include "data/TComandasVelantis.h"
 #include "ui/app/TPageMenuAddress.h"
+#include "ui/app/TPageMenuPOIS.h"
 #include "ui/app/TPageMessageBox.h"
 #include "ui/framework/TPDAUIEngineCommand.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
 
 namespace {
 
-// The routing map the address commands need, and the message line shown without one.
+// The routing map the address commands need.
 constexpr int kMapaRouting = 0;
-constexpr int kIdiSinMapaRouting = 105;
 
 }  // namespace
 
@@ -23,8 +22,7 @@ int TSkyrelApp::AskGeoCode(const char* text, int flags)
         auto* page = new TPageMenuAddress(this, DString(text ? text : ""), TPageMenuAddress::kModoRespuesta);
         uiEngine->ShowPage(page);
     } else if ((flags & 2) != 0) {
-        // The points of interest page answers this question once the program has it.
-        RegistraComun("AskGeoCode: no page for the points of interest yet", true);
+        uiEngine->ShowPage(new TPageMenuPOIS(this, DString(text ? text : ""), TPageMenuPOIS::kModoRespuesta));
     }
     return 0;
 }
@@ -33,17 +31,9 @@ bool TSkyrelApp::Comanda_Direcciones(int command, TPDAUIEngineCommand* source, i
 {
     if (command != Command_MovingMap_Address && command != Command_MovingMap_Address_2) return false;
     result = 0;
-    TPDAUIEngineElementPage* page = nullptr;
-    if (engine.Carga_Mapa_Vectorial_Routing(kMapaRouting)) {
-        page = new TPageMenuAddress(this, DString(""), command == Command_MovingMap_Address
-                                                           ? TPageMenuAddress::kModoIrA
-                                                           : TPageMenuAddress::kModoHome);
-    } else {
-        auto* mensaje = new TPageMessageBox(this, 0);
-        mensaje->kind = TPageMessageBox::kAviso;
-        mensaje->text = engine.Get_Idioma_Movingmap(kIdiSinMapaRouting);
-        page = mensaje;
-    }
+    if (!Hay_Mapa_Routing(kMapaRouting, TPageMessageBox::kAviso)) return true;
+    TPDAUIEngineElementPage* page = new TPageMenuAddress(
+        this, DString(""), command == Command_MovingMap_Address ? TPageMenuAddress::kModoIrA : TPageMenuAddress::kModoHome);
     if (source) page->endCommand = *source;
     uiEngine->ShowPage(page);
     return true;

@@ -12,10 +12,9 @@
 
 namespace {
 
-// The routing maps the commands ask for, and the engine's line that says none is loaded.
+// The routing maps the commands ask for.
 constexpr int kRoutingCarreteras = 0;
 constexpr int kRoutingPOIs = 2;
-constexpr int kLineaSinRouting = 105;
 
 }  // namespace
 
@@ -25,17 +24,6 @@ bool TSkyrelApp::Comanda_Lugares(int command, TPDAUIEngineCommand* source, int& 
     const auto muestra = [&](TPDAUIEngineElementPage* page) {
         if (source) page->endCommand = *source;
         uiEngine->ShowPage(page);
-    };
-    // The page when the routing map is there, else the engine's message of that kind.
-    const auto con_routing = [&](int routing, int kind, TPDAUIEngineElementPage* (*crea)(TSkyrelApp*)) {
-        if (engine.Carga_Mapa_Vectorial_Routing(routing)) {
-            muestra(crea(this));
-            return;
-        }
-        auto* box = new TPageMessageBox(this, 0);
-        box->kind = kind;
-        box->text = engine.Get_Idioma_Movingmap(kLineaSinRouting);
-        uiEngine->ShowPage(box);
     };
     switch (command) {
     case Command_MovingMap_Choose_With_Map:
@@ -49,14 +37,11 @@ bool TSkyrelApp::Comanda_Lugares(int command, TPDAUIEngineCommand* source, int& 
         return true;
     }
     case Command_Rutas_Simulador:
-        con_routing(kRoutingCarreteras, TPageMessageBox::kAviso, [](TSkyrelApp* app) -> TPDAUIEngineElementPage* {
-            return new TPageRouteSimulator(app);
-        });
+        if (Hay_Mapa_Routing(kRoutingCarreteras, TPageMessageBox::kAviso)) muestra(new TPageRouteSimulator(this));
         return true;
     case Command_MovingMap_POIs:
-        con_routing(kRoutingPOIs, TPageMessageBox::kInformacion, [](TSkyrelApp* app) -> TPDAUIEngineElementPage* {
-            return new TPageMenuPOIS(app, DString(), TPageMenuPOIS::kModoIr);
-        });
+        if (Hay_Mapa_Routing(kRoutingPOIs, TPageMessageBox::kInformacion))
+            muestra(new TPageMenuPOIS(this, DString(), TPageMenuPOIS::kModoIr));
         return true;
     default:
         return false;
