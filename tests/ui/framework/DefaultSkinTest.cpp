@@ -177,7 +177,7 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kSatelliteImages), std::end(kSatelliteImages)),
                               std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages)),
                               std::vector<const char*>(std::begin(kAddressImages), std::end(kAddressImages)),
-                              std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages))},
+                              std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages)),
                               std::vector<const char*>(std::begin(kLocationImages), std::end(kLocationImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
