@@ -441,6 +441,8 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
     Abre();
     auto iconos = [&] {
         for (int i = 0; i < pagina->boxMenuItems->children.Num(); ++i) {
+            // The last page's empty boxes only keep the next-page cell in its place.
+            if (Caja(i)->children.Num() == 0) continue;
             TPDAUIEngineElement* img = Caja(i)->FindElement("imgImage");
             ASSERT_NE(img, nullptr);
             EXPECT_NE(img->image, nullptr) << img->imageName.c_str();
@@ -460,6 +462,12 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
     EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 8), Palabra(0x51, 0x67, 0x65));
     EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 30), Palabra(0xF2, 0xF2, 0xF2));
     EXPECT_EQ(Pixel(motor->mainWindow, x, y + 20), Palabra(0x40, 0x40, 0x40));
+    // The help cell may lie on a later page of cells: the next-page cell's command walks there,
+    // each page showing its icons.
+    for (int paginas = 0; Celda(-1) == nullptr && paginas < 10; ++paginas) {
+        pagina->RaiseCommand("showNextPage");
+        iconos();
+    }
     Toca(Celda(-1));
     EXPECT_EQ(pagina->menus.Num(), 2);
     iconos();

@@ -49,7 +49,9 @@ const char* const kMenuImages[] = {
     "pageMenuIcon10",   "pageMenuIcon10Pressed",   "pageMenuIcon506", "pageMenuIcon506Pressed",
     "pageMenuIcon-2",   "pageMenuIcon-2Pressed",
     "pageMenuIcon275",  "pageMenuIcon275Pressed",  "pageMenuIcon279", "pageMenuIcon279Pressed",
-    "pageMenuIcon807",  "pageMenuIcon807Pressed",  "pageMenuIcon2508", "pageMenuIcon2508Pressed"};
+    "pageMenuIcon807",  "pageMenuIcon807Pressed",  "pageMenuIcon2508", "pageMenuIcon2508Pressed",
+    "pageMenuIcon272",  "pageMenuIcon272Pressed",  "pageMenuIcon278", "pageMenuIcon278Pressed",
+    "pageMenuIcon2519", "pageMenuIcon2519Pressed"};
 // The location pages' source icons.
 const char* const kLocationImages[] = {"commonCurrentPosition", "commonAddress", "commonMap", "commonPOI"};
 // The address page's list icons.
