@@ -20,6 +20,7 @@
 #include "maps/TCjtoCharts.h"
 #include "maps/TMapa.h"
 #include "ui/app/TPageMenuAddress.h"
+#include "ui/app/TPageMenuPOIS.h"
 #include "ui/app/TPageMessageBox.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -581,25 +582,34 @@ TEST_F(AddressPage, LargeAnswersAreBounded)
 
 // The engine's question: bit 0 opens the page in mode 2 with the question as title; others
 // open nothing and every answer is 0.
-TEST_F(AddressPage, AskGeoCodeOpensThePageForBitZero)
+TEST_F(AddressPage, AskGeoCodeOpensTheAddressOrThePointsOfInterest)
 {
+    // Bit 0 the address page answering the question; else bit 1 the points of interest in the
+    // same mode; else nothing.
+    enum Pagina { kNinguna, kDireccion, kPOIs };
     struct Caso {
         int flags;
-        bool pagina;
+        Pagina pagina;
     };
-    for (const Caso& c : {Caso{0, false}, Caso{1, true}, Caso{2, false}, Caso{3, true}}) {
+    for (const Caso& c : {Caso{0, kNinguna}, Caso{1, kDireccion}, Caso{2, kPOIs}, Caso{3, kDireccion}}) {
         SCOPED_TRACE(c.flags);
         const int antes_pila = motor->pageStack.Num();
         EXPECT_EQ(App().AskGeoCode("Destination?", c.flags), 0);
-        ASSERT_EQ(motor->pageStack.Num(), antes_pila + (c.pagina ? 1 : 0));
-        if (c.pagina) {
-            auto* p = dynamic_cast<TPageMenuAddress*>(&motor->pageStack[motor->pageStack.Num() - 1]);
+        ASSERT_EQ(motor->pageStack.Num(), antes_pila + (c.pagina != kNinguna ? 1 : 0));
+        if (c.pagina == kNinguna) continue;
+        TPDAUIEngineElementPage* arriba = &motor->pageStack[motor->pageStack.Num() - 1];
+        if (c.pagina == kDireccion) {
+            auto* p = dynamic_cast<TPageMenuAddress*>(arriba);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->mode, TPageMenuAddress::kModoRespuesta);
             EXPECT_EQ(S(p->lblTitle->label), "Destination?");
-            motor->pageStack.Remove(p);
-            delete p;
+        } else {
+            auto* p = dynamic_cast<TPageMenuPOIS*>(arriba);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->mode, TPageMenuPOIS::kModoRespuesta);
         }
+        motor->pageStack.Remove(arriba);
+        delete arriba;
     }
 }
 
