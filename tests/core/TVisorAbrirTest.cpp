@@ -314,7 +314,7 @@ public:
         Set_Nombre(propio);
         return ok;
     }
-    bool Abre(int, DString&) override { return true; }
+    bool Abre(int, DString&, bool*, bool, TParamsSubTDib*, const char*) override { return true; }
     bool Es_Vacio() const override { return false; }
     TRectCoord extension;
 };
