@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -76,7 +77,10 @@ TEST_F(TThreadTiempoRealFlota, ThreeSourcesFeedTheFleetWhileThePipelineReadsIt)
 {
     for (int s = 0; s < 3; ++s) flota->Arranca_Servicio(s, &poster);
     Mapa dc(0.01);
-    for (int i = 0; i < 400; ++i) {
+    // Until every source has sent all its records, bounded in time rather than in rounds, so that
+    // a loaded machine does not end the reading before the senders have spoken.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; std::chrono::steady_clock::now() < limite; ++i) {
         {
             TLock l(&flota->Lock_Flota(), true);
             TDatosMovilMovingMap* m = flota->Movil_Select();
