@@ -286,6 +286,12 @@ private:
             Envia(21, {p.id, 0});
             return;
         }
+        // An upload's end is recorded before its ACK, on which the host may return at once.
+        if (p.id == 12 && en_subida) {
+            std::lock_guard<std::mutex> g(m);
+            subidas.push_back(subida);
+            Guarda(subida);
+        }
         Ack(p.id);
         switch (p.id) {
         case 254:
@@ -294,14 +300,7 @@ private:
             break;
         case 10: Orden(p.datos.empty() ? 0xFF : p.datos[0]); break;
         case 27: subida.clear(); en_subida = true; break;
-        case 12:
-            if (en_subida) {
-                std::lock_guard<std::mutex> g(m);
-                subidas.push_back(subida);
-                Guarda(subida);
-            }
-            en_subida = false;
-            break;
+        case 12: en_subida = false; break;
         default:
             if (en_subida) subida.push_back(p);
         }
