@@ -199,6 +199,80 @@ TEST_F(ComandasRouting, EveryNumberOpensItsPageOrActsOnTheWindow)
     EXPECT_EQ(motor->screenMode, 4);
 }
 
+// What each page is given: its mode, the element it shows and, for the map chooser, the
+// command's display name as its title.
+TEST_F(ComandasRouting, ThePagesGetTheirModesAndElements)
+{
+    Con_Mapas_Routing();
+    TElementoGPS* vuelos = &doc->vuelos;
+    struct Caso {
+        int comando;
+        int32_t mode;
+        TElementoGPS* elemento;  // the page's element, where it has one
+    };
+    const Caso casos[] = {
+        {Command_Vistas_151, 0, vuelos},           {Command_Rutas_851, 0, vuelos},
+        {Command_MovingMap_Address, TPageMenuAddress::kModoIrA, nullptr},
+        {Command_MovingMap_Address_2, TPageMenuAddress::kModoHome, nullptr},
+        {Command_MovingMap_Historico, 0, nullptr}, {Command_MovingMap_MyDestinations, 0, nullptr},
+        {Command_MovingMap_Choose_With_Map, TPageMenuChooseWithMap::kModoIr, nullptr},
+        {Command_MovingMap_Choose_With_Map_2, TPageMenuChooseWithMap::kModoHome, nullptr},
+        {Command_MovingMap_POIs, TPageMenuPOIS::kModoIr, nullptr},
+        {Command_Vuelos_702, 0, vuelos},           {Command_Rutas_870, 0, vuelos},
+        {Command_Rutas_802, 0, &doc->rutas},       {Command_MovingMap_247, 0, &doc->flota},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        visor->elemento_select = vuelos;
+        App().ExecuteCommand(c.comando, nullptr);
+        TPDAUIEngineElementPage* top = Cima();
+        int32_t mode = -1;
+        TElementoGPS* elemento = nullptr;
+        if (auto* q = dynamic_cast<TPageProperties*>(top)) {
+            mode = q->mode;
+            elemento = q->elemento;
+        } else if (auto* l = dynamic_cast<TPageListas*>(top)) {
+            mode = l->mode;
+            elemento = l->elemento;
+        } else if (auto* a = dynamic_cast<TPageMenuAddress*>(top)) {
+            mode = a->mode;
+            EXPECT_TRUE(a->title.IsEmpty());
+        } else if (auto* h = dynamic_cast<TPageMenuHistoric*>(top)) {
+            mode = h->mode;
+        } else if (auto* d = dynamic_cast<TPageMenuMyDestinations*>(top)) {
+            mode = d->mode;
+        } else if (auto* m = dynamic_cast<TPageMenuChooseWithMap*>(top)) {
+            mode = m->mode;
+            DString nombre;
+            NomComanda(TComandasVelantis(c.comando), nombre);
+            EXPECT_STREQ(m->title.c_str(), nombre.c_str());
+            EXPECT_FALSE(m->title.IsEmpty());
+        } else if (auto* poi = dynamic_cast<TPageMenuPOIS*>(top)) {
+            mode = poi->mode;
+        }
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(elemento, c.elemento);
+        Cierra_Todo();
+    }
+    // The data tree's root is the viewer; the single field selector edits layout 2; the options
+    // rows show the options tree in mode 0.
+    App().ExecuteCommand(Command_Vistas_Arbol_Datos, nullptr);
+    auto* arbol = dynamic_cast<TPageArbolDeDatos*>(Cima());
+    ASSERT_NE(arbol, nullptr);
+    EXPECT_EQ(arbol->root, static_cast<TElementoGPS*>(visor.get()));
+    Cierra_Todo();
+    App().ExecuteCommand(Command_MovingMap_Selector_Campos, nullptr);
+    auto* campos = dynamic_cast<TPageSelectorCampos*>(Cima());
+    ASSERT_NE(campos, nullptr);
+    EXPECT_EQ(campos->layout, 2);
+    Cierra_Todo();
+    App().ExecuteCommand(Command_Archivo_Opciones, nullptr, -1, "\\My Documents\\opciones.cxml");
+    auto* opciones = dynamic_cast<TPageProperties*>(Cima());
+    ASSERT_NE(opciones, nullptr);
+    EXPECT_EQ(opciones->mode, 0);
+    EXPECT_EQ(opciones->elemento, visor->arbol_opciones.get());
+}
+
 // Without routing maps each routing row shows the engine's routing-map line in a message page of
 // its kind and opens nothing else; the source command is neither kept nor answered.
 TEST_F(ComandasRouting, TheRoutingRowsShowTheMessageWithoutARoutingMap)
