@@ -4,8 +4,8 @@ pieces of the vertical scroll bar) and the pictures of its sample pages (an icon
 animation frames, a track bar's thumb and a progress bar's fill), the icons of the program's
 message box, and the main page's pictures (the arrow to the destination, the compass dial and tape,
 the speed limit signs, the satellite states, the battery, the level bars and the strip of command
-icons "toolbar_orvex_sk", one 16 x 16 cell per icon number), with their night forms, as 24-bit BMP
-files.
+icons "toolbar_orvex_sk", one 16 x 16 cell per icon number) and the skin manager's preview of the
+skin, with their night forms, as 24-bit BMP files.
 
     draw_skin_images.py OUTPUT_FOLDER
 
@@ -712,6 +712,27 @@ LOCATION_IMAGES = [
 ]
 
 
+# The skin manager's preview of the default skin: the main page in small, a title bar over the map
+# with a track across it, and the toolbar's coloured cells along the bottom, in a frame.
+def skin_preview(p):
+    night = p is NIGHT
+
+    def pixel(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return p["edge"]
+        if y <= 5:
+            return p["edge"] if night else 0x2060C0
+        if y >= 25:
+            return toolbar_cell_colour((x - 1) // 6, night)
+        if abs((31 - x) - (y - 6) * 3 // 2) <= 1:
+            return p["mark"]
+        return p["face"]
+    return 32, 32, pixel
+
+
+SKIN_IMAGES = [("skinPreview", skin_preview)]
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -719,7 +740,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, draw in IMAGES + SAMPLE_IMAGES + PAGE_IMAGES + MAIN_IMAGES + DATA_IMAGES \
             + SATELLITE_IMAGES + MENU_IMAGES \
-            + ADDRESS_IMAGES + DESTINATION_IMAGES + LOCATION_IMAGES:
+            + ADDRESS_IMAGES + DESTINATION_IMAGES + LOCATION_IMAGES \
+            + SKIN_IMAGES:
         for suffix, palette in (("", DAY), ("Night", NIGHT)):
             width, height, pixel = draw(palette)
             write_bmp(os.path.join(out, name + suffix + ".bmp"), width, height, pixel)

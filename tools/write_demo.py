@@ -6,8 +6,8 @@ Usage: write_demo.py [FOLDER]   (default: the repository's data/demo)
 
 FOLDER/demo.gpx holds one track of 600 points one second apart around the loop of the off-road
 demonstration walk (write_demo_sets.py); FOLDER/gps.ini sets port setting 0 to the replay port
--104 with the NMEA protocol (geoid flag off), off-road mode, the skin "default", an 800 x 480
-window and no warning page. FOLDER/MyDestinations.gwpt holds the saved destinations of the demo
+-104 with the NMEA protocol (geoid flag off), off-road mode, the packed skin "default.rskin", an
+800 x 480 window and the advice page at the first start. FOLDER/MyDestinations.gwpt holds the saved destinations of the demo
 area (a home address and three others) and FOLDER/historics.gwpt its recent destinations, newest
 first, both as the engine writes them (code page 1252, lines ending CR LF). The output depends on
 nothing but these scripts, so writing it again gives the same bytes.
@@ -25,8 +25,8 @@ STEP_S = 1
 SETTINGS = [
     ("Com", [("config0", "1,-104,0,4800,-2,-2,0,0,NMEA,0")]),
     ("TiempoReal", [("OffRoadOnRoadMode", "0")]),
-    ("Windows", [("UISkin_Name", "default"), ("WindowsMaximizeMode", "1"), ("WindowsForcedWidth", "800"),
-                 ("WindowsForcedHeight", "480"), ("Show_Warning", "0")]),
+    ("Windows", [("UISkin_Name", "default.rskin"), ("WindowsMaximizeMode", "1"), ("WindowsForcedWidth", "800"),
+                 ("WindowsForcedHeight", "480"), ("Show_Warning", "1")]),
 ]
 
 # The saved and recent destinations around the walk: latitude, longitude (degrees), kind, city,

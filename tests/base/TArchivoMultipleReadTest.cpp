@@ -42,7 +42,7 @@ protected:
     // Writes root/<file> with the writer's arguments.
     void Contenedor(const std::string& file, const std::string& args)
     {
-        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/base/write_container.py " + Host("root/" + file) + " " +
+        RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_container.py " + Host("root/" + file) + " " +
                    args);
     }
 

@@ -406,7 +406,7 @@ TEST_F(MenusBusquedaTest, TheSkinFolderComesFirstThenXmlThenBinaryForms)
 TEST_F(MenusBusquedaTest, APackedSkinIsReadLikeAFolder)
 {
     const std::string esperado = Escribe_Menu("packed-menu.rkd", "--version 5 --header 3");
-    RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tests/base/write_container.py " +
+    RunCommand("/usr/bin/python3 " ORVEX_SOURCE_DIR "/tools/write_container.py " +
                Host("data/symbols/skins/packed.rskin") + " --file SkMenuPPC2.rkd " + Host("data/packed-menu.rkd") +
                " --text skin.xml '<skin/>'");
     Write("data/SkMenuPPC2.cxml", Xml(301));

@@ -5,7 +5,7 @@ at the top of each fuzz_<target>.cpp), from the project's own fixture writers.
     write_seeds.py OUT [--testdata DIR]
 
 writes OUT/<target>/<name> for every target. Archives come from tests/base/archive_fixtures.py,
-containers from tests/base/write_container.py, binary tokens from tools/binary_tokens.py and
+containers from tools/write_container.py, binary tokens from tools/binary_tokens.py and
 tests/base/binary_tokens_fixture.py, language files from tools/gen_idioma_def.py, the datum table
 from tools/gen_datums.py, address indexes from tools/write_address_index.py, compiled skin records
 from tools/write_skin_records.py, binary menus from tools/write_menu.py, OGG files from

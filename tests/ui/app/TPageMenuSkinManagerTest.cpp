@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "PaginasFixture.h"
+#include "base/Globals.h"
+#include "base/TArchivoMultipleRead.h"
 #include "base/TConfig.h"
+#include "graphics/DibIG.h"
 #include "support/ConfigPropia.h"
 #include "ui/app/TPageMenuSkinManager.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -42,7 +45,9 @@ protected:
             if (f.path().filename() != "skin.xml") std::filesystem::copy_file(f.path(), dir + "/" + f.path().filename().string());
         std::ifstream in(Host("root/skins/default/skin.xml"));
         std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        xml.replace(xml.find("<skin version=\"294\""), 19, "<skin " + attributes);
+        // The root tag's attributes are the test's alone.
+        const size_t raiz = xml.find("<skin ");
+        xml.replace(raiz, xml.find('>', raiz) - raiz, "<skin " + attributes);
         std::ofstream(dir + "/skin.xml") << xml;
         if (preview) std::ofstream(dir + "/preview.bmp", std::ios::binary) << Bmp_Gris(32, 24);
     }
@@ -164,6 +169,33 @@ TEST_F(SkinManagerPage, MissingElementsAreReportedInOrder)
     p.Load(motor.get(), nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(motor->cajas, (Lines{": Element 'lblTitle' not found in xml", ": Element 'lstItems' not found in xml",
                                    ": Element 'btnCancel' not found in xml"}));
+}
+
+// The default skin as the build packs it is listed with the title, description and preview of
+// its skin.xml, ticked and selected while it is the skin in use; its folder form is no row.
+TEST_F(SkinManagerPage, TheShippedPackedSkinIsListedWithItsPreview)
+{
+    TArchivoMultipleReadR::Crea_Global();
+    std::filesystem::copy_file(ORVEX_SHIPPED_DATA_DIR "/symbols/skins/default.rskin", Host("root/skins/default.rskin"));
+    DString nombre("default.rskin");
+    ASSERT_TRUE(motor->SetSkin(nombre, 0));
+    EXPECT_EQ(std::string(nombre.c_str()), "default.rskin");
+    {
+        TPageMenuSkinManager p(&App());
+        Muestra(p);
+        EXPECT_EQ(Filas(p), (Lines{"Orvex Skyrel|The default skin: day and night, on-road and off-road (compiled)|image|ticked"}));
+        ASSERT_EQ(p.names.Num(), 1);
+        EXPECT_EQ(std::string(p.names[0].c_str()), "default.rskin");
+        EXPECT_EQ(p.lstItems->selectedIndex, 0);
+        ASSERT_NE(p.lstItems->items[0].image, nullptr);
+        EXPECT_EQ(p.lstItems->items[0].image->Width(), 32);
+        EXPECT_TRUE(motor->cajas.empty());
+        Solo_Fondo();
+    }
+    // Ends the reader and the list as the facade does, and makes the list again as the load did.
+    TArchivoMultipleReadR::Destruye_Global();
+    for (int i = 0; i < Num_Pasos_Globales; ++i)
+        if (Tabla_Globales[i].paso == 48) Tabla_Globales[i].crea();
 }
 
 }  // namespace

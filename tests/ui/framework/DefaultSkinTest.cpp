@@ -59,6 +59,8 @@ const char* const kAddressImages[] = {"commonCity", "commonStreet"};
 
 // The destination pages' row icons: the home, a saved destination and a recent one.
 const char* const kDestinationImages[] = {"commonHome", "commonMyDestination", "commonHistoric"};
+// The skin manager's preview of the skin, named by skin.xml's image.
+const char* const kSkinImages[] = {"skinPreview"};
 
 std::string Bytes(const fs::path& p)
 {
@@ -180,7 +182,8 @@ TEST(DefaultSkin, ImagesAreWhatTheScriptDraws)
                               std::vector<const char*>(std::begin(kMenuImages), std::end(kMenuImages)),
                               std::vector<const char*>(std::begin(kAddressImages), std::end(kAddressImages)),
                               std::vector<const char*>(std::begin(kDestinationImages), std::end(kDestinationImages)),
-                              std::vector<const char*>(std::begin(kLocationImages), std::end(kLocationImages))})
+                              std::vector<const char*>(std::begin(kLocationImages), std::end(kLocationImages)),
+                              std::vector<const char*>(std::begin(kSkinImages), std::end(kSkinImages))})
         for (const char* name : names) {
             expected.insert(std::string(name) + ".bmp");
             expected.insert(std::string(name) + "Night.bmp");
@@ -208,7 +211,8 @@ TEST_F(ShippedSkinTest, EveryImageReadsAsImageMagickSeesIt)
     ASSERT_EQ(bmp.size(),
               2u * (kNumCommonImages + std::size(kSampleImages) + std::size(kPageImages) + std::size(kMainImages) +
                    std::size(kDataImages) + std::size(kSatelliteImages) +
-                   std::size(kMenuImages) + std::size(kAddressImages) + std::size(kDestinationImages) + std::size(kLocationImages)));
+                   std::size(kMenuImages) + std::size(kAddressImages) + std::size(kDestinationImages) + std::size(kLocationImages) +
+                   std::size(kSkinImages)));
     for (const fs::path& p : bmp) {
         std::istringstream seen(RunCommand("identify -format '%w %h %z %[channels]' '" + p.string() + "'"));
         int w = 0, h = 0, depth = 0;
@@ -277,7 +281,7 @@ TEST_F(ShippedSkinTest, APackedSkinLoadsThroughTheArchiveHook)
     std::string args;
     for (const auto& entry : fs::directory_iterator(kSkins + "/default"))
         args += " --file " + entry.path().filename().string() + " '" + entry.path().string() + "'";
-    RunCommand("python3 " ORVEX_SOURCE_DIR "/tests/base/write_container.py " + Host("root/skins/packed.rskin") + args);
+    RunCommand("python3 " ORVEX_SOURCE_DIR "/tools/write_container.py " + Host("root/skins/packed.rskin") + args);
     DString name("packed.rskin");
     EXPECT_TRUE(engine.SetSkin(name, 1));
     EXPECT_EQ(std::string(name.c_str()), "packed.rskin");

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes a packed container file (compiled skin .rskin, map package .hmap) for tests and tools.
+"""Writes a packed container file (compiled skin .rskin, map package .hmap) for the build,
+tests and tools.
 
 Layout, all integers little-endian:
 
@@ -14,7 +15,10 @@ The records follow the header in the order given; the index comes last, its entr
 given too (the reader sorts them).
 
 Usage:
-    write_container.py OUT [--text NAME TEXT] [--file NAME PATH] [faults...]
+    write_container.py OUT [--text NAME TEXT] [--file NAME PATH] [--folder PATH] [faults...]
+
+--folder adds every file of the folder under its own name, in name order (".svn" and other
+subfolders left out), after the members given one by one.
 
 Faults, each damaging one thing the reader checks:
     --bad-text              the header text differs in one character
@@ -34,7 +38,7 @@ import os
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import binary_tokens as bt  # noqa: E402
 
 TEXT = b'Velantis File Packet file'
@@ -77,6 +81,7 @@ def main():
     p.add_argument('out')
     p.add_argument('--text', nargs=2, action='append', default=[], metavar=('NAME', 'TEXT'))
     p.add_argument('--file', nargs=2, action='append', default=[], metavar=('NAME', 'PATH'))
+    p.add_argument('--folder', action='append', default=[])
     p.add_argument('--bad-text', action='store_true')
     p.add_argument('--version', type=int, default=1)
     p.add_argument('--bad-mark', action='store_true')
@@ -92,6 +97,12 @@ def main():
     for n, path in a.file:
         with open(path, 'rb') as f:
             members.append((n, f.read()))
+    for folder in a.folder:
+        for n in sorted(os.listdir(folder)):
+            path = os.path.join(folder, n)
+            if os.path.isfile(path):
+                with open(path, 'rb') as f:
+                    members.append((n, f.read()))
     data = container(members, a.bad_text, a.version, a.bad_mark, set(a.bad_size), set(a.swap_case),
                      a.index_offset, a.count, {n: int(v) for n, v in a.entry_offset},
                      {n: int(v) for n, v in a.entry_size}, a.truncate)
