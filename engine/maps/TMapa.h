@@ -326,7 +326,8 @@ public:
     bool Lee_Punto_Ozi(const Vector<DString>& fields, double magnification, TPuntoUnion& point) const;
     // A packed map container: its member "mainfile.imp".
     bool Lee_HMAP(const TStringNomFitx& name, DString& error);
-    // A vector map file or plug-in vector source.
+    // A vector map file: the vector map object (made when missing) reads it; the map takes its
+    // kind and marked flag and calibrates itself over its extent. A failed read deletes it.
     bool Lee_Vectorial(const TStringNomFitx& name, DString& error);
     // Calibrates the map from three positions and their pixels in a copy of projection; the
     // bitmap becomes 299 x 299 with no image file.
@@ -339,8 +340,17 @@ public:
     // Opens the image file; not_found is set when the file is missing.
     bool Abre_Imagen(int flags, DString& error, bool background, bool& not_found, TParamsSubTDib* zone,
                      const char* extra);
-    // Opens the vector map file (its datum must be the display datum).
+    // Opens the vector map file (its datum must be the display datum): makes the vector map
+    // object when missing, then loads it (Carga_Vectorial) through the slow-process runner, or
+    // directly with the title in monitor when one is given.
     bool Abre_Vectorial(int flags, DString& error, bool background, TMonitorProc* monitor, bool report_empty);
+    // Loads the vector map: its layer file (the map file's ".rlay", else "default.rlay" beside
+    // it, else that in the program folder), its calibration from its extent when it asks for one
+    // (failing with "Error, the vector map has no elements" when report_empty), its name.
+    bool Carga_Vectorial(DString& error, bool report_empty);
+    // Calibrates the map over the vector map's extent (at least 50 m a side) at its metres per
+    // pixel, in the projection to view or else the vector map's; the file name is kept.
+    bool Calibra_Desde_Vectorial();
     // The display image for a view rotation: the image itself when upright, a rotated copy made
     // for that rotation otherwise; null when there is none.
     TDibIG* Imagen_Vista(double rotation);
