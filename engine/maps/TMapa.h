@@ -371,8 +371,13 @@ public:
     // The rotation of the image's top edge on the screen, radians; 0 below 0.001.
     double Rotacion_Pantalla(IDCcoord& dc) const;
     // The source (image pixels) and destination (screen) rectangles of painting; false when the
-    // map does not meet the view.
+    // map does not meet the view. In the terrain view with its ground polygon, the source is the
+    // polygon's box in image pixels and the destination the whole view.
     bool Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const;
+    // The terrain view's image-pixel-to-device chain as a 4 x 4 matrix: the spatial matrix after
+    // the pixel-to-world matrix on the ground (z = 0); false when the view has no projection or
+    // the projections do not convert.
+    bool Matriz_Pixel_Dispositivo3D(IDCcoord& dc, TMatriz4& out);
     // The projected extent of the image (pixels (0,0) and (w,h) through the transformation).
     bool Rect_Proyectado(TRectIGd& rect);
     // The zone reader's progress: stores the fraction and tells the load listener.
@@ -410,7 +415,14 @@ private:
     // The pixel-to-screen matrix of the view (image pixels, y down); false when the view has
     // no projection or the projections do not convert.
     bool Matriz_Pixel_Pantalla(IDCcoord& dc, TMatriz3& out);
+    // The pixel-to-view-world matrix: the projection change over the visible part of the image
+    // after the pixel-to-coordinates matrix (image pixels, y down); false as above.
+    bool Matriz_Pixel_Mundo(IDCcoord& dc, TMatriz3& out);
     // ---- end of map file formats ----
+    // The perspective view's ground polygon (far-left, far-right, near-right, near-left) in
+    // image pixels; false outside the terrain view (mode 2), without its polygon or when a point
+    // does not convert.
+    bool Poligono_Vista_Pixeles(IDCcoord& dc, vector2D pixels[4]) const;
     // The four bitmap corners as points of the map's projection plane.
     bool Esquinas_Proyectadas(vector2D corners[4]) const;
     // Pixels per metre of the raster calibration (whole-world span or points 0 and 1), unrounded.
