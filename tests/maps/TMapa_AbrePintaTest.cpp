@@ -19,6 +19,7 @@
 #include "base/TIdiomaDefGPS.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/DibIGformat.h"
+#include "graphics/TParamsSubTDib.h"
 #include "maps/TRelieves.h"
 
 namespace {
@@ -350,6 +351,65 @@ TEST_F(MapaPinta, TheTerrainViewsChainTakesPixelsWhereTheSpatialMatrixTakesTheir
         EXPECT_NEAR(nuestro[1] / nuestro[3], esperado[1] / esperado[3], 1e-3);
     }
     v.modo = 0;
+}
+
+// A reader-backed image that keeps what painting hands its zone reader and draws nothing.
+class ImagenEspia : public TDibIGformat {
+public:
+    bool EsDinamico() const override { return true; }
+    bool Genera_SubTdib2(TRectIG& zona, TRectIG&, TParamsSubTDib& params) override
+    {
+        ++lecturas;
+        fuente = zona;
+        recibidos = params;
+        perspectiva = params.perspectiva != 0 && params.transformacion != nullptr;
+        if (perspectiva) cadena = *static_cast<const TMatriz4*>(params.transformacion);
+        params.resultado = 2;
+        return true;
+    }
+    int lecturas = 0;
+    TRectIG fuente;
+    TParamsSubTDib recibidos;
+    bool perspectiva = false;
+    TMatriz4 cadena;
+};
+
+// Painting in the terrain view hands the reader the view's mode, the 4 x 4 chain, the viewer
+// and the ground polygon in image pixels, and the ratio of the view's scale to the map's.
+TEST_F(MapaPinta, TheTerrainViewHandsTheReaderItsChainAndPolygon)
+{
+    Vista v(true);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    const double ratio = v.Escala_Inversa() / mapa->Get_Pixeles_Metro_Vista(0);
+    TMatriz4 m4;
+    m4.m[0][0] = 2;
+    m4.m[0][3] = -1000000;
+    m4.m[1][1] = -2;
+    m4.m[1][3] = 2 * 5500000.0;
+    v.m4 = m4;
+    v.modo = 2;
+    v.ojo = vector3D(500100.5, 5499899.5, 120);
+    const vector2D suelo[4] = {{500020.5, 5499980}, {500179.5, 5499989.5}, {500120, 5499929.5}, {500060, 5499920.5}};
+    std::copy(suelo, suelo + 4, v.quad_ajustado);
+    v.rect_mundo_ajustado = TRectIGd::TRectIGd_Puntos(vector2D(500020, 5499920), vector2D(500180, 5499990));
+    auto* espia = new ImagenEspia;
+    mapa->Set_Imagen(espia);
+    EXPECT_TRUE(mapa->Pinta_Raster(v, nullptr, false, false));
+    v.modo = 0;
+    ASSERT_EQ(espia->lecturas, 1);
+    EXPECT_EQ(espia->fuente.left, 20);
+    EXPECT_EQ(espia->fuente.top, 10);
+    EXPECT_EQ(espia->recibidos.modo, 2);
+    ASSERT_TRUE(espia->perspectiva);
+    const vector2D esperados[5] = {{100.5, 100.5}, {20.5, 20}, {179.5, 10.5}, {120, 70.5}, {60, 79.5}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(espia->recibidos.poligono_vista[i].x, esperados[i].x, 1e-3) << i;
+        EXPECT_NEAR(espia->recibidos.poligono_vista[i].y, esperados[i].y, 1e-3) << i;
+    }
+    EXPECT_FLOAT_EQ(espia->recibidos.escala_3d, float(ratio));
+    // The chain takes the image's top left corner where m4 takes E 500000, N 5500000.
+    EXPECT_NEAR(espia->cadena.m[0][3] / espia->cadena.m[3][3], 2 * 500000.0 - 1000000, 1e-3);
+    EXPECT_NEAR(espia->cadena.m[1][3] / espia->cadena.m[3][3], -2 * 5500000.0 + 2 * 5500000.0, 1e-3);
 }
 
 TEST_F(MapaPinta, WithoutTheRendererOnlyUprightViewsPaint)
