@@ -96,6 +96,31 @@ TEST_F(MapaVectorial, ReadingCalibratesOverTheExtent)
     }
 }
 
+// A map file that names a projection to view calibrates over the vector map in that projection.
+TEST_F(MapaVectorial, TheProjectionToViewComesBeforeTheVectorMaps)
+{
+    const std::string imp = "Velantis MAP File\r\n<Header>\r\nVersion=2\r\nProjection=" +
+                            Texto_Proyeccion(kProyUTM, "32T") + "\r\nProjectionToView=" +
+                            Texto_Proyeccion(kProyUTM, "31T") +
+                            "\r\nCoordinates=0\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\nVectorMap=v.mpvf\r\n</Map>\r\n"
+                            "<Calibration>\r\nP0=0,0,32T,500000,5500000\r\nP1=200,0,32T,500200,5500000\r\n"
+                            "P2=0,100,32T,500000,5499900\r\n</Calibration>\r\n";
+    bool ok = false;
+    DString e;
+    std::unique_ptr<TMapa> m = Lee("p.imp", imp, ok, e);
+    ASSERT_TRUE(ok) << e.c_str();
+    ASSERT_NE(m->Proyeccion_Vista_Propia(), nullptr);
+    TProyeccion utm32;
+    ASSERT_TRUE(utm32.Set_Tipo(kProyUTM));
+    utm32.Set_Zona(TZonaUTM(32, 'T'));
+    Con_Vectorial(*m, 2000, 1000).Set_Proyeccion(&utm32);
+    ASSERT_TRUE(m->Calibra_Desde_Vectorial());
+    TZonaUTM zona;
+    m->Proyeccion().Get_Zona(zona);
+    EXPECT_EQ(zona.huso, 31);
+    EXPECT_STREQ(m->Get_Nombre().c_str(), Nombre("p.imp").c_str());
+}
+
 TEST_F(MapaVectorial, FailedReadsAndEmptyMaps)
 {
     // The reader's failure: its text, and the vector map is gone.
