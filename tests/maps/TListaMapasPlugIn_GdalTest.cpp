@@ -1,8 +1,9 @@
 // The image reader plug-ins of this build (PNG, JPEG, TIFF) through the host's wrappers against
 // GDAL: the elevation model of the shared test data turned by gdal_translate into 8-bit grey and
-// colour-relief images of each format (TIFF in strips and in DEFLATE, LZW and JPEG tiles; a large
-// image) reads, at full size, to the value gdallocationinfo gives at every pixel: exactly, JPEG
-// compression within 2 steps. GDAL runs with GDAL_PAM_ENABLED=NO on copies in the test's folder.
+// colour-relief images of each format (TIFF in strips, in DEFLATE, LZW and JPEG tiles, with
+// alpha, in separate planes and as YCbCr; a large image) reads, at full size, to the value
+// gdallocationinfo gives at every pixel: exactly, JPEG compression within 2 steps. GDAL runs
+// with GDAL_PAM_ENABLED=NO on copies in the test's folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,9 @@ TEST_F(PlugInGdal, PixelsThroughTheWrappersEqualGdal)
         "gdal_translate -q -ot Byte -scale -co TILED=YES -co BLOCKXSIZE=16 -co BLOCKYSIZE=16 -co COMPRESS=LZW dem.tif lzw.tif",
         "gdal_translate -q -ot Byte -scale -co TILED=YES -co BLOCKXSIZE=32 -co BLOCKYSIZE=32 -co COMPRESS=JPEG "
         "dem.tif jpegtiles.tif",
+        "gdaldem color-relief -q -alpha dem.tif colours.txt relief_alpha.tif",
+        "gdal_translate -q -co INTERLEAVE=BAND relief.tif relief_planes.tif",
+        "gdal_translate -q -co TILED=YES -co COMPRESS=JPEG -co PHOTOMETRIC=YCBCR relief.tif relief_ycbcr.tif",
         "gdal_translate -q -ot Byte -scale -outsize 3800 3600 -of JPEG -co QUALITY=80 dem.tif large.jpg",
         "gdal_translate -q -ot Byte -scale -outsize 3800 3600 -co TILED=YES -co COMPRESS=LZW dem.tif large.tif",
     };
@@ -99,7 +103,9 @@ TEST_F(PlugInGdal, PixelsThroughTheWrappersEqualGdal)
         {"grey.jpg", 95, 90, 1, 2, false},      {"relief.jpg", 95, 90, 3, 2, false},
         {"strips.tif", 95, 90, 1, 0, false},    {"deflate.tif", 95, 90, 1, 0, false},
         {"lzw.tif", 95, 90, 1, 0, false},       {"jpegtiles.tif", 95, 90, 1, 2, false},
-        {"relief.tif", 95, 90, 3, 0, false},    {"large.jpg", 3800, 3600, 1, 2, true},
+        {"relief.tif", 95, 90, 3, 0, false},    {"relief_alpha.tif", 95, 90, 3, 0, false},
+        {"relief_planes.tif", 95, 90, 3, 0, false}, {"relief_ycbcr.tif", 95, 90, 3, 2, false},
+        {"large.jpg", 3800, 3600, 1, 2, true},
         {"large.tif", 3800, 3600, 1, 0, true},
     };
     for (const Caso& c : casos) {
