@@ -326,7 +326,8 @@ public:
     bool Lee_Punto_Ozi(const Vector<DString>& fields, double magnification, TPuntoUnion& point) const;
     // A packed map container: its member "mainfile.imp".
     bool Lee_HMAP(const TStringNomFitx& name, DString& error);
-    // A vector map file or plug-in vector source.
+    // A vector map file: the vector map object (made when missing) reads it; the map takes its
+    // kind and marked flag and calibrates itself over its extent. A failed read deletes it.
     bool Lee_Vectorial(const TStringNomFitx& name, DString& error);
     // Calibrates the map from three positions and their pixels in a copy of projection; the
     // bitmap becomes 299 x 299 with no image file.
@@ -339,8 +340,17 @@ public:
     // Opens the image file; not_found is set when the file is missing.
     bool Abre_Imagen(int flags, DString& error, bool background, bool& not_found, TParamsSubTDib* zone,
                      const char* extra);
-    // Opens the vector map file (its datum must be the display datum).
+    // Opens the vector map file (its datum must be the display datum): makes the vector map
+    // object when missing, then loads it (Carga_Vectorial) through the slow-process runner, or
+    // directly with the title in monitor when one is given.
     bool Abre_Vectorial(int flags, DString& error, bool background, TMonitorProc* monitor, bool report_empty);
+    // Loads the vector map: its layer file (the map file's ".rlay", else "default.rlay" beside
+    // it, else that in the program folder), its calibration from its extent when it asks for one
+    // (failing with "Error, the vector map has no elements" when report_empty), its name.
+    bool Carga_Vectorial(DString& error, bool report_empty);
+    // Calibrates the map over the vector map's extent (at least 50 m a side) at its metres per
+    // pixel, in the projection to view or else the vector map's; the file name is kept.
+    bool Calibra_Desde_Vectorial();
     // The display image for a view rotation: the image itself when upright, a rotated copy made
     // for that rotation otherwise; null when there is none.
     TDibIG* Imagen_Vista(double rotation);
@@ -361,8 +371,13 @@ public:
     // The rotation of the image's top edge on the screen, radians; 0 below 0.001.
     double Rotacion_Pantalla(IDCcoord& dc) const;
     // The source (image pixels) and destination (screen) rectangles of painting; false when the
-    // map does not meet the view.
+    // map does not meet the view. In the terrain view with its ground polygon, the source is the
+    // polygon's box in image pixels and the destination the whole view.
     bool Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const;
+    // The terrain view's image-pixel-to-device chain as a 4 x 4 matrix: the spatial matrix after
+    // the pixel-to-world matrix on the ground (z = 0); false when the view has no projection or
+    // the projections do not convert.
+    bool Matriz_Pixel_Dispositivo3D(IDCcoord& dc, TMatriz4& out);
     // The projected extent of the image (pixels (0,0) and (w,h) through the transformation).
     bool Rect_Proyectado(TRectIGd& rect);
     // The zone reader's progress: stores the fraction and tells the load listener.
@@ -400,7 +415,14 @@ private:
     // The pixel-to-screen matrix of the view (image pixels, y down); false when the view has
     // no projection or the projections do not convert.
     bool Matriz_Pixel_Pantalla(IDCcoord& dc, TMatriz3& out);
+    // The pixel-to-view-world matrix: the projection change over the visible part of the image
+    // after the pixel-to-coordinates matrix (image pixels, y down); false as above.
+    bool Matriz_Pixel_Mundo(IDCcoord& dc, TMatriz3& out);
     // ---- end of map file formats ----
+    // The perspective view's ground polygon (far-left, far-right, near-right, near-left) in
+    // image pixels; false outside the terrain view (mode 2), without its polygon or when a point
+    // does not convert.
+    bool Poligono_Vista_Pixeles(IDCcoord& dc, vector2D pixels[4]) const;
     // The four bitmap corners as points of the map's projection plane.
     bool Esquinas_Proyectadas(vector2D corners[4]) const;
     // Pixels per metre of the raster calibration (whole-world span or points 0 and 1), unrounded.

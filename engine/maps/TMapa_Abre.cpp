@@ -17,6 +17,7 @@
 #include "graphics/TParamsSubTDib.h"
 #include "maps/TListaMapasPlugIn.h"
 #include "maps/TMapa.h"
+#include "vector/TMapaVectorialBase.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ bool Lee_Imagen(void* contexto, DString& error, TMonitorProc* monitor)
 {
     auto* l = static_cast<TLecturaImagen*>(contexto);
     return l->imagen->Lee(l->ruta, error, monitor, l->opciones);
+}
+
+// The vector map the load task loads.
+struct TCargaVectorial {
+    TMapa* mapa;
+    bool informa_vacio;
+};
+
+bool Carga_Vectorial_Tarea(void* contexto, DString& error, TMonitorProc*)
+{
+    auto* c = static_cast<TCargaVectorial*>(contexto);
+    return c->mapa->Carga_Vectorial(error, c->informa_vacio);
 }
 
 }  // namespace
@@ -178,7 +191,7 @@ bool TMapa::Crea_Vectorial(const TStringNomFitx& name, DString& error)
     return false;
 }
 
-bool TMapa::Abre_Vectorial(int, DString& error, bool, TMonitorProc*, bool)
+bool TMapa::Abre_Vectorial(int, DString& error, bool background, TMonitorProc* monitor, bool report_empty)
 {
     const int display = Config ? int(Config->Coordenadas.Datum) : 0;
     if (datum >= 0 && datum != display) {
@@ -190,7 +203,15 @@ bool TMapa::Abre_Vectorial(int, DString& error, bool, TMonitorProc*, bool)
         }
         return false;
     }
-    return Crea_Vectorial(nombre_vectorial, error);
+    if (vectorial == nullptr && !Crea_Vectorial(nombre_vectorial, error)) return false;
+    const DString titulo = Formatea_Idioma(Texto_Idioma_GPS(kIdiLeyendoFichero), {nombre_vectorial.nom_fitx_ext().c_str()});
+    if (monitor != nullptr) {
+        monitor->Set_Texto(titulo.c_str());
+        return Carga_Vectorial(error, report_empty);
+    }
+    TCargaVectorial carga{this, report_empty};
+    return Ejecuta_Proceso_Lento(Carga_Vectorial_Tarea, &carga, error, titulo.c_str(), Texto_Idioma_GPS(kIdiNombreProducto),
+                                 background, nullptr, false, false);
 }
 
 bool TMapa::Calibra_Tres_Puntos(const TPuntoCoord& p1, const TPointIG& x1, const TPuntoCoord& p2, const TPointIG& x2,

@@ -549,8 +549,3 @@ bool TMapa::Lee_HMAP(const TStringNomFitx& name, DString& error)
     const TStringNomFitx principal(miembro.c_str());
     return Lee(principal, error, nullptr);
 }
-
-bool TMapa::Lee_Vectorial(const TStringNomFitx& name, DString& error)
-{
-    return Crea_Vectorial(name, error);
-}

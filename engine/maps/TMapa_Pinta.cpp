@@ -71,8 +71,34 @@ double TMapa::Rotacion_Pantalla(IDCcoord& dc) const
     return std::fabs(a) < kRotacionMinima ? 0 : a;
 }
 
+bool TMapa::Poligono_Vista_Pixeles(IDCcoord& dc, vector2D pixels[4]) const
+{
+    const TProyeccion* vista = dc.Proyeccion();
+    const TRectIGd& suelo = dc.rect_mundo_ajustado;
+    if (dc.modo != 2 || vista == nullptr || !(suelo.right > suelo.left && suelo.top != suelo.bottom)) return false;
+    for (int i = 0; i < 4; ++i) {
+        TPuntoCoord c;
+        if (!vista->Proy2D_a_Coord(dc.quad_ajustado[i], c, -1) || !Coords_a_Pixel(c, pixels[i])) return false;
+    }
+    return true;
+}
+
 bool TMapa::Rect_Zona(IDCcoord& dc, TRectIG& source, TRectIG& destination) const
 {
+    // The perspective view's ground polygon: the zone is the part of the image under it.
+    vector2D poligono[4];
+    if (Poligono_Vista_Pixeles(dc, poligono)) {
+        double l = poligono[0].x, t = poligono[0].y, r = l, b = t;
+        for (const vector2D& v : poligono) {
+            l = std::min(l, v.x);
+            t = std::min(t, v.y);
+            r = std::max(r, v.x);
+            b = std::max(b, v.y);
+        }
+        source = TRectIG(int(std::floor(l)), int(std::floor(t)), int(std::ceil(r)), int(std::ceil(b)));
+        destination = dc.GetClientRect();
+        return true;
+    }
     const int w = ancho, h = std::abs(alto);
     if (w < 0 || h <= 0) return false;
     const bool avanzado = dc.AdvRenderizer_Enabled();
@@ -123,6 +149,31 @@ bool TMapa::Rect_Proyectado(TRectIGd& rect)
 
 bool TMapa::Matriz_Pixel_Pantalla(IDCcoord& dc, TMatriz3& out)
 {
+    TMatriz3 mundo;
+    if (!Matriz_Pixel_Mundo(dc, mundo)) return false;
+    TPar_Matriz2D par;
+    dc.Get_Matriz2D(par);
+    out = par.m.Multiply(mundo);
+    return true;
+}
+
+bool TMapa::Matriz_Pixel_Dispositivo3D(IDCcoord& dc, TMatriz4& out)
+{
+    TMatriz3 mundo;
+    if (!Matriz_Pixel_Mundo(dc, mundo)) return false;
+    // The plane chain on the ground (z = 0) of the spatial matrix.
+    TMatriz4 suelo;
+    for (int i = 0; i < 2; ++i) {
+        suelo.m[i][0] = mundo.m[i][0];
+        suelo.m[i][1] = mundo.m[i][1];
+        suelo.m[i][3] = mundo.m[i][2];
+    }
+    out = dc.m4.Multiply(suelo);
+    return true;
+}
+
+bool TMapa::Matriz_Pixel_Mundo(IDCcoord& dc, TMatriz3& out)
+{
     const TProyeccion* vista = dc.Proyeccion();
     TRectIGd extension;
     if (vista == nullptr || !Rect_Proyectado(extension)) return false;
@@ -152,14 +203,12 @@ bool TMapa::Matriz_Pixel_Pantalla(IDCcoord& dc, TMatriz3& out)
     TMatriz3 cambio;
     const int datum_vista = Config ? int(Config->Coordenadas.Datum) : 0;
     if (!Calcula_Matriz_Proyecciones(area, proyeccion, datum_vista, *vista, datum_vista, cambio)) return false;
-    TPar_Matriz2D par;
-    dc.Get_Matriz2D(par);
     TMatriz3 sin_offset;
     sin_offset.m[0][2] = -offset.x;
     sin_offset.m[1][2] = -offset.y;
     TMatriz3 espejo;
     espejo.m[1][1] = -1;
-    out = par.m.Multiply(cambio).Multiply(sin_offset).Multiply(pixel_a_coords).Multiply(espejo);
+    out = cambio.Multiply(sin_offset).Multiply(pixel_a_coords).Multiply(espejo);
     return true;
 }
 
@@ -182,6 +231,21 @@ bool TMapa::Pinta_Raster(IDCcoord& dc, const TParamsSubTDib* zone, bool halftone
     progreso_contexto = this;
     TMatriz3 matriz;
     const bool con_matriz = avanzado && Matriz_Pixel_Pantalla(dc, matriz);
+    // The terrain view: the reader gets the 4 x 4 chain, the viewer and the ground polygon in
+    // image pixels, and how much finer the view is than the map.
+    TMatriz4 matriz_3d;
+    params.modo = dc.modo;
+    if (dc.modo == 2 && avanzado && Matriz_Pixel_Dispositivo3D(dc, matriz_3d)) {
+        params.transformacion = &matriz_3d;
+        params.perspectiva = 1;
+        TPuntoCoord ojo;
+        vector2D poligono[4];
+        if (dc.Proyeccion()->Proy2D_a_Coord(vector2D(dc.ojo.x, dc.ojo.y), ojo, -1) &&
+            Coords_a_Pixel(ojo, params.poligono_vista[0]) && Poligono_Vista_Pixeles(dc, poligono))
+            std::copy(poligono, poligono + 4, params.poligono_vista + 1);
+        const double metro_mapa = Get_Pixeles_Metro_Vista(0);
+        if (metro_mapa > 0) params.escala_3d = float(dc.Escala_Inversa() / metro_mapa);
+    }
     TDibIG* dibujo = vista;
     std::unique_ptr<TDibIGformat> producida;
     if (vista->EsDinamico()) {

@@ -1,5 +1,6 @@
 #include "vector/TMapaVectorialBase.h"
 
+#include "base/TStringNomFitx.h"
 #include "vector/TBuscadorCalles.h"
 
 namespace {
@@ -75,6 +76,18 @@ void TMapaVectorialBase::Lista_POIs(VectorP<TElementoGPS>& list) const
 {
     Recoge_POIs(capas, nullptr, list);
     TElementoGPS::Ordena_Por_Nombre(list);
+}
+
+bool TMapaVectorialBase::Lee_Mapa_Vectorial(const TStringNomFitx& name, DString& error, TMonitorProc*, bool)
+{
+    error = "Format not supported: ";
+    error << name.nom_fitx_ext();
+    return false;
+}
+
+bool TMapaVectorialBase::Lee_Capas_Fichero(const TStringNomFitx&)
+{
+    return false;
 }
 
 bool TMapaVectorialBase::Busca_Calle(TGeoCode& query, VectorP<TGeoCode>& results, int flags, int maximum,

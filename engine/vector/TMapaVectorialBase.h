@@ -13,6 +13,8 @@
 
 class TBuscadorCalles;
 class TMonitorProc;
+class TProyeccion;
+class TStringNomFitx;
 
 // The name of the layer whose sub-layers are the categories of points of interest.
 inline constexpr char kNombreCapaPOIs[] = "POIs";
@@ -50,6 +52,34 @@ public:
     // (each layer before its sub-layers, in layer order), then sorts the list by name.
     void Lista_POIs(VectorP<TElementoGPS>& list) const;
 
+    // ---- What the calibrated map copies from the vector map ----
+    // The marked flag, copied into the calibrated map's.
+    bool Marcado() const { return marcado != 0; }
+    void Set_Marcado(bool marked) { marcado = marked ? 1 : 0; }
+    // The index of the map's datum in the datum table; -1 until read.
+    int32_t Datum() const { return datum; }
+    void Set_Datum(int32_t index) { datum = index; }
+    // The map kind, copied into the calibrated map's type bits; 1 when the file stores none.
+    int32_t Tipo_Mapa() const { return tipo_mapa; }
+    void Set_Tipo_Mapa(int32_t kind) { tipo_mapa = kind; }
+    // Whether the calibrated map calibrates itself from this map's extent (true after construction).
+    bool Calibra_Desde_Extension() const { return calibra_extension != 0; }
+    void Set_Calibra_Desde_Extension(bool calibrate) { calibra_extension = calibrate ? 1 : 0; }
+
+    // ---- Reading ----
+    // The detail factor every concrete map floors at.
+    static constexpr double kFactorDetalleMinimo = 0.45;
+    // Reads the map file (only its header when header_only); the base reads no format: false
+    // with "Format not supported: " and the file's name.
+    virtual bool Lee_Mapa_Vectorial(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool header_only);
+    // Reads a layer-definition text file into the map's layer styles; the base holds no styles
+    // and reads none: false.
+    virtual bool Lee_Capas_Fichero(const TStringNomFitx& name);
+    // Metres per pixel at full detail, never below kFactorDetalleMinimo; the base's is that floor.
+    virtual double Get_Factor_Detalle() { return kFactorDetalleMinimo; }
+    // The projection of the map's coordinates; null when the map has none (the base).
+    virtual const TProyeccion* Get_Proyeccion() const { return nullptr; }
+
     // ---- Operations the map adds ----
     // The address search of the street index (TBuscadorCalles::Busca); false when there is none.
     virtual bool Busca_Calle(TGeoCode& query, VectorP<TGeoCode>& results, int flags, int maximum, DString& next);
@@ -79,6 +109,10 @@ public:
     bool Modificado() const override { return false; }
 
 private:
+    uint8_t marcado = 0;
+    int32_t datum = -1;
+    int32_t tipo_mapa = 1;
+    uint8_t calibra_extension = 1;
     TBuscadorCalles* indice_calles = nullptr;  // owned
     TRectCoord rectangulo;
     VectorP<TCapaPolilineas> capas;  // owning

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/TStringNomFitx.h"
 #include "vector/TBuscadorCalles.h"
 
 namespace {
@@ -195,4 +196,23 @@ void TMapaVectorialFake::Busca_Tipo_En_Punto(const TPuntoCoord& position, int32_
     std::stable_sort(hallados.begin(), hallados.end(),
                      [](const TGeoCode& a, const TGeoCode& b) { return a.reservado1 < b.reservado1; });
     for (const TGeoCode& g : hallados) results.Insert(g);
+}
+
+bool TMapaVectorialFake::Lee_Mapa_Vectorial(const TStringNomFitx& name, DString& error, TMonitorProc*, bool)
+{
+    mapas_leidos.push_back(name);
+    if (!lectura_ok) error = error_lectura;
+    return lectura_ok;
+}
+
+bool TMapaVectorialFake::Lee_Capas_Fichero(const TStringNomFitx& name)
+{
+    capas_leidas.push_back(name);
+    return true;
+}
+
+double TMapaVectorialFake::Get_Factor_Detalle()
+{
+    if (factor_detalle < kFactorDetalleMinimo) factor_detalle = kFactorDetalleMinimo;
+    return factor_detalle;
 }

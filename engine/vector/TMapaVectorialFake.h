@@ -54,9 +54,20 @@ public:
     void Set_Redes(int count) { redes = count; }
     const std::vector<Ciudad>& Ciudades() const { return ciudades; }
 
+    // ---- Reading ----
+    // The answer of Lee_Mapa_Vectorial: true, or false with text as its error.
+    void Set_Lectura(bool ok, const DString& text = DString()) { lectura_ok = ok, error_lectura = text; }
+    // The metres per pixel Get_Factor_Detalle answers, floored as a real map floors it.
+    void Set_Factor_Detalle(double factor) { factor_detalle = factor; }
+    // The projection Get_Proyeccion answers (not owned; null: none).
+    void Set_Proyeccion(const TProyeccion* projection) { proyeccion = projection; }
+
     // ---- What the tests read ----
     int Num_Busquedas() const { return busquedas; }
     int Num_Cierres() const { return cierres; }
+    // The files Lee_Mapa_Vectorial and Lee_Capas_Fichero were given, in call order.
+    const std::vector<DString>& Mapas_Leidos() const { return mapas_leidos; }
+    const std::vector<DString>& Capas_Leidas() const { return capas_leidas; }
 
     // ---- The vector map's operations ----
     // Cities when the query's street and street_short are empty (the city text matched at the
@@ -74,7 +85,20 @@ public:
     void Busca_Tipo_En_Punto(const TPuntoCoord& position, int32_t type, Vector<TGeoCode>& results,
                              VectorP<TElementoGPS>& elements, TMonitorProc* monitor) override;
 
+    // The answer Set_Lectura gave; the name recorded.
+    bool Lee_Mapa_Vectorial(const TStringNomFitx& name, DString& error, TMonitorProc* monitor, bool header_only) override;
+    // The name recorded; true.
+    bool Lee_Capas_Fichero(const TStringNomFitx& name) override;
+    double Get_Factor_Detalle() override;
+    const TProyeccion* Get_Proyeccion() const override { return proyeccion; }
+
 private:
+    bool lectura_ok = true;
+    DString error_lectura;
+    double factor_detalle = kFactorDetalleMinimo;
+    const TProyeccion* proyeccion = nullptr;
+    std::vector<DString> mapas_leidos;
+    std::vector<DString> capas_leidas;
     std::vector<Ciudad> ciudades;
     std::vector<POI> pois;
     std::u16string teclado;

@@ -3,6 +3,7 @@
 // and turned, with and without the advanced renderer, the frame and covering the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -13,9 +14,12 @@
 #include "VistaPrueba.h"
 #include "base/FormatoIdioma.h"
 #include "base/LineasIdioma.h"
+#include "base/TMatriz.h"
+#include "base/TRectIGd.h"
 #include "base/TIdiomaDefGPS.h"
 #include "geodesy/TRectCoord.h"
 #include "graphics/DibIGformat.h"
+#include "graphics/TParamsSubTDib.h"
 #include "maps/TRelieves.h"
 
 namespace {
@@ -274,6 +278,138 @@ TEST_F(MapaPinta, UprightAndTurnedViewsPaintTheImage)
         EXPECT_EQ(v.Pixel(5, 5), 0);
         EXPECT_FALSE(mapa->Cubre_Vista(v));
     }
+}
+
+// The terrain view (mode 2) with its ground polygon reads the part of the image under the
+// polygon; without the polygon, or outside mode 2, the zone is that of the plan view.
+TEST_F(MapaPinta, TheTerrainViewReadsTheZoneUnderItsGroundPolygon)
+{
+    Vista v(false);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    TRectIG plano_fuente, plano_destino;
+    ASSERT_TRUE(mapa->Rect_Zona(v, plano_fuente, plano_destino));
+    // Far-left, far-right, near-right, near-left as UTM 32 eastings and northings: image pixels
+    // (20.5, 20), (179.5, 10.5), (120, 70.5), (60, 79.5): the box of the pixels they touch.
+    const vector2D suelo[4] = {{500020.5, 5499980}, {500179.5, 5499989.5}, {500120, 5499929.5}, {500060, 5499920.5}};
+    std::copy(suelo, suelo + 4, v.quad_ajustado);
+    v.rect_mundo_ajustado = TRectIGd::TRectIGd_Puntos(vector2D(500020, 5499920), vector2D(500180, 5499990));
+    struct Caso {
+        int modo;
+        bool poligono;
+        TRectIG fuente;
+    } const casos[] = {
+        {2, true, TRectIG(20, 10, 180, 80)},
+        {0, true, plano_fuente},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        v.modo = c.modo;
+        TRectIG fuente, destino;
+        ASSERT_TRUE(mapa->Rect_Zona(v, fuente, destino));
+        EXPECT_EQ(fuente.left, c.fuente.left);
+        EXPECT_EQ(fuente.top, c.fuente.top);
+        EXPECT_EQ(fuente.right, c.fuente.right);
+        EXPECT_EQ(fuente.bottom, c.fuente.bottom);
+        if (c.modo == 2) {
+            EXPECT_EQ(destino.right, 800);
+            EXPECT_EQ(destino.bottom, 480);
+        }
+    }
+    v.modo = 0;
+}
+
+// The terrain view's 4 x 4 chain takes an image pixel where the spatial matrix takes its
+// position on the ground.
+TEST_F(MapaPinta, TheTerrainViewsChainTakesPixelsWhereTheSpatialMatrixTakesTheirPositions)
+{
+    Vista v(true);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    // A perspective of the ground: w grows with the northing.
+    TMatriz4 m4;
+    m4.m[0][0] = 2;
+    m4.m[0][3] = -1000000;
+    m4.m[1][1] = -2;
+    m4.m[1][3] = 2 * 5500000.0;
+    m4.m[3][1] = 1e-4;
+    m4.m[3][3] = 1 - 1e-4 * 5499900;
+    v.m4 = m4;
+    v.modo = 2;
+    TMatriz4 cadena;
+    ASSERT_TRUE(mapa->Matriz_Pixel_Dispositivo3D(v, cadena));
+    for (const vector2D& px : {vector2D(0, 0), vector2D(200, 0), vector2D(37.5, 81), vector2D(200, 100)}) {
+        SCOPED_TRACE(std::to_string(px.x) + "," + std::to_string(px.y));
+        TPuntoCoord c;
+        ASSERT_TRUE(mapa->Pixel_a_Coords(px, c));
+        vector2D w;
+        ASSERT_TRUE(v.Proyeccion()->Coord_a_Proy2D(c, w, -1));
+        double esperado[4], nuestro[4];
+        for (int i = 0; i < 4; ++i) {
+            esperado[i] = m4.m[i][0] * w.x + m4.m[i][1] * w.y + m4.m[i][3];
+            nuestro[i] = cadena.m[i][0] * px.x + cadena.m[i][1] * px.y + cadena.m[i][3];
+        }
+        EXPECT_NEAR(nuestro[0] / nuestro[3], esperado[0] / esperado[3], 1e-3);
+        EXPECT_NEAR(nuestro[1] / nuestro[3], esperado[1] / esperado[3], 1e-3);
+    }
+    v.modo = 0;
+}
+
+// A reader-backed image that keeps what painting hands its zone reader and draws nothing.
+class ImagenEspia : public TDibIGformat {
+public:
+    bool EsDinamico() const override { return true; }
+    bool Genera_SubTdib2(TRectIG& zona, TRectIG&, TParamsSubTDib& params) override
+    {
+        ++lecturas;
+        fuente = zona;
+        recibidos = params;
+        perspectiva = params.perspectiva != 0 && params.transformacion != nullptr;
+        if (perspectiva) cadena = *static_cast<const TMatriz4*>(params.transformacion);
+        params.resultado = 2;
+        return true;
+    }
+    int lecturas = 0;
+    TRectIG fuente;
+    TParamsSubTDib recibidos;
+    bool perspectiva = false;
+    TMatriz4 cadena;
+};
+
+// Painting in the terrain view hands the reader the view's mode, the 4 x 4 chain, the viewer
+// and the ground polygon in image pixels, and the ratio of the view's scale to the map's.
+TEST_F(MapaPinta, TheTerrainViewHandsTheReaderItsChainAndPolygon)
+{
+    Vista v(true);
+    v.Mira(U("32T", 500100, 5499950), 2.0, 0);
+    const double ratio = v.Escala_Inversa() / mapa->Get_Pixeles_Metro_Vista(0);
+    TMatriz4 m4;
+    m4.m[0][0] = 2;
+    m4.m[0][3] = -1000000;
+    m4.m[1][1] = -2;
+    m4.m[1][3] = 2 * 5500000.0;
+    v.m4 = m4;
+    v.modo = 2;
+    v.ojo = vector3D(500100.5, 5499899.5, 120);
+    const vector2D suelo[4] = {{500020.5, 5499980}, {500179.5, 5499989.5}, {500120, 5499929.5}, {500060, 5499920.5}};
+    std::copy(suelo, suelo + 4, v.quad_ajustado);
+    v.rect_mundo_ajustado = TRectIGd::TRectIGd_Puntos(vector2D(500020, 5499920), vector2D(500180, 5499990));
+    auto* espia = new ImagenEspia;
+    mapa->Set_Imagen(espia);
+    EXPECT_TRUE(mapa->Pinta_Raster(v, nullptr, false, false));
+    v.modo = 0;
+    ASSERT_EQ(espia->lecturas, 1);
+    EXPECT_EQ(espia->fuente.left, 20);
+    EXPECT_EQ(espia->fuente.top, 10);
+    EXPECT_EQ(espia->recibidos.modo, 2);
+    ASSERT_TRUE(espia->perspectiva);
+    const vector2D esperados[5] = {{100.5, 100.5}, {20.5, 20}, {179.5, 10.5}, {120, 70.5}, {60, 79.5}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(espia->recibidos.poligono_vista[i].x, esperados[i].x, 1e-3) << i;
+        EXPECT_NEAR(espia->recibidos.poligono_vista[i].y, esperados[i].y, 1e-3) << i;
+    }
+    EXPECT_FLOAT_EQ(espia->recibidos.escala_3d, float(ratio));
+    // The chain takes the image's top left corner where m4 takes E 500000, N 5500000.
+    EXPECT_NEAR(espia->cadena.m[0][3] / espia->cadena.m[3][3], 2 * 500000.0 - 1000000, 1e-3);
+    EXPECT_NEAR(espia->cadena.m[1][3] / espia->cadena.m[3][3], -2 * 5500000.0 + 2 * 5500000.0, 1e-3);
 }
 
 TEST_F(MapaPinta, WithoutTheRendererOnlyUprightViewsPaint)
