@@ -200,8 +200,9 @@ void TPageMain::Refresca_Estado_Menus()
 TRectIG TPageMain::Rect_Menu_Contextual(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pantalla_w,
                                         int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h)
 {
-    w = std::max(0, std::min(w, pagina_w));
-    h = std::max(0, std::min(h, pagina_h));
+    // Never larger than the page nor the screen, so that it ends inside both.
+    w = std::max(0, std::min({w, pagina_w, pantalla_w}));
+    h = std::max(0, std::min({h, pagina_h, pantalla_h}));
     x = std::max(0, std::min(x, pantalla_w - w));
     y = std::max(0, std::min(y, pantalla_h - h));
     return TRectIG(x, y, x + w, y + h);
