@@ -124,8 +124,9 @@ void TPageMenuMapManager::Lista()
     }
     mapas.clear();
     boxElements->DeleteAllElements();
+    // The placeholder that stands for no map while the view is empty is no map of the user's.
     for (int i = 0; i < lista.Num(); ++i)
-        if (lista.Existe(i)) Anyade_Fila(lista[i], campos);
+        if (lista.Existe(i) && !lista[i].Es_Vacio()) Anyade_Fila(lista[i], campos);
     if (boxElements->children.Num() > 0) SetFocus(&boxElements->children[0]);
     Relayout();
     Invalidate();

@@ -41,8 +41,8 @@ public:
     // "checkUncheckViewAlMaps" and "cancel"; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
 
-    // The rows again from the viewer's maps of list kind 0, in its order; the first row has the
-    // focus; laid out and repainted.
+    // The rows again from the viewer's maps of list kind 0, in its order, but the placeholder of
+    // an empty view; the first row has the focus; laid out and repainted.
     void Lista();
     // One row appended for the map, filled from the layout's fields; not loaded unless its flag
     // bit 0x40 is set.

@@ -90,8 +90,11 @@ protected:
 };
 
 // With no maps the list is empty and Cancel has the focus; the show-all box follows the viewer.
+// The placeholder map of an empty view is no row either.
 TEST_F(MapManager, NoMapsLeaveTheListEmpty)
 {
+    visor->Mapa_Vacio_Extension(TRectCoord(Punto(2.0, 41.3), Punto(2.3, 41.5)), nullptr);
+    ASSERT_EQ(doc->Charts().Mapas().Num(), 1);
     for (uint8_t todos : {0, 1}) {
         visor->ver_todos_mapas = todos;
         TPageMenuMapManager p(&App());
@@ -293,6 +296,35 @@ TEST_F(MapManager, ContextMenuRunsTheViewersCommands)
     Orden(p, nullptr, "menuItemClicked");
     Orden(p, p.btnCancel, "menuItemClicked");
     App().responde = nullptr;
+}
+
+// Through the window: a tap on a loaded map's row opens its menu, a tap on its box unloads it;
+// with the map gone under the page a tap on its row does nothing.
+TEST_F(MapManager, TapsThroughTheWindow)
+{
+    Mapa("\\maps\\Alpha.map", 2.0);
+    Mapa("\\maps\\Beta.map", 2.15);
+    TPageMenuMapManager p(&App());
+    Muestra(p);
+    ASSERT_EQ(p.boxElements->children.Num(), 2);
+    TRectIG r;
+    En<TPDAUIEngineElement>(Fila(p, 0), "lblElementTitle")->GetAbsoluteRect(r);
+    Toca(r);
+    EXPECT_TRUE(p.ctmContextMenu->IsPopup());
+    p.HideAllPopups();
+    Toca(En<TPDAUIEngineElement>(Fila(p, 0), "btnLoadUnload"));
+    ASSERT_EQ(p.boxElements->children.Num(), 1);
+    EXPECT_EQ(doc->Charts().Mapas().Num(), 1);
+    // The last map goes under the page; its row's tap finds no map.
+    doc->Charts().Quita_Mapa(&doc->Charts().Mapas()[0]);
+    TPDAUIEngineElement* fila = &Fila(p, 0);
+    En<TPDAUIEngineElement>(Fila(p, 0), "lblElementTitle")->GetAbsoluteRect(r);
+    Toca(r);
+    Toca(En<TPDAUIEngineElement>(Fila(p, 0), "btnLoadUnload"));
+    EXPECT_FALSE(p.ctmContextMenu->IsPopup());
+    ASSERT_EQ(p.boxElements->children.Num(), 1);
+    EXPECT_EQ(&Fila(p, 0), fila);
+    EXPECT_EQ(p.closing, 0);
 }
 
 // The show-all box runs 344 when ticked and 345 when not, and the maps are listed again; the
