@@ -263,6 +263,17 @@ TRectIG TPageMenuMapManager::Rect_Menu_General(int32_t w, int32_t h, int32_t pan
     return TRectIG(int32_t(l), int32_t(t), int32_t(l + ancho), int32_t(t + alto));
 }
 
+TPointIG TPageMenuMapManager::Punto_Pagina(const TPDAUIEngineCommand& c) const
+{
+    TPDAUIEngineElement* e = c.sender;
+    if (e == nullptr || e->parent == nullptr) return TPointIG(c.lParam, c.wParam);
+    TRectIG r;
+    e->GetAbsoluteRect(r);
+    // A key raises the command without a point: the element's corner.
+    if (c.lParam == 0 && c.wParam == 0) return TPointIG(r.left, r.top);
+    return TPointIG(int32_t(int64_t(r.left) + c.lParam - e->left), int32_t(int64_t(r.top) + c.wParam - e->top));
+}
+
 void TPageMenuMapManager::OnCommand(TPDAUIEngineCommand& c)
 {
     TVisor_VelantisPocket* visor = app->engine.visor;
@@ -271,7 +282,8 @@ void TPageMenuMapManager::OnCommand(TPDAUIEngineCommand& c)
         TElementoGPS* mapa = Mapa_De(c.sender);
         if (mapa == nullptr || visor == nullptr) return;
         if (Cargado(*mapa)) {
-            Menu_Mapa(*mapa, c.lParam, c.wParam);
+            const TPointIG punto = Punto_Pagina(c);
+            Menu_Mapa(*mapa, punto.x, punto.y);
         } else {
             visor->Load_Unload_Element(kListaMapas, mapa);
             Lista();

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "base/DString.h"
+#include "base/TPointIG.h"
 #include "base/TRectIG.h"
 #include "base/Vector.h"
 #include "data/TVectorComandas.h"
@@ -82,6 +83,9 @@ private:
     void Menu_Mapa(TElementoGPS& map, int32_t x, int32_t y);
     // The list's general menu, centred.
     void Menu_General();
+    // The page's point of an element's command, which carries it in the parent's coordinates;
+    // the element's corner for a command of a key (no point).
+    TPointIG Punto_Pagina(const TPDAUIEngineCommand& command) const;
     // The popup shown at r and the page repainted.
     void Muestra_Menu(const TRectIG& r);
 

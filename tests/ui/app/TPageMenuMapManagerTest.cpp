@@ -310,7 +310,17 @@ TEST_F(MapManager, TapsThroughTheWindow)
     TRectIG r;
     En<TPDAUIEngineElement>(Fila(p, 0), "lblElementTitle")->GetAbsoluteRect(r);
     Toca(r);
-    EXPECT_TRUE(p.ctmContextMenu->IsPopup());
+    ASSERT_TRUE(p.ctmContextMenu->IsPopup());
+    // The menu's corner is the pen's point on the page, where the menu fits there.
+    TRectIG m;
+    p.ctmContextMenu->GetAbsoluteRect(m);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    if (x + (m.right - m.left) <= p.width) {
+        EXPECT_EQ(m.left, x);
+    }
+    if (y + (m.bottom - m.top) <= p.height) {
+        EXPECT_EQ(m.top, y);
+    }
     p.HideAllPopups();
     Toca(En<TPDAUIEngineElement>(Fila(p, 0), "btnLoadUnload"));
     ASSERT_EQ(p.boxElements->children.Num(), 1);
