@@ -65,6 +65,8 @@ struct TOpcionesMenu {
     // one, the item paddings and the sub-menus in the menu's own style, every item with its tick
     // column, no recent files.
     bool lista = false;
+    // The map manager's sub-menus: a solid border of width 1 in the menu's foreground colour.
+    bool bordeSubmenus = false;
 };
 
 class TPageMain : public TPDAUIEngineElementPage {

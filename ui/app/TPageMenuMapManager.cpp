@@ -187,7 +187,7 @@ TElementoGPS* TPageMenuMapManager::Mapa_De(const TPDAUIEngineElement* e) const
 bool TPageMenuMapManager::Construye_Menu()
 {
     ctmContextMenu->DeleteAllElements();
-    FillMenuFromCommands(*app, *ctmContextMenu, comandas, "menuItemClicked");
+    FillMenuFromCommands(*app, *ctmContextMenu, comandas, "menuItemClicked", true);
     for (int i = 0; i < ctmContextMenu->children.Num(); ++i)
         if (ctmContextMenu->children[i].visible) return true;
     return false;

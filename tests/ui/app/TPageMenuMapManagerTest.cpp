@@ -442,7 +442,9 @@ TEST_F(MapManager, MenuPlacement)
     }
 }
 
-// A menu of 1,000 items or of 40 levels is built whole, and shown it ends inside the screen.
+// A menu of 1,000 items or of 40 levels is built whole, one separator of a run and none at the
+// end, each sub-menu hidden and bordered in the menu's foreground colour; placed, it ends inside
+// the screen.
 TEST_F(MapManager, LargeAndDeepMenus)
 {
     TPageMenuMapManager p(&App());
@@ -484,7 +486,7 @@ TEST_F(MapManager, LargeAndDeepMenus)
         nivel = (*nivel)[nivel->Num() - 1].submenu;
     }
     nivel->Anyade_Comanda(Command_Programa_Acerca_De, false);
-    FillMenuFromCommands(App(), *p.ctmContextMenu, hondo, "menuItemClicked");
+    FillMenuFromCommands(App(), *p.ctmContextMenu, hondo, "menuItemClicked", true);
     const TPDAUIEngineElementBox* e = p.ctmContextMenu;
     int niveles = 0;
     while (e->children.Num() > 0) {
@@ -492,7 +494,10 @@ TEST_F(MapManager, LargeAndDeepMenus)
         if (item == nullptr || item->children.Num() == 0) break;
         const auto& sub = dynamic_cast<const TPDAUIEngineElementMenu&>(item->children[0]);
         EXPECT_FALSE(sub.visible);
-        EXPECT_EQ(sub.borders[TPDAUIEngineElement::kNormal].style, TPDAUIEngineBorder::kSolid);
+        const TPDAUIEngineBorder& borde = sub.borders[TPDAUIEngineElement::kNormal];
+        EXPECT_EQ(borde.style, TPDAUIEngineBorder::kSolid);
+        EXPECT_EQ(borde.width, 1);
+        EXPECT_EQ(borde.colour.color, p.ctmContextMenu->foregrounds[TPDAUIEngineElement::kNormal].color);
         e = &sub;
         ++niveles;
     }
