@@ -23,6 +23,7 @@
 #include "ui/app/TGadgetVisor2D.h"
 #include "ui/app/TPageAdvice.h"
 #include "ui/app/TPageMenu.h"
+#include "ui/app/TPageMenuMapManager.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -98,14 +99,8 @@ const Accion kAcciones[] = {
 
 bool Es(const TPDAUIEngineCommand& c, const char* name) { return std::strcmp(c.name.c_str(), name) == 0; }
 
-// The command of the map manager page, which the program does not have yet, and the traffic
-// events page, which does nothing.
-bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c)
-{
-    for (const char* n : {"viewMaps", "showEventsTMCPage"})
-        if (Es(c, n)) return true;
-    return false;
-}
+// The command of the traffic events page, which does nothing.
+bool Es_De_Otra_Pagina(const TPDAUIEngineCommand& c) { return Es(c, "showEventsTMCPage"); }
 
 // The action of the command's name; null for another.
 const Accion* Busca_Accion(const TPDAUIEngineCommand& c)
@@ -459,6 +454,10 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c)
         auto* satelites = new TPageSatellites(app);
         satelites->endCommand = TPDAUIEngineCommand(this, "showSatellitesPageEnd", 0, 0);
         if (engine) engine->ShowPage(satelites);
+    } else if (Es(c, "viewMaps")) {
+        auto* mapas = new TPageMenuMapManager(app);
+        mapas->endCommand = TPDAUIEngineCommand(this, "refresh");
+        if (engine) engine->ShowPage(mapas);
     } else if (Es(c, "showMenu")) {
         auto* menu = new TPageMenu(app);
         menu->endCommand = TPDAUIEngineCommand(this, "refresh");

@@ -65,6 +65,8 @@ struct TOpcionesMenu {
     // one, the item paddings and the sub-menus in the menu's own style, every item with its tick
     // column, no recent files.
     bool lista = false;
+    // The map manager's sub-menus: a solid border of width 1 in the menu's foreground colour.
+    bool bordeSubmenus = false;
 };
 
 class TPageMain : public TPDAUIEngineElementPage {
@@ -118,9 +120,9 @@ public:
     // engine quits or, for the exit command, when the viewer agrees; otherwise the states are
     // refreshed and an outdated page reloads once the tap is handled), "openRecentFile" N (0 to
     // 9: engine command 510 + N), "showSatellitesPage" (the satellites page, without a loop,
-    // ending with "showSatellitesPageEnd"), "showMenu" (the menu page, ending with "refresh").
-    // "viewMaps", "showPageAdvice" and "showEventsTMCPage" do nothing yet; others are not
-    // handled.
+    // ending with "showSatellitesPageEnd"), "showMenu" (the menu page, ending with "refresh"),
+    // "viewMaps" (the map manager, without a loop, ending with "refresh"). "showPageAdvice" and
+    // "showEventsTMCPage" do nothing yet; others are not handled.
     void OnCommand(TPDAUIEngineCommand& command) override;
     // Forgets the stateful items and the elements, unbinds the messages and the animation timer,
     // then the page's own Detach (which stops the status timer).
@@ -198,7 +200,8 @@ public:
     // Rect_Menu_Contextual, its states refreshed, and shown as a popup.
     void Muestra_Menu_Contextual(int32_t x, int32_t y);
     // Where a context menu of the preferred size w by h opened at (x, y) goes: its size limited to
-    // the page's, then moved left and up so that it ends inside the screen, never below 0.
+    // the page's and the screen's, then moved left and up so that it ends inside the screen,
+    // never below 0.
     static TRectIG Rect_Menu_Contextual(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pantalla_w,
                                         int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h);
 

@@ -15,6 +15,7 @@
 #include "ui/app/TPageMain.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/BytesCompilados.h"
+#include "ui/framework/TPDAUIEngineBorder.h"
 #include "ui/framework/TPDAUIEngineElementMenu.h"
 #include "ui/framework/TPDAUIEngineElementSeparator.h"
 #include "ui/framework/TPDAUIEngineSkinSettings.h"
@@ -113,6 +114,12 @@ void Construye_Menu_Comandas(TSkyrelApp& app, TPDAUIEngineElementBox& parent, co
                 for (TPDAUIEngineBorder& b : submenu->borders) b.style = TPDAUIEngineBorder::kSolid;
                 if (parent.padding.left < 10) submenu->padding = parent.padding;
             }
+            if (opciones.bordeSubmenus) {
+                TPDAUIEngineBorder& borde = submenu->borders[TPDAUIEngineElement::kNormal];
+                borde.style = TPDAUIEngineBorder::kSolid;
+                borde.width = 1;
+                borde.colour = parent.foregrounds[TPDAUIEngineElement::kNormal];
+            }
             submenu->visible = false;
             item->AddElement(submenu, nullptr, nullptr);
             TOpcionesMenu siguiente = opciones;
@@ -132,11 +139,12 @@ void TPageMain::Construye_Menu(TPDAUIEngineElementBox& parent, const TVectorComa
 }
 
 void FillMenuFromCommands(TSkyrelApp& app, TPDAUIEngineElementBox& menu, const TVectorComandas& commands,
-                          const char* command)
+                          const char* command, bool borderedSubmenus)
 {
     TOpcionesMenu opciones;
     opciones.comando = command;
     opciones.lista = true;
+    opciones.bordeSubmenus = borderedSubmenus;
     Construye_Menu_Comandas(app, menu, commands, opciones, nullptr);
 }
 
@@ -200,8 +208,9 @@ void TPageMain::Refresca_Estado_Menus()
 TRectIG TPageMain::Rect_Menu_Contextual(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pantalla_w,
                                         int32_t pantalla_h, int32_t pagina_w, int32_t pagina_h)
 {
-    w = std::max(0, std::min(w, pagina_w));
-    h = std::max(0, std::min(h, pagina_h));
+    // Never larger than the page nor the screen, so that it ends inside both.
+    w = std::max(0, std::min({w, pagina_w, pantalla_w}));
+    h = std::max(0, std::min({h, pagina_h, pantalla_h}));
     x = std::max(0, std::min(x, pantalla_w - w));
     y = std::max(0, std::min(y, pantalla_h - h));
     return TRectIG(x, y, x + w, y + h);

@@ -131,8 +131,8 @@ protected:
     // and of the options trees): true when the number is one of them, with its outcome.
     bool Comanda_Datos(int command, TPDAUIEngineCommand* source, const char* text, int& result);
     // The window's and the program's own pages' commands (window mode, day or night, on-road or
-    // off-road, minimising, the skin manager, the alarm and the about page): true when the
-    // number is one of them, with its outcome.
+    // off-road, minimising, the map manager, the skin manager, the alarm and the about page):
+    // true when the number is one of them, with its outcome.
     bool Comanda_Ventana(int command, TPDAUIEngineCommand* source, int& result);
     // -- The field selector pages' commands --
     // The data panels' field selector (230, the text the panel's index) and the single layout's

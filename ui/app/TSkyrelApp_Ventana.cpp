@@ -1,6 +1,6 @@
 // The commands the program answers about its window and with its own small pages: the window
 // mode, day or night and on-road or off-road with the skin applied again, minimising, and the
-// skin manager, alarm and about pages.
+// map manager, skin manager, alarm and about pages.
 #include "ui/app/TSkyrelApp.h"
 
 #include "base/TConfig.h"
@@ -8,6 +8,7 @@
 #include "data/TComandasVelantis.h"
 #include "ui/app/TPageAlarm.h"
 #include "ui/app/TPageHelpAbout.h"
+#include "ui/app/TPageMenuMapManager.h"
 #include "ui/app/TPageMenuSkinManager.h"
 #include "ui/framework/TPDAUIEngineCommand.h"
 #include "ui/framework/TPDAUIEngineWinCE.h"
@@ -49,6 +50,9 @@ bool TSkyrelApp::Comanda_Ventana(int command, TPDAUIEngineCommand* source, int& 
         Responde(source, result);
         return true;
     }
+    case Command_Mapas_Map_Manager:
+        page = new TPageMenuMapManager(this);
+        break;
     case Command_Vistas_Skins:
         page = new TPageMenuSkinManager(this);
         break;

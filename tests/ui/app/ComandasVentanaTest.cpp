@@ -12,6 +12,7 @@
 #include "support/ConfigPropia.h"
 #include "ui/app/TPageAlarm.h"
 #include "ui/app/TPageHelpAbout.h"
+#include "ui/app/TPageMenuMapManager.h"
 #include "ui/app/TPageMenuSkinManager.h"
 
 namespace {
@@ -83,13 +84,14 @@ TEST_F(ComandasVentana, NightAndDayApplyTheSkinBeforeTheAnswer)
     EXPECT_EQ(emisor.respuestas, (std::vector<int>{1, 1}));
 }
 
-// The three pages open on top with the source as their end command, and the call answers 0.
+// The four pages open on top with the source as their end command, and the call answers 0.
 TEST_F(ComandasVentana, ThePagesOpenWithTheSourceAsEndCommand)
 {
     struct Caso {
         int comando;
         bool (*es)(TPDAUIEngineElementPage*);
     } casos[] = {
+        {Command_Mapas_Map_Manager, [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuMapManager*>(p) != nullptr; }},
         {Command_Vistas_Skins, [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageMenuSkinManager*>(p) != nullptr; }},
         {Command_MovingMap_Alarmas, [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageAlarm*>(p) != nullptr; }},
         {Command_Programa_Acerca_De, [](TPDAUIEngineElementPage* p) { return dynamic_cast<TPageHelpAbout*>(p) != nullptr; }},

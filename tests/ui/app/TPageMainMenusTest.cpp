@@ -12,6 +12,7 @@
 #include "base/TStringNomFitx.h"
 #include "data/TVectorComandas.h"
 #include "ui/app/TPageMain.h"
+#include "ui/app/TPageMenuMapManager.h"
 #include "ui/app/TPageSatellites.h"
 #include "ui/framework/BytesCompilados.h"
 #include "ui/framework/TPDAUIEngineElementButton.h"
@@ -371,6 +372,12 @@ TEST(MainPageContextMenu, PlacedInsideTheScreen)
         EXPECT_EQ(r.right, c.esperado.right);
         EXPECT_EQ(r.bottom, c.esperado.bottom);
     }
+    // A page larger than the screen: the menu is still no larger than the screen.
+    const TRectIG r = TPageMain::Rect_Menu_Contextual(50, 60, 1000, 2000, 240, 320, 480, 640);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 240);
+    EXPECT_EQ(r.bottom, 320);
 }
 
 // The map view's long press opens ctmContextMenu as a popup inside the screen, its items
@@ -532,8 +539,7 @@ TEST_F(MainPageMenus, QuickRepaintFlag)
 TEST_F(MainPageMenus, CommandsOfLaterPagesDoNothing)
 {
     const int paginas = motor->pageStack.Num();
-    for (const char* nombre : {"viewMaps", "showEventsTMCPage", "actuChecksGlobal",
-                               "datosModificados"}) {
+    for (const char* nombre : {"showEventsTMCPage", "actuChecksGlobal", "datosModificados"}) {
         TPDAUIEngineCommand c(nullptr, nombre);
         pagina->OnCommand(c);
         EXPECT_EQ(c.handled, 1) << nombre;
@@ -560,6 +566,23 @@ TEST_F(MainPageMenus, ShowSatellitesPageOpensItOverTheMainPage)
     EXPECT_EQ(satelites->closing, 0);
     motor->pageStack.Elimina(paginas);
     delete satelites;
+}
+
+// "viewMaps" shows the map manager over the main page without a loop, ending with "refresh".
+TEST_F(MainPageMenus, ViewMapsOpensTheMapManager)
+{
+    const int paginas = motor->pageStack.Num();
+    TPDAUIEngineCommand c(nullptr, "viewMaps");
+    pagina->OnCommand(c);
+    EXPECT_EQ(c.handled, 1);
+    ASSERT_EQ(motor->pageStack.Num(), paginas + 1);
+    auto* mapas = dynamic_cast<TPageMenuMapManager*>(&motor->pageStack[paginas]);
+    ASSERT_NE(mapas, nullptr);
+    EXPECT_EQ(mapas->endCommand.sender, pagina.get());
+    EXPECT_STREQ(mapas->endCommand.name.c_str(), "refresh");
+    EXPECT_EQ(mapas->closing, 0);
+    motor->pageStack.Elimina(paginas);
+    delete mapas;
 }
 
 // Names of recent files outside the list's positions are handled and do nothing.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,7 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
     DString error;
     ASSERT_TRUE(raiz.Lee(TStringNomFitx("\\menus\\SkMenuPPC2.cxml"), error)) << error.c_str();
     Abre();
+    std::set<int> vistas;  // the commands of the cells shown so far
     auto iconos = [&] {
         for (int i = 0; i < pagina->boxMenuItems->children.Num(); ++i) {
             // The last page's empty boxes only keep the next-page cell in its place.
@@ -446,6 +448,7 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
             TPDAUIEngineElement* img = Caja(i)->FindElement("imgImage");
             ASSERT_NE(img, nullptr);
             EXPECT_NE(img->image, nullptr) << img->imageName.c_str();
+            if (pagina->entradas[size_t(i)]) vistas.insert(int(pagina->entradas[size_t(i)]->comanda));
         }
     };
     iconos();
@@ -462,12 +465,16 @@ TEST_F(MenuPage, ShippedMenuHasEveryIcon)
     EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 8), Palabra(0x51, 0x67, 0x65));
     EXPECT_EQ(Pixel(motor->mainWindow, x + 20, y + 30), Palabra(0xF2, 0xF2, 0xF2));
     EXPECT_EQ(Pixel(motor->mainWindow, x, y + 20), Palabra(0x40, 0x40, 0x40));
-    // The help cell may lie on a later page of cells: the next-page cell's command walks there,
-    // each page showing its icons.
-    for (int paginas = 0; Celda(-1) == nullptr && paginas < 10; ++paginas) {
+    // The next-page cell's command walks every page of cells, each showing its icons; together
+    // they hold every entry of the top level, the program's own pages among them.
+    for (int paginas = 1; paginas < pagina->numPaginas; ++paginas) {
         pagina->RaiseCommand("showNextPage");
         iconos();
     }
+    for (int comanda : {273, 274, 501, 275, 279, 807, 2508, 272, 278, 2519, 342, 147, 128, 564, -1, 10, 506})
+        EXPECT_EQ(vistas.count(comanda), 1u) << comanda;
+    // The help cell may lie on another page: the walk goes on round to it.
+    for (int paginas = 0; Celda(-1) == nullptr && paginas < 10; ++paginas) pagina->RaiseCommand("showNextPage");
     Toca(Celda(-1));
     EXPECT_EQ(pagina->menus.Num(), 2);
     iconos();

@@ -51,7 +51,10 @@ const char* const kMenuImages[] = {
     "pageMenuIcon275",  "pageMenuIcon275Pressed",  "pageMenuIcon279", "pageMenuIcon279Pressed",
     "pageMenuIcon807",  "pageMenuIcon807Pressed",  "pageMenuIcon2508", "pageMenuIcon2508Pressed",
     "pageMenuIcon272",  "pageMenuIcon272Pressed",  "pageMenuIcon278", "pageMenuIcon278Pressed",
-    "pageMenuIcon2519", "pageMenuIcon2519Pressed"};
+    "pageMenuIcon2519", "pageMenuIcon2519Pressed",
+    // The map manager, the skin manager, the window mode and minimising.
+    "pageMenuIcon342",  "pageMenuIcon342Pressed",  "pageMenuIcon147", "pageMenuIcon147Pressed",
+    "pageMenuIcon128",  "pageMenuIcon128Pressed",  "pageMenuIcon564", "pageMenuIcon564Pressed"};
 // The location pages' source icons.
 const char* const kLocationImages[] = {"commonCurrentPosition", "commonAddress", "commonMap", "commonPOI"};
 // The address page's list icons.
