@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
+#include "PaginasFuzz.h"
 #include "ui/app/TPageMenuAddress.h"
 #include "ui/app/TSkyrelApp.h"
 #include "ui/framework/TPDAUIEngineElementBox.h"
@@ -20,45 +20,12 @@
 #include "ui/framework/TPDAUIEngineElementListBox.h"
 #include "ui/framework/TPDAUIEngineElementTextBox.h"
 
-namespace {
-
-class AppFuzz : public TSkyrelApp {
-public:
-    AppFuzz() : TSkyrelApp(nullptr, u"") {}
-    void OnQuit() override {}
-    bool InitEngine() override { return true; }
-};
-
-class MotorFuzz : public MotorVentanaPrueba {
-public:
-    bool MessageBox(DString, DString) override { return true; }
-    void Quit() override {}
-};
-
-class Fondo : public TPDAUIEngineElementPage {
-public:
-    explicit Fondo(TPDAUIEngine* e) : TPDAUIEngineElementPage(e) { id = "fondo"; }
-    void Load(TPDAUIEngine*, TPDAUIEngineElementPage*, TPDAUIEngineElement*, TPDAUIEngineXml*,
-              TFicheroOLM*) override
-    {
-    }
-};
-
-void En_Pagina(const TPDAUIEngineElement* e, const TPDAUIEngineElementPage& page)
-{
-    if (e == nullptr) __builtin_trap();
-    while (e->parent) e = e->parent;
-    if (e != &page) __builtin_trap();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Inicia(0);
     if (size < 2) return 0;
-    static AppFuzz* app = new AppFuzz();
-    static MotorFuzz* motor = new MotorFuzz();
+    static auto* app = new fuzz::AppPaginas();
+    static auto* motor = new fuzz::MotorPaginas();
     app->uiEngine = motor;
     motor->skinsFolder = fuzz::Nombre("skins").c_str();
     motor->skinName = "default";
@@ -66,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     motor->screenHeight = 8 * (1 + data[1]);
     fuzz::Escribe("skins\\default\\pageMenuAddress.xml", data + 2, size - 2);
 
-    Fondo fondo(motor);
+    fuzz::PaginaFondo fondo(motor);
     motor->pageStack.Inserta_En(&fondo);
     auto page = std::make_unique<TPageMenuAddress>(app, DString("title"), data[0] % 5);
     motor->ShowPage(page.get());
@@ -87,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               static_cast<TPDAUIEngineElement*>(p.btnTemplateKey), static_cast<TPDAUIEngineElement*>(p.btnKeyBack),
               static_cast<TPDAUIEngineElement*>(p.btnKeySpace), static_cast<TPDAUIEngineElement*>(p.btnKeyChangeMode),
               static_cast<TPDAUIEngineElement*>(p.btnOk), static_cast<TPDAUIEngineElement*>(p.btnCancel)})
-            En_Pagina(e, p);
+            fuzz::En_Pagina(e, p);
         for (const char* k : {"A", "_", "<", "1"}) p.KeyPressed(DString(k));
         for (const char* c : {"changeKeyboardMode", "changeKeyboardMode", "refreshEnabledKeys", "SetSearchTypeStreet0",
                               "deleteStreet", "SetSearchTypeNumber-1", "deleteStreetNumber", "keyPressed",

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "../graphics/IDCPrueba.h"
-#include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
+#include "PaginasFuzz.h"
 #include "base/TConfig.h"
 #include "ui/app/TGadgetCartelIndicador.h"
 #include "ui/app/TGadgetEscalaMapa.h"
@@ -28,31 +28,6 @@
 
 namespace {
 
-// The page's application, once per process; its engine never starts.
-class AppFuzz : public TSkyrelApp {
-public:
-    AppFuzz() : TSkyrelApp(nullptr, u"") {}
-    void OnQuit() override {}
-    bool InitEngine() override { return true; }
-};
-
-// The window engine with its message boxes counted, not shown, and no quit.
-class MotorFuzz : public MotorVentanaPrueba {
-public:
-    bool MessageBox(DString, DString) override { return ++cajas, true; }
-    void Quit() override {}
-    int cajas = 0;
-};
-
-// A page at the bottom of the stack, so that the page under test needs no loop of its own.
-class Fondo : public TPDAUIEngineElementPage {
-public:
-    explicit Fondo(TPDAUIEngine* e) : TPDAUIEngineElementPage(e) { id = "fondo"; }
-    void Load(TPDAUIEngine*, TPDAUIEngineElementPage*, TPDAUIEngineElement*, TPDAUIEngineXml*,
-              TFicheroOLM*) override
-    {
-    }
-};
 
 // The main page with navigation chosen by the input.
 class PaginaFuzz : public TPageMain {
@@ -64,13 +39,6 @@ protected:
     bool Navegando() override { return navegando; }
 };
 
-// The element is one of the page's: its parent chain ends at the page.
-void En_Pagina(const TPDAUIEngineElement* e, const TPDAUIEngineElementPage& page)
-{
-    if (e == nullptr) __builtin_trap();
-    while (e->parent) e = e->parent;
-    if (e != &page) __builtin_trap();
-}
 
 void Comprueba(TPageMain& p)
 {
@@ -96,17 +64,17 @@ void Comprueba(TPageMain& p)
           static_cast<const TPDAUIEngineElement*>(e.imgSatellite), static_cast<const TPDAUIEngineElement*>(e.imgBattery),
           static_cast<const TPDAUIEngineElement*>(e.imgBatteryAC), static_cast<const TPDAUIEngineElement*>(e.tlbMainToolBar),
           static_cast<const TPDAUIEngineElement*>(e.sliderBox)})
-        En_Pagina(x, p);
-    if (e.btnAutoCenter) En_Pagina(e.btnAutoCenter, p);
-    if (e.boxNextManuobreContainer) En_Pagina(e.boxNextManuobreContainer, p);
+        fuzz::En_Pagina(x, p);
+    if (e.btnAutoCenter) fuzz::En_Pagina(e.btnAutoCenter, p);
+    if (e.boxNextManuobreContainer) fuzz::En_Pagina(e.boxNextManuobreContainer, p);
     // Each gadget inside its box.
     if (e.gadgetVisor2D == nullptr || e.gadgetVisor2D->parent != e.boxGadgetVisor2D) __builtin_trap();
     if (e.gadgetEscalaMapa == nullptr || e.gadgetEscalaMapa->parent != e.boxGadgetEscalaMapa) __builtin_trap();
     if (e.gadgetCartelIndicador == nullptr || e.gadgetCartelIndicador->parent != e.boxGadgetCartelIndicador)
         __builtin_trap();
-    En_Pagina(e.gadgetVisor2D, p);
-    En_Pagina(e.boxMaxVelocity, p);
-    En_Pagina(e.boxNextManuobre, p);
+    fuzz::En_Pagina(e.gadgetVisor2D, p);
+    fuzz::En_Pagina(e.boxMaxVelocity, p);
+    fuzz::En_Pagina(e.boxNextManuobre, p);
     const int32_t satelites = e.pgbLevelSatellite->value, bateria = e.pgbLevelBattery->value;
     if (satelites < 0 || satelites > 100 || bateria < 0 || bateria > 100) __builtin_trap();
 }
@@ -117,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Inicia(0);
     if (size < 2) return 0;
-    static AppFuzz* app = new AppFuzz();
-    static MotorFuzz* motor = new MotorFuzz();
+    static auto* app = new fuzz::AppPaginas();
+    static auto* motor = new fuzz::MotorPaginas();
     app->uiEngine = motor;
     motor->skinsFolder = fuzz::Nombre("skins").c_str();
     motor->skinName = "default";
@@ -127,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Config->TiempoReal.OffRoadOnRoadMode = data[0] & 1;
     fuzz::Escribe("skins\\default\\pageMain.xml", data + 2, size - 2);
 
-    Fondo fondo(motor);
+    fuzz::PaginaFondo fondo(motor);
     motor->pageStack.Inserta_En(&fondo);
     auto page = std::make_unique<PaginaFuzz>(app);
     page->navegando = (data[0] & 2) != 0;

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
+#include "PaginasFuzz.h"
 #include "base/TMonitorProc.h"
 #include "ui/app/TPageAdvice.h"
 #include "ui/app/TPageAlarm.h"
@@ -35,39 +35,7 @@
 
 namespace {
 
-// The pages' application, once per process; its engine never starts.
-class AppFuzz : public TSkyrelApp {
-public:
-    AppFuzz() : TSkyrelApp(nullptr, u"") {}
-    void OnQuit() override {}
-    bool InitEngine() override { return true; }
-};
 
-// The window engine with its message boxes counted, not shown, and no quit.
-class MotorFuzz : public MotorVentanaPrueba {
-public:
-    bool MessageBox(DString, DString) override { return ++cajas, true; }
-    void Quit() override {}
-    int cajas = 0;
-};
-
-// A page at the bottom of the stack, so that the page under test needs no loop of its own.
-class Fondo : public TPDAUIEngineElementPage {
-public:
-    explicit Fondo(TPDAUIEngine* e) : TPDAUIEngineElementPage(e) { id = "fondo"; }
-    void Load(TPDAUIEngine*, TPDAUIEngineElementPage*, TPDAUIEngineElement*, TPDAUIEngineXml*,
-              TFicheroOLM*) override
-    {
-    }
-};
-
-// The element is one of the page's: its parent chain ends at the page.
-void En_Pagina(const TPDAUIEngineElement* e, const TPDAUIEngineElementPage& page)
-{
-    if (e == nullptr) __builtin_trap();
-    while (e->parent) e = e->parent;
-    if (e != &page) __builtin_trap();
-}
 
 const char* const kNombres[] = {"pageSplash", "pageVolume", "pageMessageBox", "pageInputBox", "pageInputOptionsBox",
                                 "pageLoading", "pageHelpAbout", "pageAlarm", "pageAdvice",
@@ -80,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Inicia(0);
     if (size < 2) return 0;
-    static AppFuzz* app = new AppFuzz();
-    static MotorFuzz* motor = new MotorFuzz();
+    static auto* app = new fuzz::AppPaginas();
+    static auto* motor = new fuzz::MotorPaginas();
     app->uiEngine = motor;
     motor->skinsFolder = fuzz::Nombre("skins").c_str();
     motor->skinName = "default";
@@ -91,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int extra = data[0] / kPaginas;
     fuzz::Escribe((std::string("skins\\default\\") + kNombres[cual] + ".xml").c_str(), data + 2, size - 2);
 
-    Fondo fondo(motor);
+    fuzz::PaginaFondo fondo(motor);
     motor->pageStack.Inserta_En(&fondo);
     TMonitorProc monitor;
     Vector<DString> opciones;
@@ -140,15 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     motor->ShowPage(page.get());
     for (int vez = 0; vez < 2; ++vez) {
         if (auto* p = dynamic_cast<TPageSplash*>(page.get())) {
-            En_Pagina(p->lblVersion, *p);
-            if (p->boxImage) En_Pagina(p->boxImage, *p);
+            fuzz::En_Pagina(p->lblVersion, *p);
+            if (p->boxImage) fuzz::En_Pagina(p->boxImage, *p);
         } else if (auto* p = dynamic_cast<TPageVolume*>(page.get())) {
             for (TPDAUIEngineElement* e : {static_cast<TPDAUIEngineElement*>(p->lblTitle),
                                            static_cast<TPDAUIEngineElement*>(p->btnVolumeUp),
                                            static_cast<TPDAUIEngineElement*>(p->btnVolumeDown),
                                            static_cast<TPDAUIEngineElement*>(p->btnVolumeIcon),
                                            static_cast<TPDAUIEngineElement*>(p->pgbVolumne)})
-                En_Pagina(e, *p);
+                fuzz::En_Pagina(e, *p);
             for (const char* c : {"volumeUp", "volumeDown", "mute", "mute"}) p->RaiseCommand(c);
         } else if (auto* p = dynamic_cast<TPageMessageBox*>(page.get())) {
             for (TPDAUIEngineElement* e :
@@ -157,39 +125,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   static_cast<TPDAUIEngineElement*>(p->boxImage), static_cast<TPDAUIEngineElement*>(p->lblText),
                   static_cast<TPDAUIEngineElement*>(p->lblSubText), static_cast<TPDAUIEngineElement*>(p->btnYes),
                   static_cast<TPDAUIEngineElement*>(p->btnNo), static_cast<TPDAUIEngineElement*>(p->btnCancel)})
-                En_Pagina(e, *p);
+                fuzz::En_Pagina(e, *p);
             p->RaiseCommand(p->kind == TPageMessageBox::kPreguntaSalir ? "no" : "yes");
         } else if (auto* p = dynamic_cast<TPageInputBox*>(page.get())) {
-            En_Pagina(p->txtValue, *p);
-            En_Pagina(p->lblTitle, *p);
+            fuzz::En_Pagina(p->txtValue, *p);
+            fuzz::En_Pagina(p->lblTitle, *p);
             p->RaiseCommand("ok");
         } else if (auto* p = dynamic_cast<TPageInputOptionsBox*>(page.get())) {
-            En_Pagina(p->boxOptions, *p);
-            En_Pagina(p->rbtTemplate, *p);
+            fuzz::En_Pagina(p->boxOptions, *p);
+            fuzz::En_Pagina(p->rbtTemplate, *p);
             const int32_t marcada = p->Opcion_Marcada();
             if (marcada < -1 || marcada >= int32_t(opciones.Num())) __builtin_trap();
             p->RaiseCommand("ok");
         } else if (auto* p = dynamic_cast<TPageLoading*>(page.get())) {
-            En_Pagina(p->pgbProgressBar, *p);
+            fuzz::En_Pagina(p->pgbProgressBar, *p);
             monitor.Incre(extra);
             p->OnTimer();
             p->RaiseCommand("cancel");
         } else if (auto* p = dynamic_cast<TPageHelpAbout*>(page.get())) {
-            En_Pagina(p->lblVersion, *p);
-            En_Pagina(p->boxImage, *p);
+            fuzz::En_Pagina(p->lblVersion, *p);
+            fuzz::En_Pagina(p->boxImage, *p);
         } else if (auto* p = dynamic_cast<TPageAlarm*>(page.get())) {
-            En_Pagina(p->btnOk, *p);
-            En_Pagina(p->btnCancel, *p);
+            fuzz::En_Pagina(p->btnOk, *p);
+            fuzz::En_Pagina(p->btnCancel, *p);
             p->RaiseCommand(extra & 1 ? "ok" : "cancel");
         } else if (auto* p = dynamic_cast<TPageAdvice*>(page.get())) {
             for (TPDAUIEngineElement* e : {static_cast<TPDAUIEngineElement*>(p->lblAdvice),
                                            static_cast<TPDAUIEngineElement*>(p->chkCheckBox),
                                            static_cast<TPDAUIEngineElement*>(p->btnOk),
                                            static_cast<TPDAUIEngineElement*>(p->btnCancel)})
-                En_Pagina(e, *p);
+                fuzz::En_Pagina(e, *p);
         } else if (auto* p = dynamic_cast<TPageMenuSkinManager*>(page.get())) {
-            En_Pagina(p->lstItems, *p);
-            En_Pagina(p->btnCancel, *p);
+            fuzz::En_Pagina(p->lstItems, *p);
+            fuzz::En_Pagina(p->btnCancel, *p);
         }
         for (const auto& [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{240, 320}, std::pair{480, 4000},
                                    std::pair{4000, 1}})

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../ui/framework/MotorVentanaPrueba.h"
 #include "FuzzSupport.h"
+#include "PaginasFuzz.h"
 #include "base/TConfig.h"
 #include "ui/app/PanelesDatos.h"
 #include "ui/app/TPageSelectorCampos.h"
@@ -25,30 +25,11 @@ namespace {
 
 // The pages' application, once per process; its engine never starts and its message boxes
 // answer at once.
-class AppFuzz : public TSkyrelApp {
+class AppFuzz : public fuzz::AppPaginas {
 public:
-    AppFuzz() : TSkyrelApp(nullptr, u"") {}
-    void OnQuit() override {}
-    bool InitEngine() override { return true; }
     int ShowMessageBox(const char*, const char*, int, int) override { return 1; }
 };
 
-// The window engine with its message boxes not shown and no quit.
-class MotorFuzz : public MotorVentanaPrueba {
-public:
-    bool MessageBox(DString, DString) override { return true; }
-    void Quit() override {}
-};
-
-// A page at the bottom of the stack, so that the page under test needs no loop of its own.
-class Fondo : public TPDAUIEngineElementPage {
-public:
-    explicit Fondo(TPDAUIEngine* e) : TPDAUIEngineElementPage(e) { id = "fondo"; }
-    void Load(TPDAUIEngine*, TPDAUIEngineElementPage*, TPDAUIEngineElement*, TPDAUIEngineXml*,
-              TFicheroOLM*) override
-    {
-    }
-};
 
 // The row template both pages share, as the shipped skin gives it.
 constexpr char kPagina[] =
@@ -85,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Inicia(0);
     if (size < 1) return 0;
     static AppFuzz* app = new AppFuzz();
-    static MotorFuzz* motor = new MotorFuzz();
+    static auto* motor = new fuzz::MotorPaginas();
     app->uiEngine = motor;
     motor->skinsFolder = fuzz::Nombre("skins").c_str();
     motor->skinName = "default";
@@ -100,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Config->TiempoReal.Campos_Status_MovingMap_OnOffRoad = ajuste.c_str();
     Escribe_Pagina(disposicion ? "pageSelectorCampos" : "pageSelectorPolivalentDataFields");
 
-    Fondo fondo(motor);
+    fuzz::PaginaFondo fondo(motor);
     motor->pageStack.Inserta_En(&fondo);
     std::unique_ptr<TPageSelectorFilas> page;
     if (disposicion)
